@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the burrow executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::optional<std::filesystem::path> dataDir;
+    bool headless = false;
+    std::optional<std::filesystem::path> script;
+    int quality = 3;
+    bool adsReady = true;
+    std::optional<std::filesystem::path> settings;
+    std::optional<std::uint64_t> seed;
+    bool help = false;
+};
+
+/// A command line that cannot be used; main prints it and exits with code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Parses the arguments after the program name; throws UsageError.
+Options parseOptions(const std::vector<std::string>& args);
+
+/// The --help text.
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,79 @@
+#pragma once
+// Tweens and delayed calls, driven by game ticks. A tween or call tied to an object is dropped
+// when that object is destroyed.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/Ease.hpp"
+#include "engine/core/Geometry.hpp"
+#include "engine/core/Lifetime.hpp"
+#include "engine/core/Time.hpp"
+
+namespace eng {
+
+class DisplayObject;
+using TweenId = std::uint64_t;
+
+struct TweenVars {
+    /// Target values by property name ("x", "alpha", "scaleX"...).
+    std::vector<std::pair<std::string, double>> to;
+    Seconds delay{0};
+    Ease ease{};
+    int repeat = 0;      ///< extra runs after the first; -1 = forever
+    bool yoyo = false;   ///< every other run goes back
+    /// x and y travel a quadratic curve through this control point instead of a straight line.
+    std::optional<Vec2> through;
+    std::function<void()> onStart;
+    std::function<void()> onComplete;
+};
+
+class Tweens {
+public:
+    Tweens();
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
+    /// Tweens properties of `target` from their current values (read when the tween starts,
+    /// after its delay) to `vars.to`.
+    TweenId to(DisplayObject& target, Seconds duration, TweenVars vars);
+    /// Tweens from the given values to the current ones (sets them at once).
+    TweenId from(DisplayObject& target, Seconds duration, TweenVars vars);
+    /// Tweens a plain number: calls `set` with values from `a` to `b`. Dropped when `owner` is gone.
+    TweenId value(Watch owner, Seconds duration, double a, double b, std::function<void(double)> set,
+                  TweenVars vars = {});
+    /// Calls `fn` after `delay` of game time; dropped when `owner` is gone.
+    TweenId delayedCall(Seconds delay, std::function<void()> fn, Watch owner = {});
+
+    /// Stops one tween or call without completing it.
+    void kill(TweenId id);
+    /// Stops every tween of an object (not its delayed calls).
+    void killTweensOf(const DisplayObject& target);
+    /// Stops every delayed call tied to `owner`.
+    void killDelayedCallsOf(const Watch& owner);
+    /// Stops everything: tweens, delayed calls or both.
+    void killAll(bool tweens = true, bool delayedCalls = true);
+    void pauseAll();
+    void resumeAll();
+    [[nodiscard]] bool paused() const { return paused_; }
+    [[nodiscard]] bool isTweening(const DisplayObject& target) const;
+    [[nodiscard]] std::size_t activeCount() const;
+
+    /// Advances game time by `dt` (the runtime calls this every tick).
+    void update(Seconds dt);
+
+private:
+    struct Item;
+    TweenId add(Item item);
+    std::vector<Item> items_;
+    std::vector<Item> incoming_;
+    TweenId nextId_ = 0;
+    bool paused_ = false;
+    bool updating_ = false;
+};
+
+}  // namespace eng

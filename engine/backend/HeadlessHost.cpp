@@ -1,0 +1,16 @@
+#include "engine/backend/HeadlessHost.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace eng {
+
+void HeadlessHost::runTicks(std::uint64_t ticks) {
+    for (std::uint64_t i = 0; i < ticks && !rt_.quitRequested(); ++i) rt_.tick();
+}
+
+bool HeadlessHost::screenshot(const std::filesystem::path& file) {
+    return writeScreenshot(rt_.stage(), file, rt_.quality());
+}
+
+}  // namespace eng

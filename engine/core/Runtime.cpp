@@ -1,0 +1,111 @@
+#include "engine/core/Runtime.hpp"
+
+#include <algorithm>
+
+#include "engine/display/Clip.hpp"
+
+namespace eng {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(RuntimeConfig cfg)
+    : clock_(cfg.virtualTime, cfg.startWallMs),
+      random_(cfg.seed),
+      stores_(cfg.dataDir),
+      quality_(std::clamp(cfg.quality, 1, 3)) {
+    // Installed before anything is built: timers and clips made from here on find this runtime.
+    g_current = this;
+    stage_ = std::make_unique<Stage>();
+    input_ = std::make_unique<Input>(*stage_);
+    sound_ = std::make_unique<Sound>(cfg.sound ? std::move(cfg.sound) : makeRecordingSoundBackend({}));
+}
+
+Runtime::~Runtime() {
+    // The tree goes first, while the services its objects unregister from still exist.
+    tweens_.killAll();
+    input_.reset();
+    stage_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime& Runtime::get() { return *g_current; }
+bool Runtime::exists() { return g_current != nullptr; }
+
+void Runtime::tick() {
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(postMutex_);
+        posted.swap(posted_);
+    }
+    for (auto& fn : posted) fn();
+
+    ++ticks_;
+    const double dtMs = 1000.0 / TICKS_PER_SECOND;
+    clock_.advance(dtMs);
+    stage_->advanceClips();
+    onEnterFrame.emit();
+    timers_.update(Seconds{1.0 / TICKS_PER_SECOND});
+    tweens_.update(Seconds{1.0 / TICKS_PER_SECOND});
+    sound_->update(dtMs);
+}
+
+void Runtime::activate() {
+    if (active_) return;
+    active_ = true;
+    onActivate.emit();
+}
+
+void Runtime::deactivate() {
+    if (!active_) return;
+    active_ = false;
+    onDeactivate.emit();
+}
+
+void Runtime::close() {
+    onExit.emit();
+    quit_ = true;
+}
+
+void Runtime::setQuality(int q) {
+    quality_ = std::clamp(q, 1, 3);
+    stage_->setDirty();
+}
+
+void Runtime::post(std::function<void()> fn) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Runtime::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, Watch owner) {
+    std::erase_if(dumpSections_, [&](const DumpSection& s) { return s.key == key; });
+    dumpSections_.push_back({key, std::move(fn), std::move(owner)});
+}
+
+nlohmann::json Runtime::dumpTree(const DisplayObject& o) {
+    nlohmann::json node;
+    node["name"] = o.name();
+    node["visible"] = o.visible();
+    if (auto* clip = dynamic_cast<const Clip*>(&o))
+        node["frame"] = clip->currentFrame();
+    else
+        node["frame"] = nullptr;
+    node["x"] = o.x();
+    node["y"] = o.y();
+    node["alpha"] = o.alpha();
+    nlohmann::json kids = nlohmann::json::array();
+    for (auto* c : o.children()) kids.push_back(dumpTree(*c));
+    node["children"] = std::move(kids);
+    return node;
+}
+
+nlohmann::json Runtime::dump() {
+    nlohmann::json out = nlohmann::json::object();
+    std::erase_if(dumpSections_, [](const DumpSection& s) { return !s.owner.alive(); });
+    for (auto& s : dumpSections_) out[s.key] = s.fn();
+    out["tree"] = dumpTree(*stage_);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#pragma once
+// The runtime the game stands on: the stage, input, tweens, timers, clocks, stores, sound and
+// the art library. One exists at a time; tests make a fresh one for each case.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Timer.hpp"
+#include "engine/anim/Tweens.hpp"
+#include "engine/audio/Sound.hpp"
+#include "engine/core/Signal.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Clock.hpp"
+#include "engine/scene/Library.hpp"
+#include "engine/store/LocalStore.hpp"
+
+namespace eng {
+
+struct RuntimeConfig {
+    bool virtualTime = true;                 ///< headless: time moves only with ticks
+    std::filesystem::path dataDir;           ///< where stores live (empty = a fresh temp folder is not made: stores do not write)
+    std::optional<std::uint64_t> seed;       ///< fixes the random source
+    std::int64_t startWallMs = 0;            ///< virtual clock start (0 = the real time now)
+    std::unique_ptr<SoundBackend> sound;     ///< null = a recording stand-in
+    int quality = 3;                         ///< rendering quality 1..3
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig cfg = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The runtime in use; only valid while one exists.
+    [[nodiscard]] static Runtime& get();
+    [[nodiscard]] static bool exists();
+
+    [[nodiscard]] Stage& stage() { return *stage_; }
+    [[nodiscard]] Input& input() { return *input_; }
+    [[nodiscard]] Tweens& tweens() { return tweens_; }
+    [[nodiscard]] Timers& timers() { return timers_; }
+    [[nodiscard]] WallClock& clock() { return clock_; }
+    [[nodiscard]] Random& random() { return random_; }
+    [[nodiscard]] Stores& stores() { return stores_; }
+    [[nodiscard]] Sound& sound() { return *sound_; }
+    [[nodiscard]] Library& library() { return library_; }
+
+    /// One frame tick: frames of clips, enter-frame handlers, timers, tweens and delayed calls.
+    void tick();
+    [[nodiscard]] std::uint64_t tickCount() const { return ticks_; }
+    /// Game time since start, in ms.
+    [[nodiscard]] double gameMs() const { return static_cast<double>(ticks_) * 1000.0 / TICKS_PER_SECOND; }
+
+    /// Every tick, after the clips have moved.
+    Signal<> onEnterFrame;
+    /// The app came back to the foreground / went to the background / is closing.
+    Signal<> onActivate;
+    Signal<> onDeactivate;
+    Signal<> onExit;
+    void activate();
+    void deactivate();
+    [[nodiscard]] bool active() const { return active_; }
+    /// The window's close button: sends onExit (the game saves), then the run ends.
+    void close();
+    /// The game asks to end the run (after it has saved).
+    void requestQuit() { quit_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quit_; }
+
+    [[nodiscard]] int quality() const { return quality_; }
+    void setQuality(int q);
+
+    /// Runs `fn` on the game thread at the start of the next tick; safe from any thread.
+    void post(std::function<void()> fn);
+
+    /// What `dump` writes beside the display tree; the section is dropped with its owner.
+    void addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, Watch owner = {});
+    /// The display tree and every registered section.
+    [[nodiscard]] nlohmann::json dump();
+    /// One display object as the dump writes it.
+    [[nodiscard]] static nlohmann::json dumpTree(const DisplayObject& o);
+
+private:
+    std::unique_ptr<Stage> stage_;
+    std::unique_ptr<Input> input_;
+    Tweens tweens_;
+    Timers timers_;
+    WallClock clock_;
+    Random random_;
+    Stores stores_;
+    std::unique_ptr<Sound> sound_;
+    Library library_;
+    std::uint64_t ticks_ = 0;
+    bool active_ = true;
+    bool quit_ = false;
+    int quality_ = 3;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    struct DumpSection {
+        std::string key;
+        std::function<nlohmann::json()> fn;
+        Watch owner;
+    };
+    std::vector<DumpSection> dumpSections_;
+};
+
+}  // namespace eng

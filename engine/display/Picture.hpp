@@ -1,0 +1,26 @@
+#pragma once
+// An SVG picture (assets/art/*.svg) drawn at a given size; rasterised once per scale into a cache.
+#include <filesystem>
+#include <memory>
+
+#include "engine/display/DisplayObject.hpp"
+
+namespace eng {
+
+class Picture : public DisplayObject {
+public:
+    /// Shows `file` scaled to width x height, top left at (0, 0). A missing or bad file draws nothing.
+    Picture(std::string name, std::filesystem::path file, double width, double height);
+    ~Picture() override;
+    [[nodiscard]] Rect contentBounds() const override { return Rect::of(0, 0, w_, h_); }
+    void paint(cairo_t* cr) const override;
+    [[nodiscard]] bool loaded() const;
+
+private:
+    struct Cache;
+    std::filesystem::path file_;
+    double w_, h_;
+    std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace eng

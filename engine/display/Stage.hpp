@@ -1,0 +1,30 @@
+#pragma once
+// The root of the display tree: the 800 x 1280 portrait stage.
+#include "engine/display/DisplayObject.hpp"
+
+namespace eng {
+
+inline constexpr double STAGE_WIDTH = 800;
+inline constexpr double STAGE_HEIGHT = 1280;
+
+class Stage : public DisplayObject {
+public:
+    Stage();
+    ~Stage() override;
+
+    [[nodiscard]] double stageWidth() const { return STAGE_WIDTH; }
+    [[nodiscard]] double stageHeight() const { return STAGE_HEIGHT; }
+
+    /// Something visible changed since the last draw.
+    [[nodiscard]] bool dirty() const { return dirty_; }
+    void setDirty() { dirty_ = true; }
+    void clearDirty() { dirty_ = false; }
+
+    /// Advances every clip in the tree by one frame (the frame phase of a tick).
+    void advanceClips();
+
+private:
+    bool dirty_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+// Pointer and key input: hit-tests the stage and sends events through the display tree.
+#include <optional>
+#include <string>
+
+#include "engine/core/Geometry.hpp"
+#include "engine/core/Lifetime.hpp"
+#include "engine/core/Signal.hpp"
+#include "engine/display/Event.hpp"
+
+namespace eng {
+
+class DisplayObject;
+class Stage;
+
+class Input {
+public:
+    explicit Input(Stage& stage) : stage_(stage) {}
+
+    /// The topmost visible object under a stage point that takes touches (the stage if none).
+    [[nodiscard]] DisplayObject* hitTarget(Vec2 p) const;
+
+    /// Pointer events in stage coordinates; `nowMs` is game time (for double taps).
+    void pointerDown(Vec2 p, double nowMs);
+    void pointerMove(Vec2 p);
+    void pointerUp(Vec2 p, double nowMs);
+    /// A key press ("back", "space", "a", ...) sent to the stage. Returns true if a listener
+    /// prevented its default (for "back": leaving the app).
+    bool key(const std::string& name);
+
+    [[nodiscard]] Vec2 pointer() const { return pointer_; }
+    [[nodiscard]] bool pointerIsDown() const { return down_; }
+
+    /// The object follows the pointer (keeping its offset, or centred on it) until stopDrag.
+    void startDrag(DisplayObject& obj, bool lockCentre = false, std::optional<Rect> limits = std::nullopt);
+    void stopDrag();
+    [[nodiscard]] DisplayObject* dragged() const;
+
+private:
+    void send(DisplayObject* target, EventType type, Vec2 p);
+    Stage& stage_;
+    Vec2 pointer_;
+    bool down_ = false;
+    DisplayObject* pressTarget_ = nullptr;
+    Watch pressWatch_;
+    DisplayObject* lastTap_ = nullptr;
+    Watch lastTapWatch_;
+    double lastTapMs_ = -1e18;
+    DisplayObject* drag_ = nullptr;
+    Watch dragWatch_;
+    Vec2 dragOffset_;
+    std::optional<Rect> dragLimits_;
+};
+
+}  // namespace eng

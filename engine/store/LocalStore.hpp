@@ -1,0 +1,68 @@
+#pragma once
+// Named local key-value stores: one JSON file NAME.json per store, written atomically.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/store/Value.hpp"
+
+namespace eng {
+
+class LocalStore {
+public:
+    /// Opens (reads) the store `name` in `dir`. An unreadable file reads as empty and is moved aside.
+    LocalStore(std::string name, std::filesystem::path dir);
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] bool has(const std::string& key) const;
+    /// The value of a key, or null when absent.
+    [[nodiscard]] const Value* get(const std::string& key) const;
+    /// Sets a key (kept in first-written order in the file).
+    void set(const std::string& key, Value v);
+    void remove(const std::string& key);
+    void clear();
+    [[nodiscard]] const std::vector<std::string>& keys() const { return order_; }
+    /// Writes the store out now: temporary file, fsync, rename. False when it could not be written.
+    bool flush();
+    /// The file this store lives in.
+    [[nodiscard]] std::filesystem::path file() const;
+    /// Where the last unreadable file was moved, if one was.
+    [[nodiscard]] const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
+
+    /// Serialises to the file format (a JSON object); exposed for tests and fuzzing.
+    [[nodiscard]] std::string toJson() const;
+    /// Parses the file format; false (and nothing changed) on anything that is not a valid store.
+    bool fromJson(const std::string& text);
+
+private:
+    void read();
+    std::string name_;
+    std::filesystem::path dir_;
+    std::map<std::string, Value> values_;
+    std::vector<std::string> order_;
+    std::optional<std::filesystem::path> quarantined_;
+};
+
+/// Every store by name, in one folder.
+class Stores {
+public:
+    explicit Stores(std::filesystem::path dir = {});
+    void setDirectory(std::filesystem::path dir);
+    [[nodiscard]] const std::filesystem::path& directory() const { return dir_; }
+    /// The store of that name, opened on first use.
+    LocalStore& get(const std::string& name);
+    /// Forgets every opened store (they are read again on next use).
+    void closeAll() { stores_.clear(); }
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, std::unique_ptr<LocalStore>> stores_;
+};
+
+/// The user's data folder for Burrow ($XDG_DATA_HOME/burrow or ~/.local/share/burrow).
+std::filesystem::path defaultDataDirectory();
+
+}  // namespace eng
