@@ -1,7 +1,9 @@
 #pragma once
 // Repeating timers on game time: interval, count (0 = endless), start/stop/reset.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Lifetime.hpp"
 #include "engine/core/Signal.hpp"
@@ -13,15 +15,19 @@ class Timers;
 
 class Timer {
 public:
-    /// A stopped timer firing every `interval`, `repeatCount` times (0 = forever).
+    /// A stopped timer firing every `interval`, `repeatCount` times (0 = forever); it joins the
+    /// runtime's timers when a runtime exists.
     Timer(Millis interval, int repeatCount = 0);
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
+    /// Starts counting a fresh interval (a stopped timer waits a whole interval again; the count
+    /// is kept). A timer that has completed starts a new run from a count of 0.
     void start();
+    /// Stops, keeping the count.
     void stop();
-    /// Stops and sets the count back to 0.
+    /// Stops and sets the count and the time into the interval back to 0.
     void reset();
     [[nodiscard]] bool running() const { return running_; }
     [[nodiscard]] int currentCount() const { return count_; }
@@ -35,10 +41,11 @@ public:
     /// After the last firing of a counted timer.
     Signal<Timer&> onComplete;
 
-    /// Advances this timer; the timer registry calls it.
+    /// Advances this timer; the timer registry calls it. Fires once per whole interval passed.
     void advance(double dtMs);
 
 private:
+    friend class Timers;
     Millis interval_;
     int repeat_ = 0;
     int count_ = 0;
@@ -51,13 +58,24 @@ private:
 /// Every timer that exists; the runtime advances them each tick.
 class Timers {
 public:
+    Timers() = default;
+    /// Timers still registered are let go (they no longer unregister from here).
+    ~Timers();
+    Timers(const Timers&) = delete;
+    Timers& operator=(const Timers&) = delete;
+
+    /// Registers a timer (moving it from another registry); it is advanced from the next update.
     void add(Timer* t);
+    /// Unregisters a timer; safe during an update.
     void remove(Timer* t);
+    /// Advances every running timer by `dt`, in the order they were added.
     void update(Seconds dt);
-    [[nodiscard]] std::size_t size() const { return timers_.size(); }
+    /// Timers registered now.
+    [[nodiscard]] std::size_t size() const;
 
 private:
-    std::vector<Timer*> timers_;
+    std::vector<Timer*> timers_;  ///< null where a timer left during an update
+    bool updating_ = false;
 };
 
 }  // namespace eng

@@ -24,10 +24,13 @@ struct TweenVars {
     Seconds delay{0};
     Ease ease{};
     int repeat = 0;      ///< extra runs after the first; -1 = forever
-    bool yoyo = false;   ///< every other run goes back
-    /// x and y travel a quadratic curve through this control point instead of a straight line.
+    bool yoyo = false;   ///< every other run goes back, retracing the eased way out
+    /// x and y travel a quadratic curve through this point (reached halfway through the eased
+    /// progress) instead of a straight line; a coordinate not in `to` comes back to its start.
     std::optional<Vec2> through;
+    /// Once, when the delay ends, before the first value is set.
     std::function<void()> onStart;
+    /// Once, after the final values (after the last run); never for a killed or dropped tween.
     std::function<void()> onComplete;
 };
 
@@ -39,9 +42,10 @@ public:
     Tweens& operator=(const Tweens&) = delete;
 
     /// Tweens properties of `target` from their current values (read when the tween starts,
-    /// after its delay) to `vars.to`.
+    /// after its delay) to `vars.to`; the last update sets them exactly. A zero duration lands at
+    /// the next update. Items made during an update start counting at the next one.
     TweenId to(DisplayObject& target, Seconds duration, TweenVars vars);
-    /// Tweens from the given values to the current ones (sets them at once).
+    /// Tweens from the values in `vars.to` to the current ones (sets the former at once).
     TweenId from(DisplayObject& target, Seconds duration, TweenVars vars);
     /// Tweens a plain number: calls `set` with values from `a` to `b`. Dropped when `owner` is gone.
     TweenId value(Watch owner, Seconds duration, double a, double b, std::function<void(double)> set,
@@ -51,16 +55,20 @@ public:
 
     /// Stops one tween or call without completing it.
     void kill(TweenId id);
-    /// Stops every tween of an object (not its delayed calls).
+    /// Stops every tween of an object, value tweens it owns included (not its delayed calls).
     void killTweensOf(const DisplayObject& target);
     /// Stops every delayed call tied to `owner`.
     void killDelayedCallsOf(const Watch& owner);
     /// Stops everything: tweens, delayed calls or both.
     void killAll(bool tweens = true, bool delayedCalls = true);
+    /// Freezes every tween and call (a pause from a callback also stops the rest of that update).
     void pauseAll();
+    /// Lets them carry on from where they were.
     void resumeAll();
     [[nodiscard]] bool paused() const { return paused_; }
+    /// Whether a live tween of `target` exists (value tweens it owns included).
     [[nodiscard]] bool isTweening(const DisplayObject& target) const;
+    /// Live tweens and calls, waiting or running.
     [[nodiscard]] std::size_t activeCount() const;
 
     /// Advances game time by `dt` (the runtime calls this every tick).
@@ -69,6 +77,13 @@ public:
 private:
     struct Item;
     TweenId add(Item item);
+    /// Moves one item on by `dt` seconds; may run its callbacks.
+    void step(Item& it, double dt);
+    /// Drops finished, killed and orphaned items and takes in the ones made during an update.
+    void compact();
+    /// Marks every item matching `pred` as killed.
+    template <typename Pred>
+    void killIf(Pred pred);
     std::vector<Item> items_;
     std::vector<Item> incoming_;
     TweenId nextId_ = 0;

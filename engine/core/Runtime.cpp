@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+
 #include "engine/display/Clip.hpp"
+#include "engine/platform/Links.hpp"
 
 namespace eng {
 
@@ -71,6 +74,13 @@ void Runtime::close() {
 void Runtime::setQuality(int q) {
     quality_ = std::clamp(q, 1, 3);
     stage_->setDirty();
+}
+
+bool Runtime::openLink(const std::string& address) {
+    if (!isOpenableLink(address)) return false;
+    links_.push_back(address);
+    if (clock_.isVirtual()) return true;
+    return SDL_OpenURL(address.c_str()) == 0;
 }
 
 void Runtime::post(std::function<void()> fn) {

@@ -79,6 +79,12 @@ public:
     [[nodiscard]] int quality() const { return quality_; }
     void setQuality(int q);
 
+    /// Opens an outside address with the system (http, https, market only); a headless run only
+    /// records it. False when the address is refused or could not be opened.
+    bool openLink(const std::string& address);
+    /// Every address opened (or, headless, that would have been).
+    [[nodiscard]] const std::vector<std::string>& openedLinks() const { return links_; }
+
     /// Runs `fn` on the game thread at the start of the next tick; safe from any thread.
     void post(std::function<void()> fn);
 
@@ -103,6 +109,7 @@ private:
     bool active_ = true;
     bool quit_ = false;
     int quality_ = 3;
+    std::vector<std::string> links_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     struct DumpSection {

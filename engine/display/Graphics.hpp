@@ -1,6 +1,7 @@
 #pragma once
 // Vector drawing: filled and stroked paths, built from art or at run time (the finger trail).
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -73,15 +74,23 @@ public:
     [[nodiscard]] const std::vector<PathItem>& items() const { return items_; }
     /// Bounds of everything drawn, strokes included, in local space.
     [[nodiscard]] Rect bounds() const;
-    /// Counts changes, so a cache can tell when to redraw.
+    /// Changes with every change (and is unique to this state), so a cache can tell when to redraw.
     [[nodiscard]] std::uint64_t revision() const { return revision_; }
 
 private:
+    /// The item being drawn into (the last of items_), started with the current styles if none is open.
     PathItem& current();
+    /// Ends the open item, so the next drawing starts a new one.
     void flush();
+    /// Makes sure a subpath is open before a segment, starting one at the pen as Flash does.
+    void ensureSubpath();
+    void push(PathCmd::Op op, std::initializer_list<double> pts);
+    void touch();
     std::vector<PathItem> items_;
-    PathItem building_;
-    bool open_ = false;
+    bool open_ = false;        ///< items_.back() still takes drawing
+    bool subpath_ = false;     ///< the open item has an unclosed subpath
+    Vec2 pen_;                 ///< current point
+    Vec2 subpathStart_;
     Paint fill_;
     Paint stroke_;
     double strokeWidth_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // An SVG picture (assets/art/*.svg) drawn at a given size; rasterised once per scale into a cache.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -15,11 +16,15 @@ public:
     [[nodiscard]] Rect contentBounds() const override { return Rect::of(0, 0, w_, h_); }
     void paint(cairo_t* cr) const override;
     [[nodiscard]] bool loaded() const;
+    [[nodiscard]] const std::filesystem::path& file() const { return file_; }
+    /// Unique to this picture (whose content never changes), for caches.
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
 
 private:
     struct Cache;
     std::filesystem::path file_;
     double w_, h_;
+    std::uint64_t revision_;
     std::unique_ptr<Cache> cache_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 // A display object that draws a Graphics.
+#include <memory>
+
 #include "engine/display/DisplayObject.hpp"
 #include "engine/display/Graphics.hpp"
 
@@ -7,15 +9,22 @@ namespace eng {
 
 class Shape : public DisplayObject {
 public:
-    explicit Shape(std::string name = {}) : DisplayObject(std::move(name)) {}
+    explicit Shape(std::string name = {});
+    ~Shape() override;
     /// The drawing; call invalidate() after changing it at run time.
     [[nodiscard]] Graphics& graphics() { return g_; }
     [[nodiscard]] const Graphics& graphics() const { return g_; }
     [[nodiscard]] Rect contentBounds() const override { return g_.bounds(); }
     void paint(cairo_t* cr) const override;
+    /// Builds what paint() keeps between frames, after which paint() only reads this shape and
+    /// may run on several threads at once (each with its own cairo context).
+    void prepare() const;
 
 private:
+    struct Cache;
     Graphics g_;
+    /// Gradient patterns built for the current revision of the drawing.
+    mutable std::unique_ptr<Cache> cache_;
 };
 
 }  // namespace eng

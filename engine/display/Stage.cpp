@@ -6,7 +6,10 @@ namespace eng {
 
 Stage::Stage() : DisplayObject("stage") { setStageRecursive(this); }
 
-Stage::~Stage() { removeAllChildren(); }
+Stage::~Stage() {
+    removeAllChildren();
+    stage_ = nullptr;  // the base destructor must not mark a half-destroyed stage dirty
+}
 
 void Stage::advanceClips() {
     // Snapshot with watches: a frame action may discard whole screens while we walk.

@@ -1,5 +1,7 @@
 #pragma once
 // A text box: fixed size from the art, so bounds are the same with or without a window.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/display/DisplayObject.hpp"
@@ -16,11 +18,13 @@ struct TextStyle {
     /// Outline drawn around the glyphs (0 = none): keeps light text readable on any background.
     double outline = 0;
     Color outlineColor = Color::rgb(0xffffff);
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 class TextField : public DisplayObject {
 public:
-    explicit TextField(std::string name = {}) : DisplayObject(std::move(name)) {}
+    explicit TextField(std::string name = {});
+    ~TextField() override;
     [[nodiscard]] const std::string& text() const { return text_; }
     void setText(std::string t);
     [[nodiscard]] const TextStyle& style() const { return style_; }
@@ -31,11 +35,18 @@ public:
     [[nodiscard]] double boxHeight() const { return h_; }
     [[nodiscard]] Rect contentBounds() const override { return Rect::of(0, 0, w_, h_); }
     void paint(cairo_t* cr) const override;
+    /// Changes whenever the text, style or box does (unique to this state), for caches.
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
 
 private:
+    struct Layout;
+    void touch();
+    std::uint64_t revision_ = 0;
     std::string text_;
     TextStyle style_;
     double w_ = 100, h_ = 40;
+    /// The laid-out text, rebuilt only when the text, style, box or antialiasing change.
+    mutable std::unique_ptr<Layout> layout_;
 };
 
 }  // namespace eng

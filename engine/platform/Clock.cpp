@@ -29,6 +29,11 @@ Random::Random(std::optional<std::uint64_t> s) {
 }
 
 double Random::uniform() {
+    if (!scripted_.empty()) {
+        const double r = scripted_.front();
+        scripted_.pop_front();
+        return r;
+    }
     // 53 random bits: uniform over [0, 1) with every double step equally likely.
     return static_cast<double>(gen_() >> 11) * 0x1.0p-53;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The wall clock (ms since the epoch) and the uniform random source, both injectable.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace eng {
 
@@ -32,11 +34,17 @@ public:
     void seed(std::uint64_t s) { gen_.seed(s); }
     /// Uniform in [0, 1).
     [[nodiscard]] double uniform();
+    /// The next draws of uniform() return these values, in order, before the generator resumes
+    /// (tests fix draws with it). Replaces draws scripted earlier and not yet taken.
+    void script(std::vector<double> draws) { scripted_.assign(draws.begin(), draws.end()); }
+    /// Scripted draws not yet taken.
+    [[nodiscard]] std::size_t scriptedLeft() const { return scripted_.size(); }
     /// Whole number uniform in [lo, hi].
     [[nodiscard]] int between(int lo, int hi);
 
 private:
     std::mt19937_64 gen_;
+    std::deque<double> scripted_;
 };
 
 }  // namespace eng

@@ -1,11 +1,13 @@
 #pragma once
 // Loads scene files and builds display objects from their symbols.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/Symbol.hpp"
 
@@ -22,25 +24,48 @@ public:
 
 class Library {
 public:
-    /// Loads every *.json in `dir` (sorted by name); throws SceneError and keeps nothing of a bad file.
+    /// Loads every *.json in `dir`; the files may use each other's symbols. Throws SceneError
+    /// and then keeps nothing of the folder.
     void loadDirectory(const std::filesystem::path& dir);
-    /// Loads one scene file; throws SceneError and keeps nothing of it on any fault.
+    /// Loads one scene file, which may use its own symbols and those already loaded; throws
+    /// SceneError and keeps nothing of it on any fault.
     void loadFile(const std::filesystem::path& file);
-    /// Parses scene text (`origin` names it in messages); all or nothing.
+    /// Parses scene text (`origin` names it in messages) like loadFile; all or nothing.
     void loadText(std::string_view json, const std::string& origin);
     /// Where SVG pictures are looked up.
     void setArtDirectory(std::filesystem::path dir) { artDir_ = std::move(dir); }
     [[nodiscard]] const std::filesystem::path& artDirectory() const { return artDir_; }
 
+    /// Adds or replaces one symbol built in code (tests, generated art).
+    void addSymbol(Symbol s) {
+        std::string key = s.name;
+        symbols_.insert_or_assign(std::move(key), std::move(s));
+    }
+
     [[nodiscard]] const Symbol* find(std::string_view name) const;
     [[nodiscard]] bool has(std::string_view name) const { return find(name) != nullptr; }
     [[nodiscard]] std::size_t size() const { return symbols_.size(); }
+    /// Every symbol name, sorted (inline layer art included, as "clip/layer").
+    [[nodiscard]] std::vector<std::string> names() const;
 
-    /// A new display object showing the symbol; null when there is no such symbol.
+    /// Builds every instance of `symbol` with `factory` (a game class that carries that art),
+    /// wherever the art places it. The factory builds its own art; create() does not recurse.
+    void bindClass(std::string symbol, std::function<std::unique_ptr<DisplayObject>()> factory) {
+        bindings_.insert_or_assign(std::move(symbol), std::move(factory));
+    }
+    /// Forgets every class binding.
+    void unbindClasses() { bindings_.clear(); }
+
+    /// A new display object showing the symbol (through its class binding if it has one);
+    /// null when there is no such symbol.
     [[nodiscard]] std::unique_ptr<DisplayObject> create(std::string_view name) const;
 
 private:
+    /// Checks new symbols against the library and each other, then keeps them all or none.
+    void add(std::vector<Symbol> fresh);
+
     std::unordered_map<std::string, Symbol> symbols_;
+    std::unordered_map<std::string, std::function<std::unique_ptr<DisplayObject>()>> bindings_;
     std::filesystem::path artDir_;
 };
 

@@ -48,9 +48,11 @@ std::string checkShape(const ScriptCommand& c) {
     } else if (c.verb == "tap") {
         if (n != 1) return "tap takes one name or path";
     } else if (c.verb == "press") {
-        if (!(n == 1 || (n == 2 && isNumber(a[0]) && isNumber(a[1])))) return "press takes X Y or a name";
+        if (!((n == 1 && !isNumber(a[0])) || (n == 2 && isNumber(a[0]) && isNumber(a[1]))))
+            return "press takes X Y or a name";
     } else if (c.verb == "move") {
-        if (!(n == 1 || (n == 2 && isNumber(a[0]) && isNumber(a[1])))) return "move takes X Y, +DX +DY or a name";
+        if (!((n == 1 && !isNumber(a[0])) || (n == 2 && isNumber(a[0]) && isNumber(a[1]))))
+            return "move takes X Y, +DX +DY or a name";
         if (n == 2 && (isSigned(a[0]) != isSigned(a[1]))) return "move takes X Y or +DX +DY, not a mix";
     } else if (c.verb == "release" || c.verb == "suspend" || c.verb == "resume" || c.verb == "quit") {
         if (n != 0) return c.verb + " takes nothing";

@@ -1,5 +1,6 @@
 #pragma once
 // Named local key-value stores: one JSON file NAME.json per store, written atomically.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,7 +14,13 @@ namespace eng {
 
 class LocalStore {
 public:
+    /// A bigger store file reads as unreadable, and a bigger store is never written.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+    /// Lists nest at most this deep in a value (a top-level list is depth 1).
+    static constexpr std::size_t kMaxListDepth = 64;
+
     /// Opens (reads) the store `name` in `dir`. An unreadable file reads as empty and is moved aside.
+    /// An empty `dir`, or a name that is not a plain file name, gives a store that never touches disk.
     LocalStore(std::string name, std::filesystem::path dir);
 
     [[nodiscard]] const std::string& name() const { return name_; }
@@ -27,23 +34,28 @@ public:
     [[nodiscard]] const std::vector<std::string>& keys() const { return order_; }
     /// Writes the store out now: temporary file, fsync, rename. False when it could not be written.
     bool flush();
-    /// The file this store lives in.
+    /// The file this store lives in; empty when it has none (no folder, or a name that is not usable).
     [[nodiscard]] std::filesystem::path file() const;
     /// Where the last unreadable file was moved, if one was.
     [[nodiscard]] const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
 
     /// Serialises to the file format (a JSON object); exposed for tests and fuzzing.
+    /// Empty when the store holds lists nested deeper than kMaxListDepth.
     [[nodiscard]] std::string toJson() const;
     /// Parses the file format; false (and nothing changed) on anything that is not a valid store.
     bool fromJson(const std::string& text);
 
 private:
     void read();
+    /// Moves the file aside under a name not yet taken; true when nothing is left to move.
+    bool quarantine();
+    [[nodiscard]] bool hasFile() const;
     std::string name_;
     std::filesystem::path dir_;
     std::map<std::string, Value> values_;
     std::vector<std::string> order_;
     std::optional<std::filesystem::path> quarantined_;
+    bool quarantinePending_ = false;  ///< an unreadable file could not be moved: flush must not replace it
 };
 
 /// Every store by name, in one folder.

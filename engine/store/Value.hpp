@@ -30,7 +30,10 @@ public:
 
     /// The number as a real (whole numbers convert); `fallback` when not a number.
     [[nodiscard]] double asNumber(double fallback = 0) const;
+    /// The number as a whole number (reals truncate toward zero); `fallback` when not a number
+    /// or out of range.
     [[nodiscard]] std::int64_t asInt(std::int64_t fallback = 0) const;
+    /// The flag; `fallback` when not a flag.
     [[nodiscard]] bool asBool(bool fallback = false) const;
     [[nodiscard]] const std::string& asString() const;  ///< empty when not text
     [[nodiscard]] const List& asList() const;           ///< empty when not a list

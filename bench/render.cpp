@@ -1,0 +1,142 @@
+// Drawing a busy screen: 300 still shapes and 64 moving clips of 3 shapes, 800 x 1280, per quality.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/Clip.hpp"
+#include "engine/display/Shape.hpp"
+#include "engine/render/CairoPtr.hpp"
+#include "engine/render/Renderer.hpp"
+
+using namespace eng;
+
+namespace {
+
+Paint gradient(std::mt19937& rng, double x, double y, double size) {
+    std::uniform_int_distribution<std::uint32_t> colour(0, 0xffffff);
+    Paint p;
+    p.kind = rng() % 2 ? Paint::Kind::Linear : Paint::Kind::Radial;
+    p.x0 = x;
+    p.y0 = y;
+    p.x1 = x + (p.kind == Paint::Kind::Linear ? size : 0);
+    p.y1 = y + (p.kind == Paint::Kind::Linear ? size : 0);
+    p.r1 = size;
+    p.stops = {{0, Color::rgb(colour(rng))}, {1, Color::rgb(colour(rng))}};
+    return p;
+}
+
+/// One of the kinds of art a screen is made of: rounded panels, round things, curvy gradient blobs.
+std::unique_ptr<Shape> randomShape(std::mt19937& rng, double size) {
+    std::uniform_int_distribution<std::uint32_t> colour(0, 0xffffff);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto s = std::make_unique<Shape>();
+    Graphics& g = s->graphics();
+    switch (rng() % 3) {
+    case 0:
+        g.lineStyle(3, Color::rgb(colour(rng)));
+        g.beginFill(Color::rgb(colour(rng)));
+        g.drawRoundRect(-size / 2, -size / 3, size, size * 2 / 3, size / 8);
+        g.endFill();
+        break;
+    case 1:
+        g.beginFill(Color::rgb(colour(rng), 0.9));
+        g.drawEllipse(0, 0, size / 2, size / 3);
+        g.endFill();
+        break;
+    default:
+        g.lineStyle(2, Color::rgb(colour(rng)));
+        g.beginFill(gradient(rng, -size / 2, -size / 2, size));
+        g.moveTo(-size / 2, 0);
+        for (int i = 0; i < 4; ++i) {
+            double a = (i + 1) * 3.14159265 / 2, r = size / 2 * (0.6 + 0.4 * unit(rng));
+            g.cubicCurveTo(-size / 2 * std::sin(a), -size / 2, size / 2, size / 2 * std::cos(a),
+                           -r * std::cos(a), r * std::sin(a));
+        }
+        g.endFill();
+        break;
+    }
+    return s;
+}
+
+struct Scene {
+    Runtime rt;
+    std::vector<Clip*> clips;
+
+    Scene() {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> x(0, STAGE_WIDTH), y(0, STAGE_HEIGHT), size(40, 180);
+        Stage& st = rt.stage();
+        for (int i = 0; i < 300; ++i) {
+            auto* s = st.add(randomShape(rng, size(rng)));
+            s->setPosition(x(rng), y(rng));
+            s->setRotation(static_cast<double>(rng() % 360));
+        }
+        for (int i = 0; i < 64; ++i) {
+            auto* c = st.add(std::make_unique<Clip>());
+            c->setPosition(x(rng), y(rng));
+            for (int k = 0; k < 3; ++k) {
+                auto* s = c->add(randomShape(rng, size(rng) / 2));
+                s->setPosition(k * 30.0 - 30, (k % 2) * 20.0);
+            }
+            clips.push_back(c);
+        }
+    }
+
+    void move(int frame) {
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            Clip* c = clips[i];
+            c->setX(std::fmod(c->x() + 3 + static_cast<double>(i % 5), STAGE_WIDTH));
+            c->setRotation(frame * 2.0 + static_cast<double>(i));
+        }
+    }
+};
+
+const char* label(int quality) {
+    return quality == 1 ? "antialias none" : quality == 2 ? "antialias fast" : "antialias best";
+}
+
+/// What the window does every frame: the Renderer keeps the still shapes and draws the clips.
+void BM_WindowFrame(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    Scene scene;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
+    Renderer renderer;
+    int frame = 0;
+    for (auto _ : state) {
+        scene.move(frame++);
+        CairoPtr cr(cairo_create(surface.get()));
+        renderer.render(cr.get(), scene.rt.stage(), quality);
+        cairo_surface_flush(surface.get());
+    }
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface.get()));
+    state.SetLabel(label(quality));
+}
+BENCHMARK(BM_WindowFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+/// Everything drawn from nothing on one thread, as a screenshot is.
+void BM_FullRedraw(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    Scene scene;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
+    CairoPtr cr(cairo_create(surface.get()));
+    int frame = 0;
+    for (auto _ : state) {
+        scene.move(frame++);
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        renderTree(cr.get(), scene.rt.stage(), quality);
+        cairo_surface_flush(surface.get());
+    }
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface.get()));
+    state.SetLabel(label(quality));
+}
+BENCHMARK(BM_FullRedraw)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

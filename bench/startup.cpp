@@ -1,0 +1,68 @@
+// Start-up to the first frame drawn, and the peak memory of a whole scripted run.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Renderer.hpp"
+#include "game/demo/Demo.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Everything the executable does before its first frame: runtime, art, game, one draw.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280);
+    for (auto _ : state) {
+        eng::Runtime rt;
+        rt.library().setArtDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "art");
+        rt.library().loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
+        game::Demo demo(rt);
+        rt.tick();
+        cairo_t* cr = cairo_create(surface);
+        eng::renderTree(cr, rt.stage(), 3);
+        cairo_destroy(cr);
+        benchmark::DoNotOptimize(demo.taps());
+    }
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// Peak resident memory of the real executable playing a minute of the demo headless.
+void BM_PeakMemoryOfTheDemo(benchmark::State& state) {
+    const fs::path exe = fs::path(BURROW_BINARY_DIR) / "burrow";
+    const fs::path dir = fs::temp_directory_path() / ("burrow-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "run.txt") << "wait 2\ntap tap_me\nwait 30\nscreenshot " << (dir / "s.png").string()
+                                   << "\nwait 30\nquit\n";
+    long peakKb = 0;
+    for (auto _ : state) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            const std::string data = dir.string(), script = (dir / "run.txt").string();
+            execl(exe.c_str(), "burrow", "--headless", "--data-dir", data.c_str(), "--script", script.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the demo run failed");
+        peakKb = std::max(peakKb, usage.ru_maxrss);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PeakMemoryOfTheDemo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+# libFuzzer targets. Every fuzz/NAME.cpp becomes the program fuzz_NAME and the CTest test of the
+# same name, which runs it over the seed inputs in fuzz/corpus/NAME/.
+if(NOT BURROW_FUZZ)
+  return()
+endif()
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "BURROW_FUZZ needs clang: configure with CC=clang CXX=clang++")
+endif()
+if(NOT BURROW_SANITIZE)
+  message(WARNING "BURROW_FUZZ without BURROW_SANITIZE: the engine code is fuzzed without AddressSanitizer")
+endif()
+
+# The code under test lives in the engine, so that is where the fuzzer needs its coverage
+# feedback. The instrumentation's hooks are weak symbols of the sanitizer runtime, which the
+# interface link option brings to every other program linking the engine.
+target_compile_options(burrow_engine PRIVATE -fsanitize=fuzzer-no-link)
+target_link_options(burrow_engine INTERFACE -fsanitize=fuzzer-no-link)
+
+file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+foreach(src ${FUZZ_SOURCES})
+  get_filename_component(fname ${src} NAME_WE)
+  set(target fuzz_${fname})
+  add_executable(${target} ${src})
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${target} PRIVATE burrow_engine)
+
+  # New inputs the fuzzer finds go to the first folder, which is in the build tree, so a test
+  # run never rewrites the committed seeds; crash inputs land beside it.
+  set(work ${CMAKE_BINARY_DIR}/fuzz/${fname}/corpus)
+  file(MAKE_DIRECTORY ${work})
+  set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${fname})
+  if(NOT IS_DIRECTORY ${seeds})
+    message(WARNING "${target}: no seed folder fuzz/corpus/${fname}; fuzzing from nothing")
+    set(seeds "")
+  endif()
+  add_test(NAME ${target}
+           COMMAND ${target} -runs=20000 -max_len=4096 -timeout=10
+                   -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${fname}/ ${work} ${seeds})
+  set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS fuzz)
+endforeach()

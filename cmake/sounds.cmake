@@ -1,0 +1,32 @@
+# Sounds are generated at build time from the JSON recipes in assets/sounds by sfxgen, a small
+# synthesiser, so the repository holds no recorded audio and every sound can be edited as text.
+
+add_library(burrow_sfx STATIC ${CMAKE_SOURCE_DIR}/tools/sfxgen/Synth.cpp)
+target_include_directories(burrow_sfx PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(burrow_sfx PUBLIC nlohmann_json::nlohmann_json)
+
+add_executable(sfxgen ${CMAKE_SOURCE_DIR}/tools/sfxgen/main.cpp)
+target_link_libraries(sfxgen PRIVATE burrow_sfx)
+
+file(GLOB SOUND_RECIPES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*.json)
+set(SOUNDS_STAMP ${CMAKE_BINARY_DIR}/sounds/.generated)
+add_custom_command(
+  OUTPUT ${SOUNDS_STAMP}
+  COMMAND sfxgen --all ${CMAKE_SOURCE_DIR}/assets/sounds ${CMAKE_BINARY_DIR}/sounds
+  COMMAND ${CMAKE_COMMAND} -E touch ${SOUNDS_STAMP}
+  DEPENDS sfxgen ${SOUND_RECIPES}
+  COMMENT "Generating sounds from assets/sounds"
+  VERBATIM)
+add_custom_target(burrow_sounds ALL DEPENDS ${SOUNDS_STAMP})
+
+# The synthesiser's own tests; they also render the shipped recipes and check their levels.
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/tools/sfxgen_test.cpp)
+  enable_testing()
+  include(GoogleTest)
+  add_executable(sfxgen_tests ${CMAKE_SOURCE_DIR}/tests/tools/sfxgen_test.cpp)
+  target_link_libraries(sfxgen_tests PRIVATE burrow_sfx GTest::gtest GTest::gtest_main)
+  target_compile_definitions(sfxgen_tests PRIVATE BURROW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                  SFXGEN_PATH="$<TARGET_FILE:sfxgen>")
+  add_dependencies(sfxgen_tests sfxgen)
+  gtest_discover_tests(sfxgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endif()

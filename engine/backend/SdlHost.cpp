@@ -1,0 +1,285 @@
+#include "engine/backend/SdlHost.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/backend/Letterbox.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/CairoPtr.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace eng {
+
+namespace {
+
+// After a stall (a slow frame, a dragged window) at most this many ticks run back to back; the
+// rest of the lost time is dropped rather than played at fast speed.
+constexpr int MAX_CATCH_UP_TICKS = 4;
+
+// The bars beside the stage when the window's shape differs from it: a soft warm grey.
+constexpr double BAR_R = 0.93, BAR_G = 0.91, BAR_B = 0.88;
+
+std::string keyName(SDL_Keycode sym) {
+    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) return "back";
+    std::string n = SDL_GetKeyName(sym);
+    for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return n;
+}
+
+}  // namespace
+
+struct SdlHost::Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SurfacePtr surface;  ///< what cairo draws into, the size of the drawable area
+    int drawW = 0, drawH = 0;
+    Letterbox box;
+    bool needDraw = true;     ///< the whole picture must be drawn again (size or quality changed)
+    bool needPresent = true;  ///< the window lost its pixels (exposed) but the picture is current
+    int drawnQuality = 0;
+    bool minimised = false;
+    bool closed = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    std::uint64_t frames = 0;
+    double lastTick = 0;  ///< performance-counter time the last tick was due
+
+    ~Window() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    /// Matches the drawing buffers to the window's drawable size.
+    void resize() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        if (w == drawW && h == drawH && texture) return;
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        drawW = w;
+        drawH = h;
+        box = Letterbox::fit(w, h, STAGE_WIDTH, STAGE_HEIGHT);
+        CairoPtr cr(cairo_create(surface.get()));
+        cairo_set_source_rgb(cr.get(), BAR_R, BAR_G, BAR_B);
+        cairo_paint(cr.get());
+        needDraw = true;
+    }
+
+    /// A window point (mouse coordinates) in stage units.
+    Vec2 fromWindow(double x, double y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        return box.toStage({x * drawW / std::max(ww, 1), y * drawH / std::max(wh, 1)});
+    }
+    /// A touch point (0..1 across the window) in stage units.
+    Vec2 fromTouch(double nx, double ny) const { return box.toStage({nx * drawW, ny * drawH}); }
+
+    void draw(Stage& stage, int quality) {
+        if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS || !texture) return;
+        {
+            CairoPtr cr(cairo_create(surface.get()));
+            cairo_translate(cr.get(), box.offsetX, box.offsetY);
+            cairo_scale(cr.get(), box.scale, box.scale);
+            cairo_rectangle(cr.get(), 0, 0, STAGE_WIDTH, STAGE_HEIGHT);
+            cairo_clip(cr.get());
+            cairo_set_source_rgb(cr.get(), 1, 1, 1);
+            cairo_paint(cr.get());
+            renderTree(cr.get(), stage, quality);
+        }
+        cairo_surface_flush(surface.get());
+        SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface.get()),
+                          cairo_image_surface_get_stride(surface.get()));
+        drawnQuality = quality;
+        needDraw = false;
+        needPresent = true;
+        ++frames;
+    }
+
+    void present() {
+        if (!texture) return;
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        needPresent = false;
+    }
+};
+
+SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
+    // Touches arrive as touches only, and mouse clicks as clicks only: never one press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The back key is the game's (it asks before leaving), not the system's.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    win_ = std::make_unique<Window>();
+
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    WindowSize size = initialWindowSize(usable.w, usable.h, STAGE_WIDTH, STAGE_HEIGHT);
+    win_->window = SDL_CreateWindow("Burrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+    win_->renderer = SDL_CreateRenderer(win_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!win_->renderer) win_->renderer = SDL_CreateRenderer(win_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!win_->renderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+    win_->resize();
+    if (!win_->texture) throw std::runtime_error(std::string("SDL texture: ") + SDL_GetError());
+    rt_.setQuality(quality);
+    win_->lastTick = static_cast<double>(SDL_GetPerformanceCounter());
+}
+
+SdlHost::~SdlHost() = default;
+
+std::uint64_t SdlHost::framesDrawn() const { return win_->frames; }
+
+bool SdlHost::screenshot(const std::filesystem::path& file) {
+    return writeScreenshot(rt_.stage(), file, rt_.quality());
+}
+
+void SdlHost::runTicks(std::uint64_t ticks) { run(ticks, false); }
+
+void SdlHost::runUntilQuit() { run(std::numeric_limits<std::uint64_t>::max(), true); }
+
+void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
+    Window& w = *win_;
+    Input& in = rt_.input();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double step = freq / TICKS_PER_SECOND;
+    auto now = [] { return static_cast<double>(SDL_GetPerformanceCounter()); };
+    auto close = [&] {
+        if (w.closed) return;
+        w.closed = true;
+        rt_.close();
+    };
+    auto handle = [&](const SDL_Event& ev) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            close();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            rt_.deactivate();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            rt_.activate();
+            w.needDraw = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                w.minimised = true;
+                rt_.deactivate();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                if (w.minimised) {
+                    w.minimised = false;
+                    rt_.activate();
+                }
+                w.resize();
+                w.needPresent = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                w.resize();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                w.needPresent = true;
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                close();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                in.pointerDown(w.fromWindow(ev.button.x, ev.button.y), rt_.gameMs());
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID) in.pointerMove(w.fromWindow(ev.motion.x, ev.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                in.pointerUp(w.fromWindow(ev.button.x, ev.button.y), rt_.gameMs());
+            break;
+        // One finger is the pointer; others are ignored until it lifts (a child's palm on the glass).
+        case SDL_FINGERDOWN:
+            if (!w.fingerDown) {
+                w.fingerDown = true;
+                w.finger = ev.tfinger.fingerId;
+                in.pointerDown(w.fromTouch(ev.tfinger.x, ev.tfinger.y), rt_.gameMs());
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (w.fingerDown && ev.tfinger.fingerId == w.finger) in.pointerMove(w.fromTouch(ev.tfinger.x, ev.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (w.fingerDown && ev.tfinger.fingerId == w.finger) {
+                w.fingerDown = false;
+                in.pointerUp(w.fromTouch(ev.tfinger.x, ev.tfinger.y), rt_.gameMs());
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!ev.key.repeat) {
+                std::string name = keyName(ev.key.keysym.sym);
+                // An unprevented back does nothing: the window's close button is the way out.
+                if (!name.empty()) (void)in.key(name);
+            }
+            break;
+        default:
+            break;
+        }
+    };
+
+    // Time spent outside the loop (a script command, a screenshot) is not made up for.
+    if (now() - w.lastTick > MAX_CATCH_UP_TICKS * step) w.lastTick = now();
+
+    std::uint64_t done = 0;
+    SDL_Event ev;
+    while (!rt_.quitRequested() && (untilQuit || done < ticks)) {
+        while (SDL_PollEvent(&ev)) handle(ev);
+        if (rt_.quitRequested()) break;
+
+        double t = now();
+        int ran = 0;
+        while (w.lastTick + step <= t && ran < MAX_CATCH_UP_TICKS && (untilQuit || done < ticks) &&
+               !rt_.quitRequested()) {
+            rt_.tick();
+            w.lastTick += step;
+            ++done;
+            ++ran;
+        }
+        if (ran == MAX_CATCH_UP_TICKS && w.lastTick + step <= t) w.lastTick = t;
+
+        if (!w.minimised) {
+            Stage& stage = rt_.stage();
+            if (stage.dirty() || w.needDraw || w.drawnQuality != rt_.quality()) {
+                stage.clearDirty();
+                w.draw(stage, rt_.quality());
+            }
+            if (w.needPresent) w.present();
+        }
+        if (rt_.quitRequested() || (!untilQuit && done >= ticks)) break;
+
+        // Sleep until the next tick is due, waking early for input.
+        double wait = w.lastTick + step - now();
+        if (wait > 0) {
+            int ms = static_cast<int>(std::ceil(wait * 1000 / freq));
+            if (SDL_WaitEventTimeout(&ev, ms)) handle(ev);
+        }
+    }
+}
+
+}  // namespace eng

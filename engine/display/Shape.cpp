@@ -1,0 +1,123 @@
+#include "engine/display/Shape.hpp"
+
+#include <vector>
+
+#include "engine/render/CairoPtr.hpp"
+
+namespace eng {
+
+namespace {
+
+PatternPtr makePattern(const Paint& p) {
+    cairo_pattern_t* pat = nullptr;
+    switch (p.kind) {
+    case Paint::Kind::None:
+        return nullptr;
+    case Paint::Kind::Solid:
+        pat = cairo_pattern_create_rgba(p.color.r, p.color.g, p.color.b, p.color.a);
+        break;
+    case Paint::Kind::Linear:
+        pat = cairo_pattern_create_linear(p.x0, p.y0, p.x1, p.y1);
+        break;
+    case Paint::Kind::Radial:
+        pat = cairo_pattern_create_radial(p.x0, p.y0, p.r0, p.x1, p.y1, p.r1);
+        break;
+    }
+    if (p.kind == Paint::Kind::Linear || p.kind == Paint::Kind::Radial) {
+        for (const auto& s : p.stops)
+            cairo_pattern_add_color_stop_rgba(pat, s.offset, s.color.r, s.color.g, s.color.b, s.color.a);
+        // A gradient without stops would paint nothing; draw it in its base colour instead.
+        if (p.stops.empty()) cairo_pattern_add_color_stop_rgba(pat, 0, p.color.r, p.color.g, p.color.b, p.color.a);
+    }
+    return PatternPtr(pat);
+}
+
+void buildPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
+    cairo_new_path(cr);
+    double cx = 0, cy = 0, sx = 0, sy = 0;
+    for (const auto& c : cmds) {
+        switch (c.op) {
+        case PathCmd::Op::Move:
+            cairo_move_to(cr, c.p[0], c.p[1]);
+            cx = sx = c.p[0];
+            cy = sy = c.p[1];
+            break;
+        case PathCmd::Op::Line:
+            cairo_line_to(cr, c.p[0], c.p[1]);
+            cx = c.p[0];
+            cy = c.p[1];
+            break;
+        case PathCmd::Op::Quad:
+            // cairo has cubics only; a quadratic is the cubic with controls 2/3 of the way to its point.
+            cairo_curve_to(cr, cx + 2.0 / 3.0 * (c.p[0] - cx), cy + 2.0 / 3.0 * (c.p[1] - cy),
+                           c.p[2] + 2.0 / 3.0 * (c.p[0] - c.p[2]), c.p[3] + 2.0 / 3.0 * (c.p[1] - c.p[3]),
+                           c.p[2], c.p[3]);
+            cx = c.p[2];
+            cy = c.p[3];
+            break;
+        case PathCmd::Op::Cubic:
+            cairo_curve_to(cr, c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5]);
+            cx = c.p[4];
+            cy = c.p[5];
+            break;
+        case PathCmd::Op::Close:
+            cairo_close_path(cr);
+            cx = sx;
+            cy = sy;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+struct Shape::Cache {
+    std::uint64_t revision = ~0ull;
+    struct Item {
+        PatternPtr fill, stroke;
+    };
+    std::vector<Item> items;
+};
+
+Shape::Shape(std::string name) : DisplayObject(std::move(name)) {}
+Shape::~Shape() = default;
+
+void Shape::prepare() const {
+    const auto& items = g_.items();
+    if (!cache_) cache_ = std::make_unique<Cache>();
+    if (cache_->revision != g_.revision()) {
+        cache_->items.clear();
+        for (const auto& item : items)
+            cache_->items.push_back({makePattern(item.fill), item.strokeWidth > 0 ? makePattern(item.stroke) : nullptr});
+        cache_->revision = g_.revision();
+    }
+}
+
+void Shape::paint(cairo_t* cr) const {
+    const auto& items = g_.items();
+    if (items.empty()) return;
+    prepare();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Flash fills by the even-odd rule: a shape drawn inside another cuts a hole.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PathItem& item = items[i];
+        const Cache::Item& pats = cache_->items[i];
+        if (!pats.fill && !pats.stroke) continue;
+        buildPath(cr, item.cmds);
+        if (pats.fill) {
+            cairo_set_source(cr, pats.fill.get());
+            if (pats.stroke) cairo_fill_preserve(cr);
+            else cairo_fill(cr);
+        }
+        if (pats.stroke) {
+            cairo_set_source(cr, pats.stroke.get());
+            cairo_set_line_width(cr, item.strokeWidth);
+            cairo_set_line_cap(cr, item.roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_new_path(cr);
+}
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#pragma once
+// Outside links: only http, https and market addresses are opened, through the system's URL
+// opener (never a shell). Headless runs only record them.
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+/// Whether an address is one the game may open outside (http, https or market scheme, no spaces
+/// or control characters).
+[[nodiscard]] bool isOpenableLink(std::string_view address);
+
+}  // namespace eng

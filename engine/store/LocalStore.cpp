@@ -1,0 +1,317 @@
+#include "engine/store/LocalStore.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+// A name becomes a file name in the store's folder, so it must not be able to leave it.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// Builds the store straight from the parser's events, so a file never becomes a second tree in
+// memory, nesting is bounded before anything is built, and key order is the file's.
+class StoreReader final : public nlohmann::json_sax<Json> {
+public:
+    std::map<std::string, Value> values;
+    std::vector<std::string> order;
+
+    bool null() override { return put(Value()); }
+    bool boolean(bool b) override { return put(Value(b)); }
+    bool number_integer(std::int64_t i) override { return put(Value(i)); }
+    bool number_unsigned(std::uint64_t u) override {
+        // Positive numbers arrive here; past int64 they are not whole numbers a store can hold.
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+        return put(Value(static_cast<std::int64_t>(u)));
+    }
+    bool number_float(double d, const std::string&) override { return put(Value(d)); }
+    bool string(std::string& s) override { return put(Value(std::move(s))); }
+    bool binary(Json::binary_t&) override { return false; }
+
+    bool start_object(std::size_t) override {
+        // Only the store itself is an object; an object inside a value is not a store value.
+        if (inRoot_ || !lists_.empty()) return false;
+        inRoot_ = true;
+        return true;
+    }
+    bool key(std::string& k) override {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() override { return true; }
+
+    bool start_array(std::size_t) override {
+        if (!inRoot_ || lists_.size() >= LocalStore::kMaxListDepth) return false;
+        lists_.emplace_back();
+        return true;
+    }
+    bool end_array() override {
+        Value::List done = std::move(lists_.back());
+        lists_.pop_back();
+        return put(Value(std::move(done)));
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    bool put(Value v) {
+        if (!inRoot_) return false;  // the top level must be an object
+        if (!lists_.empty()) {
+            lists_.back().push_back(std::move(v));
+            return true;
+        }
+        // A repeated key keeps its first place and takes the last value, as a browser would.
+        auto [it, added] = values.insert_or_assign(key_, std::move(v));
+        if (added) order.push_back(it->first);
+        return true;
+    }
+
+    bool inRoot_ = false;
+    std::string key_;
+    std::vector<Value::List> lists_;
+};
+
+bool toNode(const Value& v, std::size_t depth, Json& out) {
+    if (v.isBool()) {
+        out = v.asBool();
+    } else if (v.isInt()) {
+        out = v.asInt();
+    } else if (v.isReal()) {
+        // Not finite has no JSON form; it is written as null.
+        out = v.asNumber();
+    } else if (v.isString()) {
+        out = v.asString();
+    } else if (v.isList()) {
+        if (depth >= LocalStore::kMaxListDepth) return false;
+        out = Json::array();
+        out.get_ref<Json::array_t&>().reserve(v.asList().size());
+        for (const Value& item : v.asList()) {
+            Json node;
+            if (!toNode(item, depth + 1, node)) return false;
+            out.push_back(std::move(node));
+        }
+    } else {
+        out = nullptr;
+    }
+    return true;
+}
+
+std::string dumpCompact(const Json& j) {
+    // Text that is not UTF-8 cannot be JSON; a replacement character beats losing the save.
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool readWhole(const fs::path& file, std::string& out) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > LocalStore::kMaxFileBytes) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
+    // It may have grown since it was measured; anything beyond the limit is still too big.
+    char extra = 0;
+    if (size == LocalStore::kMaxFileBytes && in.read(&extra, 1)) return false;
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename in `dir` durable.
+bool syncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some file systems cannot sync a folder; the rename is then as durable as they allow.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+bool writeTemp(const fs::path& tmp, const std::string& text) {
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+}  // namespace
+
+LocalStore::LocalStore(std::string name, fs::path dir) : name_(std::move(name)), dir_(std::move(dir)) {
+    read();
+}
+
+bool LocalStore::hasFile() const { return !dir_.empty() && isPlainName(name_); }
+
+fs::path LocalStore::file() const { return hasFile() ? dir_ / (name_ + ".json") : fs::path(); }
+
+bool LocalStore::has(const std::string& key) const { return values_.count(key) != 0; }
+
+const Value* LocalStore::get(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void LocalStore::set(const std::string& key, Value v) {
+    auto [it, added] = values_.insert_or_assign(key, std::move(v));
+    if (added) order_.push_back(it->first);
+}
+
+void LocalStore::remove(const std::string& key) {
+    if (values_.erase(key) == 0) return;
+    std::erase(order_, key);
+}
+
+void LocalStore::clear() {
+    values_.clear();
+    order_.clear();
+}
+
+std::string LocalStore::toJson() const {
+    std::string out = "{";
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Json node;
+        if (!toNode(values_.at(order_[i]), 0, node)) return {};
+        // One key a line: small enough to read by eye, compact enough to write often.
+        out += i == 0 ? "\n  " : ",\n  ";
+        out += dumpCompact(Json(order_[i]));
+        out += ": ";
+        out += dumpCompact(node);
+    }
+    out += order_.empty() ? "}\n" : "\n}\n";
+    return out;
+}
+
+bool LocalStore::fromJson(const std::string& text) {
+    if (text.size() > kMaxFileBytes) return false;
+    StoreReader reader;
+    try {
+        if (!Json::sax_parse(text, &reader, Json::input_format_t::json, true, false)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    values_ = std::move(reader.values);
+    order_ = std::move(reader.order);
+    return true;
+}
+
+void LocalStore::read() {
+    clear();
+    if (!hasFile()) return;
+    const fs::path path = file();
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) return;
+    std::string text;
+    if (st.type() == fs::file_type::regular && readWhole(path, text) && fromJson(text)) return;
+    clear();
+    quarantinePending_ = !quarantine();
+}
+
+bool LocalStore::quarantine() {
+    const fs::path path = file();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return true;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    const std::string base = name_ + ".json.corrupt-" + std::to_string(ms);
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path target = dir_ / (n == 0 ? base : base + "-" + std::to_string(n));
+        // A hard link never replaces an existing name, so an earlier copy cannot be lost.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            ::unlink(path.c_str());
+            quarantined_ = target;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links here (or the entry is a folder): rename, after checking the name is free.
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        if (::rename(path.c_str(), target.c_str()) == 0) {
+            quarantined_ = target;
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool LocalStore::flush() {
+    if (!hasFile()) return false;
+    if (quarantinePending_) {
+        if (!quarantine()) return false;
+        quarantinePending_ = false;
+    }
+    const std::string text = toJson();
+    if (text.empty() || text.size() > kMaxFileBytes) return false;
+
+    std::error_code ec;
+    const bool created = fs::create_directories(dir_, ec);
+    if (ec) return false;
+    // A new folder is only durable once its parent is synced; best effort, the file is what counts.
+    if (created && dir_.has_parent_path()) syncFolder(dir_.parent_path());
+
+    const fs::path target = file();
+    const fs::path tmp = dir_ / (name_ + ".json.tmp-" + std::to_string(::getpid()));
+    if (!writeTemp(tmp, text) || ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return syncFolder(dir_);
+}
+
+Stores::Stores(fs::path dir) : dir_(std::move(dir)) {}
+
+void Stores::setDirectory(fs::path dir) { dir_ = std::move(dir); }
+
+LocalStore& Stores::get(const std::string& name) {
+    std::unique_ptr<LocalStore>& slot = stores_[name];
+    if (!slot) slot = std::make_unique<LocalStore>(name, dir_);
+    return *slot;
+}
+
+fs::path defaultDataDirectory() {
+    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) return fs::path(xdg) / "burrow";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "burrow";
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    return ec ? fs::path("burrow-data") : here / "burrow-data";
+}
+
+}  // namespace eng

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/Clip.hpp"
+
+using namespace eng;
+
+namespace {
+
+/// A library with a dot, and a 20-frame clip "walk": a "body" layer moving x 0 -> 100 over
+/// frames 1-11, a "hat" layer present on frames 5-8 only, labels, a stop, and a signal.
+class ClipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Symbol dot{"dot", "test", ShapeSymbol{}};
+        rt.library().addSymbol(dot);
+
+        ClipSymbol walk;
+        walk.totalFrames = 20;
+        walk.labels = {{"start", 1}, {"middle", 10}, {"end", 20}};
+        Layer body{"body", "dot", 1, 20, {}};
+        Keyframe k1{1, {}};
+        k1.at.tween = true;
+        Keyframe k2{11, {}};
+        k2.at.x = 100;
+        k2.at.alpha = 0.5;
+        body.keys = {k1, k2};
+        Layer hat{"hat", "dot", 5, 8, {Keyframe{5, {}}}};
+        walk.layers = {body, hat};
+        walk.signals[15] = {"HALFWAY"};
+        walk.actions[20] = {"stop"};
+        rt.library().addSymbol(Symbol{"walk", "test", walk});
+    }
+    Clip* makeWalk() { return rt.stage().add(std::make_unique<Clip>(rt.library(), "walk", "walker")); }
+    Runtime rt;
+};
+
+}  // namespace
+
+TEST_F(ClipTest, LabelsFramesAndGoto) {
+    Clip* c = makeWalk();
+    EXPECT_EQ(c->totalFrames(), 20);
+    EXPECT_EQ(c->currentFrame(), 1);
+    EXPECT_TRUE(c->playing());
+    c->gotoAndStop("middle");
+    EXPECT_EQ(c->currentFrame(), 10);
+    EXPECT_FALSE(c->playing());
+    c->gotoAndStop(14);
+    EXPECT_EQ(c->currentLabel(), "middle");  // nearest label at or before
+    c->gotoAndStop("no such label");
+    EXPECT_EQ(c->currentFrame(), 14);
+    c->gotoAndStop(99);
+    EXPECT_EQ(c->currentFrame(), 20);
+    c->gotoAndStop(-3);
+    EXPECT_EQ(c->currentFrame(), 1);
+    c->gotoAndPlay("middle");
+    rt.tick();
+    EXPECT_EQ(c->currentFrame(), 11);
+}
+
+TEST_F(ClipTest, PlaysOneFramePerTickAndStopsWhereTheArtSays) {
+    Clip* c = makeWalk();
+    rt.tick();  // the first tick shows frame 1
+    EXPECT_EQ(c->currentFrame(), 1);
+    for (int i = 0; i < 19; ++i) rt.tick();
+    EXPECT_EQ(c->currentFrame(), 20);
+    EXPECT_FALSE(c->playing());
+    rt.tick();
+    EXPECT_EQ(c->currentFrame(), 20);
+}
+
+TEST_F(ClipTest, LoopsBackToTheFirstFrame) {
+    ClipSymbol loop;
+    loop.totalFrames = 3;
+    rt.library().addSymbol(Symbol{"loop", "test", loop});
+    Clip* c = rt.stage().add(std::make_unique<Clip>(rt.library(), "loop"));
+    std::vector<int> seen;
+    for (int i = 0; i < 7; ++i) {
+        rt.tick();
+        seen.push_back(c->currentFrame());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1, 2, 3, 1}));
+}
+
+TEST_F(ClipTest, KeyframesAreInterpolated) {
+    Clip* c = makeWalk();
+    auto* body = c->childByName("body");
+    ASSERT_NE(body, nullptr);
+    const std::pair<int, double> xs[] = {{1, 0}, {6, 50}, {11, 100}, {15, 100}};
+    for (auto [frame, x] : xs) {
+        c->gotoAndStop(frame);
+        EXPECT_NEAR(body->x(), x, 1e-9) << "frame " << frame;
+    }
+    c->gotoAndStop(6);
+    EXPECT_NEAR(body->alpha(), 0.75, 1e-9);
+}
+
+TEST_F(ClipTest, CodePlacementWinsOverTheTimeline) {
+    Clip* c = makeWalk();
+    auto* body = c->childByName("body");
+    body->setX(-40);
+    c->gotoAndStop(6);
+    EXPECT_EQ(body->x(), -40);
+    body->setVisible(false);
+    c->gotoAndStop(7);
+    EXPECT_FALSE(body->visible());
+}
+
+TEST_F(ClipTest, LayerInstancesExistOnlyOnTheirFrames) {
+    Clip* c = makeWalk();
+    EXPECT_EQ(c->childByName("hat"), nullptr);
+    c->gotoAndStop(5);
+    DisplayObject* hat = c->childByName("hat");
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(c->childIndex(hat), 1);  // above the body, as its layer is
+    c->gotoAndStop(8);
+    EXPECT_EQ(c->childByName("hat"), hat);  // the same instance across its span
+    c->gotoAndStop(9);
+    EXPECT_EQ(c->childByName("hat"), nullptr);
+
+    // Something added by code stays put, and the layer goes back under it.
+    auto* mine = c->addChild(std::make_unique<DisplayObject>("mine"));
+    c->gotoAndStop(6);
+    EXPECT_EQ(c->childIndex(c->childByName("hat")), 1);
+    EXPECT_EQ(c->childIndex(mine), 2);
+}
+
+TEST_F(ClipTest, FrameActionsAndSignalsFireOncePerFrameVisit) {
+    Clip* c = makeWalk();
+    int atThree = 0, atOne = 0;
+    std::vector<std::string> signals;
+    c->addFrameAction(3, [&] { ++atThree; });
+    c->addFrameAction(1, [&] { ++atOne; });
+    rt.stage().on(EventType::Signal, [&](Event& e) { signals.push_back(e.name); });
+
+    rt.tick();
+    EXPECT_EQ(atOne, 1);  // frame 1 runs its action on the first tick
+    c->gotoAndStop(3);
+    c->gotoAndStop(3);
+    EXPECT_EQ(atThree, 1);  // staying on a frame is not a new visit
+    c->gotoAndPlay(2);
+    rt.tick();
+    EXPECT_EQ(atThree, 2);
+    for (int i = 0; i < 30; ++i) rt.tick();
+    EXPECT_EQ(signals, (std::vector<std::string>{"HALFWAY"}));  // climbs to the stage, once
+    c->gotoAndStop(15);
+    EXPECT_EQ(signals.size(), 2u);
+}
+
+TEST_F(ClipTest, AnActionMayDiscardItsOwnClip) {
+    Clip* c = makeWalk();
+    bool later = false;
+    c->addFrameAction(2, [&] { rt.stage().removeAllChildren(); });
+    c->addFrameAction(3, [&] { later = true; });
+    c->gotoAndPlay(2);
+    for (int i = 0; i < 5; ++i) rt.tick();
+    EXPECT_EQ(rt.stage().numChildren(), 0u);
+    EXPECT_FALSE(later);
+}
+
+TEST_F(ClipTest, FramePropertyTweensTheTimeline) {
+    Clip* c = makeWalk();
+    EXPECT_TRUE(c->setProperty("frame", 6.4));
+    EXPECT_EQ(c->currentFrame(), 6);
+    EXPECT_EQ(c->property("frame"), 6);
+}
+
+TEST_F(ClipTest, UnknownSymbolGivesAnEmptyClip) {
+    Clip c(rt.library(), "missing");
+    EXPECT_EQ(c.totalFrames(), 1);
+    EXPECT_EQ(c.numChildren(), 0u);
+}

@@ -1,0 +1,394 @@
+// Drawing the display tree: what lands on which pixel of a screenshot.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/Clip.hpp"
+#include "engine/display/Picture.hpp"
+#include "engine/display/Shape.hpp"
+#include "engine/display/TextField.hpp"
+#include "engine/render/CairoPtr.hpp"
+#include "engine/render/Renderer.hpp"
+#include "support/Run.hpp"
+
+using namespace eng;
+using testing_support::TempDir;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    [[nodiscard]] bool white() const { return r == 255 && g == 255 && b == 255; }
+    [[nodiscard]] bool red() const { return r == 255 && g == 0 && b == 0; }
+};
+
+/// A screenshot read back from its PNG.
+class Shot {
+public:
+    explicit Shot(const std::filesystem::path& file)
+        : s_(cairo_image_surface_create_from_png(file.c_str())) {}
+    [[nodiscard]] bool ok() const { return cairo_surface_status(s_.get()) == CAIRO_STATUS_SUCCESS; }
+    [[nodiscard]] int width() const { return cairo_image_surface_get_width(s_.get()); }
+    [[nodiscard]] int height() const { return cairo_image_surface_get_height(s_.get()); }
+    [[nodiscard]] Rgb at(int x, int y) const {
+        auto* row = cairo_image_surface_get_data(s_.get()) + y * cairo_image_surface_get_stride(s_.get());
+        std::uint32_t px = reinterpret_cast<const std::uint32_t*>(row)[x];
+        // The background is opaque white, so premultiplication does not matter here.
+        return {static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff), static_cast<int>(px & 0xff)};
+    }
+    /// Bounds of the pixels that are not white (empty when there are none).
+    [[nodiscard]] Rect ink() const {
+        Rect r;
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                if (!at(x, y).white()) r.include({static_cast<double>(x), static_cast<double>(y)});
+        return r;
+    }
+
+private:
+    SurfacePtr s_;
+};
+
+class RenderTest : public testing::Test {
+protected:
+    Runtime rt;
+    TempDir dir;
+
+    Stage& stage() { return rt.stage(); }
+
+    template <typename T>
+    T* add(std::unique_ptr<T> o, DisplayObject* parent = nullptr) {
+        return (parent ? parent : &stage())->add(std::move(o));
+    }
+
+    static std::unique_ptr<Shape> rect(double x, double y, double w, double h, Color c = Color::rgb(0xff0000)) {
+        auto s = std::make_unique<Shape>();
+        s->graphics().beginFill(c);
+        s->graphics().drawRect(x, y, w, h);
+        s->graphics().endFill();
+        return s;
+    }
+
+    Shot shoot(int quality = 3, const std::string& name = "shot.png") {
+        auto file = dir.path() / name;
+        EXPECT_TRUE(writeScreenshot(stage(), file, quality));
+        Shot s(file);
+        EXPECT_TRUE(s.ok());
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, RectIsRedInsideAndWhiteOutside) {
+    add(rect(100, 200, 300, 100));
+    Shot s = shoot();
+    ASSERT_EQ(s.width(), 800);
+    ASSERT_EQ(s.height(), 1280);
+    EXPECT_TRUE(s.at(250, 250).red());
+    EXPECT_TRUE(s.at(101, 201).red());
+    EXPECT_TRUE(s.at(398, 298).red());
+    EXPECT_TRUE(s.at(50, 50).white());
+    EXPECT_TRUE(s.at(401, 250).white());
+    EXPECT_TRUE(s.at(250, 301).white());
+    EXPECT_TRUE(s.at(799, 1279).white());
+}
+
+TEST_F(RenderTest, TransformsPlacePixels) {
+    struct Case {
+        const char* what;
+        double x, y, sx, sy, rot;
+        Vec2 inside, outside;
+    };
+    // The drawn rect is local (0, 0)-(100, 20) in a child at (50, 0) of the transformed parent.
+    const Case cases[] = {
+        {"translate", 300, 400, 1, 1, 0, {360, 410}, {340, 410}},
+        {"rotate 90 clockwise", 300, 400, 1, 1, 90, {290, 500}, {310, 500}},
+        {"rotate 180", 300, 400, 1, 1, 180, {200, 390}, {200, 410}},
+        {"scale 2", 300, 400, 2, 2, 0, {500, 430}, {500, 445}},
+        {"flip x", 300, 400, -1, 1, 0, {200, 410}, {400, 410}},
+        {"scale then rotate", 300, 400, 2, 1, 90, {290, 600}, {290, 380}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage().removeAllChildren();
+        auto* parent = add(std::make_unique<Clip>("parent"));
+        parent->setPosition(c.x, c.y);
+        parent->setScaleX(c.sx);
+        parent->setScaleY(c.sy);
+        parent->setRotation(c.rot);
+        auto* child = add(rect(0, 0, 100, 20), parent);
+        child->setX(50);
+        Shot s = shoot();
+        EXPECT_TRUE(s.at(static_cast<int>(c.inside.x), static_cast<int>(c.inside.y)).red());
+        EXPECT_TRUE(s.at(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)).white());
+        // The screenshot agrees with the bounds the headless game computes.
+        Rect ink = s.ink(), b = child->bounds(nullptr);
+        EXPECT_NEAR(ink.x, b.x, 1.01);
+        EXPECT_NEAR(ink.y, b.y, 1.01);
+        EXPECT_NEAR(ink.right() + 1, b.right(), 1.01);
+        EXPECT_NEAR(ink.bottom() + 1, b.bottom(), 1.01);
+    }
+}
+
+TEST_F(RenderTest, HalfAlphaBlendsWithTheBackground) {
+    add(rect(100, 100, 100, 100))->setAlpha(0.5);
+    Rgb px = shoot().at(150, 150);
+    EXPECT_EQ(px.r, 255);
+    EXPECT_NEAR(px.g, 128, 1);
+    EXPECT_NEAR(px.b, 128, 1);
+}
+
+TEST_F(RenderTest, AlphaOfAParentAppliesToItsChildrenAsOne) {
+    // Two overlapping children of a half-transparent clip: the overlap is not darker than the rest.
+    auto* clip = add(std::make_unique<Clip>("clip"));
+    add(rect(100, 100, 200, 100), clip);
+    add(rect(200, 100, 200, 100), clip);
+    clip->setAlpha(0.5);
+    Shot s = shoot();
+    Rgb single = s.at(150, 150), overlap = s.at(250, 150);
+    EXPECT_NEAR(single.g, 128, 1);
+    EXPECT_EQ(overlap.g, single.g);
+    // A rotated half-transparent parent still draws all of its children (its group is not cut short).
+    clip->setRotation(30);
+    clip->setPosition(100, 0);
+    Rect ink = shoot(3, "rotated.png").ink(), b = clip->bounds(nullptr);
+    EXPECT_NEAR(ink.x, b.x, 1.01);
+    EXPECT_NEAR(ink.bottom() + 1, b.bottom(), 1.01);
+}
+
+TEST_F(RenderTest, HiddenAndTransparentObjectsAreNotDrawn) {
+    add(rect(0, 0, 100, 100))->setVisible(false);
+    add(rect(200, 0, 100, 100))->setAlpha(0);
+    auto* hiddenParent = add(std::make_unique<Clip>("p"));
+    add(rect(400, 0, 100, 100), hiddenParent);
+    hiddenParent->setVisible(false);
+    EXPECT_TRUE(shoot().ink().empty);
+    hiddenParent->setVisible(true);
+    EXPECT_TRUE(shoot(3, "again.png").at(450, 50).red());
+}
+
+TEST_F(RenderTest, DrawingOrderIsChildOrder) {
+    add(rect(100, 100, 100, 100, Color::rgb(0x0000ff)));
+    add(rect(150, 150, 100, 100));
+    Shot s = shoot();
+    EXPECT_TRUE(s.at(175, 175).red());
+    EXPECT_EQ(s.at(125, 125).b, 255);
+    EXPECT_EQ(s.at(125, 125).r, 0);
+}
+
+TEST_F(RenderTest, AShapeInsideAnotherInOneFillCutsAHole) {
+    auto s = std::make_unique<Shape>();
+    s->graphics().beginFill(Color::rgb(0xff0000));
+    s->graphics().drawRect(100, 100, 200, 200);
+    s->graphics().drawRect(150, 150, 100, 100);
+    s->graphics().endFill();
+    add(std::move(s));
+    Shot shot = shoot();
+    EXPECT_TRUE(shot.at(120, 120).red());
+    EXPECT_TRUE(shot.at(200, 200).white());
+}
+
+TEST_F(RenderTest, StrokeAndGradients) {
+    auto* line = add(std::make_unique<Shape>());
+    line->graphics().lineStyle(10, Color::rgb(0x00ff00));
+    line->graphics().moveTo(100, 100);
+    line->graphics().lineTo(300, 100);
+
+    Paint lin;
+    lin.kind = Paint::Kind::Linear;
+    lin.x0 = 100;
+    lin.x1 = 300;
+    lin.stops = {{0, Color::rgb(0xff0000)}, {1, Color::rgb(0x0000ff)}};
+    auto* grad = add(std::make_unique<Shape>());
+    grad->graphics().beginFill(lin);
+    grad->graphics().drawRect(100, 200, 200, 50);
+    grad->graphics().endFill();
+
+    Paint rad;
+    rad.kind = Paint::Kind::Radial;
+    rad.x0 = rad.x1 = 500;
+    rad.y0 = rad.y1 = 500;
+    rad.r1 = 100;
+    rad.stops = {{0, Color::rgb(0xffffff)}, {1, Color::rgb(0x000000)}};
+    auto* ball = add(std::make_unique<Shape>());
+    ball->graphics().beginFill(rad);
+    ball->graphics().drawCircle(500, 500, 100);
+    ball->graphics().endFill();
+
+    Shot s = shoot();
+    EXPECT_EQ(s.at(200, 100).g, 255);
+    EXPECT_EQ(s.at(200, 100).r, 0);
+    EXPECT_TRUE(s.at(200, 94).white());
+    // Round caps reach half the width past the end.
+    EXPECT_FALSE(s.at(303, 100).white());
+    Rgb left = s.at(105, 225), right = s.at(295, 225);
+    EXPECT_GT(left.r, 240);
+    EXPECT_LT(left.b, 15);
+    EXPECT_GT(right.b, 240);
+    EXPECT_LT(right.r, 15);
+    EXPECT_GT(s.at(500, 500).g, 245);
+    EXPECT_LT(s.at(500, 595).g, 20);
+}
+
+TEST_F(RenderTest, QualityOneHasHardEdgesAndThreeSmoothsThem) {
+    auto* r = add(rect(-100, -50, 200, 100));
+    r->setPosition(400, 600);
+    r->setRotation(30);
+    auto countMixed = [&](int quality) {
+        Shot s = shoot(quality, "q" + std::to_string(quality) + ".png");
+        int mixed = 0;
+        for (int y = 450; y < 750; ++y)
+            for (int x = 250; x < 550; ++x) {
+                Rgb p = s.at(x, y);
+                if (!p.red() && !p.white()) ++mixed;
+            }
+        return mixed;
+    };
+    EXPECT_EQ(countMixed(1), 0);
+    EXPECT_GT(countMixed(2), 100);
+    EXPECT_GT(countMixed(3), 100);
+}
+
+TEST_F(RenderTest, TextDrawsInsideItsBoxOnly) {
+    struct Case {
+        const char* what;
+        TextStyle::Align align;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"left", TextStyle::Align::Left, "Hello"},
+        {"centre", TextStyle::Align::Center, "Hello"},
+        {"right", TextStyle::Align::Right, "Hello"},
+        {"wrapped and too long for the box", TextStyle::Align::Left,
+         "a long sentence that wraps onto many lines and is far too tall for this little box to hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage().removeAllChildren();
+        auto* t = add(std::make_unique<TextField>("label"));
+        t->setPosition(100, 300);
+        t->setBox(400, 100);
+        TextStyle st;
+        st.size = 40;
+        st.color = Color::rgb(0x000000);
+        st.align = c.align;
+        t->setStyle(st);
+        t->setText(c.text);
+        Rect ink = shoot().ink();
+        ASSERT_FALSE(ink.empty);
+        EXPECT_GE(ink.x, 100);
+        EXPECT_LE(ink.right(), 500);
+        EXPECT_GE(ink.y, 300);
+        EXPECT_LE(ink.bottom(), 400);
+        if (c.text == "Hello") {
+            double mid = ink.x + ink.w / 2;
+            // Vertically centred: the ink sits around the box's middle line.
+            EXPECT_NEAR(ink.y + ink.h / 2, 350, 12);
+            if (c.align == TextStyle::Align::Left) {
+                EXPECT_LT(ink.x, 110);
+            } else if (c.align == TextStyle::Align::Center) {
+                EXPECT_NEAR(mid, 300, 5);
+            } else {
+                EXPECT_GT(ink.right(), 490);
+            }
+        } else {
+            EXPECT_GT(ink.h, 80);  // wrapped onto several lines
+        }
+    }
+}
+
+TEST_F(RenderTest, TextStyleAndOutlineChangeWhatIsDrawn) {
+    auto* t = add(std::make_unique<TextField>("label"));
+    t->setPosition(100, 300);
+    t->setBox(600, 100);
+    TextStyle st;
+    st.size = 40;
+    st.color = Color::rgb(0xffffff);  // white on white: invisible without its outline
+    t->setStyle(st);
+    t->setText("Hello");
+    EXPECT_TRUE(shoot(3, "plain.png").ink().empty);
+
+    st.outline = 3;
+    st.outlineColor = Color::rgb(0x000000);
+    t->setStyle(st);
+    Rect outlined = shoot(3, "outline.png").ink();
+    EXPECT_FALSE(outlined.empty);
+
+    // Bigger type draws wider; a changed text is drawn anew.
+    st.size = 80;
+    t->setStyle(st);
+    Rect big = shoot(3, "big.png").ink();
+    EXPECT_GT(big.w, outlined.w * 1.5);
+    t->setText("Hi");
+    EXPECT_LT(shoot(3, "short.png").ink().w, big.w * 0.7);
+}
+
+TEST_F(RenderTest, MissingOrBrokenPicturesDrawNothing) {
+    auto* missing = add(std::make_unique<Picture>("m", dir.path() / "nope.svg", 200, 200));
+    auto* broken = add(std::make_unique<Picture>("b", dir.write("bad.svg", "<svg this is not xml"), 200, 200));
+    auto* empty = add(std::make_unique<Picture>("e", dir.write("empty.svg", ""), 200, 200));
+    EXPECT_FALSE(missing->loaded());
+    EXPECT_FALSE(broken->loaded());
+    EXPECT_FALSE(empty->loaded());
+    EXPECT_TRUE(shoot().ink().empty);
+    // Their bounds are still the art's, so the layout does not depend on the file.
+    EXPECT_EQ(missing->bounds(nullptr), Rect::of(0, 0, 200, 200));
+}
+
+TEST_F(RenderTest, SvgPictureDrawsItsColourAtItsSize) {
+    auto file = dir.write("green.svg",
+                          R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+                          R"(<rect width="10" height="10" fill="#00ff00"/></svg>)");
+    auto* p = add(std::make_unique<Picture>("p", file, 100, 100));
+    p->setPosition(200, 200);
+    auto* twin = add(std::make_unique<Picture>("twin", file, 100, 100));
+    twin->setPosition(400, 600);
+    twin->setScale(2.5);
+    ASSERT_TRUE(p->loaded());
+    Shot s = shoot();
+    Rgb px = s.at(250, 250);
+    EXPECT_EQ(px.g, 255);
+    EXPECT_EQ(px.r, 0);
+    EXPECT_TRUE(s.at(305, 250).white());
+    // Zoomed in it is rasterised at its new scale: sharp to its edge, not stretched pixels.
+    EXPECT_EQ(s.at(401, 601).g, 255);
+    EXPECT_EQ(s.at(648, 848).g, 255);
+    EXPECT_TRUE(s.at(652, 852).white());
+}
+
+TEST_F(RenderTest, RenderTreeHonoursTheContextScale) {
+    // The window draws the stage through a scale: the same tree lands scaled on the target.
+    add(rect(100, 100, 100, 100));
+    SurfacePtr surf(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 640));
+    CairoPtr cr(cairo_create(surf.get()));
+    cairo_scale(cr.get(), 0.5, 0.5);
+    renderTree(cr.get(), stage(), 3);
+    EXPECT_EQ(cairo_status(cr.get()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(surf.get());
+    auto px = [&](int x, int y) {
+        auto* row = cairo_image_surface_get_data(surf.get()) + y * cairo_image_surface_get_stride(surf.get());
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    };
+    EXPECT_EQ(px(75, 75), 0xffff0000u);
+    EXPECT_EQ(px(110, 110), 0u);
+}
+
+TEST_F(RenderTest, ZeroScaleObjectsAreSkippedWithoutBreakingTheRest) {
+    add(rect(0, 0, 100, 100))->setScaleX(0);
+    add(rect(300, 300, 100, 100));
+    Shot s = shoot();
+    EXPECT_TRUE(s.at(350, 350).red());
+    EXPECT_TRUE(s.at(50, 50).white());
+}
+
+TEST_F(RenderTest, ScreenshotIntoAMissingFolderFails) {
+    add(rect(0, 0, 10, 10));
+    EXPECT_FALSE(writeScreenshot(stage(), dir.path() / "no" / "such" / "shot.png", 3));
+}

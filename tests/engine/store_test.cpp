@@ -1,0 +1,541 @@
+// Local stores: value accessors, the file format, what survives a round trip, and what happens
+// to files that are not valid stores.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/store/LocalStore.hpp"
+
+namespace fs = std::filesystem;
+using eng::LocalStore;
+using eng::Stores;
+using eng::Value;
+using List = Value::List;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Every entry under `dir`, relative, so a test can see exactly what was created or left behind.
+std::set<std::string> listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) names.insert(fs::relative(e.path(), dir).string());
+    return names;
+}
+
+// Equality that also tells -0.0 from 0.0 and a whole number from an equal real.
+bool sameBits(const Value& a, const Value& b) {
+    if (a.isReal() != b.isReal() || a.isInt() != b.isInt() || a.isList() != b.isList()) return false;
+    if (a.isReal()) return std::bit_cast<std::uint64_t>(a.asNumber()) == std::bit_cast<std::uint64_t>(b.asNumber());
+    if (a.isList()) {
+        if (a.asList().size() != b.asList().size()) return false;
+        for (std::size_t i = 0; i < a.asList().size(); ++i) {
+            if (!sameBits(a.asList()[i], b.asList()[i])) return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+Value nested(std::size_t depth) {
+    Value v = 1;
+    for (std::size_t i = 0; i < depth; ++i) v = Value(List{std::move(v)});
+    return v;
+}
+
+class StoreDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "burrow-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+// --- Values -------------------------------------------------------------------------------------
+
+TEST(StoreValue, AccessorsConvertNumbersAndFallBackOnOtherTypes) {
+    const Value whole = 7, real = 2.75, negReal = -2.75, flag = true, text = "hop", none;
+    EXPECT_TRUE(Value("text").isString());  // not taken for a flag
+    EXPECT_TRUE(whole.isInt() && whole.isNumber());
+    EXPECT_TRUE(real.isReal() && real.isNumber());
+
+    EXPECT_EQ(whole.asNumber(), 7.0);
+    EXPECT_EQ(real.asInt(), 2);
+    EXPECT_EQ(negReal.asInt(), -2);
+    EXPECT_EQ(text.asNumber(-1), -1);
+    EXPECT_EQ(flag.asInt(-1), -1);
+    EXPECT_EQ(none.asNumber(5), 5);
+    EXPECT_EQ(whole.asBool(true), true);  // a number is not a flag
+    EXPECT_EQ(flag.asBool(false), true);
+    EXPECT_EQ(whole.asString(), "");
+    EXPECT_TRUE(text.asList().empty());
+}
+
+TEST(StoreValue, AsIntRefusesRealsItCannotHold) {
+    EXPECT_EQ(Value(1e300).asInt(-1), -1);
+    EXPECT_EQ(Value(-1e300).asInt(-1), -1);
+    EXPECT_EQ(Value(std::nan("")).asInt(-1), -1);
+    EXPECT_EQ(Value(std::numeric_limits<double>::infinity()).asInt(-1), -1);
+    EXPECT_EQ(Value(9223372036854775808.0).asInt(-1), -1);  // 2^63
+    EXPECT_EQ(Value(-9223372036854775808.0).asInt(-1), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST(StoreValue, ListMakesAListAndKeepsAnExistingOne) {
+    Value v = 3;
+    v.list().emplace_back(1);
+    ASSERT_TRUE(v.isList());
+    v.list().emplace_back("b");
+    ASSERT_EQ(v.asList().size(), 2u);
+    EXPECT_EQ(v.asList()[0], Value(1));
+    EXPECT_EQ(v.asList()[1], Value("b"));
+}
+
+// --- Round trips --------------------------------------------------------------------------------
+
+struct RoundTripCase {
+    const char* label;
+    Value value;
+};
+
+TEST_F(StoreDir, ValuesRoundTripThroughTheFileExactly) {
+    const std::vector<RoundTripCase> cases = {
+        {"zero", 0},
+        {"whole", 42},
+        {"negative whole", -17},
+        {"int64 max", std::numeric_limits<std::int64_t>::max()},
+        {"int64 min", std::numeric_limits<std::int64_t>::min()},
+        {"2^53 + 1 (no real holds it)", std::int64_t{9007199254740993}},
+        {"real just below one", 0.9999999999999961},
+        {"real with a whole value", 700.0},
+        {"negative zero", -0.0},
+        {"tenth", 0.1},
+        {"huge real", 1.7976931348623157e308},
+        {"smallest subnormal", 5e-324},
+        {"tiny negative", -1.5e-300},
+        {"real written with exponent", 1e21},
+        {"large whole real", 123456789012345678.0},
+        {"true", true},
+        {"false", false},
+        {"empty text", ""},
+        {"plain text", "Bunny"},
+        {"UTF-8 text", "h\xc3\xa9llo w\xc3\xb6rld \xf0\x9f\x90\xb0 \xe3\x82\xa6\xe3\x82\xb5\xe3\x82\xae"},
+        {"text needing escapes", "quote \" backslash \\ newline \n tab \t ctrl \x01 end"},
+        {"null", Value()},
+        {"empty list", List{}},
+        {"lists three deep", List{1, List{2.5, List{"x", true, Value(), List{}}}, List{}}},
+        {"mixed list", List{0.9999999999999961, 700.0, -0.0, std::int64_t{-5}, "\xf0\x9f\xa5\x95", false}},
+    };
+    {
+        LocalStore store("trip", dir);
+        for (const auto& c : cases) store.set(c.label, c.value);
+        ASSERT_TRUE(store.flush());
+    }
+    const LocalStore back("trip", dir);
+    EXPECT_FALSE(back.quarantined());
+    ASSERT_EQ(back.keys().size(), cases.size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Value* got = back.get(c.label);
+        ASSERT_NE(got, nullptr);
+        EXPECT_TRUE(sameBits(*got, c.value));
+    }
+}
+
+TEST(StoreFormat, WholeNumbersHaveNoPointAndWholeRealsKeepOne) {
+    LocalStore store("fmt", {});
+    store.set("n", 7);
+    store.set("r", 700.0);
+    store.set("z", -0.0);
+    store.set("l", List{1, 2.0, List{}});
+    EXPECT_EQ(store.toJson(), "{\n  \"n\": 7,\n  \"r\": 700.0,\n  \"z\": -0.0,\n  \"l\": [1,2.0,[]]\n}\n");
+    EXPECT_EQ(LocalStore("empty", {}).toJson(), "{}\n");
+}
+
+TEST(StoreFormat, ReadsNumbersAsWrittenByOtherTools) {
+    LocalStore store("other", {});
+    ASSERT_TRUE(store.fromJson(R"({"a": 1e2, "b": 5, "c": -3, "d": 1.0E+2, "e": 0})"));
+    EXPECT_TRUE(store.get("a")->isReal());
+    EXPECT_EQ(store.get("a")->asNumber(), 100.0);
+    EXPECT_TRUE(store.get("b")->isInt());
+    EXPECT_TRUE(store.get("c")->isInt());
+    EXPECT_TRUE(store.get("d")->isReal());
+    EXPECT_TRUE(store.get("e")->isInt());
+}
+
+TEST(StoreFormat, NotFiniteRealsAndBadTextStillSave) {
+    // Neither has a JSON form; losing the whole save over one of them would be worse.
+    LocalStore store("odd", {});
+    store.set("nan", std::nan(""));
+    store.set("text", std::string("a\xff" "b"));
+    LocalStore back("back", {});
+    ASSERT_TRUE(back.fromJson(store.toJson()));
+    EXPECT_TRUE(back.get("nan")->isNull());
+    EXPECT_EQ(back.get("text")->asString(), "a\xef\xbf\xbd" "b");
+}
+
+TEST(StoreFormat, ListDepthLimitHoldsBothWays) {
+    LocalStore store("deep", {});
+    store.set("ok", nested(LocalStore::kMaxListDepth));
+    const std::string text = store.toJson();
+    ASSERT_FALSE(text.empty());
+    LocalStore back("back", {});
+    ASSERT_TRUE(back.fromJson(text));
+    EXPECT_EQ(*back.get("ok"), nested(LocalStore::kMaxListDepth));
+
+    // What could not be read back is never written.
+    store.set("too deep", nested(LocalStore::kMaxListDepth + 1));
+    EXPECT_EQ(store.toJson(), "");
+    const std::string open(LocalStore::kMaxListDepth + 1, '[');
+    const std::string close(LocalStore::kMaxListDepth + 1, ']');
+    EXPECT_FALSE(back.fromJson("{\"k\":" + open + close + "}"));
+    EXPECT_EQ(*back.get("ok"), nested(LocalStore::kMaxListDepth));  // unchanged by the failure
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
+TEST_F(StoreDir, KeysKeepFirstSetOrderThroughTheFile) {
+    {
+        LocalStore store("order", dir);
+        for (const char* k : {"zebra", "apple", "mango", "kiwi"}) store.set(k, 1);
+        store.set("apple", 2);  // keeps its place
+        store.remove("mango");
+        store.set("mango", 3);  // set again: now last
+        EXPECT_FALSE(store.has("nope"));
+        EXPECT_EQ(store.get("nope"), nullptr);
+        ASSERT_TRUE(store.flush());
+    }
+    const LocalStore back("order", dir);
+    EXPECT_EQ(back.keys(), (std::vector<std::string>{"zebra", "apple", "kiwi", "mango"}));
+    EXPECT_EQ(*back.get("apple"), Value(2));
+
+    spit(dir / "hand.json", R"({"z": 1, "a": 2, "m": 3})");
+    EXPECT_EQ(LocalStore("hand", dir).keys(), (std::vector<std::string>{"z", "a", "m"}));
+}
+
+TEST(StoreKeys, RepeatedKeyKeepsFirstPlaceAndLastValue) {
+    LocalStore store("dup", {});
+    ASSERT_TRUE(store.fromJson(R"({"a": 1, "b": 2, "a": 3})"));
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(*store.get("a"), Value(3));
+}
+
+TEST(StoreKeys, ClearAndFromJsonReplaceEverything) {
+    LocalStore store("s", {});
+    store.set("old", 1);
+    ASSERT_TRUE(store.fromJson(R"({"new": 2})"));
+    EXPECT_EQ(store.keys(), std::vector<std::string>{"new"});
+    EXPECT_FALSE(store.has("old"));
+    store.clear();
+    EXPECT_TRUE(store.keys().empty());
+    EXPECT_FALSE(store.has("new"));
+}
+
+// --- Unreadable files ---------------------------------------------------------------------------
+
+struct CorruptCase {
+    std::string label;
+    std::string bytes;
+};
+
+std::vector<CorruptCase> corruptCases() {
+    LocalStore good("good", {});
+    good.set("money", 1250);
+    good.set("rooms", List{List{1, 2.5, "sofa"}, List{true, Value()}});
+    good.set("name", "Hop");
+    const std::string valid = good.toJson();
+
+    std::vector<CorruptCase> cases = {
+        {"not JSON", "hello, bunny"},
+        {"empty file", ""},
+        {"array at the top", "[1, 2, 3]"},
+        {"number at the top", "42"},
+        {"text at the top", "\"pomvela\""},
+        {"null at the top", "null"},
+        {"nested object", R"({"a": 1, "b": {"c": 2}})"},
+        {"object inside a list", R"({"a": [1, [2, {"c": 3}]]})"},
+        {"whole number past int64", R"({"a": 9223372036854775808})"},
+        {"real out of range", R"({"a": 1e999})"},
+        {"text that is not UTF-8", "{\"a\": \"\xff\xfe\"}"},
+        {"trailing bytes", R"({"a": 1} {"b": 2})"},
+        {"comment", R"({"a": 1 /* note */})"},
+        {"NUL inside", std::string("{\"a\": 1\0}", 9)},
+        {"lists too deep", "{\"a\": " + std::string(LocalStore::kMaxListDepth + 1, '[') +
+                               std::string(LocalStore::kMaxListDepth + 1, ']') + "}"},
+    };
+    for (std::size_t cut : {std::size_t{1}, valid.size() / 4, valid.size() / 2, 3 * valid.size() / 4,
+                            valid.size() - 2}) {
+        cases.push_back({"truncated to " + std::to_string(cut) + " of " + std::to_string(valid.size()),
+                         valid.substr(0, cut)});
+    }
+    return cases;
+}
+
+TEST_F(StoreDir, UnreadableFilesReadEmptyAndAreKeptAsideIntact) {
+    const auto cases = corruptCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const CorruptCase& c = cases[i];
+        SCOPED_TRACE(c.label);
+        const fs::path folder = dir / ("case" + std::to_string(i));
+        fs::create_directories(folder);
+        spit(folder / "pomvela.json", c.bytes);
+
+        LocalStore store("pomvela", folder);
+        EXPECT_TRUE(store.keys().empty());
+        ASSERT_TRUE(store.quarantined());
+        EXPECT_EQ(store.quarantined()->parent_path(), folder);
+        EXPECT_EQ(store.quarantined()->filename().string().rfind("pomvela.json.corrupt-", 0), 0u);
+        EXPECT_EQ(slurp(*store.quarantined()), c.bytes);
+        // Reading never writes: nothing stands at the store's name until the game saves.
+        EXPECT_FALSE(fs::exists(folder / "pomvela.json"));
+
+        store.set("fresh", 1);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(*LocalStore("pomvela", folder).get("fresh"), Value(1));
+        EXPECT_EQ(slurp(*store.quarantined()), c.bytes);
+        EXPECT_EQ(listing(folder).size(), 2u);
+    }
+}
+
+TEST_F(StoreDir, OversizedFileIsUnreadableAndOversizedStoreIsNeverWritten) {
+    const std::string big = "{\"a\": \"" + std::string(LocalStore::kMaxFileBytes, 'x') + "\"}";
+    spit(dir / "big.json", big);
+    LocalStore store("big", dir);
+    EXPECT_TRUE(store.keys().empty());
+    ASSERT_TRUE(store.quarantined());
+    EXPECT_EQ(fs::file_size(*store.quarantined()), big.size());
+
+    store.set("small", 1);
+    ASSERT_TRUE(store.flush());
+    store.set("huge", std::string(LocalStore::kMaxFileBytes, 'y'));
+    EXPECT_FALSE(store.flush());
+    store.remove("huge");
+    EXPECT_EQ(LocalStore("big", dir).keys(), std::vector<std::string>{"small"});
+}
+
+TEST_F(StoreDir, SecondUnreadableFileDoesNotReplaceTheFirstCopy) {
+    spit(dir / "s.json", "first broken");
+    const LocalStore first("s", dir);
+    spit(dir / "s.json", "second broken");
+    const LocalStore second("s", dir);
+    ASSERT_TRUE(first.quarantined() && second.quarantined());
+    EXPECT_NE(*first.quarantined(), *second.quarantined());
+    EXPECT_EQ(slurp(*first.quarantined()), "first broken");
+    EXPECT_EQ(slurp(*second.quarantined()), "second broken");
+}
+
+TEST_F(StoreDir, FolderAtTheStoreNameIsMovedAside) {
+    fs::create_directories(dir / "s.json" / "inner");
+    LocalStore store("s", dir);
+    ASSERT_TRUE(store.quarantined());
+    EXPECT_TRUE(fs::is_directory(*store.quarantined() / "inner"));
+    store.set("k", 1);
+    EXPECT_TRUE(store.flush());
+}
+
+TEST_F(StoreDir, LeftoverTempFilesDoNotChangeWhatIsRead) {
+    {
+        LocalStore store("s", dir);
+        store.set("k", "kept");
+        ASSERT_TRUE(store.flush());
+    }
+    spit(dir / "s.json.tmp-1", "{\"k\": \"torn");
+    spit(dir / "s.json.tmp-999999", "{\"k\": \"other\"}");
+    LocalStore store("s", dir);
+    EXPECT_FALSE(store.quarantined());
+    EXPECT_EQ(store.get("k")->asString(), "kept");
+}
+
+// --- Flushing -----------------------------------------------------------------------------------
+
+TEST_F(StoreDir, MissingFileIsAnEmptyStore) {
+    const LocalStore store("absent", dir);
+    EXPECT_TRUE(store.keys().empty());
+    EXPECT_FALSE(store.quarantined());
+    EXPECT_TRUE(listing(dir).empty());
+}
+
+TEST_F(StoreDir, FlushCreatesMissingFolders) {
+    const fs::path deep = dir / "a" / "b" / "c";
+    LocalStore store("s", deep);
+    store.set("k", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(store.file(), deep / "s.json");
+    EXPECT_EQ(*LocalStore("s", deep).get("k"), Value(1));
+    EXPECT_EQ(listing(deep), std::set<std::string>{"s.json"});  // no temp file left
+}
+
+TEST_F(StoreDir, FlushUnderARegularFileFailsAndCreatesNothing) {
+    spit(dir / "plain", "not a folder");
+    LocalStore store("s", dir / "plain" / "sub");
+    store.set("k", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(listing(dir), std::set<std::string>{"plain"});
+    EXPECT_EQ(slurp(dir / "plain"), "not a folder");
+}
+
+TEST_F(StoreDir, FailedWriteKeepsThePreviousFile) {
+    LocalStore store("s", dir);
+    store.set("k", "v1");
+    ASSERT_TRUE(store.flush());
+    const std::string before = slurp(store.file());
+
+    // The temporary file cannot be created.
+    const fs::path tmp = dir / ("s.json.tmp-" + std::to_string(::getpid()));
+    fs::create_directories(tmp / "blocker");
+    store.set("k", "v2");
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(slurp(store.file()), before);
+    fs::remove_all(tmp);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(LocalStore("s", dir).get("k")->asString(), "v2");
+}
+
+TEST_F(StoreDir, FailedRenameRemovesItsTempFile) {
+    LocalStore store("s", dir);
+    fs::create_directories(dir / "s.json" / "blocker");  // appears after the store was read
+    store.set("k", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(listing(dir), (std::set<std::string>{"s.json", "s.json/blocker"}));
+}
+
+TEST(StoreFlush, StoreWithoutAFolderNeverWrites) {
+    LocalStore store("s", {});
+    store.set("k", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.file().empty());
+    EXPECT_EQ(*store.get("k"), Value(1));  // still usable in memory
+}
+
+TEST_F(StoreDir, NamesThatCouldLeaveTheFolderAreRefused) {
+    const fs::path folder = dir / "data";
+    fs::create_directories(folder / "a");
+    // What each name would reach if it were used as a path.
+    spit(dir / "escape.json", R"({"secret": 1})");
+    spit(folder / "a" / "b.json", R"({"secret": 2})");
+    spit(folder / "..json", R"({"secret": 3})");
+    spit(folder / "...json", R"({"secret": 4})");
+    spit(folder / ".json", R"({"secret": 5})");
+    const auto before = listing(dir);
+
+    for (const std::string& name : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
+                                    std::string("../escape"), std::string("a\\b"), std::string("/etc/passwd"),
+                                    std::string("a\0b", 3)}) {
+        SCOPED_TRACE(name);
+        LocalStore store(name, folder);
+        EXPECT_TRUE(store.keys().empty());
+        EXPECT_FALSE(store.quarantined());
+        EXPECT_TRUE(store.file().empty());
+        store.set("k", 1);
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_EQ(listing(dir), before);
+}
+
+// --- Stores -------------------------------------------------------------------------------------
+
+TEST_F(StoreDir, StoresOpensEachNameOnceInItsFolderOfTheMoment) {
+    Stores stores(dir / "one");
+    LocalStore& a = stores.get("a");
+    a.set("k", 1);
+    EXPECT_EQ(&stores.get("a"), &a);
+
+    stores.setDirectory(dir / "two");
+    EXPECT_EQ(stores.directory(), dir / "two");
+    EXPECT_EQ(&stores.get("a"), &a);  // already open: stays where it was
+    EXPECT_EQ(stores.get("a").file(), dir / "one" / "a.json");
+    EXPECT_EQ(stores.get("b").file(), dir / "two" / "b.json");
+
+    ASSERT_TRUE(a.flush());
+    stores.closeAll();
+    EXPECT_FALSE(stores.get("a").has("k"));  // now opened in the new folder
+    stores.setDirectory(dir / "one");
+    stores.closeAll();
+    EXPECT_EQ(*stores.get("a").get("k"), Value(1));
+}
+
+TEST(StoreStores, WithoutAFolderNothingIsWritten) {
+    Stores stores;
+    stores.get("a").set("k", 1);
+    EXPECT_FALSE(stores.get("a").flush());
+}
+
+class StoreDataDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        save("HOME", home_);
+        save("XDG_DATA_HOME", xdg_);
+    }
+    void TearDown() override {
+        restore("HOME", home_);
+        restore("XDG_DATA_HOME", xdg_);
+    }
+    static void set(const char* var, const char* value) {
+        if (value) {
+            ::setenv(var, value, 1);
+        } else {
+            ::unsetenv(var);
+        }
+    }
+
+private:
+    static void save(const char* var, std::optional<std::string>& slot) {
+        if (const char* v = std::getenv(var)) slot = v;
+    }
+    static void restore(const char* var, const std::optional<std::string>& slot) {
+        set(var, slot ? slot->c_str() : nullptr);
+    }
+    std::optional<std::string> home_, xdg_;
+};
+
+TEST_F(StoreDataDir, FollowsXdgThenHomeThenTheCurrentFolder) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"/xdg/data", "/home/kid", "/xdg/data/burrow"},
+        {"", "/home/kid", "/home/kid/.local/share/burrow"},
+        {"relative/data", "/home/kid", "/home/kid/.local/share/burrow"},  // invalid by the XDG rules
+        {nullptr, "/home/kid", "/home/kid/.local/share/burrow"},
+        {nullptr, "", fs::current_path() / "burrow-data"},
+        {nullptr, nullptr, fs::current_path() / "burrow-data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(eng::defaultDataDirectory(), c.expected);
+    }
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <functional>
+#include <set>
+#include <nlohmann/json.hpp>
+
+#include "support/Run.hpp"
+
+using namespace testing_support;
+
+struct BadArgs {
+    const char* args;
+    const char* mentions;
+};
+
+TEST(CommandLine, BadValuesAreRefusedWithCodeTwo) {
+    const BadArgs cases[] = {
+        {"--quality 4", "--quality takes 1, 2 or 3"},
+        {"--quality", "--quality needs a value"},
+        {"--ads maybe", "--ads takes ready or none"},
+        {"--seed -3", "--seed needs a whole number"},
+        {"--seed 12x", "--seed needs a whole number"},
+        {"--data-dir --headless", "--data-dir needs a value"},
+        {"--frobnicate", "unknown option \"--frobnicate\""},
+        {"--headless", "--headless needs --script"},
+        {"--settings /nonexistent/settings.json --headless --script x", "cannot read the settings file"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runBurrow(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    RunResult r = runBurrow("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* opt : {"--data-dir", "--headless", "--script", "--quality", "--ads", "--settings", "--seed", "--help"})
+        EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+}
+
+TEST(CommandLine, BadScriptLineStopsWithCodeOne) {
+    TempDir dir;
+    auto script = dir.write("s.txt", "wait 1\nwiggle\n");
+    RunResult r = runBurrow("--headless --data-dir '" + dir.path().string() + "' --script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("s.txt:2"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, SettingsFileMustBeAJsonObject) {
+    TempDir dir;
+    auto settings = dir.write("settings.json", "[1, 2]");
+    auto script = dir.write("s.txt", "wait 1\n");
+    RunResult r = runBurrow("--headless --settings '" + settings.string() + "' --script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("is not a JSON object"), std::string::npos) << r.output;
+}
+
+TEST(DemoScenario, ScriptTapsDumpsAndPhotographsTheDemo) {
+    TempDir dir;
+    const auto dump = dir.path() / "dump.json";
+    const auto shot = dir.path() / "shot.png";
+    auto script = dir.write("s.txt", "wait 1\ntap tap_me\nticks 10\nclock +5000\ntap tap_me\ndump " + dump.string() +
+                                         "\nscreenshot " + shot.string() + "\nquit\nwait 100\n");
+    RunResult r = runBurrow("--headless --seed 7 --data-dir '" + dir.path().string() + "' --script '" +
+                            script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    auto j = nlohmann::json::parse(readFile(dump));
+    EXPECT_EQ(j["demo"]["taps"], 2);
+    ASSERT_TRUE(j["tree"].is_object());
+    EXPECT_EQ(j["tree"]["name"], "stage");
+    std::function<const nlohmann::json*(const nlohmann::json&, const std::string&)> findNode =
+        [&](const nlohmann::json& n, const std::string& name) -> const nlohmann::json* {
+        if (n["name"] == name) return &n;
+        for (auto& c : n["children"])
+            if (auto* f = findNode(c, name)) return f;
+        return nullptr;
+    };
+    const nlohmann::json* bunny = findNode(j["tree"], "bunny");
+    ASSERT_NE(bunny, nullptr);
+    for (const char* key : {"name", "visible", "frame", "x", "y", "alpha", "children"}) EXPECT_TRUE(bunny->contains(key)) << key;
+    EXPECT_TRUE((*bunny)["frame"].is_number_integer());
+
+    // The picture is the stage, and it is not blank.
+    cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 800);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 1280);
+    cairo_surface_flush(png);
+    const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(png));
+    const int stride = cairo_image_surface_get_stride(png) / 4;
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < 1280; y += 7)
+        for (int x = 0; x < 800; x += 7) colours.insert(data[y * stride + x]);
+    EXPECT_GT(colours.size(), 20u);
+    cairo_surface_destroy(png);
+}

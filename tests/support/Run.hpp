@@ -1,0 +1,63 @@
+#pragma once
+// Runs the real burrow executable and collects its exit code and output.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace testing_support {
+
+struct RunResult {
+    int code = -1;
+    std::string output;  ///< stdout and stderr together
+};
+
+inline std::filesystem::path burrowExe() { return std::filesystem::path(BURROW_BINARY_DIR) / "burrow"; }
+
+/// Runs `burrow ARGS` (arguments are already shell-quoted by the caller's test data).
+inline RunResult runBurrow(const std::string& args) {
+    RunResult r;
+    std::string cmd = "'" + burrowExe().string() + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+/// A fresh empty folder for one test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "burrow-test-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    /// Writes a file inside and returns its path.
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        auto f = path_ / name;
+        std::ofstream(f, std::ios::binary) << text;
+        return f;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readFile(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace testing_support
