@@ -11,7 +11,8 @@
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/script/Script.hpp"
-#include "game/demo/Demo.hpp"
+#include "engine/ads/RewardedVideo.hpp"
+#include "game/Game.hpp"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    game::Demo demo(rt);
+    // The rewarded video is the in-game stand-in: no child ever meets an ad network.
+    eng::LocalRewardedVideo video(rt.stage(), opt.adsReady);
+    game::Game theGame(rt, video, settings);
     int code = 0;
     if (opt.script) {
         eng::ScriptRunner runner(*host, opt.script->string());

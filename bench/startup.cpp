@@ -12,7 +12,8 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
-#include "game/demo/Demo.hpp"
+#include "engine/ads/RewardedVideo.hpp"
+#include "game/Game.hpp"
 
 namespace fs = std::filesystem;
 
@@ -25,23 +26,24 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         eng::Runtime rt;
         rt.library().setArtDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "art");
         rt.library().loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
-        game::Demo demo(rt);
+        eng::LocalRewardedVideo video(rt.stage(), true);
+        game::Game theGame(rt, video);
         rt.tick();
         cairo_t* cr = cairo_create(surface);
         eng::renderTree(cr, rt.stage(), 3);
         cairo_destroy(cr);
-        benchmark::DoNotOptimize(demo.taps());
+        benchmark::DoNotOptimize(rt.stage().numChildren());
     }
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-/// Peak resident memory of the real executable playing a minute of the demo headless.
-void BM_PeakMemoryOfTheDemo(benchmark::State& state) {
+/// Peak resident memory of the real executable playing a minute of the game headless.
+void BM_PeakMemoryOfTheGame(benchmark::State& state) {
     const fs::path exe = fs::path(BURROW_BINARY_DIR) / "burrow";
     const fs::path dir = fs::temp_directory_path() / ("burrow-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "run.txt") << "wait 2\ntap tap_me\nwait 30\nscreenshot " << (dir / "s.png").string()
+    std::ofstream(dir / "run.txt") << "wait 4\ntap goto_RoomScreen\nwait 30\nscreenshot " << (dir / "s.png").string()
                                    << "\nwait 30\nquit\n";
     long peakKb = 0;
     for (auto _ : state) {
@@ -55,13 +57,13 @@ void BM_PeakMemoryOfTheDemo(benchmark::State& state) {
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the demo run failed");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the game run failed");
         peakKb = std::max(peakKb, usage.ru_maxrss);
     }
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
     fs::remove_all(dir);
 }
-BENCHMARK(BM_PeakMemoryOfTheDemo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PeakMemoryOfTheGame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -50,7 +50,8 @@ public:
     [[nodiscard]] bool ready() const override { return available_ && loaded_; }
     void show() override;
 
-    [[nodiscard]] bool showing() const { return overlayWatch_.alive(); }
+    /// An empty watch counts as alive, so "no overlay yet" must be asked for explicitly.
+    [[nodiscard]] bool showing() const { return overlayWatch_.owned() && overlayWatch_.alive(); }
     /// The last request's settings (tests check every request is child-directed).
     [[nodiscard]] const AdRequest& lastRequest() const { return last_; }
     [[nodiscard]] int requests() const { return requests_; }

@@ -107,7 +107,7 @@ Tweens::~Tweens() = default;
 TweenId Tweens::add(Item item) {
     item.id = ++nextId_;
     // Made during an update: waits outside the list being walked, and starts counting next update.
-    (updating_ ? incoming_ : items_).push_back(std::move(item));
+    (updating_ || holding_ ? incoming_ : items_).push_back(std::move(item));
     return nextId_;
 }
 

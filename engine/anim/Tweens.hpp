@@ -71,6 +71,13 @@ public:
     /// Live tweens and calls, waiting or running.
     [[nodiscard]] std::size_t activeCount() const;
 
+    /// While on, new tweens and calls wait for the next update: the runtime holds them through a
+    /// tick, so whatever a tick starts (in a frame action, a timer...) counts from the next tick.
+    void setHolding(bool on) {
+        holding_ = on;
+        if (!on && !updating_) compact();
+    }
+
     /// Advances game time by `dt` (the runtime calls this every tick).
     void update(Seconds dt);
 
@@ -89,6 +96,7 @@ private:
     TweenId nextId_ = 0;
     bool paused_ = false;
     bool updating_ = false;
+    bool holding_ = false;
 };
 
 }  // namespace eng

@@ -39,6 +39,7 @@ struct SdlHost::Window {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SurfacePtr surface;  ///< what cairo draws into, the size of the drawable area
+    Renderer painter;    ///< keeps what does not move between frames
     int drawW = 0, drawH = 0;
     Letterbox box;
     bool needDraw = true;     ///< the whole picture must be drawn again (size or quality changed)
@@ -88,13 +89,14 @@ struct SdlHost::Window {
         if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS || !texture) return;
         {
             CairoPtr cr(cairo_create(surface.get()));
+            // The stage's rectangle in whole pixels, so its edge is not blended into the bars.
+            Vec2 tl = box.toScreen({0, 0}), br = box.toScreen({STAGE_WIDTH, STAGE_HEIGHT});
+            cairo_rectangle(cr.get(), std::round(tl.x), std::round(tl.y), std::round(br.x) - std::round(tl.x),
+                            std::round(br.y) - std::round(tl.y));
+            cairo_clip(cr.get());
             cairo_translate(cr.get(), box.offsetX, box.offsetY);
             cairo_scale(cr.get(), box.scale, box.scale);
-            cairo_rectangle(cr.get(), 0, 0, STAGE_WIDTH, STAGE_HEIGHT);
-            cairo_clip(cr.get());
-            cairo_set_source_rgb(cr.get(), 1, 1, 1);
-            cairo_paint(cr.get());
-            renderTree(cr.get(), stage, quality);
+            painter.render(cr.get(), stage, quality);
         }
         cairo_surface_flush(surface.get());
         SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface.get()),
@@ -142,6 +144,12 @@ SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
 SdlHost::~SdlHost() = default;
 
 std::uint64_t SdlHost::framesDrawn() const { return win_->frames; }
+
+WindowSize SdlHost::windowSize() const {
+    WindowSize s;
+    SDL_GetWindowSize(win_->window, &s.w, &s.h);
+    return s;
+}
 
 bool SdlHost::screenshot(const std::filesystem::path& file) {
     return writeScreenshot(rt_.stage(), file, rt_.quality());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/backend/Host.hpp"
+#include "engine/backend/Letterbox.hpp"
 
 namespace eng {
 
@@ -25,6 +26,8 @@ public:
 
     /// Frames drawn so far (an idle screen draws none).
     [[nodiscard]] std::uint64_t framesDrawn() const;
+    /// The window's size in screen points (what mouse positions are measured in).
+    [[nodiscard]] WindowSize windowSize() const;
 
 private:
     struct Window;

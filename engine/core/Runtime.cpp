@@ -47,10 +47,13 @@ void Runtime::tick() {
     ++ticks_;
     const double dtMs = 1000.0 / TICKS_PER_SECOND;
     clock_.advance(dtMs);
+    // The tick's time is spent at its start: what it starts counts from the next tick.
+    tweens_.setHolding(true);
     stage_->advanceClips();
     onEnterFrame.emit();
     timers_.update(Seconds{1.0 / TICKS_PER_SECOND});
     tweens_.update(Seconds{1.0 / TICKS_PER_SECOND});
+    tweens_.setHolding(false);
     sound_->update(dtMs);
 }
 

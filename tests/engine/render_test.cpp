@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/display/Clip.hpp"
@@ -391,4 +393,164 @@ TEST_F(RenderTest, ZeroScaleObjectsAreSkippedWithoutBreakingTheRest) {
 TEST_F(RenderTest, ScreenshotIntoAMissingFolderFails) {
     add(rect(0, 0, 10, 10));
     EXPECT_FALSE(writeScreenshot(stage(), dir.path() / "no" / "such" / "shot.png", 3));
+}
+
+// --- the window's renderer -------------------------------------------------------------------
+
+namespace {
+
+/// Pixels of a surface, to compare two ways of drawing one tree.
+class Frame {
+public:
+    Frame() : s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280)) {}
+    [[nodiscard]] cairo_surface_t* surface() const { return s_.get(); }
+    [[nodiscard]] std::uint32_t at(int x, int y) const {
+        cairo_surface_flush(s_.get());
+        auto* row = cairo_image_surface_get_data(s_.get()) + y * cairo_image_surface_get_stride(s_.get());
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    /// The largest difference of any channel of any pixel.
+    [[nodiscard]] int maxDifference(const Frame& o) const {
+        int worst = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 800; ++x) {
+                std::uint32_t a = at(x, y), b = o.at(x, y);
+                for (int sh = 0; sh < 32; sh += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 0xff) - static_cast<int>((b >> sh) & 0xff)));
+            }
+        return worst;
+    }
+
+private:
+    SurfacePtr s_;
+};
+
+}  // namespace
+
+class RendererTest : public RenderTest {
+protected:
+    Renderer renderer;
+    Frame kept, fresh;
+
+    /// One window frame through the renderer, and the same tree drawn from nothing.
+    void frame(int quality = 3) {
+        {
+            CairoPtr cr(cairo_create(kept.surface()));
+            renderer.render(cr.get(), stage(), quality);
+        }
+        CairoPtr cr(cairo_create(fresh.surface()));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        renderTree(cr.get(), stage(), quality);
+    }
+    void expectSame(const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_LE(kept.maxDifference(fresh), 2);
+    }
+};
+
+TEST_F(RendererTest, KeptFramesMatchAFreshDrawingAsTheTreeChanges) {
+    // Enough still shapes below and moving ones above that both the kept picture and the
+    // threaded drawing come into play.
+    std::vector<Shape*> still, moving;
+    for (int i = 0; i < 40; ++i) {
+        auto* s = add(rect(-30, -20, 60, 40, Color::rgb(0x102030u * static_cast<std::uint32_t>(i + 1) & 0xffffff)));
+        s->setPosition(20.0 * i, 30.0 * i);
+        s->setRotation(i * 9.0);
+        still.push_back(s);
+    }
+    auto* label = add(std::make_unique<TextField>("label"));
+    label->setPosition(100, 600);
+    label->setBox(500, 80);
+    label->setText("Hello");
+    auto* faded = add(std::make_unique<Clip>("faded"));
+    add(rect(300, 300, 200, 200, Color::rgb(0x00aa00)), faded);
+    faded->setAlpha(0.5);
+    auto* top = add(std::make_unique<Clip>("top"));
+    for (int i = 0; i < 20; ++i) {
+        auto* s = add(rect(-20, -20, 40, 40, Color::rgb(0x0000ff)), top);
+        s->setPosition(40.0 * i, 900);
+        moving.push_back(s);
+    }
+
+    for (int f = 0; f < 4; ++f) {
+        for (auto* m : moving) m->setRotation(f * 7.0);
+        frame();
+        expectSame("moving shapes on top");
+        if (f > 1 && std::thread::hardware_concurrency() > 1) {
+            EXPECT_TRUE(renderer.lastFrame().threaded);
+        }
+    }
+    EXPECT_GT(renderer.lastFrame().kept, 40u);
+
+    still[10]->setX(still[10]->x() + 33);  // something inside the kept picture moves
+    frame();
+    expectSame("a kept shape moved");
+    EXPECT_LE(renderer.lastFrame().kept, 10u);
+    still[5]->graphics().beginFill(Color::rgb(0xff00ff));  // and another is redrawn in place
+    still[5]->graphics().drawCircle(0, 0, 25);
+    still[5]->graphics().endFill();
+    frame();
+    expectSame("a kept shape's drawing changed");
+    label->setText("Goodbye");
+    frame();
+    expectSame("the text changed");
+    faded->childAt(0)->setX(40);
+    frame();
+    expectSame("inside a faded group");
+    faded->setAlpha(0.8);
+    frame();
+    expectSame("the group's alpha");
+    still[0]->removeFromParent();
+    frame();
+    expectSame("a shape went away");
+    still[1]->setVisible(false);
+    frame();
+    expectSame("a shape was hidden");
+    for (int f = 0; f < 3; ++f) frame();
+    expectSame("all still again");
+    EXPECT_EQ(renderer.lastFrame().kept, renderer.lastFrame().units);
+    frame(1);
+    expectSame("quality changed");
+}
+
+TEST_F(RendererTest, AStillScreenIsShownFromTheKeptPicture) {
+    for (int i = 0; i < 30; ++i) add(rect(10.0 * i, 20.0 * i, 100, 50));
+    frame();
+    EXPECT_EQ(renderer.lastFrame().kept, 0u);
+    frame();
+    frame();
+    EXPECT_TRUE(renderer.lastFrame().rebuilt);
+    frame();
+    EXPECT_FALSE(renderer.lastFrame().rebuilt);
+    EXPECT_EQ(renderer.lastFrame().kept, 30u);
+    expectSame("kept");
+    // A new shape on top is added to the kept picture without drawing it again from nothing.
+    add(rect(500, 500, 50, 50));
+    frame();
+    frame();
+    frame();
+    EXPECT_FALSE(renderer.lastFrame().rebuilt);
+    EXPECT_EQ(renderer.lastFrame().kept, 31u);
+    expectSame("grown");
+}
+
+TEST_F(RendererTest, ObjectsOfUnknownKindsAreDrawnEveryFrame) {
+    // A game object that paints itself: its content can change without anything the renderer sees.
+    struct Dial : DisplayObject {
+        double level = 0.2;
+        [[nodiscard]] Rect contentBounds() const override { return Rect::of(0, 0, 100, 100); }
+        void paint(cairo_t* cr) const override {
+            cairo_rectangle(cr, 0, 0, 100 * level, 100);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_fill(cr);
+        }
+    };
+    auto* dial = add(std::make_unique<Dial>());
+    add(rect(0, 200, 50, 50));
+    for (int f = 0; f < 3; ++f) frame();
+    dial->level = 0.9;
+    frame();
+    expectSame("changed by itself");
+    EXPECT_EQ(kept.at(80, 50), 0xffff0000u);
 }

@@ -87,15 +87,26 @@ TEST_F(StoreCrash, KilledFlushLeavesOneWholeVersion) {
     constexpr int kRounds = 200;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::alarm(30);  // never outlive a parent that failed to kill us
+            b.flush();
+            // Tell the parent a whole B is down, so a slow start (a sanitizer build, a busy
+            // machine) cannot use up the delay before anything was written.
+            const char one = 1;
+            [[maybe_unused]] auto n = ::write(ready[1], &one, 1);
             for (;;) {
-                b.flush();
                 a.flush();
+                b.flush();
             }
         }
+        ::close(ready[1]);
+        char got = 0;
+        ASSERT_EQ(::read(ready[0], &got, 1), 1);
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(delay(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -57,18 +58,25 @@ TEST(CommandLine, SettingsFileMustBeAJsonObject) {
     EXPECT_NE(r.output.find("is not a JSON object"), std::string::npos) << r.output;
 }
 
-TEST(DemoScenario, ScriptTapsDumpsAndPhotographsTheDemo) {
+TEST(GameScenario, ScriptPlaysToTheRoomAndLeavesThroughTheExitQuestion) {
     TempDir dir;
     const auto dump = dir.path() / "dump.json";
     const auto shot = dir.path() / "shot.png";
-    auto script = dir.write("s.txt", "wait 1\ntap tap_me\nticks 10\nclock +5000\ntap tap_me\ndump " + dump.string() +
-                                         "\nscreenshot " + shot.string() + "\nquit\nwait 100\n");
+    auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nclock +5000\ndump " + dump.string() +
+                                         "\nscreenshot " + shot.string() + "\nkey back\ntap yes\nwait 100\n");
     RunResult r = runBurrow("--headless --seed 7 --data-dir '" + dir.path().string() + "' --script '" +
                             script.string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "pomvela.json"));  // "yes" saved before leaving
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Quillomar.json"));
 
     auto j = nlohmann::json::parse(readFile(dump));
-    EXPECT_EQ(j["demo"]["taps"], 2);
+    EXPECT_EQ(j["screen"], "RoomScreen");
+    EXPECT_EQ(j["data"]["money"], 700.0);
+    EXPECT_TRUE(j["data"]["global_baby"].is_null());
+    EXPECT_EQ(j["needs"]["energyValue"], 0.25);
+    ASSERT_TRUE(j["sounds"].is_array());
+    EXPECT_NE(std::find(j["sounds"].begin(), j["sounds"].end(), "Tap"), j["sounds"].end());
     ASSERT_TRUE(j["tree"].is_object());
     EXPECT_EQ(j["tree"]["name"], "stage");
     std::function<const nlohmann::json*(const nlohmann::json&, const std::string&)> findNode =
@@ -78,10 +86,11 @@ TEST(DemoScenario, ScriptTapsDumpsAndPhotographsTheDemo) {
             if (auto* f = findNode(c, name)) return f;
         return nullptr;
     };
-    const nlohmann::json* bunny = findNode(j["tree"], "bunny");
-    ASSERT_NE(bunny, nullptr);
-    for (const char* key : {"name", "visible", "frame", "x", "y", "alpha", "children"}) EXPECT_TRUE(bunny->contains(key)) << key;
-    EXPECT_TRUE((*bunny)["frame"].is_number_integer());
+    const nlohmann::json* container = findNode(j["tree"], "baby_container");
+    ASSERT_NE(container, nullptr);
+    for (const char* key : {"name", "visible", "frame", "x", "y", "alpha", "children"})
+        EXPECT_TRUE(container->contains(key)) << key;
+    EXPECT_TRUE((*container)["frame"].is_number_integer());
 
     // The picture is the stage, and it is not blank.
     cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());

@@ -1,0 +1,31 @@
+#pragma once
+// The whole game on a runtime: binds the art to the game's classes, applies the settings and
+// puts the application root on the stage.
+#include <nlohmann/json.hpp>
+
+namespace eng {
+class Library;
+class Runtime;
+class RewardedVideo;
+}  // namespace eng
+
+namespace game {
+
+class MainClass;
+
+class Game {
+public:
+    /// `video` must outlive the game. Resets the static services first, so a test starts clean.
+    Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings = nlohmann::json::object());
+    ~Game();
+    [[nodiscard]] MainClass& root() { return *root_; }
+
+private:
+    eng::Runtime& rt_;
+    MainClass* root_ = nullptr;
+};
+
+/// Every art symbol that is a game class, bound in the library.
+void registerGameClasses(eng::Library& lib);
+
+}  // namespace game

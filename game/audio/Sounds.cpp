@@ -1,0 +1,59 @@
+#include "game/audio/Sounds.hpp"
+
+#include "engine/core/Runtime.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr int LOOPS = 9999;
+
+eng::Sound& sound() { return eng::Runtime::get().sound(); }
+
+/// Starts an effect and makes it the current one; `startVolume` is what it starts at.
+void startEffect(const std::string& asset, double startVolume, int loops) {
+    const eng::ChannelId ch = sound().play(asset, startVolume, loops);
+    Sounds::currentSC = ch;
+    Sounds::currentSCVolume = 0;
+    if (ch == 0) return;  // nothing started: there is nothing to stop or change later
+    sound().setVolume(ch, Sounds::effectsVolume);
+    Sounds::currentSCVolume = Sounds::effectsVolume;
+}
+
+}  // namespace
+
+void Sounds::playCustomSound(const std::string& asset) { startEffect(asset, effectsVolume, 0); }
+
+void Sounds::playCustomLoopSound(const std::string& asset) { startEffect(asset, 0, LOOPS); }
+
+void Sounds::stopSound() {
+    if (currentSC != 0) sound().stop(currentSC);
+}
+
+void Sounds::pauseSound() {
+    if (currentSC == 0 || !(currentSCVolume > 0)) return;
+    sound().setVolume(currentSC, 0);
+    currentSCVolume = 0;
+}
+
+void Sounds::resumeSound() {
+    if (currentSC == 0 || currentSCVolume != 0) return;
+    sound().setVolume(currentSC, effectsVolume);
+    currentSCVolume = effectsVolume;
+}
+
+void Sounds::startSnor() { snorSC = sound().play("Snor", effectsVolume, LOOPS); }
+
+void Sounds::stopSnor() {
+    if (snorSC != 0) sound().stop(snorSC);
+}
+
+void Sounds::reset() {
+    musicVolume = 1;
+    effectsVolume = 1;
+    currentSC = 0;
+    snorSC = 0;
+    currentSCVolume = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,400 @@
+#include "game/pet/Needs.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/ads/RewardedVideo.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/display/TextField.hpp"
+#include "game/audio/Sounds.hpp"
+#include "game/pet/BaseNeed.hpp"
+#include "game/shell/MainClass.hpp"
+#include "game/shell/MainScreen.hpp"
+#include "game/state/Data.hpp"
+
+namespace game {
+
+namespace {
+
+/// A pointer the model holds into the display tree, with a watch on its object's life.
+template <typename T>
+struct Seen {
+    T* ptr = nullptr;
+    eng::Watch life;
+};
+
+Seen<BaseNeed> seenEnergy, seenHunger, seenPoop, seenHappiness, seenHair;
+Seen<eng::DisplayObject> seenPanel, seenButton;
+
+/// Remembers what `p` points at now.
+template <typename T>
+void track(T* p, Seen<T>& s) {
+    s.ptr = p;
+    s.life = p ? p->watch() : eng::Watch{};
+}
+
+/// Clears `p` once its object is gone. A pointer set from outside is taken as it is.
+template <typename T>
+void keepAlive(T*& p, Seen<T>& s) {
+    if (p != s.ptr) track(p, s);
+    else if (p && !s.life.alive()) track(p = nullptr, s);
+}
+
+/// Owns the model's subscriptions (the video service, the video button); renewed by reset().
+std::unique_ptr<eng::Lifetime> subscriptions;
+eng::RewardedVideo* videoService = nullptr;
+eng::Watch videoRootLife;
+bool videoFinished = false;
+eng::DisplayObject* wiredButton = nullptr;
+eng::Watch wiredButtonLife;
+
+eng::Watch subscriptionOwner() {
+    if (!subscriptions) subscriptions = std::make_unique<eng::Lifetime>();
+    return subscriptions->watch();
+}
+
+double nowMs() { return static_cast<double>(eng::Runtime::get().clock().nowMs()); }
+
+/// Whole units of `unitMs` since `since`; a clock set back counts as no time at all.
+std::int64_t timeAway(double since, double unitMs) {
+    const double units = std::floor((nowMs() - since) / unitMs);
+    if (std::isnan(units)) return 0;
+    return units >= static_cast<double>(std::numeric_limits<std::int64_t>::max())
+               ? std::numeric_limits<std::int64_t>::max()
+               : static_cast<std::int64_t>(units);
+}
+
+/// Seconds of sleep until energy is full, the fraction cut.
+int sleepCountFor(double energy) { return std::max(0, static_cast<int>(Needs::FULL_SLEEP * (1 - energy))); }
+
+/// `value` less `step`, not below 0 (the comparison is strict: 0.02 less 0.02 is 0).
+void fall(double& value, double step) { value = step < value ? value - step : 0; }
+
+void showNeed(BaseNeed* ui, double value) {
+    if (!ui) return;
+    if (ui->needMask) ui->needMask->setScaleY(value);
+    if (ui->percentageText) ui->percentageText->setText(Needs::percentText(value));
+}
+
+void restartCycle(BaseNeed* ui) {
+    if (!ui) return;
+    if (ui->percentage) ui->percentage->setAlpha(1);
+    if (ui->needName) ui->needName->setAlpha(0);
+    ui->startTween();
+}
+
+void detach(eng::Timer& t) {
+    t.onTick.clear();
+    t.onComplete.clear();
+}
+
+nlohmann::json timerJson(const std::unique_ptr<eng::Timer>& t, bool withRepeat) {
+    if (!t) return nullptr;
+    nlohmann::json j = {{"running", t->running()}, {"currentCount", t->currentCount()}};
+    if (withRepeat) j["repeatCount"] = t->repeatCount();
+    return j;
+}
+
+}  // namespace
+
+void Needs::forgetGoneObjects() {
+    keepAlive(energyUI, seenEnergy);
+    keepAlive(hungerUI, seenHunger);
+    keepAlive(poopUI, seenPoop);
+    keepAlive(happinessUI, seenHappiness);
+    keepAlive(hairUI, seenHair);
+    keepAlive(sleepTimerUI, seenPanel);
+    keepAlive(rewardVideo, seenButton);
+}
+
+void Needs::initNeeds() {
+    auto indicator = [](const char* name) {
+        return _root ? dynamic_cast<BaseNeed*>(_root->childByName(name)) : nullptr;
+    };
+    track(energyUI = indicator("energy"), seenEnergy);
+    track(hungerUI = indicator("hunger"), seenHunger);
+    track(poopUI = indicator("poop"), seenPoop);
+    track(happinessUI = indicator("happiness"), seenHappiness);
+    track(hairUI = indicator("hair"), seenHair);
+
+    loadStore();
+
+    track(sleepTimerUI = _root ? _root->childByName("sleep_timer_UI") : nullptr, seenPanel);
+    track(rewardVideo = sleepTimerUI ? sleepTimerUI->find("reward_video") : nullptr, seenButton);
+    if (sleepTimerUI) sleepTimerUI->setVisible(false);
+    prepareRewardedVideo();
+
+    initSleepTimer();
+    handleNeeds();
+}
+
+void Needs::loadStore() {
+    const eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    // A present key is taken whatever its value; a value of the wrong kind cannot be this
+    // member's, so it leaves the member as it is, like an absent key.
+    auto real = [&](const char* key, double& member) {
+        if (const eng::Value* v = store.get(key); v && v->isNumber()) member = v->asNumber();
+    };
+    auto whole = [&](const char* key, int& member) {
+        const eng::Value* v = store.get(key);
+        if (!v || !v->isNumber()) return;
+        const std::int64_t n = v->asInt(member);
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) member = static_cast<int>(n);
+    };
+    real("energyValue", energyValue);
+    real("hungerValue", hungerValue);
+    real("poopValue", poopValue);
+    real("happinessValue", happinessValue);
+    real("hairValue", hairValue);
+    real("savedTime", savedTime);
+    if (const eng::Value* v = store.get("isSleeping"); v && v->isBool()) isSleeping = v->asBool();
+    whole("sleepCounter", sleepCounter);
+    whole("nrOfMeals", nrOfMeals);
+    if (const eng::Value* v = store.get("cleanType"); v && v->isString()) cleanType = v->asString();
+}
+
+void Needs::prepareRewardedVideo() {
+    MainClass* root = MainClass::instance();
+    eng::RewardedVideo* service = root ? &root->video() : nullptr;
+    if (rewardVideo) {
+        rewardVideo->setVisible(service && service->ready());
+        // Wired once per button: initNeeds runs again on every resume.
+        if (rewardVideo != wiredButton || !wiredButtonLife.alive()) {
+            wiredButton = rewardVideo;
+            wiredButtonLife = rewardVideo->watch();
+            rewardVideo->on(
+                eng::EventType::Tap,
+                [](eng::Event&) {
+                    if (MainClass* r = MainClass::instance()) r->video().show();
+                },
+                subscriptionOwner());
+        }
+    }
+    // Subscribed once per service, so every video played to its end counts once.
+    if (service && (service != videoService || !videoRootLife.alive())) {
+        videoService = service;
+        videoRootLife = root->watch();
+        service->finished.connect([] { videoFinished = true; }, subscriptionOwner());
+        service->closed.connect([](const std::string&) { onVideoClosed(); }, subscriptionOwner());
+    }
+}
+
+void Needs::onVideoClosed() {
+    eng::Runtime::get().sound().setGlobalVolume(1);
+    MainClass* root = MainClass::instance();
+    if (videoFinished && root && root->currentLabel() == GeneralProperties::SLEEP_SCREEN) {
+        Sounds::stopSnor();
+        Data::gymStatus.assign(5, false);
+        energyValue = 1;
+        updateUI();
+        if (sleepTimer) {
+            sleepTimer->stop();
+            sleepTimer->reset();
+        }
+        sleepCounter = FULL_SLEEP;
+        if (sleepTimer) detach(*sleepTimer);
+        isSleeping = false;
+        forgetGoneObjects();
+        if (sleepTimerUI) sleepTimerUI->setVisible(false);
+        setNeeds();
+        if (onVideoWake) onVideoWake();
+    }
+    videoFinished = false;
+}
+
+void Needs::initTimer() {
+    needsTimer = std::make_unique<eng::Timer>(eng::Millis{60000}, 0);
+    needsTimer->onTick.connect([](eng::Timer&) { minuteTick(); });
+    needsTimer->start();
+}
+
+void Needs::minuteTick() {
+    if (!isSleeping) fall(energyValue, energyModifier);
+    fall(hungerValue, hungerModifier);
+    fall(poopValue, poopModifier);
+    fall(happinessValue, happinessModifier);
+    fall(hairValue, hairModifier);
+    updateUI();
+}
+
+void Needs::handleNeeds() {
+    const std::int64_t minutes = savedTime != 0 ? timeAway(savedTime, 60000) : 0;
+    auto catchUp = [minutes](double& value, double modifier) { fall(value, modifier * static_cast<double>(minutes)); };
+    if (!isSleeping) catchUp(energyValue, energyModifier);
+    catchUp(hungerValue, hungerModifier);
+    catchUp(poopValue, poopModifier);
+    catchUp(happinessValue, happinessModifier);
+    catchUp(hairValue, hairModifier);
+}
+
+void Needs::initSleepTimer() {
+    const std::int64_t seconds = timeAway(savedTime, 1000);
+    if (isSleeping) {
+        if (seconds < sleepCounter) {
+            sleepCounter -= static_cast<int>(seconds);
+            makeSleepTimer(sleepCounter);
+            energyValue += static_cast<double>(seconds) / FULL_SLEEP;
+            if (energyValue > 1) fillEnergy();
+            sleepTimer->start();
+        } else {
+            // The sleep ended while the game was away; the character sleeps on until woken.
+            sleepCounter = 0;
+            fillEnergy();
+            writeCountdown(0);
+            makeSleepTimer(1);
+        }
+    } else {
+        sleepCounter = sleepCountFor(energyValue);
+        makeSleepTimer(sleepCounter);
+    }
+}
+
+void Needs::resetSleepTimer() {
+    const int count = sleepCountFor(energyValue);
+    makeSleepTimer(count);
+    sleepCounter = count;
+    writeCountdown(count);
+    sleepTimer->reset();
+}
+
+void Needs::makeSleepTimer(int count) {
+    sleepTimer = std::make_unique<eng::Timer>(eng::Millis{1000}, count);
+    sleepTimer->onTick.connect([](eng::Timer& t) { sleepTick(t); });
+    sleepTimer->onComplete.connect([](eng::Timer&) { sleepComplete(); });
+}
+
+void Needs::sleepTick(eng::Timer& t) {
+    // A count of 0 would make an endless timer: with nothing to sleep off it stops unheard.
+    if (t.repeatCount() == 0) {
+        t.reset();
+        return;
+    }
+    sleepCounter -= 1;
+    if (sleepCounter % 15 == 0) {
+        Data::XP += 0.01;
+        MainScreen::updateLevel();
+    }
+    energyValue += 1.0 / FULL_SLEEP;
+    if (energyValue > 1) fillEnergy();
+    updateUI();
+    if (sleepCounter >= 0) writeCountdown(sleepCounter);
+}
+
+void Needs::sleepComplete() {
+    if (sleepTimer) {
+        sleepTimer->stop();
+        sleepTimer->reset();
+    }
+    sleepCounter = FULL_SLEEP;
+    if (sleepTimer) detach(*sleepTimer);
+}
+
+void Needs::fillEnergy() {
+    Data::gymStatus.assign(5, false);
+    energyValue = 1;
+}
+
+void Needs::writeCountdown(int seconds) {
+    forgetGoneObjects();
+    if (!sleepTimerUI) return;
+    if (auto* text = dynamic_cast<eng::TextField*>(sleepTimerUI->find("timer_text"))) text->setText(countdownText(seconds));
+}
+
+void Needs::setNeeds() {
+    eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    store.set("energyValue", energyValue);
+    store.set("hungerValue", hungerValue);
+    store.set("poopValue", poopValue);
+    store.set("happinessValue", happinessValue);
+    store.set("hairValue", hairValue);
+    store.set("savedTime", savedTime);
+    store.set("isSleeping", isSleeping);
+    store.set("sleepCounter", sleepCounter);
+    store.set("nrOfMeals", nrOfMeals);
+    store.set("cleanType", cleanType);
+    (void)store.flush();  // a failed write keeps the needs in memory; the next one tries again
+}
+
+void Needs::updateNeeds() {
+    setNeeds();
+    updateUI();
+    startNeedsTweens();
+}
+
+void Needs::updateUI() {
+    forgetGoneObjects();
+    showNeed(energyUI, energyValue);
+    showNeed(hungerUI, hungerValue);
+    showNeed(poopUI, poopValue);
+    showNeed(happinessUI, happinessValue);
+    showNeed(hairUI, hairValue);
+}
+
+void Needs::showNeeds() {
+    forgetGoneObjects();
+    for (BaseNeed* ui : {happinessUI, poopUI, energyUI, hungerUI})
+        if (ui) ui->setVisible(true);
+}
+
+void Needs::hideNeeds() {
+    forgetGoneObjects();
+    for (BaseNeed* ui : {happinessUI, poopUI, energyUI, hungerUI})
+        if (ui) ui->setVisible(false);
+}
+
+void Needs::startNeedsTweens() {
+    forgetGoneObjects();
+    for (BaseNeed* ui : {energyUI, hungerUI, poopUI, happinessUI}) restartCycle(ui);
+}
+
+std::string Needs::countdownText(int seconds) {
+    const int s = seconds % 60;
+    return "0" + std::to_string(seconds / 60) + ":" + (s <= 9 ? "0" : "") + std::to_string(s);
+}
+
+std::string Needs::percentText(double value) {
+    return std::to_string(static_cast<long long>(std::floor(value * 100))) + "%";
+}
+
+void Needs::reset() {
+    energyValue = hungerValue = poopValue = happinessValue = hairValue = 0.25;
+    _root = nullptr;
+    savedTime = 0;
+    isSleeping = false;
+    sleepCounter = FULL_SLEEP;
+    nrOfMeals = 0;
+    cleanType = "default";
+    needsTimer.reset();
+    sleepTimer.reset();
+    energyUI = hungerUI = poopUI = happinessUI = hairUI = nullptr;
+    sleepTimerUI = rewardVideo = nullptr;
+    forgetGoneObjects();
+    onVideoWake = nullptr;
+    subscriptions.reset();
+    videoService = nullptr;
+    videoRootLife = {};
+    videoFinished = false;
+    wiredButton = nullptr;
+    wiredButtonLife = {};
+}
+
+nlohmann::json Needs::toJson() {
+    return {
+        {"energyValue", energyValue},
+        {"hungerValue", hungerValue},
+        {"poopValue", poopValue},
+        {"happinessValue", happinessValue},
+        {"hairValue", hairValue},
+        {"savedTime", savedTime},
+        {"isSleeping", isSleeping},
+        {"sleepCounter", sleepCounter},
+        {"nrOfMeals", nrOfMeals},
+        {"cleanType", cleanType},
+        {"needsTimer", timerJson(needsTimer, false)},
+        {"sleepTimer", timerJson(sleepTimer, true)},
+    };
+}
+
+}  // namespace game

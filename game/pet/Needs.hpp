@@ -1,0 +1,124 @@
+#pragma once
+// The character's five needs: a minute decay while the game runs, a catch-up over the time the
+// game was away, the sleep countdown that refills energy, their own store, and the indicators
+// on the application root that show them.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Timer.hpp"
+
+namespace eng {
+class DisplayObject;
+}
+
+namespace game {
+
+class BaseNeed;
+
+class Needs {
+public:
+    /// Name of the needs store.
+    static constexpr const char* STORE_NAME = "Quillomar";
+    /// Seconds of sleep that fill energy from empty.
+    static constexpr int FULL_SLEEP = 5 * 60;
+
+    // --- the needs, 0 (empty) to 1 (fully satisfied) ---
+    static inline double energyValue = 0.25;
+    static inline double hungerValue = 0.25;
+    static inline double poopValue = 0.25;
+    static inline double happinessValue = 0.25;
+    static inline double hairValue = 0.25;
+
+    // --- what each need loses per minute ---
+    static constexpr double energyModifier = 0.02;
+    static constexpr double hungerModifier = 0.02;
+    static constexpr double poopModifier = 0.02;
+    static constexpr double happinessModifier = 0.02;
+    static constexpr double hairModifier = 0.02;
+
+    /// The application root; the indicators and the sleep panel are its children.
+    static inline eng::DisplayObject* _root = nullptr;
+    /// Wall-clock time of the last suspension, ms since the epoch; 0 = never suspended.
+    static inline double savedTime = 0;
+    static inline bool isSleeping = false;
+    /// Seconds of sleep left until energy is full.
+    static inline int sleepCounter = FULL_SLEEP;
+    static inline int nrOfMeals = 0;
+    static inline std::string cleanType = "default";
+
+    /// The minute timer (made by initTimer).
+    static inline std::unique_ptr<eng::Timer> needsTimer;
+    /// The one-second sleep timer (made by initSleepTimer and resetSleepTimer).
+    static inline std::unique_ptr<eng::Timer> sleepTimer;
+
+    // --- the indicators and the sleep panel, found on the root by name (null when absent) ---
+    static inline BaseNeed* energyUI = nullptr;
+    static inline BaseNeed* hungerUI = nullptr;
+    static inline BaseNeed* poopUI = nullptr;
+    static inline BaseNeed* happinessUI = nullptr;
+    static inline BaseNeed* hairUI = nullptr;
+    /// "sleep_timer_UI": the countdown panel with "timer_text" and "reward_video".
+    static inline eng::DisplayObject* sleepTimerUI = nullptr;
+    /// "reward_video" on the sleep panel.
+    static inline eng::DisplayObject* rewardVideo = nullptr;
+
+    /// Set by the sleep screen: after a rewarded video has woken the character, brings the
+    /// screen in line (its checkSleep) and hides its dark layer. Empty = no such screen yet.
+    /// reset() clears it, so the sleep screen sets it again when its classes are registered.
+    static inline std::function<void()> onVideoWake;
+
+    /// Finds the indicators and the sleep panel, loads the store, prepares the rewarded video,
+    /// builds the sleep timer and catches up on the time away.
+    static void initNeeds();
+    /// Creates and starts the minute timer.
+    static void initTimer();
+    /// Writes the store, redraws the indicators and restarts their label cycles.
+    static void updateNeeds();
+    /// Writes the ten keys of the store and flushes it.
+    static void setNeeds();
+    /// The catch-up decay over the whole minutes since savedTime.
+    static void handleNeeds();
+    /// Builds the sleep timer for the time away (runs before the catch-up decay).
+    static void initSleepTimer();
+    /// A fresh, stopped sleep timer for the current energy, and its countdown text.
+    static void resetSleepTimer();
+    /// Every indicator's fill bar and percentage from the values.
+    static void updateUI();
+    /// Shows the happiness, poop, energy and hunger indicators (not hair).
+    static void showNeeds();
+    /// Hides the happiness, poop, energy and hunger indicators (not hair).
+    static void hideNeeds();
+    /// Restarts the label cycle of the energy, hunger, poop and happiness indicators.
+    static void startNeedsTweens();
+
+    /// The countdown as the sleep panel shows it: 300 is "05:00", 9 is "00:09".
+    [[nodiscard]] static std::string countdownText(int seconds);
+    /// How a need shows as a percentage: floor(value * 100) and "%".
+    [[nodiscard]] static std::string percentText(double value);
+
+    /// Every member back to its default, timers and indicators dropped (a fresh run).
+    static void reset();
+    /// Every member of the store and the timers' counts, for the automation dump.
+    [[nodiscard]] static nlohmann::json toJson();
+
+private:
+    /// One second of sleep.
+    static void sleepTick(eng::Timer& t);
+    /// The sleep count has run out.
+    static void sleepComplete();
+    /// A new one-second sleep timer firing `count` times, with the sleep handlers attached.
+    static void makeSleepTimer(int count);
+    static void minuteTick();
+    static void fillEnergy();
+    static void writeCountdown(int seconds);
+    static void loadStore();
+    static void prepareRewardedVideo();
+    static void onVideoClosed();
+    /// Drops pointers to indicators and panels that no longer exist.
+    static void forgetGoneObjects();
+};
+
+}  // namespace game

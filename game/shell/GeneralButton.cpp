@@ -1,0 +1,19 @@
+#include "game/shell/GeneralButton.hpp"
+
+#include "game/audio/Sounds.hpp"
+
+namespace game {
+
+GeneralButton::GeneralButton(std::string_view symbol, std::string name) : MainScreen(symbol, std::move(name)) {}
+
+void GeneralButton::initScreen() {
+    MainScreen::initScreen();
+    initGeneralButton();
+}
+
+void GeneralButton::initGeneralButton() {
+    stop();
+    on(eng::EventType::Tap, [](eng::Event&) { Sounds::playCustomSound("Tap"); });
+}
+
+}  // namespace game

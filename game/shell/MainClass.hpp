@@ -1,0 +1,71 @@
+#pragma once
+// The application root: the screen sequence, the overlays above it, the transition, start-up,
+// suspend and resume, the back key and leaving.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/anim/Timer.hpp"
+#include "game/shell/GeneralProperties.hpp"
+
+namespace eng {
+class Runtime;
+class RewardedVideo;
+}  // namespace eng
+
+namespace game {
+
+class MainScreen;
+
+class MainClass : public GeneralProperties {
+public:
+    using ScreenFactory = std::function<std::unique_ptr<MainScreen>()>;
+
+    /// The root; `video` is the rewarded-video service (it must outlive the root).
+    MainClass(eng::RewardedVideo& video);
+    ~MainClass() override;
+
+    [[nodiscard]] static MainClass* instance();
+
+    void init() override;
+
+    /// Moves the sequence to a label (builds the new screen object), then the arrival steps.
+    void gotoLabel(const std::string& label);
+    /// The current label; empty while the loading screen shows.
+    [[nodiscard]] const std::string& currentLabel() const { return label_; }
+    /// The current screen object (the root's first child), or null on the loading screen.
+    [[nodiscard]] MainScreen* currentScreen() const;
+    [[nodiscard]] bool beyondLoading() const { return !label_.empty(); }
+    [[nodiscard]] bool onGameScreen() const { return beyondLoading() && label_ != TITLE_SCREEN; }
+    /// An overlay by name (null if the art lacks it).
+    [[nodiscard]] eng::DisplayObject* overlay(std::string_view name) const { return childByName(name); }
+    [[nodiscard]] eng::Clip* transition() const;
+
+    /// The exit question's "yes": save and quit.
+    void handleExit();
+    /// The exit question's "no" and "close": hide it.
+    void closeExit();
+
+    void suspend();
+    void resume();
+    void backKey();
+
+    [[nodiscard]] eng::RewardedVideo& video() { return video_; }
+    [[nodiscard]] eng::Timer* exitCountdown() const { return exitCountdown_.get(); }
+
+    /// How each label's screen object is built; every label of the sequence has one.
+    static std::map<std::string, ScreenFactory>& screenFactories();
+
+private:
+    void openingTransition();
+    void requestVideo();
+    void arrive(const std::string& label);
+    eng::RewardedVideo& video_;
+    std::string label_;
+    eng::DisplayObject* loadingScreen_ = nullptr;
+    std::unique_ptr<eng::Timer> exitCountdown_;
+    bool titleReached_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,300 @@
+#include "game/shell/MainScreen.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/TextField.hpp"
+#include "game/audio/Sounds.hpp"
+#include "game/pet/Baby.hpp"
+#include "game/pet/Needs.hpp"
+#include "game/shell/MainClass.hpp"
+#include "game/shell/Panels.hpp"
+#include "game/state/Data.hpp"
+
+namespace game {
+
+namespace {
+
+struct BabyPlace {
+    double x, y, scale, rotation;
+};
+
+const std::map<std::string, BabyPlace, std::less<>>& babyPlaces() {
+    static const std::map<std::string, BabyPlace, std::less<>> table = {
+        {"BATHMENU", {358.25, 47.75, 1, 0}},   {"TEETH", {126.05, -380.75, 1.616, 0}},
+        {"HAIRSALON", {162.85, -286, 1.3, 0}}, {"RoomScreen", {467.85, 210.5, 0.75, 0}},
+        {"BATH", {699.3, 60.55, 0.838, 0}},    {"BED", {382.3, 303.1, 0.75, -10.5}},
+        {"FOOD", {355.65, 77.8, 1, 0}},        {"DRESSUP", {109.1, 154.15, 0.8, 0}},
+        {"LevelSelect", {173.5, 48.8, 0.59, 0}}, {"Match3", {322.5, 66.35, 0.238, 0}},
+        {"GYM", {106.4, 138.05, 0.8, 0}},      {"HOSPITAL", {-53.8, -107.95, 1.2, 0}},
+    };
+    return table;
+}
+
+/// Shortest decimal form of a number: 700 shows "700", 12.5 shows "12.5".
+std::string shortNumber(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, p) : std::string("0");
+}
+
+void setText(eng::DisplayObject* holder, std::string_view child, const std::string& text) {
+    if (!holder) return;
+    if (auto* t = dynamic_cast<eng::TextField*>(holder->find(child))) t->setText(text);
+}
+
+}  // namespace
+
+MainScreen::MainScreen(std::string_view symbol, std::string name) : GeneralProperties(symbol, std::move(name)) {
+    if (auto* r = root()) label_ = r->currentLabel();
+}
+
+MainScreen::~MainScreen() = default;
+
+void MainScreen::init() {
+    GeneralProperties::init();
+    initScreen();
+}
+
+void MainScreen::initScreen() {
+    gotoAndStop(1);
+    transitionClip = root() ? root()->transition() : nullptr;
+    darkLayer = find("dark");
+    if (darkLayer) darkLayer->setVisible(false);
+    setBabyProperties();
+    babyContainer = find("baby_container");
+    if (babyContainer) placeBaby();
+    initGotoScreenButtons();
+    initGeneralButtons();
+    updateMoney();
+    updateLevel();
+    if (!checking_) {
+        checking_ = true;
+        checkConnection_ = eng::Runtime::get().onEnterFrame.connect([this] { onTick(); }, watch());
+    }
+}
+
+void MainScreen::placeBaby() {
+    baby = Data::global_baby();
+    std::unique_ptr<eng::DisplayObject> owned = Data::takeBaby();
+    if (!owned && baby) owned = baby->removeFromParent();
+    if (!owned) {
+        owned = eng::Runtime::get().library().create("Baby");
+        baby = dynamic_cast<Baby*>(owned.get());
+        if (!baby) return;  // the art has no character
+        Data::setGlobalBaby(baby);
+    }
+    baby->setPosition(babyX, babyY);
+    baby->setRotation(babyRotation);
+    baby->setScale(babyScale);
+    babyContainer->addChild(std::move(owned));
+    if (Needs::isSleeping) {
+        baby->pauseChar();
+        baby->playFromLabel(Baby::SLEEP_ANIM);
+        if (baby->charHead) baby->charHead->gotoAndStop(185);
+        if (darkLayer) {
+            darkLayer->setVisible(true);
+            baby->setVisible(false);
+            Sounds::startSnor();
+        } else {
+            baby->setVisible(true);
+        }
+    } else {
+        baby->setVisible(true);
+    }
+}
+
+void MainScreen::initGotoScreenButtons() {
+    const eng::Watch self = watch();
+    for (auto* c : children()) {
+        const std::string& n = c->name();
+        if (hasTag(n, GO_TO_SCREEN)) {
+            if (auto* clip = dynamic_cast<eng::Clip*>(c)) clip->stop();
+            c->on(eng::EventType::Tap, [this, c](eng::Event&) { gotoScreen(c); }, self);
+        } else if (hasTag(n, NEED_TAG)) {
+            c->on(eng::EventType::Tap, [this, c](eng::Event&) { gotoNeed(c); }, self);
+        }
+    }
+}
+
+void MainScreen::initGeneralButtons() {
+    const eng::Watch self = watch();
+    if (auto* more = childByName(MORE_GAMES))
+        more->on(eng::EventType::Tap,
+                 [](eng::Event&) {
+                     Sounds::playCustomSound("Tap");
+                     if (auto* r = root())
+                         if (auto* promo = r->overlay("ad_mc2")) promo->setVisible(true);
+                 },
+                 self);
+    if (auto* fb = childByName(FACEBOOK))
+        fb->on(eng::EventType::Tap,
+               [](eng::Event&) {
+                   Sounds::playCustomSound("Tap");
+                   moreGames(Data::facebookLink);
+               },
+               self);
+    if (auto* shop = childByName("shop"))
+        shop->on(eng::EventType::Tap,
+                 [](eng::Event&) {
+                     Sounds::playCustomSound("PopIn");
+                     if (auto* r = root())
+                         if (auto* items = r->overlay("items_shop")) items->setVisible(true);
+                 },
+                 self);
+}
+
+void MainScreen::initHints() {
+    for (auto* c : children())
+        if (hasTag(c->name(), HINT_TAG)) {
+            c->setVisible(false);
+            if (auto* clip = dynamic_cast<eng::Clip*>(c)) clip->stop();
+        }
+}
+
+void MainScreen::playHint(eng::DisplayObject* hint) {
+    if (!hint) return;
+    hint->setVisible(true);
+    if (auto* clip = dynamic_cast<eng::Clip*>(hint)) clip->play();
+}
+
+void MainScreen::updateMoney() {
+    MainClass* r = root();
+    if (!r) return;
+    setText(r->overlay(GLOBAL_MONEY), "money_text", shortNumber(Data::money));
+    setText(r->overlay(GLOBAL_DIAMONDS), "money_text", shortNumber(Data::diamonds));
+}
+
+void MainScreen::updateLevel() {
+    MainClass* r = root();
+    if (Data::XP >= 1) {
+        Data::currentCharacterLevel += 1;
+        Data::XP -= 1;
+        if (r) {
+            if (Data::currentCharacterLevel == 3)
+                if (auto* rate = r->overlay("rate_mc")) rate->setVisible(true);
+            if (auto* up = dynamic_cast<LevelUp*>(r->overlay("level_up"))) {
+                up->setVisible(true);
+                up->updatePanelLevel();
+            }
+        }
+    }
+    eng::DisplayObject* badge = r ? r->overlay(CHAR_LEVEL) : nullptr;
+    if (badge)
+        if (auto* mask = badge->find("lvl_mask")) mask->setScaleY(Data::XP);
+    Data::saveData();
+    setText(badge, "char_text", std::to_string(Data::currentCharacterLevel));
+}
+
+void MainScreen::noMoney() {
+    if (auto* r = root())
+        if (auto* p = r->overlay("nomoney_panel")) p->setVisible(true);
+    if (baby) Data::setGlobalBaby(baby);
+    Data::saveData();
+}
+
+void MainScreen::noDiamonds() {
+    if (auto* r = root())
+        if (auto* p = r->overlay("nodiamonds_panel")) p->setVisible(true);
+    if (baby) Data::setGlobalBaby(baby);
+    Data::saveData();
+}
+
+void MainScreen::setBabyProperties() {
+    // The label is the holder's: for a screen, the root's current label.
+    const std::string& lbl = root() ? root()->currentLabel() : label_;
+    auto it = babyPlaces().find(lbl);
+    BabyPlace p = it != babyPlaces().end() ? it->second : BabyPlace{0, 0, 1, 0};
+    babyX = p.x;
+    babyY = p.y;
+    babyScale = p.scale;
+    babyRotation = p.rotation;
+}
+
+void MainScreen::moreGames(const std::string& address) { eng::Runtime::get().openLink(address); }
+
+void MainScreen::removeCheck() {
+    if (checking_) eng::Runtime::get().onEnterFrame.disconnect(checkConnection_);
+    checking_ = false;
+}
+
+void MainScreen::onTick() {
+    // A dragged tool is hidden in the top band of the screen.
+    if (currentButton) currentButton->setVisible(currentButton->y() >= 230);
+}
+
+void MainScreen::startTransition(MainScreen& listener) {
+    MainClass* r = root();
+    eng::Clip* t = r ? r->transition() : nullptr;
+    if (!t) return;
+    transitionClip = t;
+    if (!listener.listening_) {
+        listener.listening_ = true;
+        listener.midConnection_ = t->on(
+            eng::EventType::Signal,
+            [&listener](eng::Event& e) {
+                if (e.name == "MID_TRANSITION") listener.changeScreen();
+            },
+            listener.watch());
+    }
+    t->gotoAndPlay(2);
+}
+
+void MainScreen::gotoScreen(eng::DisplayObject* control) {
+    current_target = control;
+    target_framelabel = field(control->name(), 1);
+    eng::Runtime::get().tweens().killAll();
+    Sounds::playCustomSound("Tap");
+    startTransition(*this);
+}
+
+void MainScreen::gotoScreenLabel(const std::string& lbl) {
+    target_framelabel = lbl;
+    eng::Runtime::get().tweens().killAll();
+    startTransition(*this);
+}
+
+void MainScreen::gotoNeed(eng::DisplayObject* control) {
+    MainClass* r = root();
+    if (!r) return;
+    const std::string lbl = field(control->name(), 1);
+    // "need_name" and "needs_mask" carry the tag too but name no screen.
+    if (!MainClass::screenFactories().contains(lbl)) return;
+    MainScreen* current = r->currentScreen();
+    target_framelabel = lbl;
+    if (current) current->target_framelabel = lbl;
+    if (lbl == r->currentLabel()) return;
+    if (!Needs::isSleeping && current && current->baby) current->baby->resumeChar();
+    eng::Runtime::get().tweens().killAll();
+    Sounds::playCustomSound("Tap");
+    startTransition(current ? *current : *this);
+}
+
+void MainScreen::changeScreen() {
+    Sounds::stopSnor();
+    updateMoney();
+    updateLevel();
+    removeCheck();
+    Data::saveData();
+    if (babyContainer && baby && baby->parent()) {
+        baby->initCategories();
+        if (baby->heartsAnim) baby->heartsAnim->gotoAndStop(1);
+        Data::setGlobalBaby(baby);
+        Data::holdBaby(baby->removeFromParent());
+    }
+    if (transitionClip) {
+        transitionClip->off(eng::EventType::Signal, midConnection_);
+        transitionClip->play();
+    }
+    listening_ = false;
+    const std::string next = target_framelabel;
+    removeAllChildren();
+    if (MainClass* r = root()) r->gotoLabel(next);  // this object may be gone from here on
+}
+
+void MainScreen::removeAllChildren() { eng::DisplayObject::removeAllChildren(); }
+
+}  // namespace game

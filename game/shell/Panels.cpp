@@ -1,0 +1,165 @@
+#include "game/shell/Panels.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/TextField.hpp"
+#include "game/audio/Sounds.hpp"
+#include "game/shell/MainClass.hpp"
+#include "game/state/Data.hpp"
+
+namespace game {
+
+void RootPanel::wire(std::string_view child, std::function<void()> fn) {
+    if (auto* c = find(child)) {
+        c->setTouchChildren(false);
+        c->on(eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, watch());
+    }
+}
+
+// --- level-up -----------------------------------------------------------------------------
+
+void LevelUp::initScreen() {
+    MainScreen::initScreen();
+    if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
+        t->setText(std::to_string(Data::currentCharacterLevel));
+    wire("close", [this] { close(); });
+    setScale(0);
+}
+
+void LevelUp::updatePanelLevel() {
+    Sounds::playCustomSound("LvlUp");
+    if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
+        t->setText(std::to_string(Data::currentCharacterLevel));
+    eng::TweenVars v;
+    v.to = {{"scaleX", 1.0}, {"scaleY", 1.0}};
+    eng::Runtime::get().tweens().to(*this, eng::Seconds{0.4}, v);
+}
+
+void LevelUp::close() {
+    for (auto* c : children()) eng::Runtime::get().tweens().killTweensOf(*c);
+    hide();
+    setScale(0);
+    // After every level-up the player goes to the wardrobe, where new items may be unlocked.
+    if (MainClass* r = root())
+        if (MainScreen* s = r->currentScreen()) s->gotoScreenLabel(DRESSUP_SCREEN);
+}
+
+// --- shortages ------------------------------------------------------------------------------
+
+void NoMoney::initScreen() {
+    MainScreen::initScreen();
+    wire("close", [this] { close(); });
+    wire("open_minigames", [this] {
+        Sounds::playCustomSound("PopIn");
+        close();
+        if (MainClass* r = root())
+            if (auto* menu = r->overlay("minigames_panel")) menu->setVisible(true);
+    });
+}
+
+void NoMoney::close() {
+    Sounds::playCustomSound("Tap");
+    hide();
+}
+
+void NoDiamonds::initScreen() {
+    MainScreen::initScreen();
+    wire("close", [this] {
+        Sounds::playCustomSound("Tap");
+        hide();
+    });
+}
+
+// --- exit question --------------------------------------------------------------------------
+
+void ExitPanel::gotoScreen(eng::DisplayObject* control) {
+    hide();
+    MainClass* r = root();
+    if (r && r->currentLabel() == SLEEP_SCREEN) return;
+    MainScreen::gotoScreen(control);
+}
+
+// --- rating prompt --------------------------------------------------------------------------
+
+void RatePanel::initScreen() {
+    MainScreen::initScreen();
+    const eng::Watch self = watch();
+    auto tapOn = [&](std::string_view n, std::function<void(eng::DisplayObject*)> fn) {
+        if (auto* c = find(n)) {
+            c->setTouchChildren(false);
+            c->on(eng::EventType::Tap, [fn, c](eng::Event&) { fn(c); }, self);
+        }
+    };
+    tapOn("rate", [](eng::DisplayObject*) { showRate(); });
+    tapOn("later", [this](eng::DisplayObject*) {
+        Sounds::playCustomSound("Tap");
+        setVisible(false);
+    });
+    if (auto* choice = dynamic_cast<eng::Clip*>(find("choice"))) choice->gotoAndStop(1);
+    tapOn("choice", [](eng::DisplayObject* c) {
+        Sounds::playCustomSound("Tap");
+        auto* box = static_cast<eng::Clip*>(c);
+        if (box->currentFrame() == 1) {
+            box->gotoAndStop(2);
+            Data::rateChoice = false;
+        } else {
+            box->gotoAndStop(1);
+            Data::rateChoice = true;
+        }
+        Data::saveData();
+    });
+}
+
+void RatePanel::showRate() {
+    Sounds::playCustomSound("Tap");
+    eng::Runtime::get().openLink(storePage);
+    if (MainClass* r = root())
+        if (auto* p = r->overlay("rate_mc")) p->setVisible(false);
+}
+
+// --- small notices --------------------------------------------------------------------------
+
+void Credits::initScreen() {
+    MainScreen::initScreen();
+    wire("close", [this] {
+        Sounds::playCustomSound("Tap");
+        hide();
+    });
+}
+
+void ComingSoon::initScreen() {
+    MainScreen::initScreen();
+    wire("close", [this] {
+        Sounds::playCustomSound("Tap");
+        hide();
+    });
+    wire("rate", [this] {
+        Sounds::playCustomSound("Tap");
+        hide();
+        RatePanel::showRate();
+    });
+}
+
+void AdsNotAvailable::initScreen() {
+    MainScreen::initScreen();
+    if (auto* c = find("close")) {
+        c->setTouchChildren(false);
+        c->on(eng::EventType::Tap,
+              [this](eng::Event&) {
+                  Sounds::playCustomSound("Tap");
+                  setVisible(false);
+              },
+              watch());
+    }
+}
+
+void Tutorial::init() {
+    GeneralProperties::init();
+    handHint = dynamic_cast<eng::Clip*>(find("hint"));
+    petHint = dynamic_cast<eng::Clip*>(find("pet"));
+    sleepPotion = find("potion");
+    if (handHint) handHint->stop();
+    if (petHint) petHint->stop();
+    if (sleepPotion) sleepPotion->setVisible(false);
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+// The message panels: level-up, coin and diamond shortage, exit question, rating prompt,
+// credits, coming soon, no video, and the tutorial pointers.
+#include <string>
+
+#include "game/shell/MainScreen.hpp"
+
+namespace game {
+
+/// Root panels keep their children across changes of screen.
+class RootPanel : public MainScreen {
+public:
+    using MainScreen::MainScreen;
+    void removeAllChildren() override {}
+
+protected:
+    /// Wires a child control by name to `fn` (if the art has it).
+    void wire(std::string_view child, std::function<void()> fn);
+    void hide() { setVisible(false); }
+};
+
+class LevelUp : public RootPanel {
+public:
+    LevelUp() : RootPanel("LevelUp") {}
+    void initScreen() override;
+    /// Plays the fanfare, shows the level and grows the panel to full size.
+    void updatePanelLevel();
+    void close();
+};
+
+class NoMoney : public RootPanel {
+public:
+    NoMoney() : RootPanel("NoMoney") {}
+    void initScreen() override;
+    void close();
+};
+
+class NoDiamonds : public RootPanel {
+public:
+    NoDiamonds() : RootPanel("NoDiamonds") {}
+    void initScreen() override;
+};
+
+class ExitPanel : public RootPanel {
+public:
+    ExitPanel() : RootPanel("ExitPanel") {}
+    /// "goto_BED": hide, and put the character to bed unless it is already there.
+    void gotoScreen(eng::DisplayObject* control) override;
+};
+
+class RatePanel : public MainScreen {
+public:
+    RatePanel() : MainScreen("RatePanel") {}
+    void initScreen() override;
+    void removeAllChildren() override {}
+    /// Plays Tap, opens this game's store page outside and hides the prompt.
+    static void showRate();
+    /// This game's store page (a setting).
+    static inline std::string storePage;
+};
+
+class Credits : public RootPanel {
+public:
+    Credits() : RootPanel("Credits") {}
+    void initScreen() override;
+};
+
+class ComingSoon : public RootPanel {
+public:
+    ComingSoon() : RootPanel("ComingSoon") {}
+    void initScreen() override;
+};
+
+/// The no-video notice inside the wardrobe and the decoration; its "buy" belongs to the screen.
+class AdsNotAvailable : public MainScreen {
+public:
+    AdsNotAvailable() : MainScreen("AdsNotAvailable") {}
+    void initScreen() override;
+};
+
+class Tutorial : public GeneralProperties {
+public:
+    Tutorial() : GeneralProperties("Tutorial") {}
+    void init() override;
+    eng::Clip* handHint = nullptr;
+    eng::Clip* petHint = nullptr;
+    eng::DisplayObject* sleepPotion = nullptr;
+};
+
+}  // namespace game

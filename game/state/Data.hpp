@@ -1,0 +1,137 @@
+#pragma once
+// The one game-state record: progress, purse, wardrobe, rooms, food, match-3 and mini-games.
+// Every subsystem reads and writes the fields directly. restoreDefaults() puts every default
+// back, so each test starts clean.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Lifetime.hpp"
+
+namespace eng {
+class DisplayObject;
+}
+
+namespace game {
+
+class Baby;
+
+class Data {
+public:
+    using Row = std::vector<int>;
+    using Table = std::vector<Row>;
+
+    // --- character and purse ---
+    static inline int currentCharacterLevel = 0;
+    static inline double XP = 0;
+    static inline double money = 700;
+    static inline double diamonds = 50;
+
+    // --- navigation ---
+    static inline std::string currentScreen = "RoomScreen";
+    static inline std::string currentMinigame;  ///< empty = none
+    static inline int currentMinigameNR = 0;
+
+    // --- wardrobe (categories 1 to 7; entry 0 is a placeholder) ---
+    static inline Row itemsPositionArray;
+    static inline Table bodyItemsArray;
+    static inline Table bodyPriceArray;
+    static inline Table bodyLockedArray;
+    static inline Table headItemsArray;
+
+    // --- rooms (1 to 4; entry 0 is a placeholder) ---
+    static inline Table decoPositionArray;
+    static inline std::vector<Table> decoLockedArray;
+    static inline Table decoPriceArray;
+
+    // --- food (items 1 to 16) ---
+    static inline Row foodQuantityArray;
+    static inline Row foodPricesArray;
+    static inline std::vector<double> foodPercentageArray;
+
+    // --- care ---
+    static inline std::vector<bool> gymStatus;
+
+    // --- match-3 ---
+    static inline int currentMatchLevel = 1;
+    static inline int actualMatchLevel = 1;
+    static inline int goalCounterMatch3 = 0;
+    static inline Row boosterArray;
+    static inline std::vector<bool> firstTimeBoosterArray;
+    static inline bool match3FirstTime = false;
+
+    // --- mini-games ---
+    static inline std::vector<double> highscores;
+    static inline double score = 0;
+    static inline int coins = 0;
+    static inline std::optional<double> bombChance;
+    static inline std::optional<double> waveChance;
+    static inline std::optional<double> minDelay;
+    static inline std::optional<double> maxDelay;
+    static inline bool flowerFirstTime = true;
+
+    // --- mini-game constants ---
+    static constexpr double DelayModifier = 0.1;
+    static constexpr double BombModifier = 1;
+    static constexpr double WaveModifier = 5;
+    static inline const std::vector<double> LifePenalty{0, 5, 5, 5, 5, 10, 10, 15, 30};
+    static inline const std::vector<double> ScoreValue{0, 5, 5, 5, 5, 10, 10, 15, 30};
+    static inline const std::vector<double> CoinsValue{0, 1, 1, 1, 1, 2, 2, 2, 2};
+    static constexpr double CoinChance = 50;
+
+    // --- settings ---
+    static inline double quality = 3;
+    static inline bool notificationsStatus = true;
+    static inline bool vibrationStatus = true;
+    static inline bool rateChoice = true;
+
+    // --- kept in the main store, read by nothing ---
+    static inline std::optional<nlohmann::json> baby_array;  ///< never given a value
+    static inline bool playingFirstTime = true;
+    static inline double currentDay = 0;
+    static inline bool rewardClaimed = false;
+    static inline std::string charName = "default";
+
+    // --- outside links and identifiers (settings) ---
+    static inline std::string facebookLink;
+    static inline std::string adAppId;
+    static inline std::string adRewardedUnitId;
+
+    /// Name of the main store.
+    static constexpr const char* STORE_NAME = "pomvela";
+
+    /// The character handed from screen to screen; null when there is none (or it was destroyed).
+    [[nodiscard]] static Baby* global_baby();
+    /// Makes `b` the character; it is forgotten by itself once `b` is destroyed.
+    /// (A template so that this header needs no complete Baby: the caller's file has it.)
+    template <typename B>
+    static void setGlobalBaby(B* b) {
+        setGlobalBabyObject(b, b);
+    }
+    static void setGlobalBaby(std::nullptr_t) { setGlobalBabyObject(nullptr, nullptr); }
+    /// Keeps the character alive while no screen holds it.
+    static void holdBaby(std::unique_ptr<eng::DisplayObject> b);
+    /// Hands the held character to a screen (null if it is not held here).
+    [[nodiscard]] static std::unique_ptr<eng::DisplayObject> takeBaby();
+
+    /// Arcade-game tuning for a new play.
+    static void reset();
+    /// Loads the 24 keys of the main store that are present.
+    static void initData();
+    /// Writes the 24 keys in order and flushes the store.
+    static void saveData();
+    /// Every field back to its default (a fresh run); drops the character.
+    static void restoreDefaults();
+    /// Every field under its name, for the automation dump (the character as null).
+    [[nodiscard]] static nlohmann::json toJson();
+
+private:
+    /// `object` is `b` seen as a display object (whose lifetime is watched).
+    static void setGlobalBabyObject(Baby* b, const eng::DisplayObject* object);
+};
+
+}  // namespace game

@@ -1,0 +1,245 @@
+// The window backend: fitting the stage, and SDL's events turned into the game's input.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/Letterbox.hpp"
+#include "engine/backend/SdlHost.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/display/Shape.hpp"
+#include "support/Run.hpp"
+
+using namespace eng;
+
+TEST(Letterbox, FitsTheStageAndMapsBack) {
+    struct Case {
+        double w, h, scale, ox, oy;
+    };
+    const Case cases[] = {
+        {800, 1280, 1, 0, 0},
+        {400, 640, 0.5, 0, 0},
+        {1000, 1280, 1, 100, 0},    // bars left and right
+        {800, 1600, 1, 0, 160},     // bars above and below
+        {1920, 1080, 1080.0 / 1280, (1920 - 800 * 1080.0 / 1280) / 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Letterbox b = Letterbox::fit(c.w, c.h, 800, 1280);
+        EXPECT_DOUBLE_EQ(b.scale, c.scale);
+        EXPECT_DOUBLE_EQ(b.offsetX, c.ox);
+        EXPECT_DOUBLE_EQ(b.offsetY, c.oy);
+        Vec2 centre = b.toStage({c.w / 2, c.h / 2});
+        EXPECT_NEAR(centre.x, 400, 1e-9);
+        EXPECT_NEAR(centre.y, 640, 1e-9);
+        Vec2 corner = b.toStage(b.toScreen({0, 0}));
+        EXPECT_NEAR(corner.x, 0, 1e-9);
+        EXPECT_NEAR(corner.y, 0, 1e-9);
+    }
+    // A click on a bar lands outside the stage, where nothing can be hit.
+    EXPECT_LT(Letterbox::fit(1000, 1280, 800, 1280).toStage({50, 600}).x, 0);
+    // A window shrunk to nothing does not divide by zero.
+    EXPECT_DOUBLE_EQ(Letterbox::fit(0, 0, 800, 1280).scale, 1);
+}
+
+TEST(Letterbox, FirstWindowFillsMostOfTheDisplayInTheStageShape) {
+    struct Case {
+        int aw, ah, w, h;
+    };
+    const Case cases[] = {
+        {1920, 1080, 608, 972},   // landscape desktop: 90 % of the height
+        {1080, 1920, 972, 1555},  // portrait display narrower than the stage shape: 90 % of the width
+        {2560, 1400, 788, 1260},
+    };
+    for (const auto& c : cases) {
+        WindowSize s = initialWindowSize(c.aw, c.ah, 800, 1280);
+        EXPECT_EQ(s.w, c.w);
+        EXPECT_EQ(s.h, c.h);
+    }
+    WindowSize none = initialWindowSize(0, 0, 800, 1280);
+    EXPECT_GT(none.w, 0);
+    EXPECT_GT(none.h, 0);
+}
+
+namespace {
+
+/// A window on SDL's off-screen video driver: real events, no display needed.
+class SdlHostTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        try {
+            host = std::make_unique<SdlHost>(rt, 3);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no off-screen SDL video: " << e.what();
+        }
+        size = host->windowSize();
+        for (auto type : {EventType::Press, EventType::Move, EventType::Release})
+            rt.stage().on(type, [this, type](Event& e) { pointer.push_back({type, e.stagePos}); });
+        rt.stage().on(EventType::Key, [this](Event& e) { keys.push_back(e.name); });
+    }
+
+    static void push(SDL_Event ev) { ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError(); }
+    static void mouse(Uint32 type, int x, int y) {
+        SDL_Event ev{};
+        ev.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            ev.motion.x = x;
+            ev.motion.y = y;
+        } else {
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.x = x;
+            ev.button.y = y;
+        }
+        push(ev);
+    }
+    static void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = x;
+        ev.tfinger.y = y;
+        push(ev);
+    }
+    static void key(SDL_Keycode sym, bool repeat = false) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = sym;
+        ev.key.repeat = repeat ? 1 : 0;
+        push(ev);
+    }
+    static void window(Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        push(ev);
+    }
+
+    struct Pointer {
+        EventType type;
+        Vec2 at;
+    };
+    Runtime rt;
+    std::unique_ptr<SdlHost> host;
+    WindowSize size;
+    std::vector<Pointer> pointer;
+    std::vector<std::string> keys;
+};
+
+}  // namespace
+
+TEST_F(SdlHostTest, OpensAWindowInTheStageShape) {
+    EXPECT_GT(size.w, 0);
+    EXPECT_NEAR(static_cast<double>(size.h) / size.w, 1280.0 / 800, 0.01);
+}
+
+TEST_F(SdlHostTest, MouseAndTouchArriveInStageCoordinates) {
+    mouse(SDL_MOUSEBUTTONDOWN, size.w / 2, size.h / 2);
+    mouse(SDL_MOUSEMOTION, size.w / 4, size.h / 4);
+    mouse(SDL_MOUSEBUTTONUP, size.w, size.h);
+    host->runTicks(1);
+    ASSERT_EQ(pointer.size(), 3u);
+    EXPECT_EQ(pointer[0].type, EventType::Press);
+    EXPECT_NEAR(pointer[0].at.x, 400, 2);
+    EXPECT_NEAR(pointer[0].at.y, 640, 2);
+    EXPECT_EQ(pointer[1].type, EventType::Move);
+    EXPECT_NEAR(pointer[1].at.x, 200, 2);
+    EXPECT_NEAR(pointer[1].at.y, 320, 2);
+    EXPECT_EQ(pointer[2].type, EventType::Release);
+    EXPECT_NEAR(pointer[2].at.x, 800, 2);
+    EXPECT_NEAR(pointer[2].at.y, 1280, 2);
+
+    pointer.clear();
+    // The first finger is the pointer; a second one on the glass is ignored.
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
+    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
+    finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+    finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    host->runTicks(1);
+    ASSERT_EQ(pointer.size(), 3u);
+    EXPECT_EQ(pointer[0].type, EventType::Press);
+    EXPECT_NEAR(pointer[0].at.x, 200, 2);
+    EXPECT_NEAR(pointer[0].at.y, 960, 2);
+    EXPECT_EQ(pointer[1].type, EventType::Move);
+    EXPECT_NEAR(pointer[1].at.x, 400, 2);
+    EXPECT_EQ(pointer[2].type, EventType::Release);
+    EXPECT_FALSE(rt.input().pointerIsDown());
+}
+
+TEST_F(SdlHostTest, KeysArriveByName) {
+    key(SDLK_ESCAPE);
+    key(SDLK_AC_BACK);
+    key(SDLK_a);
+    key(SDLK_a, true);  // held down: not a new press
+    key(SDLK_SPACE);
+    host->runTicks(1);
+    EXPECT_EQ(keys, (std::vector<std::string>{"back", "back", "a", "space"}));
+}
+
+TEST_F(SdlHostTest, MinimisingDeactivatesAndRestoringActivates) {
+    int deactivated = 0, activated = 0;
+    rt.onDeactivate.connect([&] { ++deactivated; });
+    rt.onActivate.connect([&] { ++activated; });
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    host->runTicks(1);
+    EXPECT_FALSE(rt.active());
+    window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_RESTORED);  // restored twice is still one return
+    host->runTicks(1);
+    EXPECT_TRUE(rt.active());
+    EXPECT_EQ(deactivated, 1);
+    EXPECT_EQ(activated, 1);
+}
+
+TEST_F(SdlHostTest, TicksRunAndClosingEndsTheRun) {
+    auto start = rt.tickCount();
+    host->runTicks(5);
+    EXPECT_EQ(rt.tickCount(), start + 5);
+
+    int exits = 0;
+    rt.onExit.connect([&] { ++exits; });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    window(SDL_WINDOWEVENT_CLOSE);
+    host->runUntilQuit();  // returns: the close ends it
+    EXPECT_TRUE(rt.quitRequested());
+    EXPECT_EQ(exits, 1);
+    auto after = rt.tickCount();
+    host->runTicks(3);  // nothing more runs once the game has quit
+    EXPECT_EQ(rt.tickCount(), after);
+}
+
+TEST_F(SdlHostTest, AnIdleScreenIsNotDrawnAgain) {
+    auto* s = rt.stage().add(std::make_unique<Shape>());
+    s->graphics().beginFill(Color::rgb(0xff0000));
+    s->graphics().drawRect(0, 0, 100, 100);
+    s->graphics().endFill();
+    host->runTicks(2);
+    auto drawn = host->framesDrawn();
+    EXPECT_GT(drawn, 0u);
+    host->runTicks(6);
+    EXPECT_EQ(host->framesDrawn(), drawn);
+    s->setX(50);
+    host->runTicks(1);
+    EXPECT_EQ(host->framesDrawn(), drawn + 1);
+    window(SDL_WINDOWEVENT_EXPOSED);  // shown again from the picture it has: nothing to draw
+    host->runTicks(1);
+    EXPECT_EQ(host->framesDrawn(), drawn + 1);
+    rt.setQuality(1);
+    host->runTicks(1);
+    EXPECT_EQ(host->framesDrawn(), drawn + 2);
+}
+
+TEST_F(SdlHostTest, ScreenshotIsTheStage) {
+    testing_support::TempDir dir;
+    auto file = dir.path() / "shot.png";
+    EXPECT_TRUE(host->screenshot(file));
+    EXPECT_TRUE(std::filesystem::exists(file));
+}

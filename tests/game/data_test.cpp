@@ -1,0 +1,499 @@
+// The game-state record: its first-run defaults and how it goes through the main store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/DisplayObject.hpp"
+#include "game/audio/Sounds.hpp"
+#include "game/pet/Baby.hpp"
+#include "game/state/Data.hpp"
+#include "support/Run.hpp"
+
+namespace {
+
+using game::Data;
+using nlohmann::json;
+using testing_support::readFile;
+using testing_support::TempDir;
+
+// The main store's keys, in the order they are written.
+const std::vector<std::string> kMainKeys = {
+    "baby_array",        "currentCharacterLevel", "XP",
+    "playingFirstTime",  "bodyItemsArray",        "headItemsArray",
+    "money",             "diamonds",              "highscores",
+    "currentMatchLevel", "actualMatchLevel",      "boosterArray",
+    "firstTimeBoosterArray", "currentDay",        "rewardClaimed",
+    "goalCounterMatch3", "itemsPositionArray",    "decoPositionArray",
+    "decoLockedArray",   "foodQuantityArray",     "rateChoice",
+    "currentScreen",     "gymStatus",             "charName",
+};
+
+class DataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Data::restoreDefaults();
+        game::Sounds::reset();
+        start();
+    }
+    void TearDown() override {
+        rt.reset();
+        Data::restoreDefaults();
+    }
+
+    /// A fresh run on the same data folder: the stores are read from disk again.
+    void start() {
+        rt.reset();
+        eng::RuntimeConfig cfg;
+        cfg.dataDir = dir.path();
+        rt = std::make_unique<eng::Runtime>(std::move(cfg));
+    }
+    /// Quits and starts again: the record back at its defaults, then the main store loaded.
+    void restart() {
+        start();
+        Data::restoreDefaults();
+        Data::initData();
+    }
+    [[nodiscard]] std::filesystem::path storeFile() const { return dir.path() / "pomvela.json"; }
+    void writeStore(const std::string& text) const { (void)dir.write("pomvela.json", text); }
+
+    TempDir dir;
+    std::unique_ptr<eng::Runtime> rt;
+};
+
+std::set<int> owned(const Data::Row& row) {
+    std::set<int> out;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (row[i] == 1) out.insert(static_cast<int>(i));
+    return out;
+}
+
+std::set<int> range(int from, int to) {
+    std::set<int> out;
+    for (int i = from; i <= to; ++i) out.insert(i);
+    return out;
+}
+
+TEST_F(DataTest, FirstRunHasEveryDefault) {
+    ASSERT_FALSE(std::filesystem::exists(storeFile()));
+    Data::initData();
+
+    EXPECT_EQ(Data::money, 700);
+    EXPECT_EQ(Data::diamonds, 50);
+    EXPECT_EQ(Data::currentCharacterLevel, 0);
+    EXPECT_EQ(Data::XP, 0);
+    EXPECT_EQ(Data::currentScreen, "RoomScreen");
+    EXPECT_EQ(Data::itemsPositionArray, Data::Row(8, 0));  // nothing worn yet
+    EXPECT_EQ(Data::currentMatchLevel, 1);
+    EXPECT_EQ(Data::actualMatchLevel, 1);
+    EXPECT_EQ(Data::goalCounterMatch3, 0);
+    EXPECT_EQ(Data::boosterArray, Data::Row(4, 0));
+    EXPECT_EQ(Data::firstTimeBoosterArray, std::vector<bool>(4, false));
+    EXPECT_EQ(Data::gymStatus, std::vector<bool>(5, false));
+    EXPECT_EQ(Data::highscores, std::vector<double>(8, 0.0));
+    EXPECT_TRUE(Data::rateChoice);
+    EXPECT_TRUE(Data::playingFirstTime);
+    EXPECT_FALSE(Data::rewardClaimed);
+    EXPECT_EQ(Data::currentDay, 0);
+    EXPECT_EQ(Data::charName, "default");
+    EXPECT_EQ(Data::quality, 3);
+    EXPECT_TRUE(Data::notificationsStatus);
+    EXPECT_TRUE(Data::vibrationStatus);
+    EXPECT_TRUE(Data::flowerFirstTime);
+    EXPECT_FALSE(Data::match3FirstTime);
+    EXPECT_FALSE(Data::bombChance || Data::waveChance || Data::minDelay || Data::maxDelay);
+    EXPECT_FALSE(Data::baby_array.has_value());
+    EXPECT_EQ(Data::global_baby(), nullptr);
+
+    Data::Row food(17, 0);
+    food[16] = 1;  // one unit of the last food
+    EXPECT_EQ(Data::foodQuantityArray, food);
+    EXPECT_EQ(Data::foodPricesArray, (Data::Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}));
+    ASSERT_EQ(Data::foodPercentageArray.size(), 17u);
+    EXPECT_EQ(Data::foodPercentageArray[1], 0.05);
+    EXPECT_EQ(Data::foodPercentageArray[16], 1.0);
+
+    EXPECT_EQ(Data::headItemsArray,
+              (Data::Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}));
+    EXPECT_EQ(Data::decoPositionArray,
+              (Data::Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}));
+    EXPECT_EQ(Data::decoPriceArray, (Data::Table{{0},
+                                                 {0, 0, 50, -50, 100},
+                                                 {0, 0, 50, -50, 100},
+                                                 {0, 0, 50, -50, 100},
+                                                 {0, 0, 50, -50, 125}}));
+    // Every room owns item 1 of each of its categories.
+    ASSERT_EQ(Data::decoLockedArray.size(), 5u);
+    const std::vector<std::size_t> categories = {0, 5, 6, 5, 4};
+    for (std::size_t room = 1; room <= 4; ++room) {
+        const Data::Table& r = Data::decoLockedArray[room];
+        ASSERT_EQ(r.size(), categories[room] + 1) << "room " << room;
+        EXPECT_EQ(r[0], Data::Row{0});
+        for (std::size_t c = 1; c < r.size(); ++c) EXPECT_EQ(r[c], (Data::Row{0, 1, 0, 0, 0})) << room << "/" << c;
+    }
+}
+
+TEST_F(DataTest, WardrobeTablesHaveTheirShapeOwnershipAndPrices) {
+    const std::vector<std::size_t> lengths = {1, 7, 18, 18, 19, 13, 14, 10};
+    for (const Data::Table* t : {&Data::bodyItemsArray, &Data::bodyPriceArray, &Data::bodyLockedArray}) {
+        ASSERT_EQ(t->size(), lengths.size());
+        for (std::size_t r = 0; r < lengths.size(); ++r) EXPECT_EQ((*t)[r].size(), lengths[r]) << "row " << r;
+    }
+
+    // Skin 1, every hair style, eyes 1 and the seven costumes (top and bottom); nothing else.
+    const std::vector<std::set<int>> expected = {{}, {1}, range(11, 17), range(11, 17), range(1, 18), {}, {}, {1}};
+    for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(owned(Data::bodyItemsArray[r]), expected[r]) << "row " << r;
+
+    struct Item {
+        int category, item, price, level;
+    };
+    const Item items[] = {
+        {1, 2, 50, 4},   {1, 3, -50, 0}, {1, 6, 500, 20}, {2, 1, 100, 1},  {2, 2, -50, 0}, {2, 10, 600, 19},
+        {2, 11, 0, 0},   {2, 17, 0, 0},  {3, 1, 50, 1},   {3, 6, -50, 0},  {3, 10, 300, 19}, {4, 18, 0, 0},
+        {5, 5, 25, 10},  {5, 10, -50, 0}, {5, 12, 90, 24}, {6, 9, 90, 25},  {6, 13, 0, 0},  {7, 1, 0, 0},
+        {7, 7, -50, 0},  {7, 9, 90, 25},
+    };
+    for (const Item& it : items) {
+        EXPECT_EQ(Data::bodyPriceArray[it.category][it.item], it.price) << it.category << "/" << it.item;
+        EXPECT_EQ(Data::bodyLockedArray[it.category][it.item], it.level) << it.category << "/" << it.item;
+    }
+    // An owned item has no price, and every video item is open from level 0.
+    for (std::size_t r = 0; r < lengths.size(); ++r)
+        for (std::size_t i = 0; i < lengths[r]; ++i) {
+            if (Data::bodyItemsArray[r][i] == 1) {
+                EXPECT_EQ(Data::bodyPriceArray[r][i], 0) << r << "/" << i;
+            }
+            if (Data::bodyPriceArray[r][i] < 0) {
+                EXPECT_EQ(Data::bodyPriceArray[r][i], -50);
+                EXPECT_EQ(Data::bodyLockedArray[r][i], 0);
+            }
+        }
+}
+
+TEST_F(DataTest, RestoreDefaultsUndoesEveryChange) {
+    const json defaults = Data::toJson();
+    Data::money = 1;
+    Data::bodyItemsArray[2][1] = 1;
+    Data::decoLockedArray[1][1][2] = 1;
+    Data::highscores[3] = 99;
+    Data::quality = 1;
+    Data::reset();
+    Data::baby_array = json::array({1});
+    Data::restoreDefaults();
+    EXPECT_EQ(Data::toJson(), defaults);
+}
+
+TEST_F(DataTest, ResetGivesTheArcadeTuning) {
+    Data::coins = 17;
+    Data::reset();
+    EXPECT_EQ(Data::bombChance, 10);
+    EXPECT_EQ(Data::waveChance, 20);
+    EXPECT_EQ(Data::minDelay, 1.5);
+    EXPECT_EQ(Data::maxDelay, 3);
+    EXPECT_EQ(Data::coins, 0);
+}
+
+// Every stored field away from its default, lists of new lengths included.
+void changeEveryStoredField() {
+    Data::currentCharacterLevel = 7;
+    Data::XP = 0.625;
+    Data::playingFirstTime = false;
+    Data::bodyItemsArray[5][3] = 1;
+    Data::bodyItemsArray[1].push_back(1);
+    Data::headItemsArray[2][4] = 0;
+    Data::money = 1234;
+    Data::diamonds = 3;
+    Data::highscores = {0, 12.5, 3, 0, 40, 0, 1e-3, 7};
+    Data::currentMatchLevel = 12;
+    Data::actualMatchLevel = 180;
+    Data::boosterArray = {1, 0, 4, 2};
+    Data::firstTimeBoosterArray = {true, false, true, false};
+    Data::currentDay = 3.5;
+    Data::rewardClaimed = true;
+    Data::goalCounterMatch3 = 9;
+    Data::itemsPositionArray = {0, 2, 11, 11, 5, 0, 3, 1};
+    Data::decoPositionArray[2][3] = 4;
+    Data::decoPositionArray.push_back({0, 2});
+    Data::decoLockedArray[3][2] = {0, 1, 1, 0, 1};
+    Data::foodQuantityArray[4] = 6;
+    Data::foodQuantityArray[16] = 0;
+    Data::rateChoice = false;
+    Data::currentScreen = "GYM";
+    Data::gymStatus = {true, false, true, true, false};
+    Data::charName = "Pip \"the\" bunny";
+}
+
+// The 23 stored fields that hold values, as the dump shows them.
+json storedFields() {
+    const json all = Data::toJson();
+    json out;
+    for (const std::string& k : kMainKeys)
+        if (k != "baby_array") out[k] = all.at(k);
+    return out;
+}
+
+TEST_F(DataTest, SaveAndLoadGiveBackEveryStoredField) {
+    const json defaults = storedFields();
+    changeEveryStoredField();
+    const json saved = storedFields();
+    for (auto& [k, v] : saved.items()) EXPECT_NE(v, defaults.at(k)) << k << " was left at its default";
+    Data::saveData();
+
+    restart();
+    EXPECT_EQ(storedFields(), saved);
+    EXPECT_EQ(Data::bodyItemsArray[1].size(), 8u);  // a stored list keeps its stored length
+    EXPECT_EQ(Data::decoPositionArray.size(), 6u);
+    EXPECT_FALSE(Data::baby_array.has_value());
+}
+
+TEST_F(DataTest, SavingWritesTheKeysInOrderWithTheirTypes) {
+    Data::saveData();
+    const std::string text = readFile(storeFile());
+    std::size_t last = 0;
+    for (const std::string& k : kMainKeys) {
+        const std::size_t at = text.find("\"" + k + "\":");
+        ASSERT_NE(at, std::string::npos) << k;
+        EXPECT_GT(at, last) << k << " is out of order";
+        last = at;
+    }
+
+    const json file = json::parse(text);
+    EXPECT_EQ(file.size(), kMainKeys.size());  // nothing but the 24 keys
+    EXPECT_TRUE(file.at("baby_array").is_null());
+    for (const char* real : {"money", "diamonds", "XP", "currentDay"})
+        EXPECT_TRUE(file.at(real).is_number_float()) << real;
+    EXPECT_TRUE(file.at("highscores").at(0).is_number_float());
+    EXPECT_NE(text.find("\"money\": 700.0"), std::string::npos);
+    for (const char* whole : {"currentCharacterLevel", "currentMatchLevel", "actualMatchLevel", "goalCounterMatch3"})
+        EXPECT_TRUE(file.at(whole).is_number_integer()) << whole;
+    EXPECT_TRUE(file.at("bodyItemsArray").at(4).at(1).is_number_integer());
+    EXPECT_TRUE(file.at("decoLockedArray").at(1).at(1).at(1).is_number_integer());
+    EXPECT_TRUE(file.at("gymStatus").at(0).is_boolean());
+    EXPECT_TRUE(file.at("firstTimeBoosterArray").at(0).is_boolean());
+    EXPECT_TRUE(file.at("rateChoice").is_boolean());
+    EXPECT_EQ(file.at("currentScreen"), "RoomScreen");
+}
+
+TEST_F(DataTest, AnOlderFileInAnotherOrderIsRewrittenInOrderAndKeepsForeignKeys) {
+    writeStore(R"({"charName": "Old", "other": 5, "money": 10.0, "baby_array": null})");
+    start();
+    Data::initData();
+    EXPECT_EQ(Data::charName, "Old");
+    EXPECT_EQ(Data::money, 10);
+    Data::saveData();
+
+    const std::string text = readFile(storeFile());
+    EXPECT_NE(text.find("\"other\": 5"), std::string::npos);  // nothing deletes a key
+    std::size_t last = 0;
+    for (const std::string& k : kMainKeys) {
+        const std::size_t at = text.find("\"" + k + "\":");
+        ASSERT_NE(at, std::string::npos) << k;
+        EXPECT_GT(at, last) << k << " is out of order";
+        last = at;
+    }
+}
+
+TEST_F(DataTest, SpentPurseAndClearedChoiceSurviveARestart) {
+    Data::money = 0;
+    Data::diamonds = 0;
+    Data::rateChoice = false;
+    Data::saveData();
+    restart();
+    EXPECT_EQ(Data::money, 0);
+    EXPECT_EQ(Data::diamonds, 0);
+    EXPECT_FALSE(Data::rateChoice);
+}
+
+TEST_F(DataTest, RunOnlyFieldsStartAtTheirDefaultsAfterARestart) {
+    const json fresh = Data::toJson();
+    Data::bodyPriceArray[1][2] = 1;
+    Data::bodyLockedArray[1][2] = 30;
+    Data::decoPriceArray[1][2] = 5;
+    Data::foodPricesArray[9] = 1;
+    Data::foodPercentageArray[9] = 0.9;
+    Data::quality = 1;
+    Data::notificationsStatus = false;
+    Data::vibrationStatus = false;
+    Data::score = 50;
+    Data::coins = 4;
+    Data::match3FirstTime = true;
+    Data::flowerFirstTime = false;
+    Data::currentMinigame = "Flappy";
+    Data::currentMinigameNR = 7;
+    Data::reset();
+    Data::saveData();
+
+    restart();
+    EXPECT_EQ(Data::toJson(), fresh);
+}
+
+TEST_F(DataTest, AValueOfTheWrongTypeKeepsThatFieldsDefault) {
+    struct Case {
+        const char* key;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"money", R"("lots")"},
+        {"XP", "true"},
+        {"currentCharacterLevel", R"("3")"},
+        {"currentCharacterLevel", "1e12"},  // not a 32-bit whole number
+        {"currentMatchLevel", "null"},
+        {"rateChoice", "0"},
+        {"playingFirstTime", R"("false")"},
+        {"charName", "5"},
+        {"currentScreen", R"(["GYM"])"},
+        {"highscores", "5"},
+        {"highscores", R"([0, 1, "2"])"},
+        {"gymStatus", "[1, 0, 0, 0, 0]"},
+        {"boosterArray", "[1, true, 0, 0]"},
+        {"bodyItemsArray", R"([[0], [0, 1, "x"]])"},
+        {"decoLockedArray", "[[0], [0, 1]]"},
+        {"decoPositionArray", "[[0], 1]"},
+        {"foodQuantityArray", "null"},
+    };
+    const json defaults = Data::toJson();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        // A good key after the odd one shows that loading moves on.
+        writeStore(std::string("{\"") + c.key + "\": " + c.stored + ", \"diamonds\": 7}");
+        restart();
+        EXPECT_EQ(Data::toJson().at(c.key), defaults.at(c.key));
+        EXPECT_EQ(Data::diamonds, 7);
+    }
+}
+
+TEST_F(DataTest, NumbersOfTheOtherKindAreTakenAsTheFieldsType) {
+    writeStore(R"({"XP": 1, "money": 250, "currentMatchLevel": 12.0, "highscores": [0, 3, 4.5, 0, 0, 0, 0, 0],
+                   "boosterArray": [2.9, -1.5, 0, 1]})");
+    restart();
+    EXPECT_EQ(Data::XP, 1.0);
+    EXPECT_EQ(Data::money, 250.0);
+    EXPECT_EQ(Data::currentMatchLevel, 12);
+    EXPECT_EQ(Data::highscores[1], 3.0);
+    EXPECT_EQ(Data::highscores[2], 4.5);
+    EXPECT_EQ(Data::boosterArray, (Data::Row{2, -1, 0, 1}));  // cut toward zero
+}
+
+TEST_F(DataTest, AStoredEmptyOrZeroValueIsTakenLikeAnyOther) {
+    writeStore(R"({"charName": "", "currentScreen": "", "highscores": [], "currentMatchLevel": 0})");
+    restart();
+    EXPECT_EQ(Data::charName, "");
+    EXPECT_EQ(Data::currentScreen, "");
+    EXPECT_TRUE(Data::highscores.empty());
+    EXPECT_EQ(Data::currentMatchLevel, 0);
+}
+
+TEST_F(DataTest, BabyArrayStaysEmpty) {
+    Data::saveData();
+    restart();
+    EXPECT_FALSE(Data::baby_array.has_value());
+    Data::saveData();
+    EXPECT_TRUE(json::parse(readFile(storeFile())).at("baby_array").is_null());
+}
+
+TEST_F(DataTest, AnUnreadableStoreKeepsTheDefaultsAndIsKeptAside) {
+    const std::string broken = R"({"money": 3.0, "diamonds": )";
+    writeStore(broken);
+    start();
+    Data::money = 1;  // not what a load should give
+    Data::restoreDefaults();
+    Data::initData();
+    EXPECT_EQ(Data::money, 700);
+    EXPECT_EQ(Data::diamonds, 50);
+
+    Data::money = 650;
+    Data::saveData();
+    const auto& aside = rt->stores().get(Data::STORE_NAME).quarantined();
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(readFile(*aside), broken);  // the player's old file, byte for byte
+    EXPECT_EQ(json::parse(readFile(storeFile())).at("money"), 650.0);
+
+    restart();
+    EXPECT_EQ(Data::money, 650);
+}
+
+TEST_F(DataTest, ASaveThatCannotBeWrittenLeavesTheRecordAsItWas) {
+    // The data folder is taken by a plain file: no store can be written there.
+    const auto blocked = dir.path() / "blocked";
+    (void)dir.write("blocked", "x");
+    rt.reset();
+    eng::RuntimeConfig cfg;
+    cfg.dataDir = blocked;
+    rt = std::make_unique<eng::Runtime>(std::move(cfg));
+    Data::money = 42;
+    Data::saveData();
+    EXPECT_EQ(Data::money, 42);
+    Data::money = 43;
+    Data::saveData();  // tries again, quietly
+    EXPECT_EQ(Data::money, 43);
+}
+
+TEST_F(DataTest, SavingTwiceWithoutAChangeWritesTheSameContent) {
+    changeEveryStoredField();
+    Data::saveData();
+    const std::string first = readFile(storeFile());
+    Data::saveData();
+    EXPECT_EQ(readFile(storeFile()), first);
+}
+
+TEST_F(DataTest, TheDumpNamesEveryField) {
+    const json j = Data::toJson();
+    for (const std::string& k : kMainKeys) EXPECT_TRUE(j.contains(k)) << k;
+    for (const char* k : {"global_baby", "currentMinigame", "currentMinigameNR", "bodyPriceArray", "bodyLockedArray",
+                          "decoPriceArray", "foodPricesArray", "foodPercentageArray", "match3FirstTime", "score",
+                          "coins", "bombChance", "waveChance", "minDelay", "maxDelay", "flowerFirstTime",
+                          "DelayModifier", "BombModifier", "WaveModifier", "LifePenalty", "ScoreValue",
+                          "CoinsValue", "CoinChance", "quality", "notificationsStatus", "vibrationStatus",
+                          "facebookLink", "adAppId", "adRewardedUnitId"})
+        EXPECT_TRUE(j.contains(k)) << k;
+    EXPECT_TRUE(j.at("global_baby").is_null());
+    EXPECT_TRUE(j.at("bombChance").is_null());  // no tuning before the first reset
+    EXPECT_EQ(j.at("LifePenalty"), json::parse("[0, 5, 5, 5, 5, 10, 10, 15, 30]"));
+    EXPECT_EQ(j.at("CoinChance"), 50);
+}
+
+TEST_F(DataTest, TheHeldCharacterIsHandedOverOnceAndDroppedByRestoreDefaults) {
+    auto pet = std::make_unique<eng::DisplayObject>("pet");
+    eng::DisplayObject* raw = pet.get();
+    const eng::Watch alive = pet->watch();
+    Data::holdBaby(std::move(pet));
+
+    std::unique_ptr<eng::DisplayObject> taken = Data::takeBaby();
+    EXPECT_EQ(taken.get(), raw);
+    EXPECT_EQ(Data::takeBaby(), nullptr);  // no longer held here
+
+    Data::holdBaby(std::move(taken));
+    Data::restoreDefaults();
+    EXPECT_FALSE(alive.alive());
+    EXPECT_EQ(Data::takeBaby(), nullptr);
+}
+
+TEST_F(DataTest, TheCharacterIsForgottenOnceItIsDestroyed) {
+    auto baby = std::make_unique<game::Baby>();
+    game::Baby* raw = baby.get();
+    Data::setGlobalBaby(raw);
+    EXPECT_EQ(Data::global_baby(), raw);
+
+    Data::holdBaby(std::move(baby));  // kept alive between screens
+    EXPECT_EQ(Data::global_baby(), raw);
+    Data::restoreDefaults();  // a fresh run drops it
+    EXPECT_EQ(Data::global_baby(), nullptr);
+
+    auto other = std::make_unique<game::Baby>();
+    Data::setGlobalBaby(other.get());
+    other.reset();  // destroyed by a screen: no dangling pointer is handed out
+    EXPECT_EQ(Data::global_baby(), nullptr);
+
+    auto third = std::make_unique<game::Baby>();
+    Data::setGlobalBaby(third.get());
+    Data::setGlobalBaby(nullptr);
+    EXPECT_EQ(Data::global_baby(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The whole game, headless: start-up, saving, suspend, the back key, levels and the needs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/display/TextField.hpp"
+#include "game/pet/Needs.hpp"
+#include "game/shell/MainScreen.hpp"
+#include "game/state/Data.hpp"
+#include "support/GameRun.hpp"
+
+using namespace testing_support;
+using game::Data;
+using game::Needs;
+
+namespace {
+
+nlohmann::json readJson(const std::filesystem::path& f) { return nlohmann::json::parse(readFile(f)); }
+
+bool shown(GameRun& g, const char* overlay) {
+    auto* o = g.root().overlay(overlay);
+    return o && o->visible();
+}
+
+}  // namespace
+
+TEST(StartUp, FirstRunReachesTheTitleAfterTheOpeningTransition) {
+    TempDir dir;
+    GameRun g(dir.path());
+    // 1 s, then the transition covers the screen (frames 2 to 11), then 2 s.
+    const std::uint64_t expected = 60 + 9 + 120;
+    g.ticks(expected - 1);
+    EXPECT_EQ(g.label(), "");
+    g.ticks(1);
+    EXPECT_EQ(g.label(), "TitleScreen");
+    EXPECT_EQ(Data::money, 700);
+    EXPECT_EQ(Data::diamonds, 50);
+    for (double v : {Needs::energyValue, Needs::hungerValue, Needs::poopValue, Needs::happinessValue, Needs::hairValue})
+        EXPECT_EQ(v, 0.25);
+    EXPECT_EQ(Needs::sleepCounter, 225);
+    // Every request to the video service is child-directed.
+    EXPECT_EQ(g.video->lastRequest().maxAdContentRating, "G");
+    EXPECT_TRUE(g.video->lastRequest().tagForChildDirectedTreatment);
+    EXPECT_TRUE(g.video->lastRequest().tagForUnderAgeOfConsent);
+}
+
+TEST(Saving, ARestartReadsBackEveryKeyUnchanged) {
+    TempDir dir;
+    nlohmann::json mainBefore, needsBefore;
+    {
+        GameRun g(dir.path());
+        g.toRoom();
+        Data::money = 123;
+        Data::diamonds = 0;
+        Data::XP = 0.37;
+        Data::currentCharacterLevel = 4;
+        Data::bodyItemsArray[2][3] = 1;
+        Data::decoLockedArray[2][1][3] = 1;
+        Data::foodQuantityArray[5] = 9;
+        Data::gymStatus[1] = true;
+        Data::rateChoice = false;
+        Data::highscores[3] = 41.5;
+        Needs::hungerValue = 0;
+        Needs::sleepCounter = 0;
+        Needs::energyValue = 0.9999999999999961;
+        g.play("suspend\n");
+        mainBefore = readJson(dir.path() / "pomvela.json");
+        needsBefore = readJson(dir.path() / "Quillomar.json");
+        EXPECT_EQ(mainBefore.size(), 24u);
+        EXPECT_EQ(needsBefore.size(), 10u);
+    }
+    GameRun g(dir.path());
+    g.toTitle();
+    EXPECT_EQ(Data::money, 123);
+    EXPECT_EQ(Data::diamonds, 0);
+    EXPECT_EQ(Data::currentCharacterLevel, 4);
+    EXPECT_EQ(Data::bodyItemsArray[2][3], 1);
+    EXPECT_EQ(Data::decoLockedArray[2][1][3], 1);
+    EXPECT_FALSE(Data::rateChoice);
+    EXPECT_EQ(Data::highscores[3], 41.5);
+    EXPECT_EQ(Needs::hungerValue, 0);
+    // Saved again at the title (its common start saves): every key comes back as it was.
+    Data::saveData();
+    Needs::setNeeds();
+    EXPECT_EQ(readJson(dir.path() / "pomvela.json"), mainBefore);
+    auto needsAfter = readJson(dir.path() / "Quillomar.json");
+    for (const char* key : {"energyValue", "hungerValue", "poopValue", "happinessValue", "hairValue", "isSleeping",
+                            "sleepCounter", "nrOfMeals", "cleanType"})
+        EXPECT_EQ(needsAfter[key], needsBefore[key]) << key;
+}
+
+TEST(Suspend, TenMinutesAwayLowerEveryNeedByAFifth) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.play("suspend\nclock +600000\nresume\n");
+    for (double v : {Needs::energyValue, Needs::hungerValue, Needs::poopValue, Needs::happinessValue, Needs::hairValue})
+        EXPECT_NEAR(v, 0.05, 1e-12);
+    EXPECT_EQ(g.label(), "RoomScreen");
+    EXPECT_EQ(Data::currentScreen, "RoomScreen");
+}
+
+TEST(Suspend, TheExitCountdownQuitsAfter180sNotBefore) {
+    TempDir dir;
+    {
+        GameRun g(dir.path());
+        g.toRoom();
+        g.play("suspend\nwait 179\n");
+        EXPECT_FALSE(g.rt->quitRequested());
+        g.play("resume\nwait 300\n");
+        EXPECT_FALSE(g.rt->quitRequested());  // coming back cancelled it
+    }
+    GameRun g(dir.path());
+    g.toRoom();
+    Data::money = 55;
+    EXPECT_EQ(g.play("suspend\nwait 180\nwait 10\n"), 0);
+    EXPECT_TRUE(g.rt->quitRequested());
+    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 55.0);
+}
+
+TEST(BackKey, ShowsTheExitQuestionAndYesSavesAndQuits) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    EXPECT_FALSE(shown(g, "exit_panel"));
+    g.play("key back\n");
+    EXPECT_TRUE(shown(g, "exit_panel"));
+    EXPECT_FALSE(g.rt->quitRequested());  // the back key never leaves by itself
+    g.play("tap no\n");
+    EXPECT_FALSE(shown(g, "exit_panel"));
+    Data::money = 321;
+    g.play("key back\ntap yes\nwait 5\n");
+    EXPECT_TRUE(g.rt->quitRequested());
+    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
+}
+
+TEST(Levels, ExperienceOfTwoAndMoreGivesOneLevelPerCheck) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    Data::XP = 2.1;
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, 1);
+    EXPECT_NEAR(Data::XP, 1.1, 1e-12);
+    EXPECT_TRUE(shown(g, "level_up"));
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, 2);
+    EXPECT_NEAR(Data::XP, 0.1, 1e-12);
+    EXPECT_FALSE(shown(g, "rate_mc"));
+    auto* badge = g.root().overlay("char_level");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(static_cast<eng::TextField*>(badge->find("char_text"))->text(), "2");
+    EXPECT_NEAR(badge->find("lvl_mask")->scaleY(), 0.1, 1e-12);
+}
+
+TEST(Levels, LevelThreeShowsTheRatingPromptAndTheLevelUpLeadsToTheWardrobe) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    Data::currentCharacterLevel = 2;
+    Data::XP = 1;
+    game::MainScreen::updateLevel();
+    EXPECT_TRUE(shown(g, "rate_mc"));
+    EXPECT_TRUE(shown(g, "level_up"));
+    g.ticks(30);  // the panel grows to full size
+    EXPECT_NEAR(g.root().overlay("level_up")->scaleX(), 1, 1e-9);
+    // The level-up panel lies on top: closing it leads to the wardrobe; the prompt stays.
+    ASSERT_EQ(g.play("tap root/level_up/close\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "DRESSUP");
+    EXPECT_TRUE(shown(g, "rate_mc"));
+    g.play("tap later\n");
+    EXPECT_FALSE(shown(g, "rate_mc"));
+}
+
+TEST(Sleep, FromHalfEnergyCountsDownFrom150AndAddsATenthOfExperience) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    Needs::energyValue = 0.5;
+    Needs::isSleeping = true;
+    Needs::resetSleepTimer();
+    EXPECT_EQ(Needs::sleepCounter, 150);
+    Needs::sleepTimer->start();
+    const double xp = Data::XP;
+    g.ticks(150 * 60);
+    EXPECT_EQ(Needs::sleepCounter, 300);  // the count ran out and was set back
+    EXPECT_NEAR(Data::XP - xp, 0.1, 1e-9);
+    EXPECT_NEAR(Needs::energyValue, 1, 1e-9);
+    auto* text = g.root().overlay("sleep_timer_UI")->find("timer_text");
+    EXPECT_EQ(static_cast<eng::TextField*>(text)->text(), "00:00");
+}
+
+TEST(Navigation, NeedControlsLeadToTheirScreensAndSaveOnTheWay) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.play("tap need_FOOD\nwait 1\n");
+    EXPECT_EQ(g.label(), "FOOD");
+    g.play("tap need_FOOD\nwait 1\n");  // the screen already shown: nothing happens
+    EXPECT_EQ(g.label(), "FOOD");
+    g.play("tap goto_RoomScreen\nwait 1\n");
+    EXPECT_EQ(g.label(), "RoomScreen");
+    EXPECT_NE(game::Data::global_baby(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "pomvela.json"));
+}
