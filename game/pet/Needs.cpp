@@ -60,7 +60,7 @@ double nowMs() { return static_cast<double>(eng::Runtime::get().clock().nowMs())
 /// Whole units of `unitMs` since `since`; a clock set back counts as no time at all.
 std::int64_t timeAway(double since, double unitMs) {
     const double units = std::floor((nowMs() - since) / unitMs);
-    if (std::isnan(units)) return 0;
+    if (!(units > 0)) return 0;
     return units >= static_cast<double>(std::numeric_limits<std::int64_t>::max())
                ? std::numeric_limits<std::int64_t>::max()
                : static_cast<std::int64_t>(units);
