@@ -118,6 +118,26 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+/// The worst frame for the window: the bottom shape moves, so the kept picture is drawn again.
+void BM_WindowFrameBottomShapeMoves(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    Scene scene;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
+    Renderer renderer;
+    DisplayObject* bottom = scene.rt.stage().childAt(0);
+    int frame = 0;
+    for (auto _ : state) {
+        scene.move(frame++);
+        bottom->setX(bottom->x() + (frame % 2 ? 1 : -1));
+        CairoPtr cr(cairo_create(surface.get()));
+        renderer.render(cr.get(), scene.rt.stage(), quality);
+        cairo_surface_flush(surface.get());
+    }
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface.get()));
+    state.SetLabel(label(quality));
+}
+BENCHMARK(BM_WindowFrameBottomShapeMoves)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
 /// Everything drawn from nothing on one thread, as a screenshot is.
 void BM_FullRedraw(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));

@@ -46,6 +46,7 @@ struct SdlHost::Window {
     bool needPresent = true;  ///< the window lost its pixels (exposed) but the picture is current
     int drawnQuality = 0;
     bool minimised = false;
+    bool background = false;
     bool closed = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
@@ -175,11 +176,25 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
         case SDL_QUIT:
             close();
             break;
+        case SDL_APP_TERMINATING:
+            close();
+            break;
+        // A phone sending the app away: no drawing until it is back (the GPU is not ours then).
         case SDL_APP_WILLENTERBACKGROUND:
+            w.background = true;
             rt_.deactivate();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
+            w.background = false;
             rt_.activate();
+            w.needDraw = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture lost its pixels: make ours again and fill it.
+            w.drawW = w.drawH = 0;
+            w.resize();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
             w.needDraw = true;
             break;
         case SDL_WINDOWEVENT:
@@ -271,7 +286,7 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
         }
         if (ran == MAX_CATCH_UP_TICKS && w.lastTick + step <= t) w.lastTick = t;
 
-        if (!w.minimised) {
+        if (!w.minimised && !w.background) {
             Stage& stage = rt_.stage();
             if (stage.dirty() || w.needDraw || w.drawnQuality != rt_.quality()) {
                 stage.clearDirty();

@@ -15,13 +15,9 @@ struct CairoSurfaceFree {
 struct CairoFree {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
-struct CairoPathFree {
-    void operator()(cairo_path_t* p) const { cairo_path_destroy(p); }
-};
 
 using PatternPtr = std::unique_ptr<cairo_pattern_t, CairoPatternFree>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceFree>;
 using CairoPtr = std::unique_ptr<cairo_t, CairoFree>;
-using PathPtr = std::unique_ptr<cairo_path_t, CairoPathFree>;
 
 }  // namespace eng

@@ -402,7 +402,7 @@ namespace {
 /// Pixels of a surface, to compare two ways of drawing one tree.
 class Frame {
 public:
-    Frame() : s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280)) {}
+    explicit Frame(int w = 800, int h = 1280) : w_(w), h_(h), s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
     [[nodiscard]] cairo_surface_t* surface() const { return s_.get(); }
     [[nodiscard]] std::uint32_t at(int x, int y) const {
         cairo_surface_flush(s_.get());
@@ -412,8 +412,8 @@ public:
     /// The largest difference of any channel of any pixel.
     [[nodiscard]] int maxDifference(const Frame& o) const {
         int worst = 0;
-        for (int y = 0; y < 1280; ++y)
-            for (int x = 0; x < 800; ++x) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
                 std::uint32_t a = at(x, y), b = o.at(x, y);
                 for (int sh = 0; sh < 32; sh += 8)
                     worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 0xff) - static_cast<int>((b >> sh) & 0xff)));
@@ -422,6 +422,7 @@ public:
     }
 
 private:
+    int w_, h_;
     SurfacePtr s_;
 };
 
@@ -553,4 +554,48 @@ TEST_F(RendererTest, ObjectsOfUnknownKindsAreDrawnEveryFrame) {
     frame();
     expectSame("changed by itself");
     EXPECT_EQ(kept.at(80, 50), 0xffff0000u);
+}
+
+TEST_F(RendererTest, ALetterboxedStageMatchesTooAndLeavesTheBarsAlone) {
+    // As the window draws: a wider surface, bars either side, the stage scaled into the middle.
+    for (int i = 0; i < 30; ++i) {
+        auto* s = add(rect(-40, -25, 80, 50, Color::rgb(0x2040a0)));
+        s->setPosition(25.0 * i, 40.0 * i);
+        s->setRotation(i * 13.0);
+    }
+    auto* top = add(std::make_unique<Clip>("top"));
+    for (int i = 0; i < 12; ++i) add(rect(60.0 * i, 600, 40, 40, Color::rgb(0xff8800)), top);
+    Frame window(1000, 1100), reference(1000, 1100);
+    auto paintBars = [](cairo_surface_t* surface) {
+        CairoPtr cr(cairo_create(surface));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+    };
+    auto place = [](cairo_t* cr) {
+        cairo_rectangle(cr, 156, 0, 688, 1100);  // 800 x 1280 at 0.859375, centred
+        cairo_clip(cr);
+        cairo_translate(cr, 156, 0);
+        cairo_scale(cr, 1100.0 / 1280, 1100.0 / 1280);
+    };
+    paintBars(window.surface());
+    for (int f = 0; f < 5; ++f) {
+        top->setX(f * 9.0);
+        {
+            CairoPtr cr(cairo_create(window.surface()));
+            place(cr.get());
+            renderer.render(cr.get(), stage(), 3);
+        }
+        paintBars(reference.surface());
+        CairoPtr cr(cairo_create(reference.surface()));
+        place(cr.get());
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        renderTree(cr.get(), stage(), 3);
+        cr.reset();
+        SCOPED_TRACE(f);
+        EXPECT_LE(window.maxDifference(reference), 2);
+    }
+    EXPECT_GT(renderer.lastFrame().kept, 0u);
+    EXPECT_EQ(window.at(100, 500), 0xff000000u);
+    EXPECT_EQ(window.at(900, 500), 0xff000000u);
 }

@@ -304,7 +304,8 @@ S["RoomScreen"] = clip([
         {"ellipse": [-40, -40, 22, 44], "fill": "#8fe09a", "stroke": OUTLINE, "width": 4},
         {"ellipse": [40, -40, 22, 44], "fill": "#8fe09a", "stroke": OUTLINE, "width": 4},
         {"path": "M -44 0 L 44 0 L 34 90 L -34 90 Z", "fill": "#ff9f7a", "stroke": OUTLINE, "width": 5}]),
-    layer("baby_container", 0, 0),
+    # The screen base puts the pet at (467.85, 210.5) at scale 0.75 inside this holder.
+    layer("baby_container", -330, 120),
     layer("dark", shape=[{"rect": [0, 0, 800, 1280], "fill": "#1b1640bb"}]),
     layer("goto_MapScreen", 130, 1200, symbol="MapButton"),
     layer("open_minigames", 670, 1200, symbol="GamesRoomButton"),
