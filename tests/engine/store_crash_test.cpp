@@ -93,22 +93,26 @@ TEST_F(StoreCrash, KilledFlushLeavesOneWholeVersion) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::alarm(30);  // never outlive a parent that failed to kill us
-            b.flush();
-            // Tell the parent a whole B is down, so a slow start (a sanitizer build, a busy
-            // machine) cannot use up the delay before anything was written.
+            // One byte after each whole write, so the parent kills a child that is under way
+            // however slowly it runs (a sanitizer build, a busy machine).
             const char one = 1;
-            [[maybe_unused]] auto n = ::write(ready[1], &one, 1);
             for (;;) {
-                a.flush();
                 b.flush();
+                [[maybe_unused]] auto n1 = ::write(ready[1], &one, 1);
+                a.flush();
+                [[maybe_unused]] auto n2 = ::write(ready[1], &one, 1);
             }
         }
         ::close(ready[1]);
-        char got = 0;
-        ASSERT_EQ(::read(ready[0], &got, 1), 1);
-        ::close(ready[0]);
+        // After one whole write the file holds B, after two A; the kill then lands in the next.
+        const int writesFirst = 1 + static_cast<int>(rng() % 2);
+        for (int w = 0; w < writesFirst; ++w) {
+            char got = 0;
+            ASSERT_EQ(::read(ready[0], &got, 1), 1);
+        }
         ::usleep(static_cast<useconds_t>(delay(rng)));
         ::kill(pid, SIGKILL);
+        ::close(ready[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
