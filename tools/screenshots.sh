@@ -41,7 +41,7 @@ printf '{"isSleeping": true, "savedTime": 1.0, "energyValue": 0.4}\n' >"$work/as
 run "$work/asleep" "wait 3.5
 tap goto_RoomScreen
 wait 1.5
-tap need_HAIRSALON
+tap need_BED
 wait 2
 screenshot $out/sleeping.png"
 echo "screenshots written to $out"

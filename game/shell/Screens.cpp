@@ -20,6 +20,23 @@ public:
     }
 };
 
+/// Stand-in art for a screen still to come: its name, the pet and a way home. The pet's holder is
+/// moved so that the label's placement shows the whole pet in the middle of the stage.
+class PlaceholderScreen : public MainScreen {
+public:
+    explicit PlaceholderScreen(const std::string& label) : MainScreen("PlaceholderScreen") {
+        if (auto* t = dynamic_cast<eng::TextField*>(find("screen_name"))) t->setText(label);
+    }
+    void initScreen() override {
+        setBabyProperties();
+        if (auto* holder = find("baby_container")) {
+            // The pet's art is about 780 wide and stands on y = 945 of its own space.
+            holder->setPosition(400 - babyX - 390 * babyScale, 1100 - babyY - 945 * babyScale);
+        }
+        MainScreen::initScreen();
+    }
+};
+
 template <typename T>
 MainClass::ScreenFactory make() {
     return [] { return std::make_unique<T>(); };
@@ -30,9 +47,7 @@ MainClass::ScreenFactory make() {
 MainClass::ScreenFactory plain(const char* label) {
     return [label]() -> std::unique_ptr<MainScreen> {
         if (eng::Runtime::get().library().has(label)) return std::make_unique<MainScreen>(label);
-        auto s = std::make_unique<MainScreen>("PlaceholderScreen");
-        if (auto* t = dynamic_cast<eng::TextField*>(s->find("screen_name"))) t->setText(label);
-        return s;
+        return std::make_unique<PlaceholderScreen>(label);
     };
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/display/TextField.hpp"
+#include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/MainScreen.hpp"
 #include "game/state/Data.hpp"
@@ -202,4 +203,62 @@ TEST(Navigation, NeedControlsLeadToTheirScreensAndSaveOnTheWay) {
     EXPECT_EQ(g.label(), "RoomScreen");
     EXPECT_NE(game::Data::global_baby(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "pomvela.json"));
+}
+
+namespace {
+
+/// The pet in the room, with a point on its head in its own coordinates mapped to the stage.
+struct PetInRoom {
+    explicit PetInRoom(const std::filesystem::path& dir) : g(dir) {
+        g.toRoom();
+        baby = game::Data::global_baby();
+    }
+    eng::Vec2 onHead(double ownX) {
+        eng::Rect head = baby->charHead->bounds(baby);
+        return baby->localToGlobal({ownX, head.centre().y});
+    }
+    GameRun g;
+    game::Baby* baby = nullptr;
+};
+
+}  // namespace
+
+TEST(Pet, HeadTapsPlayTheHitOfTheirSide) {
+    TempDir dir;
+    PetInRoom pet(dir.path());
+    ASSERT_NE(pet.baby, nullptr);
+    // The room's placement is not exact in binary, so the band's own edges (350 and 430, covered by
+    // the character's tests) are approached from inside.
+    const std::pair<double, const char*> cases[] = {
+        {350 + 1e-6, "Hit2"}, {430 - 1e-6, "Hit2"}, {349.9, "HitR"}, {430.1, "HitL"}};
+    for (auto [x, label] : cases) {
+        pet.baby->playNormalAnim();
+        eng::Vec2 p = pet.onHead(x);
+        auto& in = pet.g.rt->input();
+        in.pointerMove(p);
+        in.pointerDown(p, pet.g.rt->gameMs());
+        in.pointerUp(p, pet.g.rt->gameMs());
+        EXPECT_EQ(pet.baby->currentLabel(), label) << "x = " << x;
+        const auto recent = pet.g.rt->sound().recent();
+        EXPECT_NE(std::find(recent.end() - 2, recent.end(), "Ouch"), recent.end()) << "x = " << x;
+        pet.g.ticks(5);
+    }
+}
+
+TEST(Pet, PettingAtNinetyPercentFillsHappinessAndGivesExperience) {
+    TempDir dir;
+    PetInRoom pet(dir.path());
+    ASSERT_NE(pet.baby, nullptr);
+    Needs::happinessValue = 0.9;
+    const double xp = Data::XP;
+    // A stroke across the tummy through the real input, one frame at a time.
+    eng::Vec2 start = pet.baby->find("bpart_chest_2")->bounds(nullptr).centre();
+    std::ostringstream script;
+    script << "press " << start.x << " " << start.y << "\n";
+    for (int i = 0; i < 6; ++i) script << "move +20 +0\nticks 1\n";
+    script << "release\nticks 2\n";
+    ASSERT_EQ(pet.g.play(script.str()), 0) << pet.g.lastError;
+    EXPECT_EQ(Needs::happinessValue, 1);
+    EXPECT_NEAR(Data::XP - xp, 0.03, 1e-12);
+    EXPECT_EQ(pet.baby->currentLabel(), "HappyWhenPetted");
 }

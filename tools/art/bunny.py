@@ -163,8 +163,13 @@ def capsule_pts(y0, y1, r, n=14, x=0):
     return pts
 
 
+def r1(v):
+    v = round(v, 1)
+    return 0 if v == 0 else (int(v) if v == int(v) else v)
+
+
 def poly_d(pts, closed=True):
-    d = "M " + " L ".join("%s %s" % (r2(x), r2(y)) for x, y in pts)
+    d = "M " + " L ".join("%s %s" % (r1(x), r1(y)) for x, y in pts)
     return d + (" Z" if closed else "")
 
 
@@ -271,10 +276,6 @@ def bumpy_pts(cx, cy, r, bumps=7, depth=0.12, n=70, rot=0):
         rr = r * (1 + depth * math.cos(bumps * a))
         pts.append((cx + rr * math.cos(a + math.radians(rot)), cy + rr * math.sin(a + math.radians(rot))))
     return pts
-
-
-def translate(pts, dx, dy):
-    return [(x + dx, y + dy) for x, y in pts]
 
 
 # --- drawn items --------------------------------------------------------------------------------
@@ -543,7 +544,7 @@ def belly_patches():
     """A lighter tummy, split at the chest's lower edge; the lower half reaches a little under the
     chest so no seam shows where they meet."""
     boundary = CHEST_HALF[-1][1]
-    top = ellipse_pts(0, boundary, 66, 74, 40, 180, 360)
+    top = ellipse_pts(0, boundary, 66, 74, 40, 180, 360) + [(66, boundary + 2), (-66, boundary + 2)]
     bottom = ellipse_pts(0, boundary + CHEST_TO_TANK, 66, 66, 40, 0, 180)
     bottom = [(x, y - 6) if abs(y - (boundary + CHEST_TO_TANK)) < 1e-6 else (x, y) for x, y in bottom]
     return [fill(top, TUMMY)], [fill(bottom, TUMMY)]
@@ -678,10 +679,6 @@ def glove(colour, cuff):
 
 def buttons(xs_ys, colour="#ffffff", r=6):
     return [circle(x, y, r, colour, 2.5) for x, y in xs_ys]
-
-
-def tee_sleeve_decor(colour):
-    return [fill(rect_pts(-30, 34, 30, 40), colour)]
 
 
 def stripes_on(poly, y0, period, width, colour):
@@ -1330,7 +1327,7 @@ def head_symbol():
     # the muzzle: two soft puffs under the nose
     L.append(shape_layer([ellipse(-22, -102, 30, 24, alpha(WHITE, 0.7)), ellipse(22, -102, 30, 24, alpha(WHITE, 0.7))]))
     # blush, one layer per cheek so each swells about its own middle
-    n0, n1 = face_range("Normal")
+    n1 = face_range("Normal")[1]
     blush_keys = [(1, {"alpha": 0.55, "scale": 1}), (face_range("Mad")[0], {"alpha": 0.95, "scale": 1.15}),
                   (face_range("Sad")[0], {"alpha": 0.45, "scale": 1}), (SLEEPING, {"alpha": 0.6, "scale": 1}),
                   (face_range("Petted")[0], {"alpha": 0.95, "scale": 1.12}),
@@ -1527,9 +1524,9 @@ def effects_symbol():
 
 def hearts_symbol():
     layers = []
-    specs = [(-20, 2, 26, "#ff7d9a", -150), (40, 5, 20, "#ffa3bd", -170), (-70, 8, 18, "#ff8fb0", -130),
-             (80, 10, 22, "#ff6f8e", -140), (10, 13, 16, "#ffb8cc", -190), (-40, 16, 20, "#ff7d9a", -160),
-             (60, 19, 14, "#ffa3bd", -120)]
+    specs = [(-30, 2, 40, "#ff7d9a", -210), (60, 5, 32, "#ffa3bd", -240), (-110, 8, 28, "#ff8fb0", -180),
+             (120, 10, 34, "#ff6f8e", -200), (14, 13, 26, "#ffb8cc", -260), (-64, 16, 30, "#ff7d9a", -230),
+             (90, 19, 24, "#ffa3bd", -170)]
     end = 60
     for (x, start, size, colour, rise) in specs:
         item = [filled(heart_d(0, 0, size), soft(colour, 0, 0, size), 3.5),
@@ -1577,7 +1574,6 @@ def build_parts():
     part_clip("BunnyHeadOver", [sym_layer("category_4", "BunnyHair"), sym_layer("over_2", "BunnyCostumeHat")],
               "Drawn over the head, around the head's joint: hair and hats.")
     for side in ("l", "r"):
-        o = -1 if side == "l" else 1
         skin_holder("BunnySkinEar" + side.upper(), ear_fur)
         holder("BunnyPiercing" + side.upper(), piercing_items(side), "The twelve ear studs.")
         part_clip("BunnyEar" + side.upper(),
@@ -1646,7 +1642,7 @@ PARTS = [
     ("hearts", "BunnyHearts"),
 ]
 GROUND = 945
-HEARTS_AT = (CX, 250)
+HEARTS_AT = (CX, 230)
 
 # A pose: every joint of the rig. Angles in degrees (clockwise), lengths in the character's units.
 #   bx, by      the whole character moves (feet too): hops and jumps
@@ -1697,7 +1693,7 @@ def ik2(root, target, a, b, bend_sign):
 
 def resolve_hands(p):
     """Turns wrist targets into shoulder and elbow angles (on the key's own body)."""
-    H, T, sx, sy = torso_frame(p)
+    _, T, _, _ = torso_frame(p)
     for side in ("l", "r"):
         key = "hand" + side.upper()
         if p.get(key) is None:
@@ -1714,7 +1710,7 @@ def resolve_hands(p):
 def solve(p):
     """Every part's placement for one pose."""
     out = {}
-    H, T, sx, sy = torso_frame(p)
+    _, T, sx, sy = torso_frame(p)
     lean = p["lean"]
     neck = T(NECK)
     out["bpart_chest_2"] = (neck, lean, sx, sy)
@@ -1754,7 +1750,7 @@ def solve(p):
             knee = add(hipj, rotv((0, THIGH * stretch), th_rot))
             shin_rot = th_rot * 0.5 + o * 4 * lift
         else:
-            th, sh_rot = ik2(hipj, ankle, THIGH, SHIN, o)
+            _, sh_rot = ik2(hipj, ankle, THIGH, SHIN, o)
             straight = angle_down(hipj, ankle)
             lifted = f[1] < -2
             shin_rot = sh_rot if lifted else straight + (sh_rot - straight) * 0.45
@@ -2037,8 +2033,8 @@ def anims():
 # === the character's timeline =======================================================================
 def placement_key(frame, part, placed, pose, tween):
     (x, y), rot, sx, sy = placed
-    k = {"frame": frame, "x": r2(x), "y": r2(y), "rotation": r2(rot), "scaleX": round(sx, 4),
-         "scaleY": round(sy, 4), "tween": tween}
+    k = {"frame": frame, "x": round(x, 1), "y": round(y, 1), "rotation": round(rot, 1), "scaleX": round(sx, 3),
+         "scaleY": round(sy, 3), "tween": tween}
     if part == "bpart_extra_19":
         k["alpha"] = round(max(0.0, min(1.0, pose["fxA"])), 3)
     return k
@@ -2072,7 +2068,7 @@ def build_baby():
 
     layers = []
     for name, symbol in PARTS:
-        keys = layer_keys[name]
+        keys = thin(layer_keys[name])
         if name == "hearts":
             keys = [dict(keys[0], tween=False)]
         layers.append({"name": name, "symbol": symbol, "keys": compact(keys)})
@@ -2084,6 +2080,36 @@ def build_baby():
                    "head is x = 390; the feet stand on y = 945.",
         "frames": total, "labels": labels, "layers": layers}
     return total, labels
+
+
+NUMERIC = ("x", "y", "rotation", "scaleX", "scaleY", "alpha")
+TOLERANCE = {"x": 0.2, "y": 0.2, "rotation": 0.2, "scaleX": 0.002, "scaleY": 0.002, "alpha": 0.01}
+
+
+def thin(keys):
+    """Drops the keys that the straight line between their neighbours already gives, keeping
+    each animation's first and last key and every key that sends a child to a frame."""
+    def fixed(k):
+        return "frame_of_child" in k or not k["tween"]
+
+    kept = [0]
+    i = 1
+    while i < len(keys):
+        last = kept[-1]
+        if fixed(keys[i]) or fixed(keys[last]) or i + 1 >= len(keys):
+            kept.append(i)
+            i += 1
+            continue
+        # keys[i] may go if every key after the last kept one, up to it, lies on the line from
+        # the last kept key to the key after it
+        a, b = keys[last], keys[i + 1]
+        span = b["frame"] - a["frame"]
+        ok = all(abs(a[f] + (b[f] - a[f]) * (m["frame"] - a["frame"]) / span - m[f]) <= TOLERANCE[f]
+                 for m in keys[last + 1:i + 1] for f in NUMERIC if f in m)
+        if not ok:
+            kept.append(i)
+        i += 1
+    return [keys[j] for j in kept]
 
 
 def compact(keys):
@@ -2106,7 +2132,7 @@ def compact(keys):
 
 def main():
     build_parts()
-    total, labels = build_baby()
+    total, _ = build_baby()
     ordered = {"Baby": S.pop("Baby")}
     ordered.update(S)
     doc = {"comment": "The bunny: written by tools/art/bunny.py (edit that, then run it). "
