@@ -1,5 +1,9 @@
 #include "engine/store/LocalStore.hpp"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +119,81 @@ bool toNode(const Value& v, std::size_t depth, Json& out) {
     return true;
 }
 
+/// A finite real in the JSON library's form: the shortest digits that read back exactly, plain
+/// notation for decimal exponents from -4 to 15 ("700.0", "0.0001"), else "1.5e+20" / "1e-05".
+void appendReal(std::string& out, double d) {
+    char sci[40];
+    auto [end, ec] = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
+    std::string_view t(sci, static_cast<std::size_t>(end - sci));
+    if (!t.empty() && t[0] == '-') {
+        out += '-';
+        t.remove_prefix(1);
+    }
+    const auto e = t.find('e');
+    std::string digits;
+    for (char c : t.substr(0, e))
+        if (c != '.') digits += c;
+    int exp10 = 0;
+    std::from_chars(t.data() + e + 1 + (t[e + 1] == '+'), t.data() + t.size(), exp10);
+    const int k = static_cast<int>(digits.size());
+    const int n = exp10 + 1;  // the value is 0.DIGITS x 10^n
+    if (k <= n && n <= 15) {
+        out += digits;
+        out.append(static_cast<std::size_t>(n - k), '0');
+        out += ".0";
+    } else if (0 < n && n <= 15) {
+        out.append(digits, 0, static_cast<std::size_t>(n));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(n));
+    } else if (-4 < n && n <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-n), '0');
+        out += digits;
+    } else {
+        out += digits[0];
+        if (k > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        const int x = n - 1;
+        out += x < 0 ? "e-" : "e+";
+        const int ax = x < 0 ? -x : x;
+        if (ax < 10) out += '0';
+        out += std::to_string(ax);
+    }
+}
+
+/// Writes a value straight into the text, in the compact form the JSON library gives: a save is
+/// mostly lists of small whole numbers, and building a document tree for it cost more than the fsync.
+bool appendValue(std::string& out, const Value& v, std::size_t depth) {
+    if (v.isBool()) {
+        out += v.asBool() ? "true" : "false";
+    } else if (v.isInt()) {
+        char buf[24];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v.asInt());
+        out.append(buf, p);
+    } else if (v.isReal()) {
+        const double d = v.asNumber();
+        if (std::isfinite(d)) appendReal(out, d);
+        else out += "null";  // not finite has no JSON form
+    } else if (v.isString()) {
+        out += Json(v.asString()).dump(-1, ' ', false, Json::error_handler_t::replace);
+    } else if (v.isList()) {
+        if (depth >= LocalStore::kMaxListDepth) return false;
+        out += '[';
+        bool first = true;
+        for (const Value& item : v.asList()) {
+            if (!first) out += ',';
+            first = false;
+            if (!appendValue(out, item, depth + 1)) return false;
+        }
+        out += ']';
+    } else {
+        out += "null";
+    }
+    return true;
+}
+
 std::string dumpCompact(const Json& j) {
     // Text that is not UTF-8 cannot be JSON; a replacement character beats losing the save.
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -203,13 +282,11 @@ void LocalStore::clear() {
 std::string LocalStore::toJson() const {
     std::string out = "{";
     for (std::size_t i = 0; i < order_.size(); ++i) {
-        Json node;
-        if (!toNode(values_.at(order_[i]), 0, node)) return {};
         // One key a line: small enough to read by eye, compact enough to write often.
         out += i == 0 ? "\n  " : ",\n  ";
         out += dumpCompact(Json(order_[i]));
         out += ": ";
-        out += dumpCompact(node);
+        if (!appendValue(out, values_.at(order_[i]), 0)) return {};
     }
     out += order_.empty() ? "}\n" : "\n}\n";
     return out;

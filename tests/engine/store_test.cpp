@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 #include "engine/store/LocalStore.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 using eng::LocalStore;
@@ -537,5 +540,24 @@ TEST_F(StoreDataDir, FollowsXdgThenHomeThenTheCurrentFolder) {
         set("XDG_DATA_HOME", c.xdg);
         set("HOME", c.home);
         EXPECT_EQ(eng::defaultDataDirectory(), c.expected);
+    }
+}
+
+// The store writes reals itself: each must read back bit for bit, and as a real (700.0, not 700),
+// through any JSON reader.
+TEST(StoreFormat, RealsAreWrittenSoAnyJsonReaderGetsThemBackExactly) {
+    std::vector<double> cases = {0.0, -0.0, 1.0, 700.0, -12.5, 0.1, 0.9999999999999961, 1e-4, 1e-5, 0.00012345,
+                                 123456789012345.0, 1e15, 1e16, 1.5e20, 1e300, -2.5e-300, 5e-324,
+                                 std::numeric_limits<double>::max(), std::numeric_limits<double>::min()};
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mant(1.0, 10.0);
+    std::uniform_int_distribution<int> expo(-30, 30);
+    for (int i = 0; i < 5000; ++i) cases.push_back((i % 2 ? -1 : 1) * mant(rng) * std::pow(10.0, expo(rng)));
+    for (double d : cases) {
+        LocalStore s("t", {});
+        s.set("r", d);
+        const auto back = nlohmann::json::parse(s.toJson());
+        ASSERT_TRUE(back["r"].is_number_float()) << s.toJson();
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(back["r"].get<double>()), std::bit_cast<std::uint64_t>(d)) << s.toJson();
     }
 }
