@@ -56,6 +56,8 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
 Game::~Game() {
     if (root_) root_->removeFromParent();
     Data::restoreDefaults();
+    Needs::reset();
+    Sounds::reset();
 }
 
 }  // namespace game

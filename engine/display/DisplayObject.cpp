@@ -364,7 +364,12 @@ void DisplayObject::setStageRecursive(Stage* s) {
         onStart();
         if (!w.alive()) return;
     }
-    for (auto* c : children()) c->setStageRecursive(s);
+    // A child's start may discard a later sibling: only live ones go on.
+    std::vector<std::pair<DisplayObject*, Watch>> kids;
+    kids.reserve(children_.size());
+    for (auto& c : children_) kids.emplace_back(c.get(), c->watch());
+    for (auto& [c, cw] : kids)
+        if (cw.alive() && c->parent_ == this) c->setStageRecursive(s);
 }
 
 }  // namespace eng

@@ -84,9 +84,10 @@ void MainClass::init() {
                   self);
 
     if (eng::Clip* t = transition()) {
-        t->gotoAndStop(1);
-        // After its last frame it goes back to rest on frame 1.
-        t->addFrameAction(t->totalFrames(), [t] { t->gotoAndStop(1); });
+        t->gotoAndStop(1);  // it rests there again after its last frame (the art stops on frame 1)
+        // Touches go through it: a second touch while it covers restarts it.
+        t->setTouchEnabled(false);
+        t->setTouchChildren(false);
     }
     for (const char* panel : {"exit_panel", "level_up", "rate_mc", "nomoney_panel", "nodiamonds_panel", "coming_soon",
                               "credits", "sleep_timer_UI"})
@@ -185,8 +186,7 @@ void MainClass::suspend() {
         Needs::updateNeeds();
         if (onGameScreen()) Data::currentScreen = label_;
     }
-    // The wardrobe's and the decoration's working copies are written back by their screens
-    // (they hook in here when they exist).
+    if (MainScreen* s = currentScreen()) s->onSuspend();  // working copies of the wardrobe and rooms
     if (beyondLoading()) Needs::setNeeds();
     Data::saveData();
 
@@ -219,6 +219,8 @@ void MainClass::resume() {
 }
 
 void MainClass::backKey() {
+    // From the title on: before it the exit question's buttons are not wired yet.
+    if (!titleReached_) return;
     if (auto* p = childByName("exit_panel")) {
         p->setVisible(true);
         bringToFront(p);

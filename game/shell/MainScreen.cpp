@@ -86,6 +86,12 @@ void MainScreen::placeBaby() {
         baby = dynamic_cast<Baby*>(owned.get());
         if (!baby) return;  // the art has no character
         Data::setGlobalBaby(baby);
+        // This screen is still starting, so its holder is not on the stage yet: start the new pet
+        // on the root first, or its own set-up would undo the pose given below.
+        if (MainClass* r = root(); r && r->stage()) {
+            r->addChild(std::move(owned));
+            owned = baby->removeFromParent();
+        }
     }
     baby->setPosition(babyX, babyY);
     baby->setRotation(babyRotation);
@@ -222,15 +228,39 @@ void MainScreen::removeCheck() {
 }
 
 void MainScreen::onTick() {
+    // Screens set the tool while it is alive; remember its life so a removed tool is never touched.
+    if (currentButton != trackedButton_) {
+        trackedButton_ = currentButton;
+        trackedWatch_ = currentButton ? currentButton->watch() : eng::Watch{};
+    }
+    if (!currentButton) return;
+    if (!trackedWatch_.alive()) {
+        currentButton = trackedButton_ = nullptr;
+        return;
+    }
     // A dragged tool is hidden in the top band of the screen.
-    if (currentButton) currentButton->setVisible(currentButton->y() >= 230);
+    currentButton->setVisible(currentButton->y() >= 230);
 }
 
 void MainScreen::startTransition(MainScreen& listener) {
     MainClass* r = root();
-    eng::Clip* t = r ? r->transition() : nullptr;
-    if (!t) return;
+    // A label without a screen would leave an emptied screen behind: no move at all.
+    if (!r || !MainClass::screenFactories().contains(listener.target_framelabel)) return;
+    eng::Clip* t = r->transition();
+    if (!t) {
+        listener.changeScreen();  // no transition art: move at once
+        return;
+    }
     transitionClip = t;
+    // One move per covering: the last touch's mover replaces an earlier one still waiting.
+    static MainScreen* pending = nullptr;
+    static eng::Watch pendingWatch;
+    if (pending != &listener && pendingWatch.alive() && pending && pending->listening_) {
+        t->off(eng::EventType::Signal, pending->midConnection_);
+        pending->listening_ = false;
+    }
+    pending = &listener;
+    pendingWatch = listener.watch();
     if (!listener.listening_) {
         listener.listening_ = true;
         listener.midConnection_ = t->on(
@@ -264,13 +294,14 @@ void MainScreen::gotoNeed(eng::DisplayObject* control) {
     // "need_name" and "needs_mask" carry the tag too but name no screen.
     if (!MainClass::screenFactories().contains(lbl)) return;
     MainScreen* current = r->currentScreen();
+    if (!current) return;  // the loading screen: the needs are not even loaded yet
     target_framelabel = lbl;
-    if (current) current->target_framelabel = lbl;
+    current->target_framelabel = lbl;
     if (lbl == r->currentLabel()) return;
-    if (!Needs::isSleeping && current && current->baby) current->baby->resumeChar();
+    if (!Needs::isSleeping && current->baby) current->baby->resumeChar();
     eng::Runtime::get().tweens().killAll();
     Sounds::playCustomSound("Tap");
-    startTransition(current ? *current : *this);
+    startTransition(*current);
 }
 
 void MainScreen::changeScreen() {

@@ -43,6 +43,8 @@ public:
     /// Opens an outside address (http, https and market links only).
     static void moreGames(const std::string& address);
     void removeCheck();
+    /// Suspend writes back a screen's working copies here (the wardrobe's, the decoration's).
+    virtual void onSuspend() {}
 
     /// The label this screen object was built for (the root's current label when it was made).
     [[nodiscard]] const std::string& label() const { return label_; }
@@ -67,6 +69,8 @@ private:
     void placeBaby();
     void onTick();
     std::string label_;
+    eng::DisplayObject* trackedButton_ = nullptr;
+    eng::Watch trackedWatch_;
     eng::ConnectionId checkConnection_ = 0;
     bool checking_ = false;
     eng::ConnectionId midConnection_ = 0;

@@ -94,19 +94,16 @@ void RatePanel::initScreen() {
         Sounds::playCustomSound("Tap");
         setVisible(false);
     });
-    if (auto* choice = dynamic_cast<eng::Clip*>(find("choice"))) choice->gotoAndStop(1);
-    tapOn("choice", [](eng::DisplayObject* c) {
-        Sounds::playCustomSound("Tap");
-        auto* box = static_cast<eng::Clip*>(c);
-        if (box->currentFrame() == 1) {
-            box->gotoAndStop(2);
-            Data::rateChoice = false;
-        } else {
-            box->gotoAndStop(1);
-            Data::rateChoice = true;
-        }
-        Data::saveData();
-    });
+    if (auto* choice = dynamic_cast<eng::Clip*>(find("choice"))) {
+        choice->gotoAndStop(1);
+        tapOn("choice", [choice](eng::DisplayObject*) {
+            Sounds::playCustomSound("Tap");
+            const bool ticked = choice->currentFrame() == 1;
+            choice->gotoAndStop(ticked ? 2 : 1);
+            Data::rateChoice = !ticked;
+            Data::saveData();
+        });
+    }
 }
 
 void RatePanel::showRate() {

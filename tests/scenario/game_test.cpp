@@ -262,3 +262,80 @@ TEST(Pet, PettingAtNinetyPercentFillsHappinessAndGivesExperience) {
     EXPECT_NEAR(Data::XP - xp, 0.03, 1e-12);
     EXPECT_EQ(pet.baby->currentLabel(), "HappyWhenPetted");
 }
+
+TEST(LoadingScreen, TouchesAndTheBackKeyWaitForTheTitle) {
+    TempDir dir;
+    {
+        GameRun g(dir.path());
+        g.toRoom();
+        Needs::energyValue = 0.9;
+        g.play("suspend\n");  // stores the needs
+    }
+    GameRun g(dir.path());
+    g.ticks(10);
+    ASSERT_EQ(g.play("tap need_FOOD\nkey back\nwait 0.5\n"), 0) << g.lastError;
+    EXPECT_FALSE(shown(g, "exit_panel"));
+    g.toTitle();
+    EXPECT_EQ(g.label(), "TitleScreen");
+    EXPECT_EQ(readJson(dir.path() / "Quillomar.json")["energyValue"], 0.9);
+}
+
+TEST(Navigation, OnlyTheLastTouchWhileCoveredMoves) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    // Leaving for the map, then the exit question's bedtime while the cover is still coming:
+    // the map is never built.
+    auto& factories = game::MainClass::screenFactories();
+    const auto mapFactory = factories["MapScreen"];
+    int mapsBuilt = 0;
+    factories["MapScreen"] = [&] {
+        ++mapsBuilt;
+        return mapFactory();
+    };
+    const int code = g.play("tap goto_MapScreen\nticks 3\nkey back\ntap goto_BED\nwait 1\n");
+    factories["MapScreen"] = mapFactory;
+    ASSERT_EQ(code, 0) << g.lastError;
+    EXPECT_EQ(g.label(), "BED");
+    EXPECT_EQ(mapsBuilt, 0);
+    // A second touch while covering restarts the cover from its second frame.
+    g.play("tap goto_RoomScreen\nticks 4\n");
+    const int before = g.root().transition()->currentFrame();
+    g.play("tap goto_RoomScreen\n");
+    EXPECT_EQ(g.root().transition()->currentFrame(), 2);
+    EXPECT_GT(before, 2);
+    g.play("wait 1\n");
+    EXPECT_EQ(g.label(), "RoomScreen");
+}
+
+TEST(Navigation, AMoveToALabelWithoutAScreenIsRefused) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.root().currentScreen()->gotoScreenLabel("Load");  // no mini-game to bring back: "Reset" → ""
+    g.play("wait 3\n");
+    EXPECT_EQ(g.label(), "Reset");
+    g.root().currentScreen()->gotoScreenLabel("NoSuchScreen");
+    g.play("wait 2\n");
+    EXPECT_EQ(g.label(), "Reset");
+    EXPECT_NE(g.root().currentScreen()->numChildren(), 0u);  // not emptied
+}
+
+TEST(Pet, ANewPetOfASleepingGameIsShownAsleep) {
+    TempDir dir;
+    {
+        GameRun g(dir.path());
+        g.toTitle();
+        Needs::isSleeping = true;
+        Needs::setNeeds();
+    }
+    GameRun g(dir.path());
+    g.toRoom();
+    game::Baby* baby = Data::global_baby();
+    ASSERT_NE(baby, nullptr);
+    EXPECT_EQ(baby->currentLabel(), "SleepBreath");
+    EXPECT_EQ(baby->charHead->currentFrame(), 185);
+    EXPECT_FALSE(baby->visible());  // hidden under the room's night overlay
+    const auto recent = g.rt->sound().recent();
+    EXPECT_NE(std::find(recent.begin(), recent.end(), "Snor"), recent.end());
+}
