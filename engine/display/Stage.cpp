@@ -11,18 +11,21 @@ Stage::~Stage() {
     stage_ = nullptr;  // the base destructor must not mark a half-destroyed stage dirty
 }
 
+void Stage::collect(const DisplayObject& o) {
+    for (const auto& c : o.children_) {
+        walk_.emplace_back(c.get(), c->watch());
+        collect(*c);
+    }
+}
+
 void Stage::advanceClips() {
-    // Snapshot with watches: a frame action may discard whole screens while we walk.
-    std::vector<std::pair<DisplayObject*, Watch>> all;
-    std::function<void(DisplayObject*)> collect = [&](DisplayObject* o) {
-        for (auto* c : o->children()) {
-            all.emplace_back(c, c->watch());
-            collect(c);
-        }
-    };
-    collect(this);
-    for (auto& [o, w] : all)
+    // Snapshot with watches: a frame action may discard whole screens while we walk. The list
+    // keeps its room from tick to tick.
+    walk_.clear();
+    collect(*this);
+    for (auto& [o, w] : walk_)
         if (w.alive() && o->stage() == this) o->advanceFrame();
+    walk_.clear();
 }
 
 }  // namespace eng

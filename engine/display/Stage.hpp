@@ -1,5 +1,8 @@
 #pragma once
 // The root of the display tree: the 800 x 1280 portrait stage.
+#include <utility>
+#include <vector>
+
 #include "engine/display/DisplayObject.hpp"
 
 namespace eng {
@@ -24,7 +27,9 @@ public:
     void advanceClips();
 
 private:
+    void collect(const DisplayObject& o);
     bool dirty_ = true;
+    std::vector<std::pair<DisplayObject*, Watch>> walk_;
 };
 
 }  // namespace eng
