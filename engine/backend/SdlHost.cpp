@@ -257,8 +257,8 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
         case SDL_KEYDOWN:
             if (!ev.key.repeat) {
                 std::string name = keyName(ev.key.keysym.sym);
-                // An unprevented back does nothing: the window's close button is the way out.
-                if (!name.empty()) (void)in.key(name);
+                // An unprevented back leaves, as the phone's back key does (and as a script's does).
+                if (!name.empty() && !in.key(name) && name == "back") rt_.close();
             }
             break;
         default:
