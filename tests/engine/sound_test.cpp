@@ -24,7 +24,7 @@ using namespace eng;
 
 namespace {
 
-struct WavSpec {
+struct WavLayout {
     int rate = 8000;
     int channels = 1;
     std::uint32_t frames = 2000;
@@ -37,7 +37,7 @@ void put(std::ofstream& f, std::uint32_t v, int bytes) {
 }
 
 // A 16-bit PCM WAV holding a quiet 440 Hz tone.
-void writeWav(const fs::path& p, const WavSpec& s) {
+void writeWav(const fs::path& p, const WavLayout& s) {
     std::ofstream f(p, std::ios::binary);
     const std::uint32_t block = 2u * std::uint32_t(s.channels);
     const std::uint32_t data = s.frames * block;
@@ -256,7 +256,7 @@ TEST_F(RecordedSound, AnEndHandlerMayStartTheNextTrack) {
 TEST_F(SoundDir, WavDurationsComeFromTheHeader) {
     struct Case {
         const char* label;
-        WavSpec spec;
+        WavLayout layout;
         double ms;
     };
     const Case cases[] = {
@@ -268,7 +268,7 @@ TEST_F(SoundDir, WavDurationsComeFromTheHeader) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        writeWav(dir_ / "t.wav", c.spec);
+        writeWav(dir_ / "t.wav", c.layout);
         const auto ms = wavDurationMs(dir_ / "t.wav");
         ASSERT_TRUE(ms.has_value());
         EXPECT_NEAR(*ms, c.ms, 1e-6);
