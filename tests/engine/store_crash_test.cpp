@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/store/LocalStore.hpp"
+#include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 using eng::LocalStore;
@@ -51,16 +52,8 @@ void fillSave(LocalStore& store, int variant) {
 
 class StoreCrash : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "burrow-crash-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
+    testing_support::TempDir folder;
+    const fs::path dir = folder.path();
 };
 
 TEST_F(StoreCrash, KilledFlushLeavesOneWholeVersion) {

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "engine/store/LocalStore.hpp"
+#include "support/TempDir.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -71,16 +72,8 @@ Value nested(std::size_t depth) {
 
 class StoreDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "burrow-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
+    testing_support::TempDir folder;
+    const fs::path dir = folder.path();
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "support/TempDir.hpp"
+
 namespace testing_support {
 
 struct RunResult {
@@ -29,29 +31,6 @@ inline RunResult runBurrow(const std::string& args) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
 }
-
-/// A fresh empty folder for one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "burrow-test-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    /// Writes a file inside and returns its path.
-    std::filesystem::path write(const std::string& name, const std::string& text) const {
-        auto f = path_ / name;
-        std::ofstream(f, std::ios::binary) << text;
-        return f;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string readFile(const std::filesystem::path& f) {
     std::ifstream in(f, std::ios::binary);

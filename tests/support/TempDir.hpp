@@ -1,0 +1,33 @@
+#pragma once
+// A fresh empty folder for one test.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace testing_support {
+
+/// A fresh empty folder for one test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "burrow-test-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    /// Writes a file inside and returns its path.
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        auto f = path_ / name;
+        std::ofstream(f, std::ios::binary) << text;
+        return f;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace testing_support
