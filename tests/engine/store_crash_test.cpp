@@ -52,8 +52,8 @@ void fillSave(LocalStore& store, int variant) {
 
 class StoreCrash : public ::testing::Test {
 protected:
-    testing_support::TempDir folder;
-    const fs::path dir = folder.path();
+    testing_support::TempDir scratch_;
+    const fs::path dir = scratch_.path();
 };
 
 TEST_F(StoreCrash, KilledFlushLeavesOneWholeVersion) {

@@ -72,8 +72,8 @@ Value nested(std::size_t depth) {
 
 class StoreDir : public ::testing::Test {
 protected:
-    testing_support::TempDir folder;
-    const fs::path dir = folder.path();
+    testing_support::TempDir scratch_;
+    const fs::path dir = scratch_.path();
 };
 
 }  // namespace
