@@ -94,31 +94,6 @@ private:
     std::vector<Value::List> lists_;
 };
 
-bool toNode(const Value& v, std::size_t depth, Json& out) {
-    if (v.isBool()) {
-        out = v.asBool();
-    } else if (v.isInt()) {
-        out = v.asInt();
-    } else if (v.isReal()) {
-        // Not finite has no JSON form; it is written as null.
-        out = v.asNumber();
-    } else if (v.isString()) {
-        out = v.asString();
-    } else if (v.isList()) {
-        if (depth >= LocalStore::kMaxListDepth) return false;
-        out = Json::array();
-        out.get_ref<Json::array_t&>().reserve(v.asList().size());
-        for (const Value& item : v.asList()) {
-            Json node;
-            if (!toNode(item, depth + 1, node)) return false;
-            out.push_back(std::move(node));
-        }
-    } else {
-        out = nullptr;
-    }
-    return true;
-}
-
 /// A finite real in the JSON library's form: the shortest digits that read back exactly, plain
 /// notation for decimal exponents from -4 to 15 ("700.0", "0.0001"), else "1.5e+20" / "1e-05".
 void appendReal(std::string& out, double d) {
