@@ -94,7 +94,7 @@ private:
     std::vector<Value::List> lists_;
 };
 
-/// A finite real in the JSON library's form: the shortest digits that read back exactly, plain
+/// A finite real as JSON: the shortest digits that read back exactly, always as a real, plain
 /// notation for decimal exponents from -4 to 15 ("700.0", "0.0001"), else "1.5e+20" / "1e-05".
 void appendReal(std::string& out, double d) {
     char sci[40];
