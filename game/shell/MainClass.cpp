@@ -159,6 +159,13 @@ void MainClass::arrive(const std::string& label) {
     if (onGameScreen()) Needs::updateNeeds();
 }
 
+MainScreen* MainClass::pendingMover() const { return pendingMoverWatch_.alive() ? pendingMover_ : nullptr; }
+
+void MainClass::setPendingMover(MainScreen& mover) {
+    pendingMover_ = &mover;
+    pendingMoverWatch_ = mover.watch();
+}
+
 void MainClass::handleExit() {
     auto& rt = eng::Runtime::get();
     // The needs are stored with the time of leaving, so they fall while the game is closed.

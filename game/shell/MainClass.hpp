@@ -54,6 +54,10 @@ public:
     [[nodiscard]] eng::RewardedVideo& video() { return video_; }
     [[nodiscard]] eng::Timer* exitCountdown() const { return exitCountdown_.get(); }
 
+    /// The object whose changeScreen waits for the transition's middle (null when none or gone).
+    [[nodiscard]] MainScreen* pendingMover() const;
+    void setPendingMover(MainScreen& mover);
+
     /// How each label's screen object is built; every label of the sequence has one.
     static std::map<std::string, ScreenFactory>& screenFactories();
 
@@ -66,6 +70,8 @@ private:
     eng::DisplayObject* loadingScreen_ = nullptr;
     std::unique_ptr<eng::Timer> exitCountdown_;
     bool titleReached_ = false;
+    MainScreen* pendingMover_ = nullptr;
+    eng::Watch pendingMoverWatch_;
 };
 
 }  // namespace game

@@ -253,14 +253,12 @@ void MainScreen::startTransition(MainScreen& listener) {
     }
     transitionClip = t;
     // One move per covering: the last touch's mover replaces an earlier one still waiting.
-    static MainScreen* pending = nullptr;
-    static eng::Watch pendingWatch;
-    if (pending != &listener && pendingWatch.alive() && pending && pending->listening_) {
+    MainScreen* pending = r->pendingMover();
+    if (pending && pending != &listener && pending->listening_) {
         t->off(eng::EventType::Signal, pending->midConnection_);
         pending->listening_ = false;
     }
-    pending = &listener;
-    pendingWatch = listener.watch();
+    r->setPendingMover(listener);
     if (!listener.listening_) {
         listener.listening_ = true;
         listener.midConnection_ = t->on(
