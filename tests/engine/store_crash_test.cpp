@@ -20,17 +20,11 @@
 
 namespace fs = std::filesystem;
 using eng::LocalStore;
+using testing_support::readFile;
 using eng::Value;
 using List = Value::List;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A save the size of the game's main store: 24 keys, most of them lists of about a hundred
 // entries of whole numbers, reals and flags. `variant` changes every value.
@@ -110,7 +104,7 @@ TEST_F(StoreCrash, KilledFlushLeavesOneWholeVersion) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-        const std::string text = slurp(a.file());
+        const std::string text = readFile(a.file());
         const bool isA = text == textA, isB = text == textB;
         ASSERT_TRUE(isA || isB) << "torn store of " << text.size() << " bytes";
         seenA += isA;

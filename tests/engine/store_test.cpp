@@ -25,18 +25,12 @@
 
 namespace fs = std::filesystem;
 using eng::LocalStore;
+using testing_support::readFile;
 using eng::Stores;
 using eng::Value;
 using List = Value::List;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void spit(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -311,14 +305,14 @@ TEST_F(StoreDir, UnreadableFilesReadEmptyAndAreKeptAsideIntact) {
         ASSERT_TRUE(store.quarantined());
         EXPECT_EQ(store.quarantined()->parent_path(), folder);
         EXPECT_EQ(store.quarantined()->filename().string().rfind("pomvela.json.corrupt-", 0), 0u);
-        EXPECT_EQ(slurp(*store.quarantined()), c.bytes);
+        EXPECT_EQ(readFile(*store.quarantined()), c.bytes);
         // Reading never writes: nothing stands at the store's name until the game saves.
         EXPECT_FALSE(fs::exists(folder / "pomvela.json"));
 
         store.set("fresh", 1);
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(*LocalStore("pomvela", folder).get("fresh"), Value(1));
-        EXPECT_EQ(slurp(*store.quarantined()), c.bytes);
+        EXPECT_EQ(readFile(*store.quarantined()), c.bytes);
         EXPECT_EQ(listing(folder).size(), 2u);
     }
 }
@@ -346,8 +340,8 @@ TEST_F(StoreDir, SecondUnreadableFileDoesNotReplaceTheFirstCopy) {
     const LocalStore second("s", dir);
     ASSERT_TRUE(first.quarantined() && second.quarantined());
     EXPECT_NE(*first.quarantined(), *second.quarantined());
-    EXPECT_EQ(slurp(*first.quarantined()), "first broken");
-    EXPECT_EQ(slurp(*second.quarantined()), "second broken");
+    EXPECT_EQ(readFile(*first.quarantined()), "first broken");
+    EXPECT_EQ(readFile(*second.quarantined()), "second broken");
 }
 
 TEST_F(StoreDir, FolderAtTheStoreNameIsMovedAside) {
@@ -397,21 +391,21 @@ TEST_F(StoreDir, FlushUnderARegularFileFailsAndCreatesNothing) {
     store.set("k", 1);
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(listing(dir), std::set<std::string>{"plain"});
-    EXPECT_EQ(slurp(dir / "plain"), "not a folder");
+    EXPECT_EQ(readFile(dir / "plain"), "not a folder");
 }
 
 TEST_F(StoreDir, FailedWriteKeepsThePreviousFile) {
     LocalStore store("s", dir);
     store.set("k", "v1");
     ASSERT_TRUE(store.flush());
-    const std::string before = slurp(store.file());
+    const std::string before = readFile(store.file());
 
     // The temporary file cannot be created.
     const fs::path tmp = dir / ("s.json.tmp-" + std::to_string(::getpid()));
     fs::create_directories(tmp / "blocker");
     store.set("k", "v2");
     EXPECT_FALSE(store.flush());
-    EXPECT_EQ(slurp(store.file()), before);
+    EXPECT_EQ(readFile(store.file()), before);
     fs::remove_all(tmp);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(LocalStore("s", dir).get("k")->asString(), "v2");

@@ -32,11 +32,5 @@ inline RunResult runBurrow(const std::string& args) {
     return r;
 }
 
-inline std::string readFile(const std::filesystem::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 }  // namespace testing_support

@@ -1,8 +1,9 @@
 #pragma once
-// A fresh empty folder for one test.
+// A fresh empty folder for one test, and reading files back.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace testing_support {
@@ -29,5 +30,13 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// The whole content of a file (empty when it cannot be read).
+inline std::string readFile(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 }  // namespace testing_support
