@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -31,42 +33,57 @@ bool isPlainName(const std::string& name) {
 }
 
 // Builds the store straight from the parser's events, so a file never becomes a second tree in
-// memory, nesting is bounded before anything is built, and key order is the file's.
+// memory, nesting is bounded before anything is built, and key order is the file's. A value no
+// store can hold (an object inside a value, a whole number past 64 bits, lists nested too deep) is
+// passed over and reads as null in its place: it costs itself and nothing else.
 class StoreReader final : public nlohmann::json_sax<Json> {
 public:
     std::map<std::string, Value> values;
     std::vector<std::string> order;
+    bool lossy = false;  ///< something in the file could not be held
 
     bool null() override { return put(Value()); }
     bool boolean(bool b) override { return put(Value(b)); }
     bool number_integer(std::int64_t i) override { return put(Value(i)); }
     bool number_unsigned(std::uint64_t u) override {
         // Positive numbers arrive here; past int64 they are not whole numbers a store can hold.
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return unholdable();
         return put(Value(static_cast<std::int64_t>(u)));
     }
-    bool number_float(double d, const std::string&) override { return put(Value(d)); }
+    bool number_float(double d, const std::string& text) override {
+        // Whole numbers past 64 bits come here as reals, which are not the number written.
+        if (text.find_first_of(".eE") == std::string::npos) return unholdable();
+        return put(Value(d));
+    }
     bool string(std::string& s) override { return put(Value(std::move(s))); }
     bool binary(Json::binary_t&) override { return false; }
 
     bool start_object(std::size_t) override {
         // Only the store itself is an object; an object inside a value is not a store value.
-        if (inRoot_ || !lists_.empty()) return false;
-        inRoot_ = true;
+        if (!inRoot_) {
+            inRoot_ = true;
+            return true;
+        }
+        ++skipped_;
         return true;
     }
     bool key(std::string& k) override {
-        key_ = std::move(k);
+        if (skipped_ == 0) key_ = std::move(k);
         return true;
     }
-    bool end_object() override { return true; }
+    bool end_object() override { return skipped_ > 0 ? endSkipped() : true; }
 
     bool start_array(std::size_t) override {
-        if (!inRoot_ || lists_.size() >= LocalStore::kMaxListDepth) return false;
+        if (!inRoot_) return false;  // the top level must be an object
+        if (skipped_ > 0 || lists_.size() >= LocalStore::kMaxListDepth) {
+            ++skipped_;
+            return true;
+        }
         lists_.emplace_back();
         return true;
     }
     bool end_array() override {
+        if (skipped_ > 0) return endSkipped();
         Value::List done = std::move(lists_.back());
         lists_.pop_back();
         return put(Value(std::move(done)));
@@ -79,6 +96,7 @@ public:
 private:
     bool put(Value v) {
         if (!inRoot_) return false;  // the top level must be an object
+        if (skipped_ > 0) return true;
         if (!lists_.empty()) {
             lists_.back().push_back(std::move(v));
             return true;
@@ -88,11 +106,85 @@ private:
         if (added) order.push_back(it->first);
         return true;
     }
+    bool unholdable() {
+        lossy = true;
+        return put(Value());
+    }
+    bool endSkipped() { return --skipped_ > 0 || unholdable(); }
 
     bool inRoot_ = false;
+    std::size_t skipped_ = 0;  ///< depth inside a value being passed over
     std::string key_;
     std::vector<Value::List> lists_;
 };
+
+/// For a JSON number (the whole of `t`), the decimal exponent of its first significant digit
+/// (2 for 123.4, -3 for 0.00123, 400 for 1e400); nothing when `t` is no JSON number.
+std::optional<long long> numberMagnitude(std::string_view t) {
+    std::size_t i = t.starts_with('-') ? 1 : 0;
+    auto digit = [&t](std::size_t at) { return at < t.size() && t[at] >= '0' && t[at] <= '9'; };
+    if (!digit(i) || (t[i] == '0' && digit(i + 1))) return std::nullopt;
+    long long whole = 0;  // significant digits before the point
+    long long zeros = 0;  // zeros after the point before the first significant digit
+    for (; digit(i); ++i)
+        if (whole > 0 || t[i] != '0') ++whole;
+    if (i < t.size() && t[i] == '.') {
+        if (!digit(++i)) return std::nullopt;
+        bool significant = whole > 0;
+        for (; digit(i); ++i) {
+            significant = significant || t[i] != '0';
+            if (!significant) ++zeros;
+        }
+    }
+    long long exponent = 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        const bool negative = ++i < t.size() && t[i] == '-';
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digit(i)) return std::nullopt;
+        for (; digit(i); ++i) exponent = std::min(exponent * 10 + (t[i] - '0'), 1'000'000'000LL);
+        if (negative) exponent = -exponent;
+    }
+    if (i != t.size()) return std::nullopt;
+    return (whole > 0 ? whole - 1 : -(zeros + 1)) + exponent;
+}
+
+/// `text` with every number too big for a double written as null: the parser refuses such a
+/// number outright, and one of them must not cost the whole file. Empty when there is none.
+std::string withoutHugeNumbers(const std::string& text) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {  // text is never a number
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+        const std::string_view token(text.data() + i, end - i);
+        // Only an exponent or more digits than any double has can take a number that far.
+        if (token.find_first_of("eE") != std::string_view::npos || token.size() > 309) {
+            double d = 0;
+            const auto [p, ec] = std::from_chars(token.data(), token.data() + token.size(), d);
+            const std::optional<long long> magnitude = numberMagnitude(token);
+            if (ec == std::errc::result_out_of_range && magnitude && *magnitude > 0) {
+                out.append(text, copied, i - copied);
+                out += "null";
+                copied = end;
+            }
+        }
+        i = end;
+    }
+    if (copied == 0) return {};
+    out.append(text, copied, std::string::npos);
+    return out;
+}
 
 /// A finite real as JSON: the shortest digits that read back exactly, always as a real, plain
 /// notation for decimal exponents from -4 to 15 ("700.0", "0.0001"), else "1.5e+20" / "1e-05".
@@ -270,13 +362,17 @@ std::string LocalStore::toJson() const {
 bool LocalStore::fromJson(const std::string& text) {
     if (text.size() > kMaxFileBytes) return false;
     StoreReader reader;
+    const std::string patched = withoutHugeNumbers(text);
+    reader.lossy = !patched.empty();
     try {
-        if (!Json::sax_parse(text, &reader, Json::input_format_t::json, true, false)) return false;
+        if (!Json::sax_parse(patched.empty() ? text : patched, &reader, Json::input_format_t::json, true, false))
+            return false;
     } catch (const std::exception&) {
         return false;
     }
     values_ = std::move(reader.values);
     order_ = std::move(reader.order);
+    lossy_ = reader.lossy;
     return true;
 }
 
@@ -293,7 +389,7 @@ void LocalStore::read() {
     quarantinePending_ = !quarantine();
 }
 
-bool LocalStore::quarantine() {
+bool LocalStore::quarantine(bool keepFile) {
     const fs::path path = file();
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return true;
@@ -305,11 +401,20 @@ bool LocalStore::quarantine() {
         const fs::path target = dir_ / (n == 0 ? base : base + "-" + std::to_string(n));
         // A hard link never replaces an existing name, so an earlier copy cannot be lost.
         if (::link(path.c_str(), target.c_str()) == 0) {
-            ::unlink(path.c_str());
+            if (!keepFile) ::unlink(path.c_str());
             quarantined_ = target;
             return true;
         }
         if (errno == EEXIST) continue;
+        if (keepFile) {
+            // No hard links here: a copy, which also never replaces an existing name.
+            if (fs::copy_file(path, target, fs::copy_options::none, ec)) {
+                quarantined_ = target;
+                return true;
+            }
+            if (fs::exists(fs::symlink_status(target, ec))) continue;
+            return false;
+        }
         // No hard links here (or the entry is a folder): rename, after checking the name is free.
         if (fs::exists(fs::symlink_status(target, ec))) continue;
         if (::rename(path.c_str(), target.c_str()) == 0) {
@@ -326,6 +431,11 @@ bool LocalStore::flush() {
     if (quarantinePending_) {
         if (!quarantine()) return false;
         quarantinePending_ = false;
+    }
+    // The file read had values no store holds: keep it as it was before it is replaced.
+    if (lossy_) {
+        if (!quarantine(true)) return false;
+        lossy_ = false;
     }
     const std::string text = toJson();
     if (text.empty() || text.size() > kMaxFileBytes) return false;

@@ -36,19 +36,25 @@ public:
     bool flush();
     /// The file this store lives in; empty when it has none (no folder, or a name that is not usable).
     [[nodiscard]] std::filesystem::path file() const;
-    /// Where the last unreadable file was moved, if one was.
+    /// Where the last unreadable file was moved (or, for a lossy one, copied), if one was.
     [[nodiscard]] const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
+    /// True when the file read held values no store can hold (they read as null, the rest as
+    /// written); the next flush keeps that file aside before it replaces it.
+    [[nodiscard]] bool lossy() const { return lossy_; }
 
     /// Serialises to the file format (a JSON object); exposed for tests and fuzzing.
     /// Empty when the store holds lists nested deeper than kMaxListDepth.
     [[nodiscard]] std::string toJson() const;
     /// Parses the file format; false (and nothing changed) on anything that is not a valid store.
+    /// A value no store can hold (an object inside a value, a number past 64 bits or too big for a
+    /// real, lists nested too deep) reads as null in its place and makes the store lossy().
     bool fromJson(const std::string& text);
 
 private:
     void read();
-    /// Moves the file aside under a name not yet taken; true when nothing is left to move.
-    bool quarantine();
+    /// Moves the file aside under a name not yet taken (copies it with `keepFile`); true when
+    /// nothing is left to move.
+    bool quarantine(bool keepFile = false);
     [[nodiscard]] bool hasFile() const;
     std::string name_;
     std::filesystem::path dir_;
@@ -56,6 +62,7 @@ private:
     std::vector<std::string> order_;
     std::optional<std::filesystem::path> quarantined_;
     bool quarantinePending_ = false;  ///< an unreadable file could not be moved: flush must not replace it
+    bool lossy_ = false;              ///< the file read held values no store holds: flush keeps it aside
 };
 
 /// Every store by name, in one folder.

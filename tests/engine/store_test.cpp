@@ -58,11 +58,13 @@ bool sameBits(const Value& a, const Value& b) {
     return a == b;
 }
 
-Value nested(std::size_t depth) {
-    Value v = 1;
+/// `v` inside `depth` lists.
+Value around(Value v, std::size_t depth) {
     for (std::size_t i = 0; i < depth; ++i) v = Value(List{std::move(v)});
     return v;
 }
+
+Value nested(std::size_t depth) { return around(1, depth); }
 
 class StoreDir : public ::testing::Test {
 protected:
@@ -99,6 +101,50 @@ TEST(StoreValue, AsIntRefusesRealsItCannotHold) {
     EXPECT_EQ(Value(std::numeric_limits<double>::infinity()).asInt(-1), -1);
     EXPECT_EQ(Value(9223372036854775808.0).asInt(-1), -1);  // 2^63
     EXPECT_EQ(Value(-9223372036854775808.0).asInt(-1), std::numeric_limits<std::int64_t>::min());
+}
+
+// How a value of a near type reads: 0/1 as a flag, a real with no fraction as a whole number.
+TEST(StoreValue, NearTypesReadAsFlagsWholeNumbersAndReals) {
+    using std::nullopt;
+    struct Case {
+        const char* label;
+        Value v;
+        std::optional<bool> flag;
+        std::optional<std::int64_t> whole;
+        std::optional<int> whole32;
+        std::optional<double> real;
+    };
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"true", true, true, nullopt, nullopt, nullopt},
+        {"false", false, false, nullopt, nullopt, nullopt},
+        {"0", 0, false, 0, 0, 0.0},
+        {"1", 1, true, 1, 1, 1.0},
+        {"2", 2, nullopt, 2, 2, 2.0},
+        {"-1", -1, nullopt, -1, -1, -1.0},
+        {"1.0", 1.0, true, 1, 1, 1.0},
+        {"-0.0", -0.0, false, 0, 0, -0.0},
+        {"2.7", 2.7, nullopt, nullopt, nullopt, 2.7},
+        {"-2.5", -2.5, nullopt, nullopt, nullopt, -2.5},
+        {"3e9", 3e9, nullopt, 3000000000, nullopt, 3e9},
+        {"int64 max", kMax, nullopt, kMax, nullopt, 9223372036854775807.0},
+        {"2^63 as a real", 9223372036854775808.0, nullopt, nullopt, nullopt, 9223372036854775808.0},
+        {"-2^63 as a real", -9223372036854775808.0, nullopt, std::numeric_limits<std::int64_t>::min(), nullopt,
+         -9223372036854775808.0},
+        {"infinity", inf, nullopt, nullopt, nullopt, nullopt},
+        {"not a number", std::nan(""), nullopt, nullopt, nullopt, nullopt},
+        {"text", "1", nullopt, nullopt, nullopt, nullopt},
+        {"null", Value(), nullopt, nullopt, nullopt, nullopt},
+        {"list", List{1}, nullopt, nullopt, nullopt, nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.v.toFlag(), c.flag);
+        EXPECT_EQ(c.v.toWhole(), c.whole);
+        EXPECT_EQ(c.v.toWhole<int>(), c.whole32);
+        EXPECT_EQ(c.v.toReal(), c.real);
+    }
 }
 
 TEST(StoreValue, ListMakesAListAndKeepsAnExistingOne) {
@@ -206,10 +252,14 @@ TEST(StoreFormat, ListDepthLimitHoldsBothWays) {
     // What could not be read back is never written.
     store.set("too deep", nested(LocalStore::kMaxListDepth + 1));
     EXPECT_EQ(store.toJson(), "");
+    // A list nested deeper reads as null in its place; what lies above it is kept.
     const std::string open(LocalStore::kMaxListDepth + 1, '[');
     const std::string close(LocalStore::kMaxListDepth + 1, ']');
-    EXPECT_FALSE(back.fromJson("{\"k\":" + open + close + "}"));
-    EXPECT_EQ(*back.get("ok"), nested(LocalStore::kMaxListDepth));  // unchanged by the failure
+    ASSERT_TRUE(back.fromJson("{\"k\":" + open + close + ", \"ok\": 2}"));
+    EXPECT_TRUE(back.lossy());
+    EXPECT_EQ(*back.get("k"), around(Value(), LocalStore::kMaxListDepth));
+    EXPECT_EQ(*back.get("ok"), Value(2));
+    EXPECT_FALSE(back.toJson().empty());
 }
 
 // --- Keys ---------------------------------------------------------------------------------------
@@ -272,16 +322,10 @@ std::vector<CorruptCase> corruptCases() {
         {"number at the top", "42"},
         {"text at the top", "\"pomvela\""},
         {"null at the top", "null"},
-        {"nested object", R"({"a": 1, "b": {"c": 2}})"},
-        {"object inside a list", R"({"a": [1, [2, {"c": 3}]]})"},
-        {"whole number past int64", R"({"a": 9223372036854775808})"},
-        {"real out of range", R"({"a": 1e999})"},
         {"text that is not UTF-8", "{\"a\": \"\xff\xfe\"}"},
         {"trailing bytes", R"({"a": 1} {"b": 2})"},
         {"comment", R"({"a": 1 /* note */})"},
         {"NUL inside", std::string("{\"a\": 1\0}", 9)},
-        {"lists too deep", "{\"a\": " + std::string(LocalStore::kMaxListDepth + 1, '[') +
-                               std::string(LocalStore::kMaxListDepth + 1, ']') + "}"},
     };
     for (std::size_t cut : {std::size_t{1}, valid.size() / 4, valid.size() / 2, 3 * valid.size() / 4,
                             valid.size() - 2}) {
@@ -313,6 +357,63 @@ TEST_F(StoreDir, UnreadableFilesReadEmptyAndAreKeptAsideIntact) {
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(*LocalStore("pomvela", folder).get("fresh"), Value(1));
         EXPECT_EQ(readFile(*store.quarantined()), c.bytes);
+        EXPECT_EQ(listing(folder).size(), 2u);
+    }
+}
+
+// A value no store can hold (an object, a number past what 64 bits hold, a real too big for
+// a double, lists nested too deep) reads as null in its place and costs nothing else. The file is
+// left as it was until the next flush, which first keeps it aside byte for byte.
+TEST_F(StoreDir, AValueAStoreCannotHoldReadsAsNullAndTheFileIsKeptAsideOnFlush) {
+    struct Case {
+        const char* label;
+        std::string odd;
+        Value read;  ///< what the odd value reads as, alone and inside a list
+    };
+    const std::string open(LocalStore::kMaxListDepth + 1, '[');
+    const std::string close(LocalStore::kMaxListDepth + 1, ']');
+    const Case cases[] = {
+        {"empty object", "{}", Value()},
+        {"object with members", R"({"c": [2, {"d": 3}], "e": {}})", Value()},
+        {"whole number past int64", "9223372036854775808", Value()},
+        {"whole number past uint64", "18446744073709551616", Value()},
+        {"whole number below int64", "-9223372036854775809", Value()},
+        {"real too big", "1e400", Value()},
+        {"negative real too big", "-1.5E+999", Value()},
+        {"real too big with many digits", "1" + std::string(400, '0') + ".5", Value()},
+        {"lists too deep", open + close, around(Value(), LocalStore::kMaxListDepth - 1)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.label);
+        const fs::path folder = dir / ("case" + std::to_string(i));
+        fs::create_directories(folder);
+        const std::string text = R"({"before": 1, "odd": )" + c.odd + R"(, "list": [1, )" + c.odd +
+                                 R"(, "1e400"], "after": "kept", "tiny": 1e-400})";
+        spit(folder / "pomvela.json", text);
+
+        LocalStore store("pomvela", folder);
+        EXPECT_TRUE(store.lossy());
+        EXPECT_EQ(store.keys(), (std::vector<std::string>{"before", "odd", "list", "after", "tiny"}));
+        EXPECT_EQ(*store.get("before"), Value(1));
+        EXPECT_TRUE(sameBits(*store.get("odd"), c.odd == open + close ? around(Value(), LocalStore::kMaxListDepth) : c.read));
+        EXPECT_TRUE(sameBits(*store.get("list"), Value(List{1, c.read, "1e400"})));
+        EXPECT_EQ(*store.get("after"), Value("kept"));
+        EXPECT_EQ(*store.get("tiny"), Value(0.0));  // too small for a double: zero, as near as it gets
+        EXPECT_FALSE(store.quarantined());
+        EXPECT_EQ(readFile(folder / "pomvela.json"), text);  // reading never writes
+
+        store.set("before", 2);
+        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(store.quarantined());
+        EXPECT_EQ(store.quarantined()->filename().string().rfind("pomvela.json.corrupt-", 0), 0u);
+        EXPECT_EQ(readFile(*store.quarantined()), text);
+        const LocalStore back("pomvela", folder);
+        EXPECT_FALSE(back.lossy());
+        EXPECT_EQ(*back.get("before"), Value(2));
+        EXPECT_EQ(*back.get("after"), Value("kept"));
+        // One copy is enough: later flushes replace only the store.
+        ASSERT_TRUE(store.flush());
         EXPECT_EQ(listing(folder).size(), 2u);
     }
 }
