@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/core/Numbers.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
@@ -67,7 +68,7 @@ std::int64_t timeAway(double since, double unitMs) {
 }
 
 /// Seconds of sleep until energy is full, the fraction cut.
-int sleepCountFor(double energy) { return std::max(0, static_cast<int>(Needs::FULL_SLEEP * (1 - energy))); }
+int sleepCountFor(double energy) { return std::clamp(eng::clampedCast<int>(Needs::FULL_SLEEP * (1 - energy)), 0, Needs::FULL_SLEEP); }
 
 /// `value` less `step`, not below 0 (the comparison is strict: 0.02 less 0.02 is 0).
 void fall(double& value, double step) { value = step < value ? value - step : 0; }
@@ -132,26 +133,24 @@ void Needs::initNeeds() {
 
 void Needs::loadStore() {
     const eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
-    // A present key is taken whatever its value; a value of the wrong kind cannot be this
-    // member's, so it leaves the member as it is, like an absent key.
-    auto real = [&](const char* key, double& member) {
-        if (const eng::Value* v = store.get(key); v && v->isNumber()) member = v->asNumber();
+    // A present key is taken when its value fits the member (0/1 counts as a flag, a real without
+    // a fraction as a whole number), brought into the member's range; any other value leaves the
+    // member as it is, like an absent key.
+    auto need = [&](const char* key, double& member) {
+        if (const eng::Value* v = store.get(key)) member = std::clamp(v->toReal().value_or(member), 0.0, 1.0);
     };
-    auto whole = [&](const char* key, int& member) {
-        const eng::Value* v = store.get(key);
-        if (!v || !v->isNumber()) return;
-        const std::int64_t n = v->asInt(member);
-        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) member = static_cast<int>(n);
+    auto whole = [&](const char* key, int& member, int lo, int hi) {
+        if (const eng::Value* v = store.get(key)) member = std::clamp(v->toWhole<int>().value_or(member), lo, hi);
     };
-    real("energyValue", energyValue);
-    real("hungerValue", hungerValue);
-    real("poopValue", poopValue);
-    real("happinessValue", happinessValue);
-    real("hairValue", hairValue);
-    real("savedTime", savedTime);
-    if (const eng::Value* v = store.get("isSleeping"); v && v->isBool()) isSleeping = v->asBool();
-    whole("sleepCounter", sleepCounter);
-    whole("nrOfMeals", nrOfMeals);
+    need("energyValue", energyValue);
+    need("hungerValue", hungerValue);
+    need("poopValue", poopValue);
+    need("happinessValue", happinessValue);
+    need("hairValue", hairValue);
+    if (const eng::Value* v = store.get("savedTime")) savedTime = v->toReal().value_or(savedTime);
+    if (const eng::Value* v = store.get("isSleeping")) isSleeping = v->toFlag().value_or(isSleeping);
+    whole("sleepCounter", sleepCounter, 0, FULL_SLEEP);
+    whole("nrOfMeals", nrOfMeals, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (const eng::Value* v = store.get("cleanType"); v && v->isString()) cleanType = v->asString();
 }
 
@@ -355,7 +354,7 @@ std::string Needs::countdownText(int seconds) {
 }
 
 std::string Needs::percentText(double value) {
-    return std::to_string(static_cast<long long>(std::floor(value * 100))) + "%";
+    return std::to_string(eng::clampedCast<long long>(std::floor(value * 100))) + "%";
 }
 
 void Needs::reset() {

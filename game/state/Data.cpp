@@ -1,10 +1,13 @@
 #include "game/state/Data.hpp"
 
+#include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
@@ -24,56 +27,30 @@ eng::Watch babyWatch;
 std::unique_ptr<eng::DisplayObject> heldBaby;
 
 // --- reading a stored value into a field -----------------------------------------------------
-// Each reader leaves the field alone and answers false when the value is not of the field's type,
-// so one odd key costs that field its stored value and nothing more.
+// Reading never fails: a value that does not fit the field's type (0/1 counts as a flag, a real
+// without a fraction as a whole number) leaves the field at its default, and in a list only that
+// entry, so one odd value costs itself and nothing more.
 
-bool read(const Value& v, int& out) {
-    if (v.isInt()) {
-        const std::int64_t i = v.asInt();
-        if (i < INT_MIN || i > INT_MAX) return false;
-        out = static_cast<int>(i);
-        return true;
-    }
-    if (v.isReal()) {
-        // A whole number written as a real (3.0) is still that number.
-        const double d = std::trunc(v.asNumber());
-        if (!std::isfinite(d) || d < INT_MIN || d > INT_MAX) return false;
-        out = static_cast<int>(d);
-        return true;
-    }
-    return false;
-}
+int read(const Value& v, int fallback) { return v.toWhole<int>().value_or(fallback); }
+double read(const Value& v, double fallback) { return v.toReal().value_or(fallback); }
+bool read(const Value& v, bool fallback) { return v.toFlag().value_or(fallback); }
+std::string read(const Value& v, const std::string& fallback) { return v.isString() ? v.asString() : fallback; }
 
-bool read(const Value& v, double& out) {
-    if (!v.isNumber()) return false;
-    out = v.asNumber();
-    return true;
-}
-
-bool read(const Value& v, bool& out) {
-    if (!v.isBool()) return false;
-    out = v.asBool();
-    return true;
-}
-
-bool read(const Value& v, std::string& out) {
-    if (!v.isString()) return false;
-    out = v.asString();
-    return true;
-}
-
+// A stored list keeps its length, but a shorter one is completed from the default: the game looks
+// at every place the default has.
 template <typename T>
-bool read(const Value& v, std::vector<T>& out) {
-    if (!v.isList()) return false;
-    std::vector<T> items;
-    items.reserve(v.asList().size());
-    for (const Value& item : v.asList()) {
-        T e{};
-        if (!read(item, e)) return false;
-        items.push_back(std::move(e));
+std::vector<T> read(const Value& v, const std::vector<T>& fallback) {
+    if (!v.isList()) return fallback;
+    const Value::List& stored = v.asList();
+    std::vector<T> out;
+    out.reserve(std::max(stored.size(), fallback.size()));
+    static const T none{};
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const T& entry = i < fallback.size() ? fallback[i] : none;
+        out.push_back(read(stored[i], entry));
     }
-    out = std::move(items);
-    return true;
+    for (std::size_t i = stored.size(); i < fallback.size(); ++i) out.push_back(fallback[i]);
+    return out;
 }
 
 // --- writing a field as a stored value --------------------------------------------------------
@@ -82,6 +59,7 @@ Value toValue(int i) { return Value(i); }
 Value toValue(double d) { return Value(d); }
 Value toValue(bool b) { return Value(b); }
 Value toValue(const std::string& s) { return Value(s); }
+Value toValue(const std::optional<double>& d) { return d ? Value(*d) : Value(); }
 
 template <typename T>
 Value toValue(const std::vector<T>& items) {
@@ -118,60 +96,15 @@ Value fromJsonValue(const nlohmann::json& j) {
     return Value();
 }
 
-// --- the main store's keys, in the order they are written -------------------------------------
-
-struct Key {
-    const char* name;
-    std::function<Value()> save;
-    std::function<void(const Value&)> load;
-};
+// --- ranges: what a stored value is brought into as it is read ----------------------------------
 
 template <typename T>
-Key key(const char* name, T& field) {
-    return {name, [&field] { return toValue(field); },
-            [&field](const Value& v) {
-                T stored{};
-                if (read(v, stored)) field = std::move(stored);
-            }};
+T asStored(T v) {
+    return v;
 }
-
-Key babyArrayKey() {
-    return {"baby_array",
-            [] { return Data::baby_array ? fromJsonValue(*Data::baby_array) : Value(); },
-            [](const Value& v) {
-                if (v.isList()) Data::baby_array = toJsonValue(v);
-            }};
-}
-
-const std::array<Key, 24>& mainKeys() {
-    static const std::array<Key, 24> keys = {
-        babyArrayKey(),
-        key("currentCharacterLevel", Data::currentCharacterLevel),
-        key("XP", Data::XP),
-        key("playingFirstTime", Data::playingFirstTime),
-        key("bodyItemsArray", Data::bodyItemsArray),
-        key("headItemsArray", Data::headItemsArray),
-        key("money", Data::money),
-        key("diamonds", Data::diamonds),
-        key("highscores", Data::highscores),
-        key("currentMatchLevel", Data::currentMatchLevel),
-        key("actualMatchLevel", Data::actualMatchLevel),
-        key("boosterArray", Data::boosterArray),
-        key("firstTimeBoosterArray", Data::firstTimeBoosterArray),
-        key("currentDay", Data::currentDay),
-        key("rewardClaimed", Data::rewardClaimed),
-        key("goalCounterMatch3", Data::goalCounterMatch3),
-        key("itemsPositionArray", Data::itemsPositionArray),
-        key("decoPositionArray", Data::decoPositionArray),
-        key("decoLockedArray", Data::decoLockedArray),
-        key("foodQuantityArray", Data::foodQuantityArray),
-        key("rateChoice", Data::rateChoice),
-        key("currentScreen", Data::currentScreen),
-        key("gymStatus", Data::gymStatus),
-        key("charName", Data::charName),
-    };
-    return keys;
-}
+int level(int v) { return std::clamp(v, 0, Data::MAX_LEVEL); }
+double experience(double v) { return std::clamp(v, 0.0, 1.0); }
+double wholeAmount(double v) { return std::max(0.0, std::floor(v)); }
 
 // --- default tables -----------------------------------------------------------------------------
 
@@ -215,11 +148,12 @@ Data::Table bodyLockedDefault() {
     };
 }
 
+// Room 0 is a placeholder: in memory a table of one row [0], in the store the row [0] itself.
 std::vector<Data::Table> decoLockedDefault() {
     // Rooms 1 to 4 have 5, 6, 5 and 4 categories; item 1 of each is owned.
     constexpr std::array<int, 4> categories = {5, 6, 5, 4};
     std::vector<Data::Table> rooms;
-    rooms.push_back({{0}});  // the unused room 0
+    rooms.push_back({{0}});
     for (int n : categories) {
         Data::Table room{{0}};
         for (int c = 0; c < n; ++c) room.push_back({0, 1, 0, 0, 0});
@@ -228,8 +162,144 @@ std::vector<Data::Table> decoLockedDefault() {
     return rooms;
 }
 
-nlohmann::json optionalJson(const std::optional<double>& v) {
-    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+Data::Row foodQuantityDefault() {
+    Data::Row r(17, 0);
+    r[16] = 1;  // one unit of the last food
+    return r;
+}
+
+// --- the table of fields ------------------------------------------------------------------------
+// Each field once: its name (the store key and the dump's), where it lives, its default and, for
+// a stored one, the range a stored value is brought into. The reset, the main store's keys in
+// their order, and the dump all walk this table.
+
+enum class Kept {
+    main,     ///< a key of the main store
+    run,      ///< back to its default in every run
+    setting,  ///< configuration set at start-up: a fresh run keeps it
+};
+
+struct Field {
+    const char* name;
+    Kept kept;
+    std::function<void()> reset;               ///< the default back (not for settings)
+    std::function<Value()> value;              ///< as stored and dumped
+    std::function<void(const Value&)> load;    ///< from a stored value (main-store fields)
+};
+
+/// A field that lives for one run.
+template <typename T>
+Field run(const char* name, T& f, T initial) {
+    return {name, Kept::run, [&f, initial] { f = initial; }, [&f] { return toValue(f); }, {}};
+}
+
+/// A field kept in the main store under its name; a stored value is read into `range`.
+template <typename T, typename Range = T (*)(T)>
+Field stored(const char* name, T& f, T initial, Range range = asStored<T>) {
+    Field row = run(name, f, initial);
+    row.kept = Kept::main;
+    row.load = [&f, initial, range](const Value& v) { f = range(read(v, initial)); };
+    return row;
+}
+
+template <typename T>
+Field setting(const char* name, const T& f) {
+    return {name, Kept::setting, {}, [&f] { return toValue(f); }, {}};
+}
+
+const std::vector<Field>& fields() {
+    static const std::vector<Field> table = [] {
+        using D = Data;
+        using Row = Data::Row;
+        using Table = Data::Table;
+        using Flags = std::vector<bool>;
+        using Reals = std::vector<double>;
+        std::vector<Field> t = {
+            // The main store, in the order its keys are written.
+            {"baby_array", Kept::main, [] { D::baby_array.reset(); },
+             [] { return D::baby_array ? fromJsonValue(*D::baby_array) : Value(); },
+             [](const Value& v) {
+                 if (v.isList()) D::baby_array = toJsonValue(v);
+             }},
+            stored("currentCharacterLevel", D::currentCharacterLevel, 0, level),
+            stored("XP", D::XP, 0.0, experience),
+            stored("playingFirstTime", D::playingFirstTime, true),
+            stored("bodyItemsArray", D::bodyItemsArray, bodyItemsDefault()),
+            stored("headItemsArray", D::headItemsArray,
+                  Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}),
+            stored("money", D::money, 700.0, wholeAmount),
+            stored("diamonds", D::diamonds, 50.0, wholeAmount),
+            stored("highscores", D::highscores, Reals(8, 0.0)),
+            stored("currentMatchLevel", D::currentMatchLevel, 1),
+            stored("actualMatchLevel", D::actualMatchLevel, 1),
+            stored("boosterArray", D::boosterArray, Row(4, 0)),
+            stored("firstTimeBoosterArray", D::firstTimeBoosterArray, Flags(4, false)),
+            stored("currentDay", D::currentDay, 0.0),
+            stored("rewardClaimed", D::rewardClaimed, false),
+            stored("goalCounterMatch3", D::goalCounterMatch3, 0),
+            stored("itemsPositionArray", D::itemsPositionArray, Row(8, 0)),
+            stored("decoPositionArray", D::decoPositionArray,
+                  Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
+            stored("decoLockedArray", D::decoLockedArray, decoLockedDefault()),
+            stored("foodQuantityArray", D::foodQuantityArray, foodQuantityDefault()),
+            stored("rateChoice", D::rateChoice, true),
+            stored("currentScreen", D::currentScreen, std::string("RoomScreen")),
+            stored("gymStatus", D::gymStatus, Flags(5, false)),
+            stored("charName", D::charName, std::string("default")),
+
+            // Living for one run.
+            {"global_baby", Kept::run,
+             [] {
+                 heldBaby.reset();
+                 babyPtr = nullptr;
+                 babyWatch = {};
+             },
+             [] { return Value(); }, {}},
+            run("currentMinigame", D::currentMinigame, std::string()),
+            run("currentMinigameNR", D::currentMinigameNR, 0),
+            run("bodyPriceArray", D::bodyPriceArray, bodyPriceDefault()),
+            run("bodyLockedArray", D::bodyLockedArray, bodyLockedDefault()),
+            run("decoPriceArray", D::decoPriceArray,
+                  Table{{0}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 125}}),
+            run("foodPricesArray", D::foodPricesArray, Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}),
+            run("foodPercentageArray", D::foodPercentageArray,
+                  Reals{0, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.1, 0.2, 0.3, 0.3, 0.6, 0.6, 0.8, 1}),
+            run("match3FirstTime", D::match3FirstTime, false),
+            run("score", D::score, 0.0),
+            run("coins", D::coins, 0),
+            run("bombChance", D::bombChance, std::optional<double>()),
+            run("waveChance", D::waveChance, std::optional<double>()),
+            run("minDelay", D::minDelay, std::optional<double>()),
+            run("maxDelay", D::maxDelay, std::optional<double>()),
+            run("flowerFirstTime", D::flowerFirstTime, true),
+            run("quality", D::quality, 3.0),  // kept by the sound settings store
+            run("notificationsStatus", D::notificationsStatus, true),
+            run("vibrationStatus", D::vibrationStatus, true),
+
+            // Configuration and constants: shown, never reset.
+            setting("facebookLink", D::facebookLink),
+            setting("adAppId", D::adAppId),
+            setting("adRewardedUnitId", D::adRewardedUnitId),
+            setting("DelayModifier", D::DelayModifier),
+            setting("BombModifier", D::BombModifier),
+            setting("WaveModifier", D::WaveModifier),
+            setting("LifePenalty", D::LifePenalty),
+            setting("ScoreValue", D::ScoreValue),
+            setting("CoinsValue", D::CoinsValue),
+            setting("CoinChance", D::CoinChance),
+        };
+        // Room 0 is stored as [0], the shape the file has always had; it reads back by the rule
+        // for lists of another shape, from the default's [[0]].
+        for (Field& f : t)
+            if (std::string_view(f.name) == "decoLockedArray")
+                f.value = [] {
+                    Value v = toValue(D::decoLockedArray);
+                    if (!v.asList().empty()) v.list().front() = Value(Value::List{0});
+                    return v;
+                };
+        return t;
+    }();
+    return table;
 }
 
 // The record holds its defaults before anything else runs.
@@ -260,136 +330,32 @@ void Data::reset() {
 
 void Data::initData() {
     const eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
-    for (const Key& k : mainKeys())
-        if (const Value* v = store.get(k.name)) k.load(*v);
+    for (const Field& f : fields())
+        if (f.kept == Kept::main)
+            if (const Value* v = store.get(f.name)) f.load(*v);
 }
 
 void Data::saveData() {
     eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
-    for (const Key& k : mainKeys()) {
+    for (const Field& f : fields()) {
+        if (f.kept != Kept::main) continue;
         // Re-adding puts the key in the table's place even if an older file had another order.
-        store.remove(k.name);
-        store.set(k.name, k.save());
+        store.remove(f.name);
+        store.set(f.name, f.value());
     }
     (void)store.flush();  // a failed write leaves the record in memory; the next save tries again
 }
 
 void Data::restoreDefaults() {
-    currentCharacterLevel = 0;
-    XP = 0;
-    money = 700;
-    diamonds = 50;
-    heldBaby.reset();
-    babyPtr = nullptr;
-    babyWatch = {};
-
-    currentScreen = "RoomScreen";
-    currentMinigame.clear();
-    currentMinigameNR = 0;
-
-    itemsPositionArray = Row(8, 0);
-    bodyItemsArray = bodyItemsDefault();
-    bodyPriceArray = bodyPriceDefault();
-    bodyLockedArray = bodyLockedDefault();
-    headItemsArray = {{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}};
-
-    decoPositionArray = {{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}};
-    decoLockedArray = decoLockedDefault();
-    decoPriceArray = {{0}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 125}};
-
-    foodQuantityArray = Row(17, 0);
-    foodQuantityArray[16] = 1;
-    foodPricesArray = {0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60};
-    foodPercentageArray = {0, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.1, 0.2, 0.3, 0.3, 0.6, 0.6, 0.8, 1};
-
-    gymStatus.assign(5, false);
-
-    currentMatchLevel = 1;
-    actualMatchLevel = 1;
-    goalCounterMatch3 = 0;
-    boosterArray = Row(4, 0);
-    firstTimeBoosterArray.assign(4, false);
-    match3FirstTime = false;
-
-    highscores.assign(8, 0.0);
-    score = 0;
-    coins = 0;
-    bombChance.reset();
-    waveChance.reset();
-    minDelay.reset();
-    maxDelay.reset();
-    flowerFirstTime = true;
-
-    quality = 3;
-    notificationsStatus = true;
-    vibrationStatus = true;
-    rateChoice = true;
-
-    baby_array.reset();
-    playingFirstTime = true;
-    currentDay = 0;
-    rewardClaimed = false;
-    charName = "default";
     // The outside links and advertising identifiers are configuration, set from the settings file
     // at start-up; a fresh run of the game keeps them.
+    for (const Field& f : fields())
+        if (f.reset) f.reset();
 }
 
 nlohmann::json Data::toJson() {
-    using nlohmann::json;
-    json j;
-    j["currentCharacterLevel"] = currentCharacterLevel;
-    j["XP"] = XP;
-    j["money"] = money;
-    j["diamonds"] = diamonds;
-    j["global_baby"] = nullptr;
-    j["currentScreen"] = currentScreen;
-    j["currentMinigame"] = currentMinigame;
-    j["currentMinigameNR"] = currentMinigameNR;
-    j["itemsPositionArray"] = itemsPositionArray;
-    j["bodyItemsArray"] = bodyItemsArray;
-    j["bodyPriceArray"] = bodyPriceArray;
-    j["bodyLockedArray"] = bodyLockedArray;
-    j["headItemsArray"] = headItemsArray;
-    j["decoPositionArray"] = decoPositionArray;
-    j["decoLockedArray"] = decoLockedArray;
-    j["decoPriceArray"] = decoPriceArray;
-    j["foodQuantityArray"] = foodQuantityArray;
-    j["foodPricesArray"] = foodPricesArray;
-    j["foodPercentageArray"] = foodPercentageArray;
-    j["gymStatus"] = gymStatus;
-    j["currentMatchLevel"] = currentMatchLevel;
-    j["actualMatchLevel"] = actualMatchLevel;
-    j["goalCounterMatch3"] = goalCounterMatch3;
-    j["boosterArray"] = boosterArray;
-    j["firstTimeBoosterArray"] = firstTimeBoosterArray;
-    j["match3FirstTime"] = match3FirstTime;
-    j["highscores"] = highscores;
-    j["score"] = score;
-    j["coins"] = coins;
-    j["bombChance"] = optionalJson(bombChance);
-    j["waveChance"] = optionalJson(waveChance);
-    j["minDelay"] = optionalJson(minDelay);
-    j["maxDelay"] = optionalJson(maxDelay);
-    j["flowerFirstTime"] = flowerFirstTime;
-    j["DelayModifier"] = DelayModifier;
-    j["BombModifier"] = BombModifier;
-    j["WaveModifier"] = WaveModifier;
-    j["LifePenalty"] = LifePenalty;
-    j["ScoreValue"] = ScoreValue;
-    j["CoinsValue"] = CoinsValue;
-    j["CoinChance"] = CoinChance;
-    j["quality"] = quality;
-    j["notificationsStatus"] = notificationsStatus;
-    j["vibrationStatus"] = vibrationStatus;
-    j["rateChoice"] = rateChoice;
-    j["baby_array"] = baby_array ? *baby_array : json(nullptr);
-    j["playingFirstTime"] = playingFirstTime;
-    j["currentDay"] = currentDay;
-    j["rewardClaimed"] = rewardClaimed;
-    j["charName"] = charName;
-    j["facebookLink"] = facebookLink;
-    j["adAppId"] = adAppId;
-    j["adRewardedUnitId"] = adRewardedUnitId;
+    nlohmann::json j = nlohmann::json::object();
+    for (const Field& f : fields()) j[f.name] = toJsonValue(f.value());
     return j;
 }
 

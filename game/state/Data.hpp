@@ -1,7 +1,8 @@
 #pragma once
 // The one game-state record: progress, purse, wardrobe, rooms, food, match-3 and mini-games.
-// Every subsystem reads and writes the fields directly. restoreDefaults() puts every default
-// back, so each test starts clean.
+// Every subsystem reads and writes the fields directly. Each field's default, its store key and
+// the range a stored value is read into are in the table of fields in Data.cpp, which the record
+// holds before anything runs; restoreDefaults() puts every default back, so each test starts clean.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -26,15 +27,15 @@ public:
     using Table = std::vector<Row>;
 
     // --- character and purse ---
-    static inline int currentCharacterLevel = 0;
-    static inline double XP = 0;
-    static inline double money = 700;
-    static inline double diamonds = 50;
+    static inline int currentCharacterLevel;
+    static inline double XP;
+    static inline double money;
+    static inline double diamonds;
 
     // --- navigation ---
-    static inline std::string currentScreen = "RoomScreen";
+    static inline std::string currentScreen;
     static inline std::string currentMinigame;  ///< empty = none
-    static inline int currentMinigameNR = 0;
+    static inline int currentMinigameNR;
 
     // --- wardrobe (categories 1 to 7; entry 0 is a placeholder) ---
     static inline Row itemsPositionArray;
@@ -57,22 +58,22 @@ public:
     static inline std::vector<bool> gymStatus;
 
     // --- match-3 ---
-    static inline int currentMatchLevel = 1;
-    static inline int actualMatchLevel = 1;
-    static inline int goalCounterMatch3 = 0;
+    static inline int currentMatchLevel;
+    static inline int actualMatchLevel;
+    static inline int goalCounterMatch3;
     static inline Row boosterArray;
     static inline std::vector<bool> firstTimeBoosterArray;
-    static inline bool match3FirstTime = false;
+    static inline bool match3FirstTime;
 
     // --- mini-games ---
     static inline std::vector<double> highscores;
-    static inline double score = 0;
-    static inline int coins = 0;
+    static inline double score;
+    static inline int coins;
     static inline std::optional<double> bombChance;
     static inline std::optional<double> waveChance;
     static inline std::optional<double> minDelay;
     static inline std::optional<double> maxDelay;
-    static inline bool flowerFirstTime = true;
+    static inline bool flowerFirstTime;
 
     // --- mini-game constants ---
     static constexpr double DelayModifier = 0.1;
@@ -84,22 +85,25 @@ public:
     static constexpr double CoinChance = 50;
 
     // --- settings ---
-    static inline double quality = 3;
-    static inline bool notificationsStatus = true;
-    static inline bool vibrationStatus = true;
-    static inline bool rateChoice = true;
+    static inline double quality;
+    static inline bool notificationsStatus;
+    static inline bool vibrationStatus;
+    static inline bool rateChoice;
 
     // --- kept in the main store, read by nothing ---
     static inline std::optional<nlohmann::json> baby_array;  ///< never given a value
-    static inline bool playingFirstTime = true;
-    static inline double currentDay = 0;
-    static inline bool rewardClaimed = false;
-    static inline std::string charName = "default";
+    static inline bool playingFirstTime;
+    static inline double currentDay;
+    static inline bool rewardClaimed;
+    static inline std::string charName;
 
     // --- outside links and identifiers (settings) ---
     static inline std::string facebookLink;
     static inline std::string adAppId;
     static inline std::string adRewardedUnitId;
+
+    /// The highest level a store is read with: far past any level play reaches, far below overflow.
+    static constexpr int MAX_LEVEL = 9999;
 
     /// Name of the main store.
     static constexpr const char* STORE_NAME = "pomvela";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Numbers.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace game {
@@ -20,7 +21,7 @@ int Util::randInt(double min, double max) {
     const double lo = whole(min);
     const double hi = whole(max);
     // Cut toward zero, not rounded down, so a range reaching below 0 favours 0.
-    return static_cast<int>(std::trunc(draw() * (hi - lo + 1) + lo));
+    return eng::clampedCast<int>(draw() * (hi - lo + 1) + lo);
 }
 
 double Util::randRange(double min, double max) { return draw() * (max - min) + min; }

@@ -13,6 +13,7 @@
 #include "engine/display/DisplayObject.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
+#include "game/shell/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "support/Run.hpp"
 
@@ -59,6 +60,13 @@ protected:
         start();
         Data::restoreDefaults();
         Data::initData();
+    }
+    /// The field `key` after a start with a store holding `stored` under it, then a good key
+    /// (goalCounterMatch3 = 7).
+    json readBack(const std::string& key, const std::string& stored) {
+        writeStore("{\"" + key + "\": " + stored + ", \"goalCounterMatch3\": 7}");
+        restart();
+        return Data::toJson().at(key);
     }
     [[nodiscard]] std::filesystem::path storeFile() const { return dir.path() / "pomvela.json"; }
     void writeStore(const std::string& text) const { (void)dir.write("pomvela.json", text); }
@@ -333,60 +341,211 @@ TEST_F(DataTest, RunOnlyFieldsStartAtTheirDefaultsAfterARestart) {
     EXPECT_EQ(Data::toJson(), fresh);
 }
 
-TEST_F(DataTest, AValueOfTheWrongTypeKeepsThatFieldsDefault) {
+// What a stored value of each kind reads as: the value when it fits the field, a near type taken
+// as the field's (0/1 as a flag, a whole real as a whole number), anything else the field's default.
+// Element by element in lists, so one odd entry costs only itself.
+TEST_F(DataTest, StoredValuesReadAsTheFieldsTypeOrLeaveItsDefault) {
     struct Case {
         const char* key;
         const char* stored;
+        const char* expected;  ///< the field afterwards, as the dump shows it
     };
     const Case cases[] = {
-        {"money", R"("lots")"},
-        {"XP", "true"},
-        {"currentCharacterLevel", R"("3")"},
-        {"currentCharacterLevel", "1e12"},  // not a 32-bit whole number
-        {"currentMatchLevel", "null"},
-        {"rateChoice", "0"},
-        {"playingFirstTime", R"("false")"},
-        {"charName", "5"},
-        {"currentScreen", R"(["GYM"])"},
-        {"highscores", "5"},
-        {"highscores", R"([0, 1, "2"])"},
-        {"gymStatus", "[1, 0, 0, 0, 0]"},
-        {"boosterArray", "[1, true, 0, 0]"},
-        {"bodyItemsArray", R"([[0], [0, 1, "x"]])"},
-        {"decoLockedArray", "[[0], [0, 1]]"},
-        {"decoPositionArray", "[[0], 1]"},
-        {"foodQuantityArray", "null"},
+        {"rateChoice", "0", "false"},
+        {"rateChoice", "1.0", "true"},
+        {"rateChoice", "false", "false"},
+        {"rateChoice", "2", "true"},
+        {"playingFirstTime", R"("false")", "true"},
+        {"gymStatus", "[1, 1, 0, 0, 0]", "[true, true, false, false, false]"},
+        {"gymStatus", "[true, 2, null, 0.0, 1]", "[true, false, false, false, true]"},
+        {"gymStatus", "5", "[false, false, false, false, false]"},
+        {"foodQuantityArray", "[0, 2, null, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4]",
+         "[0, 2, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4]"},
+        {"foodQuantityArray", "null", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1]"},
+        {"currentCharacterLevel", "2.7", "0"},
+        {"currentCharacterLevel", "3.0", "3"},
+        {"currentCharacterLevel", R"("3")", "0"},
+        {"currentCharacterLevel", "1e12", "0"},  // whole, but no 32-bit number
+        {"currentMatchLevel", "null", "1"},
+        {"currentMatchLevel", "12.0", "12"},
+        {"money", R"("lots")", "700.0"},
+        {"money", "250", "250.0"},
+        {"XP", "true", "0.0"},
+        {"XP", "1", "1.0"},
+        {"charName", "5", R"("default")"},
+        {"currentScreen", R"(["GYM"])", R"("RoomScreen")"},
+        {"highscores", "5", "[0, 0, 0, 0, 0, 0, 0, 0]"},
+        {"highscores", R"([0, 1, "2", 3.5, 0, 0, 0, 0])", "[0, 1, 0, 3.5, 0, 0, 0, 0]"},
+        {"boosterArray", "[1, true, 2.9, 3.0]", "[1, 0, 0, 3]"},
+        {"itemsPositionArray", "[0, 2, -1.5, 11, [4], 0, 3, 1]", "[0, 2, 0, 11, 0, 0, 3, 1]"},
+        {"firstTimeBoosterArray", "[1, 0, true, -1]", "[true, false, true, false]"},
     };
-    const json defaults = Data::toJson();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
-        // A good key after the odd one shows that loading moves on.
-        writeStore(std::string("{\"") + c.key + "\": " + c.stored + ", \"diamonds\": 7}");
-        restart();
-        EXPECT_EQ(Data::toJson().at(c.key), defaults.at(c.key));
-        EXPECT_EQ(Data::diamonds, 7);
+        EXPECT_EQ(readBack(c.key, c.stored), json::parse(c.expected));
+        EXPECT_EQ(Data::goalCounterMatch3, 7);  // the key after the odd one is read too
     }
 }
 
-TEST_F(DataTest, NumbersOfTheOtherKindAreTakenAsTheFieldsType) {
-    writeStore(R"({"XP": 1, "money": 250, "currentMatchLevel": 12.0, "highscores": [0, 3, 4.5, 0, 0, 0, 0, 0],
-                   "boosterArray": [2.9, -1.5, 0, 1]})");
+// A list of another shape keeps every entry that fits its place; the others, and the entries a
+// shorter list lacks, come from the default, so every place the game looks at is there.
+TEST_F(DataTest, AListOfTheWrongShapeKeepsWhatFits) {
+    Data::Table body = Data::bodyItemsArray;
+    body[1] = {0, 0, 1, 0, 0, 0, 1};
+    body[5].push_back(1);  // a longer row keeps its length
+    Data::Table deco = Data::decoPositionArray;
+    deco[2] = {0, 2, 2, 2, 2, 2, 2};
+    std::vector<Data::Table> rooms = Data::decoLockedArray;
+    rooms[1][2] = {0, 1, 1, 0, 0};
+    rooms[2][1] = {0, 1, 0, 0, 1};
+    rooms[3][4] = {0, 0, 0, 0, 1};
+
+    writeStore(R"({
+        "bodyItemsArray": [[0], [0, 0, 1, "x", null, 0, 1], 7, [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1],
+                           [0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1],
+                           [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1]],
+        "decoPositionArray": [[0], 1, [0, 2, 2, 2, 2, 2, 2]],
+        "decoLockedArray": [[0], [[0], [0, 1, 0, 0, 0], [0, 1, 1, 0, 0], 5], [[0], [0, 1, 0, 0, 1], {"x": 1}],
+                            [[0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 0, 0, 0, 1], [0, 1, 0, 0, 0]]]
+    })");
     restart();
-    EXPECT_EQ(Data::XP, 1.0);
-    EXPECT_EQ(Data::money, 250.0);
-    EXPECT_EQ(Data::currentMatchLevel, 12);
-    EXPECT_EQ(Data::highscores[1], 3.0);
-    EXPECT_EQ(Data::highscores[2], 4.5);
-    EXPECT_EQ(Data::boosterArray, (Data::Row{2, -1, 0, 1}));  // cut toward zero
+    EXPECT_EQ(Data::bodyItemsArray, body);
+    EXPECT_EQ(Data::decoPositionArray, deco);
+    EXPECT_EQ(Data::decoLockedArray, rooms);
+}
+
+// The ownership of the rooms in the shape it has always been stored in: row 0 is [0], not a list
+// of lists. Reading it keeps every room; saving writes row 0 back the same way.
+TEST_F(DataTest, RoomOwnershipIsReadAndWrittenWithItsPlaceholderRow) {
+    const std::string rooms = R"([[0], [[0], [0, 1, 0, 0, 0], [0, 1, 1, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0],
+        [0, 1, 0, 0, 0]], [[0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0],
+        [0, 1, 0, 1, 1]], [[0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0]],
+        [[0], [1, 1, 1, 1, 1], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0]]])";
+    writeStore(R"({"decoLockedArray": )" + rooms + "}");
+    restart();
+    ASSERT_EQ(Data::decoLockedArray.size(), 5u);
+    EXPECT_EQ(Data::decoLockedArray[1][2], (Data::Row{0, 1, 1, 0, 0}));
+    EXPECT_EQ(Data::decoLockedArray[2][6], (Data::Row{0, 1, 0, 1, 1}));
+    EXPECT_EQ(Data::decoLockedArray[4][1], (Data::Row{1, 1, 1, 1, 1}));
+
+    Data::saveData();
+    EXPECT_EQ(json::parse(readFile(storeFile())).at("decoLockedArray"), json::parse(rooms));
+    EXPECT_EQ(Data::toJson().at("decoLockedArray"), json::parse(rooms));  // the dump shows what is stored
+    restart();
+    EXPECT_EQ(Data::decoLockedArray[2][6], (Data::Row{0, 1, 0, 1, 1}));
+}
+
+// Values no rule can produce are brought into their field's range as they are read.
+TEST_F(DataTest, ImpossibleValuesAreBroughtIntoTheFieldsRange) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        json expected;
+    };
+    const Case cases[] = {
+        {"money", "-500", 0.0},
+        {"money", "-0.5", 0.0},
+        {"money", "12.5", 12.0},
+        {"money", "1234", 1234.0},
+        {"diamonds", "-3.0", 0.0},
+        {"diamonds", "7.9", 7.0},
+        {"XP", "1e308", 1.0},
+        {"XP", "-2", 0.0},
+        {"XP", "0.625", 0.625},
+        {"currentCharacterLevel", "2147483647", Data::MAX_LEVEL},
+        {"currentCharacterLevel", "-4", 0},
+        {"currentCharacterLevel", "25", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        EXPECT_EQ(readBack(c.key, c.stored), c.expected);
+    }
+}
+
+TEST_F(DataTest, TheHighestLevelReadStillGainsALevel) {
+    writeStore(R"({"currentCharacterLevel": 2147483647, "XP": 1})");
+    restart();
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, Data::MAX_LEVEL + 1);
+    EXPECT_EQ(Data::XP, 0);
+}
+
+/// A saved store's text (one key a line) with `raw` as the value of `key`; a key it lacks comes
+/// first, so every key after it must still be read.
+std::string withValue(const std::string& text, const std::string& key, const std::string& raw) {
+    const std::string at = "\"" + key + "\": ";
+    const std::size_t from = text.find(at);
+    if (from == std::string::npos) return "{" + at + raw + "," + text.substr(1);
+    const std::size_t value = from + at.size();
+    std::size_t end = text.find('\n', value);
+    if (text[end - 1] == ',') --end;
+    return text.substr(0, value) + raw + text.substr(end);
+}
+
+// A value the store cannot hold (an object, a number past what 64 bits hold) costs its own field
+// and nothing else; the player's file is kept aside as it was before the next save replaces it.
+TEST_F(DataTest, AnOddValueCostsOnlyItsFieldAndTheFileIsKeptAside) {
+    struct Case {
+        const char* key;
+        const char* odd;
+    };
+    const Case cases[] = {
+        {"extra", "{}"},
+        {"money", "{}"},
+        {"money", "1e400"},
+        {"diamonds", R"({"a": [1, {}]})"},
+        {"currentCharacterLevel", "9223372036854775808"},
+        {"highscores", "[0, 1e400, 5, 0, 0, 0, 0, 0]"},
+        {"bodyItemsArray", "[[0], {}]"},
+    };
+    const json defaults = storedFields();
+    changeEveryStoredField();
+    Data::saveData();
+    const json saved = storedFields();
+    const std::string good = readFile(storeFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.odd);
+        const std::string text = withValue(good, c.key, c.odd);
+        writeStore(text);
+        restart();
+        json expected = saved;
+        if (expected.contains(c.key)) expected[c.key] = defaults.at(c.key);
+        if (std::string(c.key) == "highscores") expected[c.key] = json::parse("[0, 0, 5, 0, 0, 0, 0, 0]");
+        EXPECT_EQ(storedFields(), expected);
+
+        // Reading changes no file; the next save keeps the old one aside, byte for byte.
+        const auto& store = rt->stores().get(Data::STORE_NAME);
+        EXPECT_FALSE(store.quarantined().has_value());
+        EXPECT_EQ(readFile(storeFile()), text);
+        Data::saveData();
+        ASSERT_TRUE(store.quarantined().has_value());
+        EXPECT_EQ(readFile(*store.quarantined()), text);
+        std::filesystem::remove(*store.quarantined());
+    }
 }
 
 TEST_F(DataTest, AStoredEmptyOrZeroValueIsTakenLikeAnyOther) {
-    writeStore(R"({"charName": "", "currentScreen": "", "highscores": [], "currentMatchLevel": 0})");
+    writeStore(R"({"charName": "", "currentScreen": "", "currentMatchLevel": 0, "rateChoice": false, "money": 0})");
     restart();
     EXPECT_EQ(Data::charName, "");
     EXPECT_EQ(Data::currentScreen, "");
-    EXPECT_TRUE(Data::highscores.empty());
     EXPECT_EQ(Data::currentMatchLevel, 0);
+    EXPECT_FALSE(Data::rateChoice);
+    EXPECT_EQ(Data::money, 0);
+}
+
+// The lists the game indexes by number keep the length it indexes, even when a shorter one was
+// stored; a longer one keeps its length.
+TEST_F(DataTest, AShorterStoredListIsCompletedFromTheDefault) {
+    writeStore(R"({"highscores": [], "gymStatus": [true], "boosterArray": [3, 1, 2, 5, 9], "foodQuantityArray": [0, 5]})");
+    restart();
+    EXPECT_EQ(Data::highscores, std::vector<double>(8, 0.0));
+    EXPECT_EQ(Data::gymStatus, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(Data::boosterArray, (Data::Row{3, 1, 2, 5, 9}));
+    Data::Row food(17, 0);
+    food[1] = 5;
+    food[16] = 1;
+    EXPECT_EQ(Data::foodQuantityArray, food);
 }
 
 TEST_F(DataTest, BabyArrayStaysEmpty) {

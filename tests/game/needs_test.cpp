@@ -304,6 +304,75 @@ TEST_F(NeedsTest, AnUnreadableStoreKeepsTheDefaultsAndIsKeptAside) {
     EXPECT_EQ(written["energyValue"], 0.25);
 }
 
+// Each key is read by itself: near types are taken as the member's (0/1 as a flag, a whole real as
+// a whole number), values out of range are brought in, and anything else leaves the member as it is.
+TEST_F(NeedsTest, StoredValuesAreReadKeyByKeyIntoTheirRange) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::vector<double> needs;
+        std::vector<std::string> shown;
+        bool asleep;
+        int count;
+    };
+    const std::string now = std::to_string(START_MS);
+    const Case cases[] = {
+        {"needs out of range", R"({"energyValue": -1e10, "hungerValue": 1e300, "poopValue": 1, "happinessValue": 7,
+            "hairValue": "wet", "isSleeping": 0, "sleepCounter": 5})",
+         {0, 1, 1, 1, 0.25}, {"0%", "100%", "100%", "100%", "25%"}, false, 300},
+        {"asleep as 1, a whole count as a real", R"({"energyValue": 0.5, "isSleeping": 1, "sleepCounter": 120.0,
+            "savedTime": )" + now + "}",
+         {0.5, 0.25, 0.25, 0.25, 0.25}, {"50%", "25%", "25%", "25%", "25%"}, true, 120},
+        {"a count past a full sleep", R"({"energyValue": 0.5, "isSleeping": true, "sleepCounter": 99999,
+            "savedTime": )" + now + "}",
+         {0.5, 0.25, 0.25, 0.25, 0.25}, {"50%", "25%", "25%", "25%", "25%"}, true, 300},
+        {"a count with a fraction", R"({"energyValue": 0.5, "isSleeping": true, "sleepCounter": 120.5,
+            "savedTime": )" + now + "}",
+         {0.5, 0.25, 0.25, 0.25, 0.25}, {"50%", "25%", "25%", "25%", "25%"}, true, 300},
+        {"a flag that is no 0/1", R"({"energyValue": 0.9, "isSleeping": 2})",
+         {0.9, 0.25, 0.25, 0.25, 0.25}, {"90%", "25%", "25%", "25%", "25%"}, false, 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("Quillomar.json", c.stored);
+        restart();
+        Needs::updateUI();
+        for (std::size_t i = 0; i < c.needs.size(); ++i) {
+            EXPECT_EQ(needs()[i], c.needs[i]) << "need " << i;
+            EXPECT_EQ(indicators()[i]->percentageText->text(), c.shown[i]) << "need " << i;
+        }
+        EXPECT_EQ(Needs::isSleeping, c.asleep);
+        EXPECT_EQ(Needs::sleepCounter, c.count);
+    }
+}
+
+TEST_F(NeedsTest, AnOddValueCostsOnlyItsKeyAndTheFileIsKeptAside) {
+    const std::string text = R"({"energyValue": 0.5, "hungerValue": 1e400, "extra": {"a": 1}, "poopValue": 0.75,
+        "nrOfMeals": 18446744073709551616, "cleanType": "bubbles"})";
+    dir.write("Quillomar.json", text);
+    start();
+    EXPECT_EQ(needs(), (std::vector<double>{0.5, 0.25, 0.75, 0.25, 0.25}));
+    EXPECT_EQ(Needs::nrOfMeals, 0);
+    EXPECT_EQ(Needs::cleanType, "bubbles");
+    EXPECT_FALSE(store().quarantined().has_value());
+
+    Needs::updateNeeds();
+    ASSERT_TRUE(store().quarantined().has_value());
+    EXPECT_EQ(testing_support::readFile(*store().quarantined()), text);
+    restart();
+    EXPECT_EQ(needs(), (std::vector<double>{0.5, 0.25, 0.75, 0.25, 0.25}));
+}
+
+TEST_F(NeedsTest, APercentageOrACountFromAnyRealIsDefined) {
+    EXPECT_EQ(Needs::percentText(1e300), Needs::percentText(1e30));
+    EXPECT_EQ(Needs::percentText(-1e300), Needs::percentText(-1e30));
+    EXPECT_EQ(Needs::percentText(std::nan("")), "0%");
+    start();
+    Needs::energyValue = -1e10;
+    Needs::resetSleepTimer();
+    EXPECT_EQ(Needs::sleepCounter, 300);
+}
+
 // --- decay ------------------------------------------------------------------------------------
 
 TEST_F(NeedsTest, TheTimeAwayLowersTheNeedsByWholeMinutes) {
