@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -148,7 +147,6 @@ Data::Table bodyLockedDefault() {
     };
 }
 
-// Room 0 is a placeholder: in memory a table of one row [0], in the store the row [0] itself.
 std::vector<Data::Table> decoLockedDefault() {
     // Rooms 1 to 4 have 5, 6, 5 and 4 categories; item 1 of each is owned.
     constexpr std::array<int, 4> categories = {5, 6, 5, 4};
@@ -207,6 +205,17 @@ Field setting(const char* name, const T& f) {
     return {name, Kept::setting, {}, [&f] { return toValue(f); }, {}};
 }
 
+/// Room 0 of the rooms' ownership is stored as the row [0], the shape the file has always had. It
+/// reads back into the default's [[0]] by the rule for lists of another shape.
+Field withRoomZeroAsRow(Field f) {
+    f.value = [] {
+        Value v = toValue(Data::decoLockedArray);
+        if (!v.asList().empty()) v.list().front() = Value(Value::List{0});
+        return v;
+    };
+    return f;
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> table = [] {
         using D = Data;
@@ -214,7 +223,7 @@ const std::vector<Field>& fields() {
         using Table = Data::Table;
         using Flags = std::vector<bool>;
         using Reals = std::vector<double>;
-        std::vector<Field> t = {
+        return std::vector<Field>{
             // The main store, in the order its keys are written.
             {"baby_array", Kept::main, [] { D::baby_array.reset(); },
              [] { return D::baby_array ? fromJsonValue(*D::baby_array) : Value(); },
@@ -226,7 +235,7 @@ const std::vector<Field>& fields() {
             stored("playingFirstTime", D::playingFirstTime, true),
             stored("bodyItemsArray", D::bodyItemsArray, bodyItemsDefault()),
             stored("headItemsArray", D::headItemsArray,
-                  Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}),
+                   Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}),
             stored("money", D::money, 700.0, wholeAmount),
             stored("diamonds", D::diamonds, 50.0, wholeAmount),
             stored("highscores", D::highscores, Reals(8, 0.0)),
@@ -239,8 +248,8 @@ const std::vector<Field>& fields() {
             stored("goalCounterMatch3", D::goalCounterMatch3, 0),
             stored("itemsPositionArray", D::itemsPositionArray, Row(8, 0)),
             stored("decoPositionArray", D::decoPositionArray,
-                  Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
-            stored("decoLockedArray", D::decoLockedArray, decoLockedDefault()),
+                   Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
+            withRoomZeroAsRow(stored("decoLockedArray", D::decoLockedArray, decoLockedDefault())),
             stored("foodQuantityArray", D::foodQuantityArray, foodQuantityDefault()),
             stored("rateChoice", D::rateChoice, true),
             stored("currentScreen", D::currentScreen, std::string("RoomScreen")),
@@ -260,10 +269,10 @@ const std::vector<Field>& fields() {
             run("bodyPriceArray", D::bodyPriceArray, bodyPriceDefault()),
             run("bodyLockedArray", D::bodyLockedArray, bodyLockedDefault()),
             run("decoPriceArray", D::decoPriceArray,
-                  Table{{0}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 125}}),
+                Table{{0}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 100}, {0, 0, 50, VIDEO, 125}}),
             run("foodPricesArray", D::foodPricesArray, Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}),
             run("foodPercentageArray", D::foodPercentageArray,
-                  Reals{0, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.1, 0.2, 0.3, 0.3, 0.6, 0.6, 0.8, 1}),
+                Reals{0, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.1, 0.2, 0.3, 0.3, 0.6, 0.6, 0.8, 1}),
             run("match3FirstTime", D::match3FirstTime, false),
             run("score", D::score, 0.0),
             run("coins", D::coins, 0),
@@ -288,16 +297,6 @@ const std::vector<Field>& fields() {
             setting("CoinsValue", D::CoinsValue),
             setting("CoinChance", D::CoinChance),
         };
-        // Room 0 is stored as [0], the shape the file has always had; it reads back by the rule
-        // for lists of another shape, from the default's [[0]].
-        for (Field& f : t)
-            if (std::string_view(f.name) == "decoLockedArray")
-                f.value = [] {
-                    Value v = toValue(D::decoLockedArray);
-                    if (!v.asList().empty()) v.list().front() = Value(Value::List{0});
-                    return v;
-                };
-        return t;
     }();
     return table;
 }
