@@ -106,3 +106,35 @@ TEST(GameScenario, ScriptPlaysToTheRoomAndLeavesThroughTheExitQuestion) {
     EXPECT_GT(colours.size(), 20u);
     cairo_surface_destroy(png);
 }
+
+// A player's saves with one odd value each: the game starts with everything else they hold, and
+// the first save keeps the old files aside as they were.
+TEST(GameScenario, AnOddValueInASaveCostsOnlyItsOwnField) {
+    TempDir dir;
+    const std::string main = R"({"money": 1234.0, "extra": {}, "diamonds": 1e400, "currentCharacterLevel": 2.0,
+        "rateChoice": 0, "foodQuantityArray": [0, 3, null, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1]})";
+    const std::string needs = R"({"hungerValue": 0.5, "energyValue": {"full": true}, "poopValue": 9})";
+    dir.write("pomvela.json", main);
+    dir.write("Quillomar.json", needs);
+    const auto dump = dir.path() / "dump.json";
+    auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\ndump " + dump.string() + "\nquit\n");
+    RunResult r = runBurrow("--headless --seed 7 --data-dir '" + dir.path().string() + "' --script '" +
+                            script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    auto j = nlohmann::json::parse(readFile(dump));
+    EXPECT_EQ(j["data"]["money"], 1234.0);
+    EXPECT_EQ(j["data"]["diamonds"], 50.0);
+    EXPECT_EQ(j["data"]["currentCharacterLevel"], 2);
+    EXPECT_EQ(j["data"]["rateChoice"], false);
+    EXPECT_EQ(j["data"]["foodQuantityArray"][1], 3);
+    EXPECT_EQ(j["needs"]["hungerValue"], 0.5);
+    EXPECT_EQ(j["needs"]["energyValue"], 0.25);
+    EXPECT_EQ(j["needs"]["poopValue"], 1.0);
+
+    std::set<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().find(".json.corrupt-") != std::string::npos) aside.insert(readFile(e.path()));
+    EXPECT_EQ(aside, (std::set<std::string>{main, needs}));
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir.path() / "pomvela.json"))["money"], 1234.0);
+}
