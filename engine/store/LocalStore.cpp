@@ -89,9 +89,11 @@ public:
         return put(Value(std::move(done)));
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        hugeNumber = e.id == 406;  // a number too big for a double
         return false;
     }
+    bool hugeNumber = false;  ///< the parse stopped at a number too big for a double
 
 private:
     bool put(Value v) {
@@ -361,14 +363,20 @@ std::string LocalStore::toJson() const {
 
 bool LocalStore::fromJson(const std::string& text) {
     if (text.size() > kMaxFileBytes) return false;
-    StoreReader reader;
-    const std::string patched = withoutHugeNumbers(text);
-    reader.lossy = !patched.empty();
-    try {
-        if (!Json::sax_parse(patched.empty() ? text : patched, &reader, Json::input_format_t::json, true, false))
+    auto parse = [](const std::string& t, StoreReader& reader) {
+        try {
+            return Json::sax_parse(t, &reader, Json::input_format_t::json, true, false);
+        } catch (const std::exception&) {
             return false;
-    } catch (const std::exception&) {
-        return false;
+        }
+    };
+    StoreReader reader;
+    if (!parse(text, reader)) {
+        // The parser refuses a number too big for a double outright: read again without them.
+        const std::string patched = reader.hugeNumber ? withoutHugeNumbers(text) : std::string();
+        reader = StoreReader();
+        reader.lossy = true;
+        if (patched.empty() || !parse(patched, reader)) return false;
     }
     values_ = std::move(reader.values);
     order_ = std::move(reader.order);
