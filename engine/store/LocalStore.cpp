@@ -167,8 +167,9 @@ std::string withoutHugeNumbers(const std::string& text) {
             ++i;
             continue;
         }
+        constexpr std::string_view kNumberChars = "0123456789+-.eE";
         std::size_t end = i;
-        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+        while (end < text.size() && kNumberChars.find(text[end]) != std::string_view::npos) ++end;
         const std::string_view token(text.data() + i, end - i);
         // Only an exponent or more digits than any double has can take a number that far.
         if (token.find_first_of("eE") != std::string_view::npos || token.size() > 309) {

@@ -68,7 +68,9 @@ std::int64_t timeAway(double since, double unitMs) {
 }
 
 /// Seconds of sleep until energy is full, the fraction cut.
-int sleepCountFor(double energy) { return std::clamp(eng::clampedCast<int>(Needs::FULL_SLEEP * (1 - energy)), 0, Needs::FULL_SLEEP); }
+int sleepCountFor(double energy) {
+    return std::clamp(eng::clampedCast<int>(Needs::FULL_SLEEP * (1 - energy)), 0, Needs::FULL_SLEEP);
+}
 
 /// `value` less `step`, not below 0 (the comparison is strict: 0.02 less 0.02 is 0).
 void fall(double& value, double step) { value = step < value ? value - step : 0; }

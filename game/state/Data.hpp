@@ -46,7 +46,7 @@ public:
 
     // --- rooms (1 to 4; entry 0 is a placeholder) ---
     static inline Table decoPositionArray;
-    static inline std::vector<Table> decoLockedArray;
+    static inline std::vector<Table> decoLockedArray;  ///< room 0 is a placeholder, stored as [0]
     static inline Table decoPriceArray;
 
     // --- food (items 1 to 16) ---

@@ -396,7 +396,9 @@ TEST_F(StoreDir, AValueAStoreCannotHoldReadsAsNullAndTheFileIsKeptAsideOnFlush) 
         EXPECT_TRUE(store.lossy());
         EXPECT_EQ(store.keys(), (std::vector<std::string>{"before", "odd", "list", "after", "tiny"}));
         EXPECT_EQ(*store.get("before"), Value(1));
-        EXPECT_TRUE(sameBits(*store.get("odd"), c.odd == open + close ? around(Value(), LocalStore::kMaxListDepth) : c.read));
+        // Alone, the lists too deep keep one list more above the null than inside a list.
+        const Value alone = c.odd == open + close ? around(Value(), LocalStore::kMaxListDepth) : c.read;
+        EXPECT_TRUE(sameBits(*store.get("odd"), alone));
         EXPECT_TRUE(sameBits(*store.get("list"), Value(List{1, c.read, "1e400"})));
         EXPECT_EQ(*store.get("after"), Value("kept"));
         EXPECT_EQ(*store.get("tiny"), Value(0.0));  // too small for a double: zero, as near as it gets

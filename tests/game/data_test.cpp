@@ -537,7 +537,8 @@ TEST_F(DataTest, AStoredEmptyOrZeroValueIsTakenLikeAnyOther) {
 // The lists the game indexes by number keep the length it indexes, even when a shorter one was
 // stored; a longer one keeps its length.
 TEST_F(DataTest, AShorterStoredListIsCompletedFromTheDefault) {
-    writeStore(R"({"highscores": [], "gymStatus": [true], "boosterArray": [3, 1, 2, 5, 9], "foodQuantityArray": [0, 5]})");
+    writeStore(R"({"highscores": [], "gymStatus": [true], "boosterArray": [3, 1, 2, 5, 9],
+                   "foodQuantityArray": [0, 5]})");
     restart();
     EXPECT_EQ(Data::highscores, std::vector<double>(8, 0.0));
     EXPECT_EQ(Data::gymStatus, (std::vector<bool>{true, false, false, false, false}));
