@@ -5,7 +5,7 @@
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/anim/Timer.hpp"
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 namespace eng {
 class Runtime;

@@ -2,7 +2,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/shell/MainClass.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {

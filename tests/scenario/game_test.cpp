@@ -6,7 +6,7 @@
 #include "engine/display/TextField.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
 

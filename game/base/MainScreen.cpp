@@ -1,4 +1,4 @@
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 
 #include <charconv>
 #include <cmath>
