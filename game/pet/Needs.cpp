@@ -9,9 +9,9 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/pet/BaseNeed.hpp"
-#include "game/shell/MainClass.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/base/Shell.hpp"
+#include "game/pet/BaseNeed.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -156,8 +156,7 @@ void Needs::loadStore() {
 }
 
 void Needs::prepareRewardedVideo() {
-    MainClass* root = MainClass::instance();
-    eng::RewardedVideo* service = root ? &root->video() : nullptr;
+    eng::RewardedVideo* service = video;
     if (rewardVideo) {
         rewardVideo->setVisible(service && service->ready());
         // Wired once per button: initNeeds runs again on every resume.
@@ -167,15 +166,16 @@ void Needs::prepareRewardedVideo() {
             rewardVideo->on(
                 eng::EventType::Tap,
                 [](eng::Event&) {
-                    if (MainClass* r = MainClass::instance()) r->video().show();
+                    if (video) video->show();
                 },
                 subscriptionOwner());
         }
     }
     // Subscribed once per service, so every video played to its end counts once.
+    // (A new root may come with a new service at the old one's address: subscribe again then.)
     if (service && (service != videoService || !videoRootLife.alive())) {
         videoService = service;
-        videoRootLife = root->watch();
+        videoRootLife = _root ? _root->watch() : eng::Watch{};
         service->finished.connect([] { videoFinished = true; }, subscriptionOwner());
         service->closed.connect([](const std::string&) { onVideoClosed(); }, subscriptionOwner());
     }
@@ -183,8 +183,8 @@ void Needs::prepareRewardedVideo() {
 
 void Needs::onVideoClosed() {
     eng::Runtime::get().sound().setGlobalVolume(1);
-    MainClass* root = MainClass::instance();
-    if (videoFinished && root && root->currentLabel() == GeneralProperties::SLEEP_SCREEN) {
+    const Shell* shell = Shell::current();
+    if (videoFinished && shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN) {
         Sounds::stopSnor();
         Data::gymStatus.assign(5, false);
         energyValue = 1;
@@ -314,7 +314,9 @@ void Needs::setNeeds() {
     store.set("sleepCounter", sleepCounter);
     store.set("nrOfMeals", nrOfMeals);
     store.set("cleanType", cleanType);
-    (void)store.flush();  // a failed write keeps the needs in memory; the next one tries again
+    // Written at the end of the tick (at once on suspend and exit); a failed write keeps the
+    // needs in memory and the next one tries again.
+    store.requestFlush();
 }
 
 void Needs::updateNeeds() {
@@ -361,6 +363,7 @@ std::string Needs::percentText(double value) {
 void Needs::reset() {
     energyValue = hungerValue = poopValue = happinessValue = hairValue = 0.25;
     _root = nullptr;
+    video = nullptr;
     savedTime = 0;
     isSleeping = false;
     sleepCounter = FULL_SLEEP;
