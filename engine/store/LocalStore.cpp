@@ -346,6 +346,7 @@ bool LocalStore::flush() {
         ::unlink(tmp.c_str());
         return false;
     }
+    ++writes_;
     if (!syncFolder(dir_)) return false;
     onDisk_ = text;
     return true;
