@@ -34,6 +34,15 @@ public:
     [[nodiscard]] const std::vector<std::string>& keys() const { return order_; }
     /// Writes the store out now: temporary file, fsync, rename. False when it could not be written.
     bool flush();
+    /// Asks for a write at the runtime's next flush point (the end of the tick at the latest):
+    /// many saves within one tick make one write.
+    void requestFlush() { flushRequested_ = true; }
+    [[nodiscard]] bool flushRequested() const { return flushRequested_; }
+    /// How many times this store has written its file (each an atomic replace).
+    [[nodiscard]] std::uint64_t writes() const { return writes_; }
+    /// The requested write, if any; a text the file already holds is not written again. False
+    /// when a write was due and failed (the next request tries again).
+    bool flushIfRequested();
     /// The file this store lives in; empty when it has none (no folder, or a name that is not usable).
     [[nodiscard]] std::filesystem::path file() const;
     /// Where the last unreadable file was moved (or, for a lossy one, copied), if one was.
@@ -52,6 +61,8 @@ public:
 
 private:
     void read();
+    /// The atomic write of `text` (what flush does with the current one).
+    bool write(const std::string& text);
     /// Moves the file aside under a name not yet taken (copies it with `keepFile`); true when
     /// nothing is left to move.
     bool quarantine(bool keepFile = false);
@@ -63,6 +74,9 @@ private:
     std::optional<std::filesystem::path> quarantined_;
     bool quarantinePending_ = false;  ///< an unreadable file could not be moved: flush must not replace it
     bool lossy_ = false;              ///< the file read held values no store holds: flush keeps it aside
+    bool flushRequested_ = false;
+    std::uint64_t writes_ = 0;
+    std::optional<std::string> onDisk_;  ///< the text last read from or written to the file
 };
 
 /// Every store by name, in one folder.
@@ -73,8 +87,13 @@ public:
     [[nodiscard]] const std::filesystem::path& directory() const { return dir_; }
     /// The store of that name, opened on first use.
     LocalStore& get(const std::string& name);
-    /// Forgets every opened store (they are read again on next use).
-    void closeAll() { stores_.clear(); }
+    /// Writes every store that requested it (LocalStore::requestFlush).
+    void flushPending();
+    /// Forgets every opened store (they are read again on next use), after the requested writes.
+    void closeAll() {
+        flushPending();
+        stores_.clear();
+    }
 
 private:
     std::filesystem::path dir_;

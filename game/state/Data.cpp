@@ -346,7 +346,9 @@ void Data::saveData() {
         store.remove(f.name);
         store.set(f.name, f.value());
     }
-    (void)store.flush();  // a failed write leaves the record in memory; the next save tries again
+    // The runtime writes it once at the end of the tick (at once on suspend and exit); a failed
+    // write leaves the record in memory and the next save tries again.
+    store.requestFlush();
 }
 
 void Data::restoreDefaults() {

@@ -13,7 +13,7 @@
 #include "engine/display/DisplayObject.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "support/Run.hpp"
 
@@ -68,7 +68,11 @@ protected:
         restart();
         return Data::toJson().at(key);
     }
-    [[nodiscard]] std::filesystem::path storeFile() const { return dir.path() / "pomvela.json"; }
+    /// The main store's file as the runtime leaves it at the end of the tick (saves are coalesced).
+    [[nodiscard]] std::filesystem::path storeFile() const {
+        rt->flushStores();
+        return dir.path() / "pomvela.json";
+    }
     void writeStore(const std::string& text) const { (void)dir.write("pomvela.json", text); }
 
     TempDir dir;
@@ -518,6 +522,7 @@ TEST_F(DataTest, AnOddValueCostsOnlyItsFieldAndTheFileIsKeptAside) {
         EXPECT_FALSE(store.quarantined().has_value());
         EXPECT_EQ(readFile(storeFile()), text);
         Data::saveData();
+        rt->flushStores();
         ASSERT_TRUE(store.quarantined().has_value());
         EXPECT_EQ(readFile(*store.quarantined()), text);
         std::filesystem::remove(*store.quarantined());
