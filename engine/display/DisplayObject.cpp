@@ -303,7 +303,7 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
 
 // --- events -------------------------------------------------------------------------------
 
-ConnectionId DisplayObject::on(EventType type, Listener fn, Watch owner) {
+ConnectionId DisplayObject::on(EventType type, Listener fn, Owner owner) {
     for (auto& l : listeners_)
         if (l->type == type) return l->signal.connect(std::move(fn), std::move(owner));
     listeners_.push_back(std::make_unique<Listeners>(Listeners{type, {}}));

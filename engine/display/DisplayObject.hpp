@@ -134,7 +134,7 @@ public:
     // --- events -------------------------------------------------------------------------
     /// Listens for an event at this object; the listener is dropped when `owner` is gone
     /// (and always with this object).
-    ConnectionId on(EventType type, Listener fn, Watch owner = {});
+    ConnectionId on(EventType type, Listener fn, Owner owner);
     void off(EventType type, ConnectionId id);
     void offAll(EventType type);
     /// Sends an event to its target and up through the parents.

@@ -27,7 +27,7 @@ void BaseNeed::startTween() {
 void BaseNeed::fade(eng::DisplayObject* panel, double alpha, void (BaseNeed::*next)()) {
     eng::TweenVars vars;
     vars.to = {{"alpha", alpha}};
-    vars.onComplete = [this, next] { (this->*next)(); };
+    vars.onComplete = {*this, [this, next] { (this->*next)(); }};
     // The tween goes with the panel, and the panel with this indicator.
     eng::Runtime::get().tweens().to(*panel, eng::Seconds{FADE_S}, std::move(vars));
 }

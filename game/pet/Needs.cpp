@@ -206,7 +206,7 @@ void Needs::onVideoClosed() {
 
 void Needs::initTimer() {
     needsTimer = std::make_unique<eng::Timer>(eng::Millis{60000}, 0);
-    needsTimer->onTick.connect([](eng::Timer&) { minuteTick(); });
+    needsTimer->onTick.connect([](eng::Timer&) { minuteTick(); }, eng::Unowned{});
     needsTimer->start();
 }
 
@@ -261,8 +261,8 @@ void Needs::resetSleepTimer() {
 
 void Needs::makeSleepTimer(int count) {
     sleepTimer = std::make_unique<eng::Timer>(eng::Millis{1000}, count);
-    sleepTimer->onTick.connect([](eng::Timer& t) { sleepTick(t); });
-    sleepTimer->onComplete.connect([](eng::Timer&) { sleepComplete(); });
+    sleepTimer->onTick.connect([](eng::Timer& t) { sleepTick(t); }, eng::Unowned{});
+    sleepTimer->onComplete.connect([](eng::Timer&) { sleepComplete(); }, eng::Unowned{});
 }
 
 void Needs::sleepTick(eng::Timer& t) {

@@ -13,7 +13,7 @@ void GeneralButton::initScreen() {
 
 void GeneralButton::initGeneralButton() {
     stop();
-    on(eng::EventType::Tap, [](eng::Event&) { Sounds::playCustomSound("Tap"); });
+    on(eng::EventType::Tap, [](eng::Event&) { Sounds::playCustomSound("Tap"); }, *this);
 }
 
 }  // namespace game

@@ -146,8 +146,8 @@ TEST(Events, ClimbFromTargetToRootInOrder) {
     for (DisplayObject* o : {&root, screen, button})
         o->on(EventType::Tap, [&order, o](Event& e) {
             order.push_back(o->name() + "<" + e.target->name() + ">" + e.currentTarget->name());
-        });
-    button->on(EventType::Tap, [&order](Event&) { order.push_back("second listener"); });
+        }, Unowned{});
+    button->on(EventType::Tap, [&order](Event&) { order.push_back("second listener"); }, Unowned{});
     Event e;
     e.type = EventType::Tap;
     button->dispatch(e);
@@ -155,7 +155,7 @@ TEST(Events, ClimbFromTargetToRootInOrder) {
                                                "root<button>root"}));
 
     order.clear();
-    screen->on(EventType::Tap, [](Event& ev) { ev.stopPropagation(); });
+    screen->on(EventType::Tap, [](Event& ev) { ev.stopPropagation(); }, Unowned{});
     Event e2;
     e2.type = EventType::Tap;
     button->dispatch(e2);
@@ -167,9 +167,9 @@ TEST(Events, ListenerThatDiscardsItsScreenIsSafe) {
     auto* screen = root.addChild(std::make_unique<DisplayObject>("screen"));
     auto* button = screen->addChild(box("button", 0, 0, 10, 10));
     int rootHeard = 0, laterListener = 0;
-    button->on(EventType::Tap, [&](Event&) { root.removeAllChildren(); });
-    button->on(EventType::Tap, [&](Event&) { ++laterListener; });
-    root.on(EventType::Tap, [&](Event&) { ++rootHeard; });
+    button->on(EventType::Tap, [&](Event&) { root.removeAllChildren(); }, Unowned{});
+    button->on(EventType::Tap, [&](Event&) { ++laterListener; }, Unowned{});
+    root.on(EventType::Tap, [&](Event&) { ++rootHeard; }, Unowned{});
     Event e;
     e.type = EventType::Tap;
     button->dispatch(e);
