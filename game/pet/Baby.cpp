@@ -187,7 +187,7 @@ void Baby::extraIdle() {
         playFromLabel(HUNGRY_ANIM);
     } else if (Needs::energyValue <= MOOD_LOW) {
         playFromLabel(SLEEPY_ANIM);
-        Sounds::playCustomSound("Yawn");
+        Sounds::playCustomSound(snd::Yawn);
     } else {
         playFromLabel(Util::randInt(1, 2) == 1 ? HAPPY_ANIM : RELAX_ANIM);
     }
@@ -264,10 +264,10 @@ void Baby::onPartTap(Zone zone, const eng::Event& e) {
 }
 
 void Baby::playHitSounds() {
-    Sounds::playCustomSound("Ouch");
+    Sounds::playCustomSound(snd::Ouch);
     ++punchCounter_;
-    if (punchCounter_ % SUPER_PUNCH_EVERY == 0) Sounds::playCustomSound("SuperPunch");
-    else Sounds::playCustomSound(Util::randInt(1, 2) == 1 ? "Punch1" : "Punch2");
+    if (punchCounter_ % SUPER_PUNCH_EVERY == 0) Sounds::playCustomSound(snd::SuperPunch);
+    else Sounds::playCustomSound(Util::randInt(1, 2) == 1 ? snd::Punch1 : snd::Punch2);
 }
 
 // --- press and stroke -----------------------------------------------------------------------
