@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/audio/SoundAsset.hpp"
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 namespace game {
 

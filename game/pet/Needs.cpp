@@ -11,7 +11,7 @@
 #include "game/audio/Sounds.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/shell/MainClass.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {

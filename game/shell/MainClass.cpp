@@ -5,7 +5,7 @@
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -17,19 +17,10 @@ MainClass* g_root = nullptr;
 /// The advertising identifiers come from the settings; every request is child-directed.
 const eng::AdRequest kChildSafeRequest{"G", true, true};
 
-int minigameNumber(const std::string& label) {
-    static const std::pair<const char*, int> table[] = {
-        {"FruitNinja", 1}, {"CoinGuess", 2}, {"BalloonGame", 3}, {"SoundGame", 4},
-        {"Match3", 5},     {"SadOne", 6},    {"Flappy", 7},
-    };
-    for (auto& [l, n] : table)
-        if (label == l) return n;
-    return 0;
-}
-
 }  // namespace
 
-MainClass::MainClass(eng::RewardedVideo& video) : GeneralProperties("MainClass", "root"), video_(video) {
+MainClass::MainClass(eng::RewardedVideo& video, ScreenRegistry screens)
+    : GeneralProperties("MainClass", "root"), video_(video), screens_(std::move(screens)) {
     g_root = this;
 }
 
@@ -124,9 +115,8 @@ void MainClass::openingTransition() {
 void MainClass::gotoLabel(const std::string& requested) {
     // "Load" passes at once to "Reset", which brings the mini-game back behind a transition.
     const std::string label = requested == LOAD_GAME ? std::string(RESET_GAME) : requested;
-    auto& factories = screenFactories();
-    auto f = factories.find(label);
-    if (f == factories.end()) return;  // no such screen: stay where we are
+    const ScreenRow* row = screens_.find(label);
+    if (!row) return;  // no such screen: stay where we are
 
     // The old screen goes; the character outlives it.
     DisplayObject* old = beyondLoading() ? childAt(0) : loadingScreen_;
@@ -137,8 +127,9 @@ void MainClass::gotoLabel(const std::string& requested) {
     loadingScreen_ = nullptr;
 
     label_ = label;
-    if (int nr = minigameNumber(label)) Data::currentMinigameNR = nr;
-    std::unique_ptr<MainScreen> screen = f->second();
+    if (row->minigame) Data::currentMinigameNR = row->minigame;
+    std::unique_ptr<MainScreen> screen = screens_.build(label);
+    screen->setName(label);  // the screen's node is known by its label: "root/FOOD/..."
     addChildAt(std::move(screen), 0);  // placing it runs its common start
     arrive(label);
 }

@@ -1,13 +1,12 @@
 #pragma once
 // The application root: the screen sequence, the overlays above it, the transition, start-up,
 // suspend and resume, the back key and leaving.
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/anim/Timer.hpp"
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
+#include "game/shell/ScreenRegistry.hpp"
 
 namespace eng {
 class Runtime;
@@ -20,10 +19,9 @@ class MainScreen;
 
 class MainClass : public GeneralProperties {
 public:
-    using ScreenFactory = std::function<std::unique_ptr<MainScreen>()>;
-
-    /// The root; `video` is the rewarded-video service (it must outlive the root).
-    MainClass(eng::RewardedVideo& video);
+    /// The root; `video` is the rewarded-video service (it must outlive the root); `screens`
+    /// holds one row for every label of the sequence.
+    MainClass(eng::RewardedVideo& video, ScreenRegistry screens);
     ~MainClass() override;
 
     [[nodiscard]] static MainClass* instance();
@@ -58,14 +56,16 @@ public:
     [[nodiscard]] MainScreen* pendingMover() const;
     void setPendingMover(MainScreen& mover);
 
-    /// How each label's screen object is built; every label of the sequence has one.
-    static std::map<std::string, ScreenFactory>& screenFactories();
+    /// Every screen of the sequence, by label.
+    [[nodiscard]] const ScreenRegistry& screens() const { return screens_; }
+    [[nodiscard]] ScreenRegistry& screens() { return screens_; }
 
 private:
     void openingTransition();
     void requestVideo();
     void arrive(const std::string& label);
     eng::RewardedVideo& video_;
+    ScreenRegistry screens_;
     std::string label_;
     eng::DisplayObject* loadingScreen_ = nullptr;
     std::unique_ptr<eng::Timer> exitCountdown_;

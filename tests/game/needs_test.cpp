@@ -14,6 +14,7 @@
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "game/Game.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -596,12 +597,18 @@ TEST_F(NeedsTest, TheDumpHoldsTheStoreMembersAndTheTimers) {
 
 // --- the rewarded video, with the real application root -----------------------------------------
 
+game::ScreenRegistry allScreens() {
+    game::ScreenRegistry screens;
+    game::registerGameScreens(screens);
+    return screens;
+}
+
 class NeedsVideoTest : public NeedsTest {
 protected:
     void SetUp() override {
         NeedsTest::SetUp();
         video = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), true);
-        app = rt->stage().add(std::make_unique<game::MainClass>(*video));
+        app = rt->stage().add(std::make_unique<game::MainClass>(*video, allScreens()));
         Needs::onVideoWake = [this] { ++wakeCalls; };
         seconds(2);  // the opening reaches the title screen, which starts the needs
         ASSERT_EQ(app->currentLabel(), "TitleScreen");
@@ -693,7 +700,7 @@ TEST_F(NeedsVideoTest, TheVideoButtonShowsOnlyWhenAVideoIsReady) {
     EXPECT_TRUE(Needs::rewardVideo->visible());
     auto none = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), false);
     app->removeFromParent().reset();
-    app = rt->stage().add(std::make_unique<game::MainClass>(*none));
+    app = rt->stage().add(std::make_unique<game::MainClass>(*none, allScreens()));
     seconds(2);
     ASSERT_EQ(Needs::_root, app);
     EXPECT_FALSE(Needs::rewardVideo->visible());

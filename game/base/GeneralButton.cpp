@@ -1,4 +1,4 @@
-#include "game/shell/GeneralButton.hpp"
+#include "game/base/GeneralButton.hpp"
 
 #include "game/audio/Sounds.hpp"
 

@@ -1,8 +1,7 @@
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 
 #include <charconv>
 #include <cmath>
-#include <map>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
@@ -16,22 +15,6 @@
 namespace game {
 
 namespace {
-
-struct BabyPlace {
-    double x, y, scale, rotation;
-};
-
-const std::map<std::string, BabyPlace, std::less<>>& babyPlaces() {
-    static const std::map<std::string, BabyPlace, std::less<>> table = {
-        {"BATHMENU", {358.25, 47.75, 1, 0}},   {"TEETH", {126.05, -380.75, 1.616, 0}},
-        {"HAIRSALON", {162.85, -286, 1.3, 0}}, {"RoomScreen", {467.85, 210.5, 0.75, 0}},
-        {"BATH", {699.3, 60.55, 0.838, 0}},    {"BED", {382.3, 303.1, 0.75, -10.5}},
-        {"FOOD", {355.65, 77.8, 1, 0}},        {"DRESSUP", {109.1, 154.15, 0.8, 0}},
-        {"LevelSelect", {173.5, 48.8, 0.59, 0}}, {"Match3", {322.5, 66.35, 0.238, 0}},
-        {"GYM", {106.4, 138.05, 0.8, 0}},      {"HOSPITAL", {-53.8, -107.95, 1.2, 0}},
-    };
-    return table;
-}
 
 /// Shortest decimal form of a number: 700 shows "700", 12.5 shows "12.5".
 std::string shortNumber(double v) {
@@ -212,8 +195,7 @@ void MainScreen::noDiamonds() {
 void MainScreen::setBabyProperties() {
     // The label is the holder's: for a screen, the root's current label.
     const std::string& lbl = root() ? root()->currentLabel() : label_;
-    auto it = babyPlaces().find(lbl);
-    BabyPlace p = it != babyPlaces().end() ? it->second : BabyPlace{0, 0, 1, 0};
+    const PetPlace p = root() ? root()->screens().petPlace(lbl) : PetPlace{};
     babyX = p.x;
     babyY = p.y;
     babyScale = p.scale;
@@ -245,7 +227,7 @@ void MainScreen::onTick() {
 void MainScreen::startTransition(MainScreen& listener) {
     MainClass* r = root();
     // A label without a screen would leave an emptied screen behind: no move at all.
-    if (!r || !MainClass::screenFactories().contains(listener.target_framelabel)) return;
+    if (!r || !r->screens().has(listener.target_framelabel)) return;
     eng::Clip* t = r->transition();
     if (!t) {
         listener.changeScreen();  // no transition art: move at once
@@ -290,7 +272,7 @@ void MainScreen::gotoNeed(eng::DisplayObject* control) {
     if (!r) return;
     const std::string lbl = field(control->name(), 1);
     // "need_name" and "needs_mask" carry the tag too but name no screen.
-    if (!MainClass::screenFactories().contains(lbl)) return;
+    if (!r->screens().has(lbl)) return;
     MainScreen* current = r->currentScreen();
     if (!current) return;  // the loading screen: the needs are not even loaded yet
     target_framelabel = lbl;

@@ -1,4 +1,4 @@
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 #include "engine/core/Runtime.hpp"
 #include "game/shell/MainClass.hpp"
