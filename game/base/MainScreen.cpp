@@ -68,7 +68,7 @@ void MainScreen::placeBaby() {
         owned = eng::Runtime::get().library().create("Baby");
         baby = dynamic_cast<Baby*>(owned.get());
         if (!baby) return;  // the art has no character
-        Data::setGlobalBaby(baby);
+        Data::setGlobalBaby(baby.get());
         // This screen is still starting, so its holder is not on the stage yet: start the new pet
         // on the root first, or its own set-up would undo the pose given below.
         if (MainClass* r = root(); r && r->stage()) {
@@ -181,14 +181,14 @@ void MainScreen::updateLevel() {
 void MainScreen::noMoney() {
     if (auto* r = root())
         if (auto* p = r->overlay("nomoney_panel")) p->setVisible(true);
-    if (baby) Data::setGlobalBaby(baby);
+    if (baby) Data::setGlobalBaby(baby.get());
     Data::saveData();
 }
 
 void MainScreen::noDiamonds() {
     if (auto* r = root())
         if (auto* p = r->overlay("nodiamonds_panel")) p->setVisible(true);
-    if (baby) Data::setGlobalBaby(baby);
+    if (baby) Data::setGlobalBaby(baby.get());
     Data::saveData();
 }
 
@@ -210,16 +210,8 @@ void MainScreen::removeCheck() {
 }
 
 void MainScreen::onTick() {
-    // Screens set the tool while it is alive; remember its life so a removed tool is never touched.
-    if (currentButton != trackedButton_) {
-        trackedButton_ = currentButton;
-        trackedWatch_ = currentButton ? currentButton->watch() : eng::Watch{};
-    }
+    // A removed tool reads as none.
     if (!currentButton) return;
-    if (!trackedWatch_.alive()) {
-        currentButton = trackedButton_ = nullptr;
-        return;
-    }
     // A dragged tool is hidden in the top band of the screen.
     currentButton->setVisible(currentButton->y() >= 230);
 }
@@ -293,7 +285,7 @@ void MainScreen::changeScreen() {
     if (babyContainer && baby && baby->parent()) {
         baby->initCategories();
         if (baby->heartsAnim) baby->heartsAnim->gotoAndStop(1);
-        Data::setGlobalBaby(baby);
+        Data::setGlobalBaby(baby.get());
         Data::holdBaby(baby->removeFromParent());
     }
     if (transitionClip) {

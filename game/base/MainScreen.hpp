@@ -3,6 +3,7 @@
 // wires the controls found by name, shows the counters, runs the level check and saves.
 #include <string>
 
+#include "engine/core/Lifetime.hpp"
 #include "engine/core/Signal.hpp"
 #include "game/base/GeneralProperties.hpp"
 
@@ -49,15 +50,16 @@ public:
     /// The label this screen object was built for (the root's current label when it was made).
     [[nodiscard]] const std::string& label() const { return label_; }
 
-    // Fields the screens use.
-    Baby* baby = nullptr;
-    eng::DisplayObject* babyContainer = nullptr;
+    // Fields the screens use. Those that point into art read as null once it is gone (a frame
+    // change, the screen's end), so a late handler never touches a destroyed object.
+    eng::Ref<Baby> baby;
+    eng::Ref<eng::DisplayObject> babyContainer;
     double babyX = 0, babyY = 0, babyScale = 1, babyRotation = 0;
-    eng::DisplayObject* darkLayer = nullptr;
-    eng::Clip* transitionClip = nullptr;
+    eng::Ref<eng::DisplayObject> darkLayer;
+    eng::Ref<eng::Clip> transitionClip;
     std::string target_framelabel;
-    eng::DisplayObject* current_target = nullptr;
-    eng::DisplayObject* currentButton = nullptr;
+    eng::Ref<eng::DisplayObject> current_target;
+    eng::Ref<eng::DisplayObject> currentButton;
     double initialX = 0, initialY = 0;
     int stepCounter = 0;
 
@@ -69,8 +71,6 @@ private:
     void placeBaby();
     void onTick();
     std::string label_;
-    eng::DisplayObject* trackedButton_ = nullptr;
-    eng::Watch trackedWatch_;
     eng::ConnectionId checkConnection_ = 0;
     bool checking_ = false;
     eng::ConnectionId midConnection_ = 0;

@@ -110,7 +110,7 @@ void Baby::initBaby() {
     // The heart burst and the extras (shadow, little effects) are not the character: touches
     // pass through them to whatever lies beneath.
     for (auto* c : children()) {
-        const bool passThrough = c == heartsAnim || field(c->name(), 1) == EXTRA_TAG;
+        const bool passThrough = c == heartsAnim.get() || field(c->name(), 1) == EXTRA_TAG;
         if (!passThrough) continue;
         c->setTouchEnabled(false);
         c->setTouchChildren(false);
@@ -143,7 +143,7 @@ void Baby::installTimelineScripts() {
 
 eng::Clip* Baby::head() {
     // The timeline's first frame plays its face before the set-up has found the head.
-    return charHead ? charHead : dynamic_cast<eng::Clip*>(childByName(HEAD_PART));
+    return charHead ? charHead.get() : dynamic_cast<eng::Clip*>(childByName(HEAD_PART));
 }
 
 void Baby::playFace(const char* face) {
@@ -228,13 +228,13 @@ void Baby::initTouchAnimations() {
         if (zone == Zone::None) continue;
         const eng::ConnectionId id =
             part->on(eng::EventType::Tap, [this, zone](eng::Event& e) { onPartTap(zone, e); }, watch());
-        partTaps_.push_back({part, part->watch(), id});
+        partTaps_.push_back({part, id});
     }
 }
 
 void Baby::removeTouchAnimations() {
     for (const PartTap& t : partTaps_)
-        if (t.alive.alive()) t.part->off(eng::EventType::Tap, t.id);
+        if (t.part) t.part->off(eng::EventType::Tap, t.id);
     partTaps_.clear();
     tapsArmed_ = false;
 }

@@ -27,13 +27,13 @@ public:
     void startTween();
 
     /// "needs_mask": the fill bar; its vertical scale is the need's value.
-    eng::DisplayObject* needMask = nullptr;
+    eng::Ref<eng::DisplayObject> needMask;
     /// "percentage": the panel that shows the percentage.
-    eng::DisplayObject* percentage = nullptr;
+    eng::Ref<eng::DisplayObject> percentage;
     /// "per_text" inside the percentage panel.
-    eng::TextField* percentageText = nullptr;
+    eng::Ref<eng::TextField> percentageText;
     /// "need_name": the panel with the need's name; transparent at first.
-    eng::DisplayObject* needName = nullptr;
+    eng::Ref<eng::DisplayObject> needName;
 
 private:
     void fade(eng::DisplayObject* panel, double alpha, void (BaseNeed::*next)());

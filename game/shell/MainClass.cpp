@@ -150,11 +150,10 @@ void MainClass::arrive(const std::string& label) {
     if (onGameScreen()) Needs::updateNeeds();
 }
 
-MainScreen* MainClass::pendingMover() const { return pendingMoverWatch_.alive() ? pendingMover_ : nullptr; }
+MainScreen* MainClass::pendingMover() const { return pendingMover_; }
 
 void MainClass::setPendingMover(MainScreen& mover) {
     pendingMover_ = &mover;
-    pendingMoverWatch_ = mover.watch();
 }
 
 void MainClass::handleExit() {

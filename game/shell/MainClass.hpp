@@ -70,8 +70,7 @@ private:
     eng::DisplayObject* loadingScreen_ = nullptr;
     std::unique_ptr<eng::Timer> exitCountdown_;
     bool titleReached_ = false;
-    MainScreen* pendingMover_ = nullptr;
-    eng::Watch pendingMoverWatch_;
+    eng::Ref<MainScreen> pendingMover_;
 };
 
 }  // namespace game

@@ -82,9 +82,9 @@ class Tutorial : public GeneralProperties {
 public:
     Tutorial() : GeneralProperties("Tutorial") {}
     void init() override;
-    eng::Clip* handHint = nullptr;
-    eng::Clip* petHint = nullptr;
-    eng::DisplayObject* sleepPotion = nullptr;
+    eng::Ref<eng::Clip> handHint;
+    eng::Ref<eng::Clip> petHint;
+    eng::Ref<eng::DisplayObject> sleepPotion;
 };
 
 }  // namespace game
