@@ -71,6 +71,10 @@ public:
     [[nodiscard]] T* findAs(std::string_view n) const { return dynamic_cast<T*>(find(n)); }
     /// Path of names from the stage down to this object, "a/b/c".
     [[nodiscard]] std::string path() const;
+    /// A debug aid: every lookup (childByName, find, findPath) that finds nothing is told to
+    /// `log` once per place and name, as one line. Debug builds start with a log to stderr;
+    /// an empty function turns it off. Setting it forgets what was already told.
+    static void setLookupMissLog(std::function<void(const std::string&)> log);
 
     // --- placement ----------------------------------------------------------------------
     [[nodiscard]] double x() const { return x_; }
@@ -163,6 +167,10 @@ protected:
 
 private:
     friend class Stage;
+    [[nodiscard]] DisplayObject* childNamed(std::string_view n) const;
+    [[nodiscard]] DisplayObject* findBelow(std::string_view n) const;
+    /// Tells the lookup-miss log that `n` is not below this object.
+    void missed(std::string_view n) const;
     void attachTo(DisplayObject* parent);
     void setStageRecursive(Stage* s);
     void markTransformDirty();

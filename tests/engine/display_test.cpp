@@ -224,3 +224,30 @@ TEST(DisplayTree, ChangesMarkTheStageForRedraw) {
     offStage.setX(3);
     EXPECT_FALSE(rt.stage().dirty());
 }
+
+TEST(DisplayLookups, AMissIsToldOncePerPlaceAndNameAndAHitNever) {
+    std::vector<std::string> told;
+    DisplayObject::setLookupMissLog([&](const std::string& line) { told.push_back(line); });
+    DisplayObject screen("RoomScreen");
+    auto* panel = screen.addChild(std::make_unique<DisplayObject>("panel"));
+    panel->addChild(std::make_unique<DisplayObject>("close"));
+
+    EXPECT_NE(screen.find("close"), nullptr);
+    EXPECT_NE(screen.findPath("panel/close"), nullptr);
+    EXPECT_NE(screen.childByName("panel"), nullptr);
+    EXPECT_TRUE(told.empty()) << "a name that is there is not a miss";
+
+    EXPECT_EQ(screen.find("shop"), nullptr);
+    EXPECT_EQ(screen.find("shop"), nullptr);
+    EXPECT_EQ(screen.childByName("shop"), nullptr);  // the same place and name: told already
+    EXPECT_EQ(panel->find("shop"), nullptr);         // another place
+    EXPECT_EQ(screen.childByName("close"), nullptr);  // it is a grandchild, not a child
+    EXPECT_EQ(screen.findPath("panel/open"), nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"no \"shop\" under \"RoomScreen\"", "no \"shop\" under \"RoomScreen/panel\"",
+                                              "no \"close\" under \"RoomScreen\"",
+                                              "no \"panel/open\" under \"RoomScreen\""}));
+
+    DisplayObject::setLookupMissLog({});
+    EXPECT_EQ(screen.find("hat"), nullptr);
+    EXPECT_EQ(told.size(), 4u) << "an empty log is off";
+}
