@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/Clip.hpp"
+#include "game/base/NeededNames.hpp"
 
 namespace game {
 
@@ -82,6 +83,9 @@ public:
 
     /// Runs once, when the object is first placed on the display. Overrides call the base first.
     virtual void init() {}
+
+    /// The instance names this class looks up in its art; overrides add theirs to the base's.
+    [[nodiscard]] virtual NeededNames neededNames() const { return {}; }
 
     /// The "_"-separated fields of a control name.
     [[nodiscard]] static std::vector<std::string> fields(std::string_view name);

@@ -37,6 +37,15 @@ MainScreen::MainScreen(std::string_view symbol, std::string name) : GeneralPrope
 
 MainScreen::~MainScreen() = default;
 
+NeededNames MainScreen::neededNames() const {
+    // Every control of the common start is optional: a screen without one lacks that feature.
+    return addNames(GeneralProperties::neededNames(),
+           {mayLack("dark", "no night overlay"), mayLack("baby_container", "no pet on this screen"),
+            mayLack(MORE_GAMES, "no promotion button: it comes with the promotion panel"),
+            mayLack(FACEBOOK, "no link to the game's page"),
+            mayLack("shop", "no shop button: it comes with the shop panels")});
+}
+
 void MainScreen::init() {
     GeneralProperties::init();
     initScreen();

@@ -17,6 +17,7 @@ public:
     ~MainScreen() override;
 
     void init() override;
+    [[nodiscard]] NeededNames neededNames() const override;
     /// The common start; overrides call the base first, then start themselves.
     virtual void initScreen();
     /// Moves to the screen named by the control's second name field, behind the transition.

@@ -97,6 +97,12 @@ Baby::Baby() : GeneralProperties("Baby"), idleTimer(eng::Millis{1000}, 5) { inst
 
 Baby::~Baby() = default;
 
+NeededNames Baby::neededNames() const {
+    return addNames(GeneralProperties::neededNames(),
+           {needs(HEAD_PART), needs(HEARTS), needs(std::string_view("bpart_tank_3/category_1")),
+            needs("bpart_head_1/eyes/color")});
+}
+
 void Baby::init() {
     GeneralProperties::init();
     initBaby();

@@ -65,6 +65,7 @@ public:
     ~Baby() override;
 
     void init() override;
+    [[nodiscard]] NeededNames neededNames() const override;
     /// The set-up, once, when first placed: faces, worn items, the idle, touch reactions.
     void initBaby();
 

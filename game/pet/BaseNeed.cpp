@@ -16,6 +16,10 @@ BaseNeed::BaseNeed(std::string_view symbol) : MainScreen(symbol) {
     startTween();
 }
 
+NeededNames BaseNeed::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("needs_mask"), needs("percentage/per_text"), needs("need_name")});
+}
+
 void BaseNeed::startTween() {
     if (!percentage || !needName) return;  // an indicator without both panels has no cycle
     auto& tweens = eng::Runtime::get().tweens();

@@ -20,6 +20,7 @@ public:
     /// Built with the art symbol of that name; starts its label cycle at once.
     explicit BaseNeed(std::string_view symbol);
 
+    [[nodiscard]] NeededNames neededNames() const override;
     /// An indicator lives on the root for the whole run: it is never emptied.
     void removeAllChildren() override {}
     /// One turn of the label cycle (percentage out, name in, name out, percentage in), which

@@ -37,6 +37,19 @@ MainScreen* MainClass::currentScreen() const {
     return dynamic_cast<MainScreen*>(childAt(0));
 }
 
+NeededNames MainClass::neededNames() const {
+    return addNames(GeneralProperties::neededNames(),
+           {needs("loading_screen"), needs("transition_clip"), needs("music_handler"),
+            needs("global_money/money_text"), needs("global_diamonds/money_text"), needs("char_level/lvl_mask"),
+            needs("char_level/char_text"), needs("exit_panel"), needs("level_up"), needs("rate_mc"),
+            needs("nomoney_panel"), needs("nodiamonds_panel"), needs("coming_soon"), needs("credits"),
+            needs("energy"), needs("hunger"), needs("poop"), needs("happiness"), needs("hair"),
+            needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"),
+            mayLack("ad_mc2", "the promotion panel comes with the promotion work"),
+            mayLack("items_shop", "the shop panel comes with the wardrobe and decoration work"),
+            mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
+}
+
 void MainClass::init() {
     GeneralProperties::init();
     auto& rt = eng::Runtime::get();

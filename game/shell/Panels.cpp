@@ -17,6 +17,8 @@ void RootPanel::wire(std::string_view child, std::function<void()> fn) {
 
 // --- level-up -----------------------------------------------------------------------------
 
+NeededNames LevelUp::neededNames() const { return addNames(MainScreen::neededNames(), {needs("char_text"), needs("close")}); }
+
 void LevelUp::initScreen() {
     MainScreen::initScreen();
     if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
@@ -45,6 +47,10 @@ void LevelUp::close() {
 
 // --- shortages ------------------------------------------------------------------------------
 
+NeededNames NoMoney::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("close"), needs("open_minigames")});
+}
+
 void NoMoney::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] { close(); });
@@ -61,6 +67,8 @@ void NoMoney::close() {
     hide();
 }
 
+NeededNames NoDiamonds::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close")}); }
+
 void NoDiamonds::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] {
@@ -71,6 +79,11 @@ void NoDiamonds::initScreen() {
 
 // --- exit question --------------------------------------------------------------------------
 
+// The root wires "yes", "no" and "close"; "goto_BED" is the screen base's.
+NeededNames ExitPanel::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("yes"), needs("no"), needs("close"), needs("goto_BED")});
+}
+
 void ExitPanel::gotoScreen(eng::DisplayObject* control) {
     hide();
     MainClass* r = root();
@@ -79,6 +92,10 @@ void ExitPanel::gotoScreen(eng::DisplayObject* control) {
 }
 
 // --- rating prompt --------------------------------------------------------------------------
+
+NeededNames RatePanel::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("rate"), needs("later"), needs("choice")});
+}
 
 void RatePanel::initScreen() {
     MainScreen::initScreen();
@@ -115,6 +132,8 @@ void RatePanel::showRate() {
 
 // --- small notices --------------------------------------------------------------------------
 
+NeededNames Credits::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close")}); }
+
 void Credits::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] {
@@ -122,6 +141,8 @@ void Credits::initScreen() {
         hide();
     });
 }
+
+NeededNames ComingSoon::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close"), needs("rate")}); }
 
 void ComingSoon::initScreen() {
     MainScreen::initScreen();
@@ -136,6 +157,8 @@ void ComingSoon::initScreen() {
     });
 }
 
+NeededNames AdsNotAvailable::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close")}); }
+
 void AdsNotAvailable::initScreen() {
     MainScreen::initScreen();
     if (auto* c = find("close")) {
@@ -147,6 +170,10 @@ void AdsNotAvailable::initScreen() {
               },
               watch());
     }
+}
+
+NeededNames Tutorial::neededNames() const {
+    return addNames(GeneralProperties::neededNames(), {needs("hint"), needs("pet"), needs("potion")});
 }
 
 void Tutorial::init() {
