@@ -34,7 +34,7 @@ endif()
 # The game names its sounds with compile-time constants that must match a recipe: the recipe
 # names are written into a header the constants are checked against, so an unknown name does not
 # build. Rewritten only when the set of recipes changes.
-set(SOUND_NAMES_INC ${CMAKE_BINARY_DIR}/generated/game/audio/SoundRecipes.inc)
+set(SOUND_NAMES_INC ${CMAKE_BINARY_DIR}/generated/game/base/SoundRecipes.inc)
 set(SOUND_NAMES_TEXT "// Generated from assets/sounds/*.json by cmake/sounds.cmake; do not edit.\n")
 foreach(recipe ${SOUND_RECIPES})
   get_filename_component(sound_name ${recipe} NAME_WE)

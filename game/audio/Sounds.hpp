@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/Sound.hpp"
-#include "game/audio/SoundAsset.hpp"
+#include "game/base/SoundAsset.hpp"
 
 namespace game {
 
@@ -30,7 +30,7 @@ public:
     static void startSnor();
     /// Stops the snoring loop, if any.
     static void stopSnor();
-    /// Back to the defaults of a fresh run.
+    /// Back to the defaults of a fresh run; installs this player as the screen base's.
     static void reset();
 };
 

@@ -7,10 +7,11 @@
 
 #include "engine/display/Clip.hpp"
 #include "game/base/NeededNames.hpp"
+#include "game/base/SoundAsset.hpp"
 
 namespace game {
 
-class MainClass;
+class Shell;
 
 class GeneralProperties : public eng::Clip {
 public:
@@ -96,8 +97,15 @@ public:
         return name.find(tag) != std::string_view::npos;
     }
 
-    /// The application root, or null before it exists.
-    [[nodiscard]] static MainClass* root();
+    /// The application root as seen from here, or null before it exists.
+    [[nodiscard]] static Shell* root();
+
+    /// Plays a sound effect through the game's effect player (silent until one is installed).
+    static void playSound(SoundAsset asset) {
+        if (soundPlayer) soundPlayer(asset);
+    }
+    /// The effect player; the sound service installs itself here (Sounds::reset).
+    static inline void (*soundPlayer)(SoundAsset asset) = nullptr;
 
 protected:
     void onStart() final { init(); }

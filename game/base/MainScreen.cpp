@@ -3,13 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
-#include "game/audio/Sounds.hpp"
-#include "game/pet/Baby.hpp"
-#include "game/pet/Needs.hpp"
-#include "game/shell/MainClass.hpp"
-#include "game/shell/Panels.hpp"
+#include "engine/core/Runtime.hpp"
+#include "game/base/Shell.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -29,10 +25,15 @@ void setText(eng::DisplayObject* holder, std::string_view child, const std::stri
     if (auto* t = dynamic_cast<eng::TextField*>(holder->find(child))) t->setText(text);
 }
 
+void showOverlay(std::string_view name) {
+    if (Shell* s = GeneralProperties::root())
+        if (auto* o = s->overlay(name)) o->setVisible(true);
+}
+
 }  // namespace
 
 MainScreen::MainScreen(std::string_view symbol, std::string name) : GeneralProperties(symbol, std::move(name)) {
-    if (auto* r = root()) label_ = r->currentLabel();
+    if (Shell* r = root()) label_ = r->currentLabel();
 }
 
 MainScreen::~MainScreen() = default;
@@ -40,10 +41,10 @@ MainScreen::~MainScreen() = default;
 NeededNames MainScreen::neededNames() const {
     // Every control of the common start is optional: a screen without one lacks that feature.
     return addNames(GeneralProperties::neededNames(),
-           {mayLack("dark", "no night overlay"), mayLack("baby_container", "no pet on this screen"),
-            mayLack(MORE_GAMES, "no promotion button: it comes with the promotion panel"),
-            mayLack(FACEBOOK, "no link to the game's page"),
-            mayLack("shop", "no shop button: it comes with the shop panels")});
+                    {mayLack("dark", "no night overlay"), mayLack("baby_container", "no pet on this screen"),
+                     mayLack(MORE_GAMES, "no promotion button: it comes with the promotion panel"),
+                     mayLack(FACEBOOK, "no link to the game's page"),
+                     mayLack("shop", "no shop button: it comes with the shop panels")});
 }
 
 void MainScreen::init() {
@@ -53,56 +54,17 @@ void MainScreen::init() {
 
 void MainScreen::initScreen() {
     gotoAndStop(1);
-    transitionClip = root() ? root()->transition() : nullptr;
+    Shell* r = root();
+    transitionClip = r ? r->transition() : nullptr;
     darkLayer = find("dark");
     if (darkLayer) darkLayer->setVisible(false);
     setBabyProperties();
     babyContainer = find("baby_container");
-    if (babyContainer) placeBaby();
+    if (babyContainer && r) r->placeCharacter(*this);
     initGotoScreenButtons();
     initGeneralButtons();
     updateMoney();
     updateLevel();
-    if (!checking_) {
-        checking_ = true;
-        checkConnection_ = eng::Runtime::get().onEnterFrame.connect([this] { onTick(); }, watch());
-    }
-}
-
-void MainScreen::placeBaby() {
-    baby = Data::global_baby();
-    std::unique_ptr<eng::DisplayObject> owned = Data::takeBaby();
-    if (!owned && baby) owned = baby->removeFromParent();
-    if (!owned) {
-        owned = eng::Runtime::get().library().create("Baby");
-        baby = dynamic_cast<Baby*>(owned.get());
-        if (!baby) return;  // the art has no character
-        Data::setGlobalBaby(baby.get());
-        // This screen is still starting, so its holder is not on the stage yet: start the new pet
-        // on the root first, or its own set-up would undo the pose given below.
-        if (MainClass* r = root(); r && r->stage()) {
-            r->addChild(std::move(owned));
-            owned = baby->removeFromParent();
-        }
-    }
-    baby->setPosition(babyX, babyY);
-    baby->setRotation(babyRotation);
-    baby->setScale(babyScale);
-    babyContainer->addChild(std::move(owned));
-    if (Needs::isSleeping) {
-        baby->pauseChar();
-        baby->playFromLabel(Baby::SLEEP_ANIM);
-        if (baby->charHead) baby->charHead->gotoAndStop(185);
-        if (darkLayer) {
-            darkLayer->setVisible(true);
-            baby->setVisible(false);
-            Sounds::startSnor();
-        } else {
-            baby->setVisible(true);
-        }
-    } else {
-        baby->setVisible(true);
-    }
 }
 
 void MainScreen::initGotoScreenButtons() {
@@ -123,24 +85,22 @@ void MainScreen::initGeneralButtons() {
     if (auto* more = childByName(MORE_GAMES))
         more->on(eng::EventType::Tap,
                  [](eng::Event&) {
-                     Sounds::playCustomSound("Tap");
-                     if (auto* r = root())
-                         if (auto* promo = r->overlay("ad_mc2")) promo->setVisible(true);
+                     playSound("Tap");
+                     showOverlay("ad_mc2");
                  },
                  self);
     if (auto* fb = childByName(FACEBOOK))
         fb->on(eng::EventType::Tap,
                [](eng::Event&) {
-                   Sounds::playCustomSound("Tap");
+                   playSound("Tap");
                    moreGames(Data::facebookLink);
                },
                self);
     if (auto* shop = childByName("shop"))
         shop->on(eng::EventType::Tap,
                  [](eng::Event&) {
-                     Sounds::playCustomSound("PopIn");
-                     if (auto* r = root())
-                         if (auto* items = r->overlay("items_shop")) items->setVisible(true);
+                     playSound("PopIn");
+                     showOverlay("items_shop");
                  },
                  self);
 }
@@ -160,24 +120,20 @@ void MainScreen::playHint(eng::DisplayObject* hint) {
 }
 
 void MainScreen::updateMoney() {
-    MainClass* r = root();
+    Shell* r = root();
     if (!r) return;
     setText(r->overlay(GLOBAL_MONEY), "money_text", shortNumber(Data::money));
     setText(r->overlay(GLOBAL_DIAMONDS), "money_text", shortNumber(Data::diamonds));
 }
 
 void MainScreen::updateLevel() {
-    MainClass* r = root();
+    Shell* r = root();
     if (Data::XP >= 1) {
         Data::currentCharacterLevel += 1;
         Data::XP -= 1;
         if (r) {
-            if (Data::currentCharacterLevel == 3)
-                if (auto* rate = r->overlay("rate_mc")) rate->setVisible(true);
-            if (auto* up = dynamic_cast<LevelUp*>(r->overlay("level_up"))) {
-                up->setVisible(true);
-                up->updatePanelLevel();
-            }
+            if (Data::currentCharacterLevel == 3) showOverlay("rate_mc");
+            r->showLevelUp();
         }
     }
     eng::DisplayObject* badge = r ? r->overlay(CHAR_LEVEL) : nullptr;
@@ -188,23 +144,21 @@ void MainScreen::updateLevel() {
 }
 
 void MainScreen::noMoney() {
-    if (auto* r = root())
-        if (auto* p = r->overlay("nomoney_panel")) p->setVisible(true);
-    if (baby) Data::setGlobalBaby(baby.get());
+    showOverlay("nomoney_panel");
+    if (Shell* r = root()) r->keepCharacter(*this);
     Data::saveData();
 }
 
 void MainScreen::noDiamonds() {
-    if (auto* r = root())
-        if (auto* p = r->overlay("nodiamonds_panel")) p->setVisible(true);
-    if (baby) Data::setGlobalBaby(baby.get());
+    showOverlay("nodiamonds_panel");
+    if (Shell* r = root()) r->keepCharacter(*this);
     Data::saveData();
 }
 
 void MainScreen::setBabyProperties() {
     // The label is the holder's: for a screen, the root's current label.
-    const std::string& lbl = root() ? root()->currentLabel() : label_;
-    const PetPlace p = root() ? root()->screens().petPlace(lbl) : PetPlace{};
+    Shell* r = root();
+    const PetPlace p = r ? r->petPlace(r->currentLabel()) : PetPlace{};
     babyX = p.x;
     babyY = p.y;
     babyScale = p.scale;
@@ -213,100 +167,20 @@ void MainScreen::setBabyProperties() {
 
 void MainScreen::moreGames(const std::string& address) { eng::Runtime::get().openLink(address); }
 
-void MainScreen::removeCheck() {
-    if (checking_) eng::Runtime::get().onEnterFrame.disconnect(checkConnection_);
-    checking_ = false;
-}
-
-void MainScreen::onTick() {
-    // A removed tool reads as none.
-    if (!currentButton) return;
-    // A dragged tool is hidden in the top band of the screen.
-    currentButton->setVisible(currentButton->y() >= 230);
-}
-
-void MainScreen::startTransition(MainScreen& listener) {
-    MainClass* r = root();
-    // A label without a screen would leave an emptied screen behind: no move at all.
-    if (!r || !r->screens().has(listener.target_framelabel)) return;
-    eng::Clip* t = r->transition();
-    if (!t) {
-        listener.changeScreen();  // no transition art: move at once
-        return;
-    }
-    transitionClip = t;
-    // One move per covering: the last touch's mover replaces an earlier one still waiting.
-    MainScreen* pending = r->pendingMover();
-    if (pending && pending != &listener && pending->listening_) {
-        t->off(eng::EventType::Signal, pending->midConnection_);
-        pending->listening_ = false;
-    }
-    r->setPendingMover(listener);
-    if (!listener.listening_) {
-        listener.listening_ = true;
-        listener.midConnection_ = t->on(
-            eng::EventType::Signal,
-            [&listener](eng::Event& e) {
-                if (e.name == "MID_TRANSITION") listener.changeScreen();
-            },
-            listener.watch());
-    }
-    t->gotoAndPlay(2);
-}
-
 void MainScreen::gotoScreen(eng::DisplayObject* control) {
-    current_target = control;
-    target_framelabel = field(control->name(), 1);
-    eng::Runtime::get().tweens().killAll();
-    Sounds::playCustomSound("Tap");
-    startTransition(*this);
+    if (Shell* r = root()) r->gotoScreen(*this, control);
 }
 
 void MainScreen::gotoScreenLabel(const std::string& lbl) {
-    target_framelabel = lbl;
-    eng::Runtime::get().tweens().killAll();
-    startTransition(*this);
+    if (Shell* r = root()) r->gotoScreenLabel(*this, lbl);
 }
 
 void MainScreen::gotoNeed(eng::DisplayObject* control) {
-    MainClass* r = root();
-    if (!r) return;
-    const std::string lbl = field(control->name(), 1);
-    // "need_name" and "needs_mask" carry the tag too but name no screen.
-    if (!r->screens().has(lbl)) return;
-    MainScreen* current = r->currentScreen();
-    if (!current) return;  // the loading screen: the needs are not even loaded yet
-    target_framelabel = lbl;
-    current->target_framelabel = lbl;
-    if (lbl == r->currentLabel()) return;
-    if (!Needs::isSleeping && current->baby) current->baby->resumeChar();
-    eng::Runtime::get().tweens().killAll();
-    Sounds::playCustomSound("Tap");
-    startTransition(*current);
+    if (Shell* r = root()) r->gotoNeed(*this, control);
 }
 
 void MainScreen::changeScreen() {
-    Sounds::stopSnor();
-    updateMoney();
-    updateLevel();
-    removeCheck();
-    Data::saveData();
-    if (babyContainer && baby && baby->parent()) {
-        baby->initCategories();
-        if (baby->heartsAnim) baby->heartsAnim->gotoAndStop(1);
-        Data::setGlobalBaby(baby.get());
-        Data::holdBaby(baby->removeFromParent());
-    }
-    if (transitionClip) {
-        transitionClip->off(eng::EventType::Signal, midConnection_);
-        transitionClip->play();
-    }
-    listening_ = false;
-    const std::string next = target_framelabel;
-    removeAllChildren();
-    if (MainClass* r = root()) r->gotoLabel(next);  // this object may be gone from here on
+    if (Shell* r = root()) r->changeScreen(*this);
 }
-
-void MainScreen::removeAllChildren() { eng::DisplayObject::removeAllChildren(); }
 
 }  // namespace game

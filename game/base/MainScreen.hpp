@@ -1,10 +1,10 @@
 #pragma once
 // The screen base: every screen, panel and shared button. Its common start places the character,
-// wires the controls found by name, shows the counters, runs the level check and saves.
+// wires the controls found by name, shows the counters, runs the level check and saves. The moves
+// themselves belong to the root's navigator; the operations here forward to it.
 #include <string>
 
 #include "engine/core/Lifetime.hpp"
-#include "engine/core/Signal.hpp"
 #include "game/base/GeneralProperties.hpp"
 
 namespace game {
@@ -24,12 +24,13 @@ public:
     virtual void gotoScreen(eng::DisplayObject* control);
     /// Moves to a label behind the transition, without a touch.
     virtual void gotoScreenLabel(const std::string& label);
-    /// Performs the move, at the middle of the transition.
+    /// Performs the move, at the middle of the transition. This object is destroyed at the end
+    /// of the tick, never while one of its own operations runs.
     virtual void changeScreen();
-    /// Removes every child, last first. Root panels override it to do nothing.
-    virtual void removeAllChildren();
     /// A touch on a "need" control: moves to that care screen unless it is the current one.
     void gotoNeed(eng::DisplayObject* control);
+    // removeAllChildren (every child, last first) is the display object's; root panels override
+    // it to keep their children.
 
     void initGotoScreenButtons();
     void initGeneralButtons();
@@ -44,7 +45,9 @@ public:
     void setBabyProperties();
     /// Opens an outside address (http, https and market links only).
     static void moreGames(const std::string& address);
-    void removeCheck();
+    /// Stops this object's per-frame work before it is left. The base has none: the care base
+    /// stops its tool check here.
+    virtual void removeCheck() {}
     /// Suspend writes back a screen's working copies here (the wardrobe's, the decoration's).
     virtual void onSuspend() {}
 
@@ -52,7 +55,9 @@ public:
     [[nodiscard]] const std::string& label() const { return label_; }
 
     // Fields the screens use. Those that point into art read as null once it is gone (a frame
-    // change, the screen's end), so a late handler never touches a destroyed object.
+    // change, the screen's end), so a late handler never touches a destroyed object. (The
+    // dragged tool of the care screens, `currentButton`, its rest `initialX`/`initialY` and
+    // `stepCounter`, are the care base's.)
     eng::Ref<Baby> baby;
     eng::Ref<eng::DisplayObject> babyContainer;
     double babyX = 0, babyY = 0, babyScale = 1, babyRotation = 0;
@@ -60,22 +65,9 @@ public:
     eng::Ref<eng::Clip> transitionClip;
     std::string target_framelabel;
     eng::Ref<eng::DisplayObject> current_target;
-    eng::Ref<eng::DisplayObject> currentButton;
-    double initialX = 0, initialY = 0;
-    int stepCounter = 0;
-
-protected:
-    /// Starts the transition with `listener`'s changeScreen waiting for its middle.
-    void startTransition(MainScreen& listener);
 
 private:
-    void placeBaby();
-    void onTick();
     std::string label_;
-    eng::ConnectionId checkConnection_ = 0;
-    bool checking_ = false;
-    eng::ConnectionId midConnection_ = 0;
-    bool listening_ = false;
 };
 
 }  // namespace game

@@ -9,9 +9,9 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/pet/BaseNeed.hpp"
-#include "game/shell/MainClass.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/base/Shell.hpp"
+#include "game/pet/BaseNeed.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -122,8 +122,7 @@ void Needs::loadStore() {
 }
 
 void Needs::prepareRewardedVideo() {
-    MainClass* root = MainClass::instance();
-    eng::RewardedVideo* service = root ? &root->video() : nullptr;
+    eng::RewardedVideo* service = video;
     if (rewardVideo) {
         rewardVideo->setVisible(service && service->ready());
         // Wired once per button: initNeeds runs again on every resume.
@@ -132,15 +131,16 @@ void Needs::prepareRewardedVideo() {
             rewardVideo->on(
                 eng::EventType::Tap,
                 [](eng::Event&) {
-                    if (MainClass* r = MainClass::instance()) r->video().show();
+                    if (video) video->show();
                 },
                 subscriptionOwner());
         }
     }
     // Subscribed once per service, so every video played to its end counts once.
+    // (A new root may come with a new service at the old one's address: subscribe again then.)
     if (service && (service != videoService || !videoRoot)) {
         videoService = service;
-        videoRoot = root;
+        videoRoot = _root;
         service->finished.connect([] { videoFinished = true; }, subscriptionOwner());
         service->closed.connect([](const std::string&) { onVideoClosed(); }, subscriptionOwner());
     }
@@ -148,8 +148,8 @@ void Needs::prepareRewardedVideo() {
 
 void Needs::onVideoClosed() {
     eng::Runtime::get().sound().setGlobalVolume(1);
-    MainClass* root = MainClass::instance();
-    if (videoFinished && root && root->currentLabel() == GeneralProperties::SLEEP_SCREEN) {
+    const Shell* shell = Shell::current();
+    if (videoFinished && shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN) {
         Sounds::stopSnor();
         Data::gymStatus.assign(5, false);
         energyValue = 1;
@@ -277,7 +277,9 @@ void Needs::setNeeds() {
     store.set("sleepCounter", sleepCounter);
     store.set("nrOfMeals", nrOfMeals);
     store.set("cleanType", cleanType);
-    (void)store.flush();  // a failed write keeps the needs in memory; the next one tries again
+    // Written at the end of the tick (at once on suspend and exit); a failed write keeps the
+    // needs in memory and the next one tries again.
+    store.requestFlush();
 }
 
 void Needs::updateNeeds() {
@@ -320,6 +322,7 @@ std::string Needs::percentText(double value) {
 void Needs::reset() {
     energyValue = hungerValue = poopValue = happinessValue = hairValue = 0.25;
     _root = nullptr;
+    video = nullptr;
     savedTime = 0;
     isSleeping = false;
     sleepCounter = FULL_SLEEP;

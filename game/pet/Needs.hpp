@@ -13,7 +13,8 @@
 
 namespace eng {
 class DisplayObject;
-}
+class RewardedVideo;
+}  // namespace eng
 
 namespace game {
 
@@ -42,6 +43,8 @@ public:
 
     /// The application root; the indicators and the sleep panel are its children.
     static inline eng::Ref<eng::DisplayObject> _root;
+    /// The rewarded-video service, handed over by the shell with `_root` (null = none).
+    static inline eng::RewardedVideo* video = nullptr;
     /// Wall-clock time of the last suspension, ms since the epoch; 0 = never suspended.
     static inline double savedTime = 0;
     static inline bool isSleeping = false;

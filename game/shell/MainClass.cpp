@@ -3,9 +3,10 @@
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/base/MainScreen.hpp"
+#include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -20,7 +21,7 @@ const eng::AdRequest kChildSafeRequest{"G", true, true};
 }  // namespace
 
 MainClass::MainClass(eng::RewardedVideo& video, ScreenRegistry screens)
-    : GeneralProperties("MainClass", "root"), video_(video), screens_(std::move(screens)) {
+    : GeneralProperties("MainClass", "root"), video_(video), screens_(std::move(screens)), navigator_(*this, screens_) {
     g_root = this;
 }
 
@@ -30,24 +31,17 @@ MainClass::~MainClass() {
 
 MainClass* MainClass::instance() { return g_root; }
 
-eng::Clip* MainClass::transition() const { return dynamic_cast<eng::Clip*>(childByName("transition_clip")); }
-
-MainScreen* MainClass::currentScreen() const {
-    if (!beyondLoading()) return nullptr;
-    return dynamic_cast<MainScreen*>(childAt(0));
-}
-
 NeededNames MainClass::neededNames() const {
     return addNames(GeneralProperties::neededNames(),
-           {needs("loading_screen"), needs("transition_clip"), needs("music_handler"),
-            needs("global_money/money_text"), needs("global_diamonds/money_text"), needs("char_level/lvl_mask"),
-            needs("char_level/char_text"), needs("exit_panel"), needs("level_up"), needs("rate_mc"),
-            needs("nomoney_panel"), needs("nodiamonds_panel"), needs("coming_soon"), needs("credits"),
-            needs("energy"), needs("hunger"), needs("poop"), needs("happiness"), needs("hair"),
-            needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"),
-            mayLack("ad_mc2", "the promotion panel comes with the promotion work"),
-            mayLack("items_shop", "the shop panel comes with the wardrobe and decoration work"),
-            mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
+                    {needs("loading_screen"), needs("transition_clip"), needs("music_handler"),
+                     needs("global_money/money_text"), needs("global_diamonds/money_text"), needs("char_level/lvl_mask"),
+                     needs("char_level/char_text"), needs("exit_panel"), needs("level_up"), needs("rate_mc"),
+                     needs("nomoney_panel"), needs("nodiamonds_panel"), needs("coming_soon"), needs("credits"),
+                     needs("energy"), needs("hunger"), needs("poop"), needs("happiness"), needs("hair"),
+                     needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"),
+                     mayLack("ad_mc2", "the promotion panel comes with the promotion work"),
+                     mayLack("items_shop", "the shop panel comes with the wardrobe and decoration work"),
+                     mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
 }
 
 void MainClass::init() {
@@ -57,8 +51,7 @@ void MainClass::init() {
 
     // 1. Held at the loading screen: the art's first child.
     gotoAndStop(1);
-    loadingScreen_ = childByName("loading_screen");
-    if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_)) ls->gotoAndStop(1);
+    navigator_.init();
     // 2. The record, before any overlay starts (their common start saves).
     Data::initData();
     // 3. The advertising service.
@@ -73,7 +66,7 @@ void MainClass::init() {
         },
         self);
     // 4. The opening transition, 1 s from now.
-    rt.tweens().delayedCall(eng::Seconds{1}, [this] { openingTransition(); }, self);
+    rt.tweens().delayedCall(eng::Seconds{1}, [this] { navigator_.playOpening(); }, self);
     // 5. Lifecycle and keys.
     rt.onDeactivate.connect([this] { suspend(); }, self);
     rt.onActivate.connect([this] { resume(); }, self);
@@ -87,17 +80,11 @@ void MainClass::init() {
                   },
                   self);
 
-    if (eng::Clip* t = transition()) {
-        t->gotoAndStop(1);  // it rests there again after its last frame (the art stops on frame 1)
-        // Touches go through it: a second touch while it covers restarts it.
-        t->setTouchEnabled(false);
-        t->setTouchChildren(false);
-    }
     for (const char* panel : {"exit_panel", "level_up", "rate_mc", "nomoney_panel", "nodiamonds_panel", "coming_soon",
                               "credits", "sleep_timer_UI"})
         if (auto* p = childByName(panel)) p->setVisible(false);
 
-    rt.addDumpSection("screen", [this] { return nlohmann::json(label_); }, self);
+    rt.addDumpSection("screen", [this] { return nlohmann::json(currentLabel()); }, self);
     rt.addDumpSection("data", [] { return Data::toJson(); }, self);
     rt.addDumpSection("needs", [] { return Needs::toJson(); }, self);
     rt.addDumpSection("sounds", [] { return nlohmann::json(eng::Runtime::get().sound().recent()); }, self);
@@ -105,52 +92,11 @@ void MainClass::init() {
 
 void MainClass::requestVideo() { video_.request(Data::adRewardedUnitId, kChildSafeRequest); }
 
-void MainClass::openingTransition() {
-    eng::Clip* t = transition();
-    if (!t) {
-        gotoLabel(TITLE_SCREEN);
-        return;
-    }
-    auto id = std::make_shared<eng::ConnectionId>(0);
-    *id = t->on(
-        eng::EventType::Signal,
-        [this, t, id](eng::Event& e) {
-            if (e.name != "MID_TRANSITION") return;
-            if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_)) ls->gotoAndStop(2);
-            t->off(eng::EventType::Signal, *id);
-            t->play();
-            eng::Runtime::get().tweens().delayedCall(eng::Seconds{2}, [this] { gotoLabel(TITLE_SCREEN); }, watch());
-        },
-        watch());
-    t->gotoAndPlay(2);
-}
-
-void MainClass::gotoLabel(const std::string& requested) {
-    // "Load" passes at once to "Reset", which brings the mini-game back behind a transition.
-    const std::string label = requested == LOAD_GAME ? std::string(RESET_GAME) : requested;
-    const ScreenRow* row = screens_.find(label);
-    if (!row) return;  // no such screen: stay where we are
-
-    // The old screen goes; the character outlives it.
-    DisplayObject* old = beyondLoading() ? childAt(0) : loadingScreen_;
-    if (old && old->parent() == this) {
-        if (Baby* b = Data::global_baby(); b && old->contains(b)) Data::holdBaby(b->removeFromParent());
-        removeChild(old).reset();
-    }
-    loadingScreen_ = nullptr;
-
-    label_ = label;
-    if (row->minigame) Data::currentMinigameNR = row->minigame;
-    std::unique_ptr<MainScreen> screen = screens_.build(label);
-    screen->setName(label);  // the screen's node is known by its label: "root/FOOD/..."
-    addChildAt(std::move(screen), 0);  // placing it runs its common start
-    arrive(label);
-}
-
 void MainClass::arrive(const std::string& label) {
     if (label == TITLE_SCREEN && !titleReached_) {
         titleReached_ = true;
         Needs::_root = this;
+        Needs::video = &video_;
         Needs::initNeeds();
         Needs::initTimer();
         if (auto* exitPanel = childByName("exit_panel")) {
@@ -163,10 +109,15 @@ void MainClass::arrive(const std::string& label) {
     if (onGameScreen()) Needs::updateNeeds();
 }
 
-MainScreen* MainClass::pendingMover() const { return pendingMover_; }
+void MainClass::keepCharacter(MainScreen& screen) {
+    if (screen.baby) Data::setGlobalBaby(screen.baby.get());
+}
 
-void MainClass::setPendingMover(MainScreen& mover) {
-    pendingMover_ = &mover;
+void MainClass::showLevelUp() {
+    if (auto* up = dynamic_cast<LevelUp*>(overlay("level_up"))) {
+        up->setVisible(true);
+        up->updatePanelLevel();
+    }
 }
 
 void MainClass::handleExit() {
@@ -194,7 +145,7 @@ void MainClass::suspend() {
         if (Needs::needsTimer) Needs::needsTimer->stop();
         if (Needs::sleepTimer && Needs::sleepTimer->running()) Needs::sleepTimer->stop();
         Needs::updateNeeds();
-        if (onGameScreen()) Data::currentScreen = label_;
+        if (onGameScreen()) Data::currentScreen = currentLabel();
     }
     if (MainScreen* s = currentScreen()) s->onSuspend();  // working copies of the wardrobe and rooms
     if (beyondLoading()) Needs::setNeeds();
@@ -219,7 +170,7 @@ void MainClass::resume() {
         if (Needs::needsTimer) Needs::needsTimer->start();
         if (Needs::isSleeping && Needs::sleepTimer && Needs::sleepTimer->currentCount() < 300) {
             Needs::sleepTimer->start();
-            if (label_ == SLEEP_SCREEN && Needs::sleepTimerUI) Needs::sleepTimerUI->setVisible(true);
+            if (currentLabel() == SLEEP_SCREEN && Needs::sleepTimerUI) Needs::sleepTimerUI->setVisible(true);
         }
     }
     if (exitCountdown_) {

@@ -21,18 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/base/Shell.hpp"
+
 namespace game {
 
 class MainScreen;
-
-/// Where the pet stands in a screen's "baby_container": position, scale (both axes), rotation in
-/// degrees. A label without a row (or a row without `pet`) stands it at (0, 0), scale 1.
-struct PetPlace {
-    double x = 0;
-    double y = 0;
-    double scale = 1;
-    double rotation = 0;
-};
 
 struct ScreenRow {
     using Factory = std::function<std::unique_ptr<MainScreen>()>;

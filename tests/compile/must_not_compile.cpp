@@ -4,7 +4,7 @@
 #include "engine/core/Lifetime.hpp"
 #include "engine/core/Signal.hpp"
 #include "engine/display/DisplayObject.hpp"
-#include "game/audio/SoundAsset.hpp"
+#include "game/base/SoundAsset.hpp"
 
 void check(eng::Signal<>& signal, eng::DisplayObject& object, eng::Tweens& tweens) {
 #if defined(CASE_control)

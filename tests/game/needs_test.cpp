@@ -299,6 +299,7 @@ TEST_F(NeedsTest, AnUnreadableStoreKeepsTheDefaultsAndIsKeptAside) {
     EXPECT_EQ(testing_support::readFile(*store().quarantined()), broken);
 
     Needs::updateNeeds();  // writes a fresh store beside the one kept aside
+    rt->flushStores();     // (at the end of the tick)
     EXPECT_EQ(testing_support::readFile(*store().quarantined()), broken);
     auto written = nlohmann::json::parse(testing_support::readFile(dir.path() / "Quillomar.json"));
     EXPECT_EQ(written.size(), 10u);

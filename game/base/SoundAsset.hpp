@@ -10,7 +10,7 @@ namespace detail {
 
 /// Every recipe in assets/sounds, by file name (written by the build).
 inline constexpr std::string_view kSoundRecipes[] = {
-#include "game/audio/SoundRecipes.inc"
+#include "game/base/SoundRecipes.inc"
 };
 
 /// Not constexpr on purpose: reaching it while compiling is the error "no recipe of that name".
