@@ -112,7 +112,8 @@ bool DisplayObject::contains(const DisplayObject* other) const {
 
 namespace {
 
-/// The art lacking a name is otherwise silent: a debug build says so, once per place and name.
+/// The art lacking a name is otherwise silent: a debug build says so, once per name (where it was
+/// first missed), so the optional controls every screen probes for do not flood the output.
 struct LookupMisses {
     std::function<void(const std::string&)> log;
     std::set<std::string> told;
@@ -136,12 +137,12 @@ void DisplayObject::setLookupMissLog(std::function<void(const std::string&)> log
 void DisplayObject::missed(std::string_view n) const {
     LookupMisses& m = lookupMisses();
     if (!m.log) return;
+    if (!m.told.insert(std::string(n)).second) return;
     // Names from the top of this object's tree (the stage left out) down to it.
     std::string where;
     for (const DisplayObject* o = this; o && o != stage_; o = o->parent_)
         where = where.empty() ? o->name_ : o->name_ + '/' + where;
     if (where.empty()) where = name_;
-    if (!m.told.insert(where + '\n' + std::string(n)).second) return;
     m.log("no \"" + std::string(n) + "\" under \"" + where + "\"");
 }
 

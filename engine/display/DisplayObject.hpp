@@ -72,7 +72,7 @@ public:
     /// Path of names from the stage down to this object, "a/b/c".
     [[nodiscard]] std::string path() const;
     /// A debug aid: every lookup (childByName, find, findPath) that finds nothing is told to
-    /// `log` once per place and name, as one line. Debug builds start with a log to stderr;
+    /// `log` as one line, once per name (with the place it was first missed). Debug builds start with a log to stderr;
     /// an empty function turns it off. Setting it forgets what was already told.
     static void setLookupMissLog(std::function<void(const std::string&)> log);
 

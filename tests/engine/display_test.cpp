@@ -225,7 +225,7 @@ TEST(DisplayTree, ChangesMarkTheStageForRedraw) {
     EXPECT_FALSE(rt.stage().dirty());
 }
 
-TEST(DisplayLookups, AMissIsToldOncePerPlaceAndNameAndAHitNever) {
+TEST(DisplayLookups, AMissIsToldOncePerNameAndAHitNever) {
     std::vector<std::string> told;
     DisplayObject::setLookupMissLog([&](const std::string& line) { told.push_back(line); });
     DisplayObject screen("RoomScreen");
@@ -239,15 +239,16 @@ TEST(DisplayLookups, AMissIsToldOncePerPlaceAndNameAndAHitNever) {
 
     EXPECT_EQ(screen.find("shop"), nullptr);
     EXPECT_EQ(screen.find("shop"), nullptr);
-    EXPECT_EQ(screen.childByName("shop"), nullptr);  // the same place and name: told already
-    EXPECT_EQ(panel->find("shop"), nullptr);         // another place
+    EXPECT_EQ(screen.childByName("shop"), nullptr);  // told already
+    EXPECT_EQ(panel->find("shop"), nullptr);         // elsewhere, but the same name
+    EXPECT_EQ(panel->find("hat"), nullptr);
     EXPECT_EQ(screen.childByName("close"), nullptr);  // it is a grandchild, not a child
     EXPECT_EQ(screen.findPath("panel/open"), nullptr);
-    EXPECT_EQ(told, (std::vector<std::string>{"no \"shop\" under \"RoomScreen\"", "no \"shop\" under \"RoomScreen/panel\"",
+    EXPECT_EQ(told, (std::vector<std::string>{"no \"shop\" under \"RoomScreen\"", "no \"hat\" under \"RoomScreen/panel\"",
                                               "no \"close\" under \"RoomScreen\"",
                                               "no \"panel/open\" under \"RoomScreen\""}));
 
     DisplayObject::setLookupMissLog({});
-    EXPECT_EQ(screen.find("hat"), nullptr);
+    EXPECT_EQ(screen.find("cap"), nullptr);
     EXPECT_EQ(told.size(), 4u) << "an empty log is off";
 }

@@ -71,11 +71,12 @@ TEST_F(LifetimeTest, ARefReadsNullOnceItsObjectIsGoneWhicheverWayItGoes) {
         ASSERT_NE(raw, nullptr) << c.name;
         Ref<DisplayObject> ref = raw;
         const Ref<DisplayObject> copy = ref;
+        const Ref<DisplayObject> screenLeft = screen;  // some cases destroy the screen itself
         c.act(*this);
         EXPECT_EQ(ref.get() == nullptr, c.gone) << c.name;
         EXPECT_EQ(copy.get() == nullptr, c.gone) << c.name << " (a copy)";
         if (!c.gone) EXPECT_EQ(ref.get(), raw) << c.name;
-        if (rt.stage().contains(screen)) rt.stage().removeChild(screen);
+        if (screenLeft) rt.stage().removeChild(screenLeft);
     }
 }
 
