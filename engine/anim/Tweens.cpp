@@ -194,8 +194,8 @@ void Tweens::killTweensOf(const DisplayObject& target) {
     killIf([&w](const Item& it) { return it.isTween() && it.life.sameOwner(w); });
 }
 
-void Tweens::killDelayedCallsOf(const Watch& owner) {
-    killIf([&owner](const Item& it) { return !it.isTween() && it.life.sameOwner(owner); });
+void Tweens::killDelayedCallsOf(const Owner& owner) {
+    killIf([&owner](const Item& it) { return !it.isTween() && it.life.sameOwner(owner.watch()); });
 }
 
 void Tweens::killAll(bool tweens, bool delayedCalls) {

@@ -60,7 +60,7 @@ public:
     /// Stops every tween of an object, value tweens it owns included (not its delayed calls).
     void killTweensOf(const DisplayObject& target);
     /// Stops every delayed call tied to `owner`.
-    void killDelayedCallsOf(const Watch& owner);
+    void killDelayedCallsOf(const Owner& owner);
     /// Stops everything: tweens, delayed calls or both.
     void killAll(bool tweens = true, bool delayedCalls = true);
     /// Freezes every tween and call (a pause from a callback also stops the rest of that update).

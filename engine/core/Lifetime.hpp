@@ -95,6 +95,8 @@ public:
     Ref(T* p) : p_(p) {
         if (p) w_ = p->watch();
     }
+    /// For code that sees T only declared: `life` must be the watch of `p` itself.
+    Ref(T* p, Watch life) : p_(p), w_(p ? std::move(life) : Watch{}) {}
     template <typename U>
         requires std::convertible_to<U*, T*>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}

@@ -28,9 +28,9 @@ public:
         compact();
     }
     /// Removes every handler tied to `owner`.
-    void disconnectOwner(const Watch& owner) {
+    void disconnectOwner(const Owner& owner) {
         for (auto& s : slots_)
-            if (s.owner.sameOwner(owner)) s.live = false;
+            if (s.owner.sameOwner(owner.watch())) s.live = false;
         compact();
     }
     void clear() {

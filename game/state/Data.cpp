@@ -19,8 +19,7 @@ using eng::Value;
 
 // --- the character -------------------------------------------------------------------------
 
-Baby* babyPtr = nullptr;
-eng::Watch babyWatch;
+eng::Ref<Baby> baby;
 std::unique_ptr<eng::DisplayObject> heldBaby;
 
 // --- reading a stored value into a field -----------------------------------------------------
@@ -239,11 +238,10 @@ struct DefaultsAtStart {
 
 }  // namespace
 
-Baby* Data::global_baby() { return babyPtr && babyWatch.alive() ? babyPtr : nullptr; }
+Baby* Data::global_baby() { return baby; }
 
 void Data::setGlobalBabyObject(Baby* b, const eng::DisplayObject* object) {
-    babyPtr = object ? b : nullptr;
-    babyWatch = object ? object->watch() : eng::Watch{};
+    baby = object ? eng::Ref<Baby>(b, object->watch()) : nullptr;
 }
 
 void Data::holdBaby(std::unique_ptr<eng::DisplayObject> b) { heldBaby = std::move(b); }
@@ -282,8 +280,7 @@ void Data::restoreDefaults() {
     money = 700;
     diamonds = 50;
     heldBaby.reset();
-    babyPtr = nullptr;
-    babyWatch = {};
+    baby = nullptr;
 
     currentScreen = "RoomScreen";
     currentMinigame.clear();
