@@ -38,6 +38,8 @@ public:
     /// many saves within one tick make one write.
     void requestFlush() { flushRequested_ = true; }
     [[nodiscard]] bool flushRequested() const { return flushRequested_; }
+    /// How many times this store has written its file (each an atomic replace).
+    [[nodiscard]] std::uint64_t writes() const { return writes_; }
     /// The requested write, if any; a text the file already holds is not written again. False
     /// when a write was due and failed (the next request tries again).
     bool flushIfRequested();
@@ -54,6 +56,8 @@ public:
 
 private:
     void read();
+    /// The atomic write of `text` (what flush does with the current one).
+    bool write(const std::string& text);
     /// Moves the file aside under a name not yet taken; true when nothing is left to move.
     bool quarantine();
     [[nodiscard]] bool hasFile() const;
@@ -64,6 +68,7 @@ private:
     std::optional<std::filesystem::path> quarantined_;
     bool quarantinePending_ = false;  ///< an unreadable file could not be moved: flush must not replace it
     bool flushRequested_ = false;
+    std::uint64_t writes_ = 0;
     std::optional<std::string> onDisk_;  ///< the text last read from or written to the file
 };
 

@@ -89,11 +89,14 @@ void Needs::initNeeds() {
 
     sleepTimerUI = _root ? _root->childByName("sleep_timer_UI") : nullptr;
     rewardVideo = sleepTimerUI ? sleepTimerUI->find("reward_video") : nullptr;
-    if (sleepTimerUI) sleepTimerUI->setVisible(false);
+    // Asleep, the panel stays as it is: it shows on every screen until the pet is woken.
+    if (sleepTimerUI && !isSleeping) sleepTimerUI->setVisible(false);
     prepareRewardedVideo();
 
-    initSleepTimer();
+    // The catch-up first: asleep it leaves energy alone, awake the count must follow the energy
+    // it leaves (ten minutes away from 0.2 is an empty bar, a count of 300).
     handleNeeds();
+    initSleepTimer();
 }
 
 void Needs::loadStore() {
@@ -124,7 +127,10 @@ void Needs::loadStore() {
 void Needs::prepareRewardedVideo() {
     eng::RewardedVideo* service = video;
     if (rewardVideo) {
-        rewardVideo->setVisible(service && service->ready());
+        // The panel stays up while asleep, but its video button belongs to the sleep screen.
+        const Shell* shell = Shell::current();
+        const bool elsewhere = isSleeping && !(shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN);
+        rewardVideo->setVisible(service && service->ready() && !elsewhere);
         // Wired once per button: initNeeds runs again on every resume.
         if (wiredButton.get() != rewardVideo.get()) {
             wiredButton = rewardVideo;
@@ -307,7 +313,8 @@ void Needs::hideNeeds() {
 }
 
 void Needs::startNeedsTweens() {
-    for (BaseNeed* ui : {energyUI, hungerUI, poopUI, happinessUI}) restartCycle(ui);
+    // Hair too: a change of screen cancels every tween, and its cycle would stay dead.
+    for (BaseNeed* ui : {energyUI, hungerUI, poopUI, happinessUI, hairUI}) restartCycle(ui);
 }
 
 std::string Needs::countdownText(int seconds) {

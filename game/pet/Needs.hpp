@@ -85,7 +85,7 @@ public:
     static void setNeeds();
     /// The catch-up decay over the whole minutes since savedTime.
     static void handleNeeds();
-    /// Builds the sleep timer for the time away (runs before the catch-up decay).
+    /// Builds the sleep timer for the time away (runs after the catch-up decay).
     static void initSleepTimer();
     /// A fresh, stopped sleep timer for the current energy, and its countdown text.
     static void resetSleepTimer();
@@ -95,7 +95,7 @@ public:
     static void showNeeds();
     /// Hides the happiness, poop, energy and hunger indicators (not hair).
     static void hideNeeds();
-    /// Restarts the label cycle of the energy, hunger, poop and happiness indicators.
+    /// Restarts the label cycle of every indicator, hair included.
     static void startNeedsTweens();
 
     /// The countdown as the sleep panel shows it: 300 is "05:00", 9 is "00:09".

@@ -99,6 +99,9 @@ void MainClass::arrive(const std::string& label) {
         Needs::video = &video_;
         Needs::initNeeds();
         Needs::initTimer();
+        // Reached in the background (suspended on the loading screen): the minute timer runs
+        // only while the game is active, and the resume catches up from here.
+        if (!eng::Runtime::get().active()) pauseNeeds();
         if (auto* exitPanel = childByName("exit_panel")) {
             const eng::Watch self = watch();
             if (auto* yes = exitPanel->find("yes")) yes->on(eng::EventType::Tap, [this](eng::Event&) { handleExit(); }, self);
@@ -140,11 +143,7 @@ void MainClass::suspend() {
     rt.sound().setGlobalVolume(0);
     Sounds::stopSound();
     if (beyondLoading()) {
-        Needs::savedTime = static_cast<double>(rt.clock().nowMs());
-        Needs::setNeeds();
-        if (Needs::needsTimer) Needs::needsTimer->stop();
-        if (Needs::sleepTimer && Needs::sleepTimer->running()) Needs::sleepTimer->stop();
-        Needs::updateNeeds();
+        pauseNeeds();
         if (onGameScreen()) Data::currentScreen = currentLabel();
     }
     if (MainScreen* s = currentScreen()) s->onSuspend();  // working copies of the wardrobe and rooms
@@ -159,6 +158,14 @@ void MainClass::suspend() {
         },
         watch());
     exitCountdown_->start();
+}
+
+void MainClass::pauseNeeds() {
+    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
+    Needs::setNeeds();
+    if (Needs::needsTimer) Needs::needsTimer->stop();
+    if (Needs::sleepTimer && Needs::sleepTimer->running()) Needs::sleepTimer->stop();
+    Needs::updateNeeds();
 }
 
 void MainClass::resume() {

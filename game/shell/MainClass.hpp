@@ -77,6 +77,8 @@ public:
 
 private:
     void requestVideo();
+    /// The needs stop counting: the time of leaving is stored with them and their timers stop.
+    void pauseNeeds();
     eng::RewardedVideo& video_;
     ScreenRegistry screens_;
     Navigator navigator_;

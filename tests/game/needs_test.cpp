@@ -329,6 +329,44 @@ TEST_F(NeedsTest, TheTimeAwayLowersTheNeedsByWholeMinutes) {
     }
 }
 
+TEST_F(NeedsTest, TheSleepCountFollowsTheEnergyTheCatchUpLeaves) {
+    struct Case {
+        double energy;
+        std::int64_t awayMs;
+        int count;
+    };
+    const Case cases[] = {
+        {0.2, 10 * MINUTE, 300},  // an empty bar takes a whole sleep
+        {0.5, 5 * MINUTE, 180},   // 0.4 left: 300 * 0.6
+        {0.5, 30 * SECOND, 150},  // no whole minute: as it was
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.energy);
+        Needs::energyValue = c.energy;
+        away(c.awayMs);
+        EXPECT_EQ(Needs::sleepCounter, c.count);
+        EXPECT_EQ(Needs::sleepTimer->repeatCount(), c.count);
+        EXPECT_FALSE(Needs::sleepTimer->running());
+    }
+}
+
+TEST_F(NeedsTest, TheSleepPanelStaysShownWhileAsleepAcrossAResume) {
+    start();
+    Needs::energyValue = 0.5;
+    goToSleep();
+    Needs::sleepTimerUI->setVisible(true);  // as the sleep screen shows it
+    away(20 * SECOND);
+    EXPECT_TRUE(Needs::sleepTimerUI->visible());
+    EXPECT_TRUE(Needs::sleepTimer->running());
+    // Away from the sleep screen its video button stays hidden.
+    EXPECT_FALSE(Needs::rewardVideo->visible());
+
+    Needs::isSleeping = false;  // woken: the next resume hides it again
+    away(SECOND);
+    EXPECT_FALSE(Needs::sleepTimerUI->visible());
+}
+
 TEST_F(NeedsTest, TheMinuteTickTakesAnExactStepDownToZero) {
     setNeeds(0.5, 0.02, 0.021, 0, 0.25);
     start();
@@ -533,19 +571,18 @@ TEST_F(NeedsTest, TheLabelCycleFadesPercentageAndNameInTurnEverySixSeconds) {
     }
 }
 
-TEST_F(NeedsTest, UpdatingTheNeedsRestartsTheCycleOfFourIndicatorsNotHair) {
+TEST_F(NeedsTest, UpdatingTheNeedsRestartsTheCycleOfEveryIndicatorHairIncluded) {
     start();
     ticks(170);  // the names are showing
     ASSERT_GT(Needs::energyUI->needName->alpha(), 0.9);
     rt->tweens().killAll();  // as a change of screen does
     Needs::updateNeeds();
-    for (BaseNeed* ui : {Needs::energyUI, Needs::hungerUI, Needs::poopUI, Needs::happinessUI}) {
+    // Hair as well: otherwise its percentage stays hidden for good after the first change.
+    for (BaseNeed* ui : {Needs::energyUI, Needs::hungerUI, Needs::poopUI, Needs::happinessUI, Needs::hairUI}) {
         EXPECT_EQ(ui->percentage->alpha(), 1);
         EXPECT_EQ(ui->needName->alpha(), 0);
         EXPECT_TRUE(rt->tweens().isTweening(*ui->percentage));
     }
-    EXPECT_FALSE(rt->tweens().isTweening(*Needs::hairUI->percentage));
-    EXPECT_FALSE(rt->tweens().isTweening(*Needs::hairUI->needName));
 
     // Restarting while a cycle runs replaces it: one fresh cycle, not two at odds.
     ticks(100);

@@ -10,10 +10,14 @@
 #include "game/Game.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/care/Hospital.hpp"
 #include "game/pet/Baby.hpp"
+#include "game/pet/BaseNeed.hpp"
+#include "game/pet/Needs.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
+#include "support/TempDir.hpp"
 
 using namespace testing_support;
 using game::Data;
@@ -118,4 +122,124 @@ TEST(ScreenSequence, ThePetStandsWhereItsScreensRowSays) {
             EXPECT_EQ(baby->rotation(), c.rotation);
         }
     }
+}
+
+// --- the navigator ------------------------------------------------------------------------------
+
+namespace {
+
+/// A screen that looks at itself after its own move has run.
+class Probe : public game::MainScreen {
+public:
+    explicit Probe(bool* aliveAfterMove) : MainScreen("MapScreen"), aliveAfterMove_(aliveAfterMove) {}
+    void changeScreen() override {
+        const eng::Watch self = watch();
+        MainScreen::changeScreen();
+        *aliveAfterMove_ = self.alive() && label() == "MapScreen";
+    }
+
+private:
+    bool* aliveAfterMove_;
+};
+
+}  // namespace
+
+TEST(Navigator, AScreenLeftIsDestroyedAtTheEndOfTheTickNotInsideItsOwnMove) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    bool aliveAfterMove = false;
+    g.root().screens().find("MapScreen")->make = [&] { return std::make_unique<Probe>(&aliveAfterMove); };
+    ASSERT_EQ(g.play("tap goto_MapScreen\nwait 1\n"), 0) << g.lastError;
+    const eng::Watch map = g.root().currentScreen()->watch();
+    g.root().currentScreen()->gotoScreenLabel("RoomScreen");
+    for (int i = 0; i < 30 && g.label() == "MapScreen"; ++i) g.ticks(1);
+    ASSERT_EQ(g.label(), "RoomScreen");
+    EXPECT_TRUE(aliveAfterMove);  // its own operation ran to its end on a live object
+    EXPECT_FALSE(map.alive());    // and it is gone by the end of that tick
+    EXPECT_EQ(g.root().currentScreen()->parent(), &g.root());
+}
+
+TEST(Navigator, ATapOnTheShownScreensOwnNeedWhileCoveringChangesNothing) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    // The happiness indicator leads to the room, the screen being left.
+    ASSERT_EQ(g.play("tap goto_MapScreen\nticks 3\ntap need_RoomScreen\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "MapScreen");
+}
+
+TEST(Navigator, AfterAChangeOfScreenEveryIndicatorCyclesHairIncluded) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    ASSERT_EQ(g.play("tap need_FOOD\nwait 1\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "FOOD");
+    ASSERT_NE(game::Needs::hairUI, nullptr);
+    // Restarted with the others, it keeps step with them (within a tick).
+    const game::BaseNeed* energy = game::Needs::energyUI;
+    const game::BaseNeed* hair = game::Needs::hairUI;
+    for (int i = 0; i < 8; ++i) {
+        g.play("wait 0.75\n");
+        EXPECT_NEAR(hair->percentage->alpha(), energy->percentage->alpha(), 0.05);
+        EXPECT_NEAR(hair->needName->alpha(), energy->needName->alpha(), 0.05);
+    }
+    EXPECT_TRUE(g.rt->tweens().isTweening(*hair->percentage) || g.rt->tweens().isTweening(*hair->needName));
+}
+
+// --- saves --------------------------------------------------------------------------------------
+
+TEST(Saves, FromLaunchToFeedingTheMainStoreIsWrittenAtMostOncePerScreenChange) {
+    TempDir dir;
+    GameRun g(dir.path());
+    const eng::LocalStore& main = g.rt->stores().get(Data::STORE_NAME);
+    g.toRoom();
+    ASSERT_EQ(g.play("tap need_FOOD\nwait 1\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "FOOD");
+    EXPECT_LE(main.writes(), 3u);  // the title, the room, the feeding screen
+    EXPECT_GE(main.writes(), 1u);
+
+    // A change reaches the disk by the end of the tick it was saved in.
+    Data::money = 5;
+    game::MainScreen::updateLevel();  // saves
+    g.ticks(1);
+    const auto file = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
+    EXPECT_EQ(file.at("money"), 5.0);
+}
+
+// --- the minute timer ---------------------------------------------------------------------------
+
+TEST(Suspend, TheMinuteTimerWaitsWhileTheTitleIsReachedInTheBackground) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.ticks(10);
+    ASSERT_EQ(g.play("suspend\nwait 10\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "TitleScreen");  // the opening went on behind
+    ASSERT_TRUE(game::Needs::needsTimer);
+    EXPECT_FALSE(game::Needs::needsTimer->running());
+    g.play("wait 120\n");
+    EXPECT_EQ(game::Needs::hungerValue, 0.25);  // no time passes in the background
+    // Back after two whole minutes since the title: the catch-up counts them, once.
+    g.play("resume\n");
+    EXPECT_TRUE(game::Needs::needsTimer->running());
+    EXPECT_NEAR(game::Needs::hungerValue, 0.21, 1e-12);
+}
+
+// --- the hospital -------------------------------------------------------------------------------
+
+TEST(Hospital, ShowsThePetWhereItsRowSaysAndLeadsBackToTheMap) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.root().currentScreen()->gotoScreenLabel("HOSPITAL");
+    g.play("wait 1\n");
+    ASSERT_EQ(g.label(), "HOSPITAL");
+    auto* hospital = dynamic_cast<game::Hospital*>(g.root().currentScreen());
+    ASSERT_NE(hospital, nullptr);
+    ASSERT_NE(hospital->babyContainer, nullptr);
+    EXPECT_TRUE(hospital->babyContainer->contains(Data::global_baby()));
+    EXPECT_EQ(Data::global_baby()->scaleX(), 1.2);
+    // The screen's node is named by its label, so a path reaches into it.
+    ASSERT_EQ(g.play("tap root/HOSPITAL/goto_MapScreen\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "MapScreen");
 }
