@@ -85,21 +85,21 @@ void MainScreen::initGeneralButtons() {
     if (auto* more = childByName(MORE_GAMES))
         more->on(eng::EventType::Tap,
                  [](eng::Event&) {
-                     playSound("Tap");
+                     playSound(snd::Tap);
                      showOverlay("ad_mc2");
                  },
                  self);
     if (auto* fb = childByName(FACEBOOK))
         fb->on(eng::EventType::Tap,
                [](eng::Event&) {
-                   playSound("Tap");
+                   playSound(snd::Tap);
                    moreGames(Data::facebookLink);
                },
                self);
     if (auto* shop = childByName("shop"))
         shop->on(eng::EventType::Tap,
                  [](eng::Event&) {
-                     playSound("PopIn");
+                     playSound(snd::PopIn);
                      showOverlay("items_shop");
                  },
                  self);

@@ -81,7 +81,7 @@ void Navigator::gotoScreen(MainScreen& from, eng::DisplayObject* control) {
     from.current_target = control;
     from.target_framelabel = GeneralProperties::field(control->name(), 1);
     eng::Runtime::get().tweens().killAll();
-    Sounds::playCustomSound("Tap");
+    Sounds::playCustomSound(snd::Tap);
     start(from);
 }
 
@@ -103,7 +103,7 @@ void Navigator::gotoNeed(MainScreen& from, eng::DisplayObject* control) {
     screen->target_framelabel = label;
     if (!Needs::isSleeping && screen->baby) screen->baby->resumeChar();
     eng::Runtime::get().tweens().killAll();
-    Sounds::playCustomSound("Tap");
+    Sounds::playCustomSound(snd::Tap);
     // The screen being left performs the move, whoever was touched.
     start(*screen);
 }

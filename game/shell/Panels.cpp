@@ -28,7 +28,7 @@ void LevelUp::initScreen() {
 }
 
 void LevelUp::updatePanelLevel() {
-    Sounds::playCustomSound("LvlUp");
+    Sounds::playCustomSound(snd::LvlUp);
     if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
         t->setText(std::to_string(Data::currentCharacterLevel));
     eng::TweenVars v;
@@ -55,7 +55,7 @@ void NoMoney::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] { close(); });
     wire("open_minigames", [this] {
-        Sounds::playCustomSound("PopIn");
+        Sounds::playCustomSound(snd::PopIn);
         close();
         if (Shell* r = root())
             if (auto* menu = r->overlay("minigames_panel")) menu->setVisible(true);
@@ -63,7 +63,7 @@ void NoMoney::initScreen() {
 }
 
 void NoMoney::close() {
-    Sounds::playCustomSound("Tap");
+    Sounds::playCustomSound(snd::Tap);
     hide();
 }
 
@@ -72,7 +72,7 @@ NeededNames NoDiamonds::neededNames() const { return addNames(MainScreen::needed
 void NoDiamonds::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         hide();
     });
 }
@@ -108,13 +108,13 @@ void RatePanel::initScreen() {
     };
     tapOn("rate", [](eng::DisplayObject*) { showRate(); });
     tapOn("later", [this](eng::DisplayObject*) {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         setVisible(false);
     });
     if (auto* choice = dynamic_cast<eng::Clip*>(find("choice"))) {
         choice->gotoAndStop(1);
         tapOn("choice", [choice](eng::DisplayObject*) {
-            Sounds::playCustomSound("Tap");
+            Sounds::playCustomSound(snd::Tap);
             const bool ticked = choice->currentFrame() == 1;
             choice->gotoAndStop(ticked ? 2 : 1);
             Data::rateChoice = !ticked;
@@ -124,7 +124,7 @@ void RatePanel::initScreen() {
 }
 
 void RatePanel::showRate() {
-    Sounds::playCustomSound("Tap");
+    Sounds::playCustomSound(snd::Tap);
     eng::Runtime::get().openLink(storePage);
     if (Shell* r = root())
         if (auto* p = r->overlay("rate_mc")) p->setVisible(false);
@@ -137,7 +137,7 @@ NeededNames Credits::neededNames() const { return addNames(MainScreen::neededNam
 void Credits::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         hide();
     });
 }
@@ -147,11 +147,11 @@ NeededNames ComingSoon::neededNames() const { return addNames(MainScreen::needed
 void ComingSoon::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         hide();
     });
     wire("rate", [this] {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         hide();
         RatePanel::showRate();
     });
@@ -165,7 +165,7 @@ void AdsNotAvailable::initScreen() {
         c->setTouchChildren(false);
         c->on(eng::EventType::Tap,
               [this](eng::Event&) {
-                  Sounds::playCustomSound("Tap");
+                  Sounds::playCustomSound(snd::Tap);
                   setVisible(false);
               },
               watch());
