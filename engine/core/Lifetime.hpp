@@ -2,6 +2,7 @@
 // Lifetime tokens: anything that calls back into an object (tweens, delayed calls, listeners)
 // holds a Watch on it and is skipped and dropped once the object is gone. Every such callback
 // names its owner (an Owner has no default), and `Unowned` marks the rare static handler.
+#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <functional>
@@ -58,7 +59,8 @@ concept Watchable = requires(const T& t) {
 class Owner {
 public:
     Owner(Unowned u) : w_(u) {}
-    Owner(Watch w) : w_(std::move(w)) {}
+    /// `w` must observe something: a default Watch would make a handler that never runs.
+    Owner(Watch w) : w_(std::move(w)) { assert(w_.owned() || w_.alive()); }
     template <Watchable T>
     Owner(const T& object) : w_(object.watch()) {}
     [[nodiscard]] const Watch& watch() const { return w_; }
