@@ -2,9 +2,11 @@
 """Each generator in tools/art must reproduce the scene JSON committed beside it byte for byte,
 so an edit made to the JSON alone (lost at the next run of the generator) fails here.
 
-Every generator runs on its own in a scratch copy of the repository's layout: tools/art is
-copied, the rest of assets/ is linked read-only in, and assets/scenes starts empty, so what the
-generator writes is exactly what it makes. Usage: art_generators_test.py [REPO_ROOT]"""
+Every generator runs on its own in a scratch copy of the repository's layout: tools/art and the
+rest of assets/ are copied, and assets/scenes starts empty, so what the generator writes is
+exactly what it makes, and nothing it writes reaches the repository. Whatever it leaves under
+assets/ (scenes, and pictures if it draws any) must be what is committed.
+Usage: art_generators_test.py [REPO_ROOT]"""
 import filecmp
 import os
 import shutil
@@ -26,10 +28,15 @@ def scratch_repo(tmp):
     """The layout a generator expects, with an empty assets/scenes for it to write into."""
     shutil.copytree(ART_TOOLS, os.path.join(tmp, "tools", "art"),
                     ignore=shutil.ignore_patterns("__pycache__"))
+    shutil.copytree(os.path.join(ROOT, "assets"), os.path.join(tmp, "assets"),
+                    ignore=lambda d, names: ["scenes"] if os.path.samefile(d, os.path.join(ROOT, "assets")) else [])
     os.makedirs(os.path.join(tmp, "assets", "scenes"))
-    for entry in os.listdir(os.path.join(ROOT, "assets")):
-        if entry != "scenes":
-            os.symlink(os.path.join(ROOT, "assets", entry), os.path.join(tmp, "assets", entry))
+
+
+def files_under(top):
+    for d, _, names in os.walk(top):
+        for n in names:
+            yield os.path.relpath(os.path.join(d, n), top)
 
 
 class ArtGenerators(unittest.TestCase):
@@ -43,16 +50,16 @@ class ArtGenerators(unittest.TestCase):
                 run = subprocess.run([sys.executable, os.path.join(tmp, "tools", "art", gen)],
                                      cwd=tmp, capture_output=True, text=True, timeout=600)
                 self.assertEqual(run.returncode, 0, "%s failed:\n%s" % (gen, run.stderr))
-                written = sorted(os.listdir(os.path.join(tmp, "assets", "scenes")))
-                self.assertTrue(written, "%s wrote nothing into assets/scenes" % gen)
-                for name in written:
-                    committed = os.path.join(ROOT, "assets", "scenes", name)
-                    made = os.path.join(tmp, "assets", "scenes", name)
+                self.assertTrue(os.listdir(os.path.join(tmp, "assets", "scenes")),
+                                "%s wrote nothing into assets/scenes" % gen)
+                for name in sorted(files_under(os.path.join(tmp, "assets"))):
+                    committed = os.path.join(ROOT, "assets", name)
+                    made = os.path.join(tmp, "assets", name)
                     self.assertTrue(os.path.exists(committed),
-                                    "%s writes assets/scenes/%s, which is not in the repository" % (gen, name))
+                                    "%s writes assets/%s, which is not in the repository" % (gen, name))
                     self.assertTrue(filecmp.cmp(made, committed, shallow=False),
-                                    "assets/scenes/%s differs from what %s writes: edit the generator and "
-                                    "run it, not the JSON" % (name, gen))
+                                    "assets/%s differs from what %s writes: edit the generator and "
+                                    "run it, not the file" % (name, gen))
 
 
 if __name__ == "__main__":
