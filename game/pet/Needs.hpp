@@ -81,7 +81,7 @@ public:
     static void initTimer();
     /// Writes the store, redraws the indicators and restarts their label cycles.
     static void updateNeeds();
-    /// Writes the ten keys of the store and flushes it.
+    /// Writes the ten keys of the store; it reaches the disk at the end of the tick.
     static void setNeeds();
     /// The catch-up decay over the whole minutes since savedTime.
     static void handleNeeds();

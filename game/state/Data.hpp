@@ -122,7 +122,7 @@ public:
     static void reset();
     /// Loads the 24 keys of the main store that are present.
     static void initData();
-    /// Writes the 24 keys in order and flushes the store.
+    /// Writes the 24 keys in order; the store reaches the disk at the end of the tick.
     static void saveData();
     /// Every field back to its default (a fresh run); drops the character.
     static void restoreDefaults();
