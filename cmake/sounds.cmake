@@ -30,3 +30,17 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tests/tools/sfxgen_test.cpp)
   add_dependencies(sfxgen_tests sfxgen)
   gtest_discover_tests(sfxgen_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endif()
+
+# The game names its sounds with compile-time constants that must match a recipe: the recipe
+# names are written into a header the constants are checked against, so an unknown name does not
+# build. Rewritten only when the set of recipes changes.
+set(SOUND_NAMES_INC ${CMAKE_BINARY_DIR}/generated/game/base/SoundRecipes.inc)
+set(SOUND_NAMES_TEXT "// Generated from assets/sounds/*.json by cmake/sounds.cmake; do not edit.\n")
+foreach(recipe ${SOUND_RECIPES})
+  get_filename_component(sound_name ${recipe} NAME_WE)
+  string(APPEND SOUND_NAMES_TEXT "\"${sound_name}\",\n")
+endforeach()
+file(CONFIGURE OUTPUT ${SOUND_NAMES_INC} CONTENT "${SOUND_NAMES_TEXT}" @ONLY)
+if(TARGET burrow_game)
+  target_include_directories(burrow_game PUBLIC ${CMAKE_BINARY_DIR}/generated)
+endif()

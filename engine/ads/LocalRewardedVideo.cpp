@@ -27,7 +27,7 @@ std::unique_ptr<TextField> caption(const std::string& name, const std::string& t
 }  // namespace
 
 LocalRewardedVideo::~LocalRewardedVideo() {
-    if (overlayWatch_.alive() && overlay_) overlay_->removeFromParent();
+    if (overlay_) overlay_->removeFromParent();
 }
 
 void LocalRewardedVideo::request(const std::string& unitId, const AdRequest& settings) {
@@ -89,7 +89,6 @@ void LocalRewardedVideo::show() {
     DisplayObject* closeButton = overlay->addChild(std::move(closeHolder));
 
     overlay_ = stage_.addChild(std::move(overlay));
-    overlayWatch_ = overlay_->watch();
     const Watch self = life_.watch();
     closeButton->on(EventType::Tap, [this](Event&) { close(); }, self);
 
@@ -113,7 +112,7 @@ void LocalRewardedVideo::show() {
                 }
             }
         },
-        overlayWatch_);
+        *overlay_.get());
     opened.emit();
 }
 
@@ -121,7 +120,6 @@ void LocalRewardedVideo::close() {
     if (!showing()) return;
     auto gone = overlay_->removeFromParent();
     overlay_ = nullptr;
-    overlayWatch_ = {};
     gone.reset();
     played_ = false;
     closed.emit("rewarded");

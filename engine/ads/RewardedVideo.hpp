@@ -51,7 +51,7 @@ public:
     void show() override;
 
     /// An empty watch counts as alive, so "no overlay yet" must be asked for explicitly.
-    [[nodiscard]] bool showing() const { return overlayWatch_.owned() && overlayWatch_.alive(); }
+    [[nodiscard]] bool showing() const { return overlay_.get() != nullptr; }
     /// The last request's settings (tests check every request is child-directed).
     [[nodiscard]] const AdRequest& lastRequest() const { return last_; }
     [[nodiscard]] int requests() const { return requests_; }
@@ -66,8 +66,7 @@ private:
     std::string appId_;
     AdRequest last_;
     int requests_ = 0;
-    DisplayObject* overlay_ = nullptr;
-    Watch overlayWatch_;
+    Ref<DisplayObject> overlay_;
     Lifetime life_;
 };
 

@@ -41,6 +41,9 @@ public:
     /// After the last firing of a counted timer.
     Signal<Timer&> onComplete;
 
+    /// A watch that ends when this timer is destroyed.
+    [[nodiscard]] Watch watch() const { return life_.watch(); }
+
     /// Advances this timer; the timer registry calls it. Fires once per whole interval passed.
     void advance(double dtMs);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/display/DisplayObject.hpp"
 
@@ -37,8 +38,8 @@ struct Tweens::Item {
     std::vector<Prop> props;
     std::function<void(double)> set;  ///< value tweens
     std::function<void()> call;       ///< delayed calls
-    std::function<void()> onStart;
-    std::function<void()> onComplete;
+    Callback onStart;
+    Callback onComplete;
     bool started = false;
     bool dead = false;
 
@@ -101,6 +102,19 @@ struct Tweens::Item {
     }
 };
 
+namespace {
+
+/// A misspelt property would tween nothing without a word: refuse it when the tween is made.
+void checkProperties(const DisplayObject& target, const TweenVars& vars) {
+    for (auto& [name, v] : vars.to) {
+        (void)v;
+        if (!target.property(name))
+            throw std::invalid_argument("tween of \"" + target.name() + "\": no property \"" + name + "\"");
+    }
+}
+
+}  // namespace
+
 Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
 
@@ -112,6 +126,7 @@ TweenId Tweens::add(Item item) {
 }
 
 TweenId Tweens::to(DisplayObject& target, Seconds duration, TweenVars vars) {
+    checkProperties(target, vars);
     Item it;
     it.kind = Item::Kind::Tween;
     it.target = &target;
@@ -122,6 +137,7 @@ TweenId Tweens::to(DisplayObject& target, Seconds duration, TweenVars vars) {
 }
 
 TweenId Tweens::from(DisplayObject& target, Seconds duration, TweenVars vars) {
+    checkProperties(target, vars);
     Item it;
     it.kind = Item::Kind::Tween;
     it.target = &target;
@@ -138,11 +154,11 @@ TweenId Tweens::from(DisplayObject& target, Seconds duration, TweenVars vars) {
     return add(std::move(it));
 }
 
-TweenId Tweens::value(Watch owner, Seconds duration, double a, double b, std::function<void(double)> set,
+TweenId Tweens::value(Owner owner, Seconds duration, double a, double b, std::function<void(double)> set,
                       TweenVars vars) {
     Item it;
     it.kind = Item::Kind::Value;
-    it.life = std::move(owner);
+    it.life = owner.watch();
     it.takeVars(duration, vars);
     it.through.reset();
     it.startKnown = true;
@@ -151,10 +167,10 @@ TweenId Tweens::value(Watch owner, Seconds duration, double a, double b, std::fu
     return add(std::move(it));
 }
 
-TweenId Tweens::delayedCall(Seconds delay, std::function<void()> fn, Watch owner) {
+TweenId Tweens::delayedCall(Seconds delay, std::function<void()> fn, Owner owner) {
     Item it;
     it.kind = Item::Kind::Call;
-    it.life = std::move(owner);
+    it.life = owner.watch();
     it.delay = std::max(0.0, delay.value);
     it.call = std::move(fn);
     return add(std::move(it));
@@ -178,8 +194,8 @@ void Tweens::killTweensOf(const DisplayObject& target) {
     killIf([&w](const Item& it) { return it.isTween() && it.life.sameOwner(w); });
 }
 
-void Tweens::killDelayedCallsOf(const Watch& owner) {
-    killIf([&owner](const Item& it) { return !it.isTween() && it.life.sameOwner(owner); });
+void Tweens::killDelayedCallsOf(const Owner& owner) {
+    killIf([&owner](const Item& it) { return !it.isTween() && it.life.sameOwner(owner.watch()); });
 }
 
 void Tweens::killAll(bool tweens, bool delayedCalls) {

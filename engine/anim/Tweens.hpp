@@ -28,10 +28,11 @@ struct TweenVars {
     /// x and y travel a quadratic curve through this point (reached halfway through the eased
     /// progress) instead of a straight line; a coordinate not in `to` comes back to its start.
     std::optional<Vec2> through;
-    /// Once, when the delay ends, before the first value is set.
-    std::function<void()> onStart;
-    /// Once, after the final values (after the last run); never for a killed or dropped tween.
-    std::function<void()> onComplete;
+    /// Once, when the delay ends, before the first value is set; skipped once its owner is gone.
+    Callback onStart;
+    /// Once, after the final values (after the last run); never for a killed or dropped tween,
+    /// nor once its owner is gone.
+    Callback onComplete;
 };
 
 class Tweens {
@@ -43,22 +44,23 @@ public:
 
     /// Tweens properties of `target` from their current values (read when the tween starts,
     /// after its delay) to `vars.to`; the last update sets them exactly. A zero duration lands at
-    /// the next update. Items made during an update start counting at the next one.
+    /// the next update. Items made during an update start counting at the next one. A property
+    /// the target does not have throws std::invalid_argument naming it.
     TweenId to(DisplayObject& target, Seconds duration, TweenVars vars);
     /// Tweens from the values in `vars.to` to the current ones (sets the former at once).
     TweenId from(DisplayObject& target, Seconds duration, TweenVars vars);
     /// Tweens a plain number: calls `set` with values from `a` to `b`. Dropped when `owner` is gone.
-    TweenId value(Watch owner, Seconds duration, double a, double b, std::function<void(double)> set,
+    TweenId value(Owner owner, Seconds duration, double a, double b, std::function<void(double)> set,
                   TweenVars vars = {});
     /// Calls `fn` after `delay` of game time; dropped when `owner` is gone.
-    TweenId delayedCall(Seconds delay, std::function<void()> fn, Watch owner = {});
+    TweenId delayedCall(Seconds delay, std::function<void()> fn, Owner owner);
 
     /// Stops one tween or call without completing it.
     void kill(TweenId id);
     /// Stops every tween of an object, value tweens it owns included (not its delayed calls).
     void killTweensOf(const DisplayObject& target);
     /// Stops every delayed call tied to `owner`.
-    void killDelayedCallsOf(const Watch& owner);
+    void killDelayedCallsOf(const Owner& owner);
     /// Stops everything: tweens, delayed calls or both.
     void killAll(bool tweens = true, bool delayedCalls = true);
     /// Freezes every tween and call (a pause from a callback also stops the rest of that update).

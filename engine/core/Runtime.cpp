@@ -128,9 +128,9 @@ void Runtime::post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
-void Runtime::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, Watch owner) {
+void Runtime::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, Owner owner) {
     std::erase_if(dumpSections_, [&](const DumpSection& s) { return s.key == key; });
-    dumpSections_.push_back({key, std::move(fn), std::move(owner)});
+    dumpSections_.push_back({key, std::move(fn), owner.watch()});
 }
 
 nlohmann::json Runtime::dumpTree(const DisplayObject& o) {

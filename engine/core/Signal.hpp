@@ -1,6 +1,6 @@
 #pragma once
-// A list of handlers, each optionally tied to an owner's lifetime. Emitting is safe while
-// handlers connect, disconnect or destroy their owners.
+// A list of handlers, each tied to an owner's lifetime (or explicitly Unowned). Emitting is safe
+// while handlers connect, disconnect or destroy their owners.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -17,8 +17,8 @@ public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler; it is dropped once `owner` is gone.
-    ConnectionId connect(Handler fn, Watch owner = {}) {
-        slots_.push_back({++nextId_, std::move(fn), std::move(owner), true});
+    ConnectionId connect(Handler fn, Owner owner) {
+        slots_.push_back({++nextId_, std::move(fn), owner.watch(), true});
         return nextId_;
     }
     /// Removes one handler; unknown ids are ignored.
@@ -28,9 +28,9 @@ public:
         compact();
     }
     /// Removes every handler tied to `owner`.
-    void disconnectOwner(const Watch& owner) {
+    void disconnectOwner(const Owner& owner) {
         for (auto& s : slots_)
-            if (s.owner.sameOwner(owner)) s.live = false;
+            if (s.owner.sameOwner(owner.watch())) s.live = false;
         compact();
     }
     void clear() {
@@ -38,7 +38,7 @@ public:
         compact();
     }
     /// Calls the live handlers in the order they connected; ones added during the call wait for the next.
-    void emit(Args... args) { emitGuarded(Watch{}, args...); }
+    void emit(Args... args) { emitGuarded(Watch(Unowned{}), args...); }
     /// As emit, for a signal that lives inside `host`: stops at once if a handler destroys the host.
     void emitGuarded(const Watch& host, Args... args) {
         ++depth_;

@@ -64,7 +64,6 @@ Clip::Clip(const Library& lib, const ClipSymbol& sym, std::string name)
     : DisplayObject(std::move(name)), lib_(&lib), sym_(&sym) {
     playing_ = sym.totalFrames > 1;
     layerObjects_.assign(sym.layers.size(), nullptr);
-    layerWatches_.assign(sym.layers.size(), Watch{});
     layerPresent_.assign(sym.layers.size(), false);
     applyTimeline();
 }
@@ -77,7 +76,6 @@ Clip::Clip(const Library& lib, std::string_view symbolName, std::string name) : 
         sym_ = cs;
         playing_ = cs->totalFrames > 1;
         layerObjects_.assign(cs->layers.size(), nullptr);
-        layerWatches_.assign(cs->layers.size(), Watch{});
         layerPresent_.assign(cs->layers.size(), false);
         applyTimeline();
     } else if (auto art = lib.create(symbolName)) {
@@ -198,14 +196,13 @@ void Clip::applyTimeline() {
     for (std::size_t i = 0; i < sym_->layers.size(); ++i) {
         const Layer& layer = sym_->layers[i];
         const bool present = frame_ >= layer.from && frame_ <= layer.to;
-        DisplayObject* obj = layerWatches_[i].alive() ? layerObjects_[i] : nullptr;
+        DisplayObject* obj = layerObjects_[i];
         // Code may have taken the instance elsewhere; then it is no longer the timeline's.
         if (obj && obj->parent() != this) obj = nullptr;
 
         if (!present) {
             if (obj) removeChild(obj);
             layerObjects_[i] = nullptr;
-            layerWatches_[i] = {};
             layerPresent_[i] = false;
             continue;
         }
@@ -217,7 +214,7 @@ void Clip::applyTimeline() {
             // Above the nearest lower layer's instance, so layers keep their drawing order.
             std::size_t at = 0;
             for (std::size_t j = i; j-- > 0;) {
-                DisplayObject* below = layerWatches_[j].alive() ? layerObjects_[j] : nullptr;
+                DisplayObject* below = layerObjects_[j];
                 if (below && below->parent() == this) {
                     at = static_cast<std::size_t>(childIndex(below)) + 1;
                     break;
@@ -225,7 +222,6 @@ void Clip::applyTimeline() {
             }
             obj = addChildAt(std::move(made), at);
             layerObjects_[i] = obj;
-            layerWatches_[i] = obj->watch();
         }
         if (!obj) continue;
         if (!obj->placedByCode()) {

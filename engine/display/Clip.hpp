@@ -68,8 +68,7 @@ private:
     bool playing_ = false;
     bool pendingEnter_ = true;  ///< frame 1's actions wait for the first tick, as timelines do
     std::map<int, FrameAction> actions_;
-    std::vector<DisplayObject*> layerObjects_;  ///< one slot per layer; null when absent
-    std::vector<Watch> layerWatches_;
+    std::vector<Ref<DisplayObject>> layerObjects_;  ///< one slot per layer; null when absent
     std::vector<bool> layerPresent_;  ///< the layer's span held the previous frame shown
 };
 

@@ -1,6 +1,8 @@
 #include "engine/display/DisplayObject.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 
 #include "engine/display/Stage.hpp"
 
@@ -108,18 +110,66 @@ bool DisplayObject::contains(const DisplayObject* other) const {
     return false;
 }
 
-DisplayObject* DisplayObject::childByName(std::string_view n) const {
+namespace {
+
+/// The art lacking a name is otherwise silent: a debug build says so, once per name (where it was
+/// first missed), so the optional controls every screen probes for do not flood the output.
+struct LookupMisses {
+    std::function<void(const std::string&)> log;
+    std::set<std::string> told;
+};
+
+LookupMisses& lookupMisses() {
+#ifdef NDEBUG
+    static LookupMisses m;
+#else
+    static LookupMisses m{[](const std::string& line) { std::fprintf(stderr, "burrow: %s\n", line.c_str()); }, {}};
+#endif
+    return m;
+}
+
+}  // namespace
+
+void DisplayObject::setLookupMissLog(std::function<void(const std::string&)> log) {
+    lookupMisses() = {std::move(log), {}};
+}
+
+void DisplayObject::missed(std::string_view n) const {
+    LookupMisses& m = lookupMisses();
+    if (!m.log) return;
+    if (!m.told.insert(std::string(n)).second) return;
+    // Names from the top of this object's tree (the stage left out) down to it.
+    std::string where;
+    for (const DisplayObject* o = this; o && o != stage_; o = o->parent_)
+        where = where.empty() ? o->name_ : o->name_ + '/' + where;
+    if (where.empty()) where = name_;
+    m.log("no \"" + std::string(n) + "\" under \"" + where + "\"");
+}
+
+DisplayObject* DisplayObject::childNamed(std::string_view n) const {
     for (auto& c : children_)
         if (c->name_ == n) return c.get();
     return nullptr;
 }
 
-DisplayObject* DisplayObject::find(std::string_view n) const {
+DisplayObject* DisplayObject::findBelow(std::string_view n) const {
     for (auto& c : children_) {
         if (c->name_ == n) return c.get();
-        if (auto* f = c->find(n)) return f;
+        if (auto* f = c->findBelow(n)) return f;
     }
     return nullptr;
+}
+
+DisplayObject* DisplayObject::childByName(std::string_view n) const {
+    DisplayObject* c = childNamed(n);
+    if (!c) missed(n);
+    return c;
+}
+
+DisplayObject* DisplayObject::find(std::string_view n) const {
+    DisplayObject* f = findBelow(n);
+    if (!f) missed(n);
+    return f;
 }
 
 std::vector<DisplayObject*> DisplayObject::findAll(std::string_view n) const {
@@ -135,13 +185,15 @@ std::vector<DisplayObject*> DisplayObject::findAll(std::string_view n) const {
 }
 
 DisplayObject* DisplayObject::findPath(std::string_view p) const {
+    const std::string_view whole = p;
     const DisplayObject* cur = this;
     while (!p.empty() && cur) {
         auto slash = p.find('/');
         auto part = p.substr(0, slash);
-        if (!part.empty()) cur = cur->childByName(part);
+        if (!part.empty()) cur = cur->childNamed(part);
         p = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
     }
+    if (!cur) missed(whole);
     return const_cast<DisplayObject*>(cur);
 }
 
@@ -303,7 +355,7 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
 
 // --- events -------------------------------------------------------------------------------
 
-ConnectionId DisplayObject::on(EventType type, Listener fn, Watch owner) {
+ConnectionId DisplayObject::on(EventType type, Listener fn, Owner owner) {
     for (auto& l : listeners_)
         if (l->type == type) return l->signal.connect(std::move(fn), std::move(owner));
     listeners_.push_back(std::make_unique<Listeners>(Listeners{type, {}}));

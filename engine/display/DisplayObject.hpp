@@ -71,6 +71,10 @@ public:
     [[nodiscard]] T* findAs(std::string_view n) const { return dynamic_cast<T*>(find(n)); }
     /// Path of names from the stage down to this object, "a/b/c".
     [[nodiscard]] std::string path() const;
+    /// A debug aid: every lookup (childByName, find, findPath) that finds nothing is told to
+    /// `log` as one line, once per name (with the place it was first missed). Debug builds start with a log to stderr;
+    /// an empty function turns it off. Setting it forgets what was already told.
+    static void setLookupMissLog(std::function<void(const std::string&)> log);
 
     // --- placement ----------------------------------------------------------------------
     [[nodiscard]] double x() const { return x_; }
@@ -134,7 +138,7 @@ public:
     // --- events -------------------------------------------------------------------------
     /// Listens for an event at this object; the listener is dropped when `owner` is gone
     /// (and always with this object).
-    ConnectionId on(EventType type, Listener fn, Watch owner = {});
+    ConnectionId on(EventType type, Listener fn, Owner owner);
     void off(EventType type, ConnectionId id);
     void offAll(EventType type);
     /// Sends an event to its target and up through the parents.
@@ -163,6 +167,10 @@ protected:
 
 private:
     friend class Stage;
+    [[nodiscard]] DisplayObject* childNamed(std::string_view n) const;
+    [[nodiscard]] DisplayObject* findBelow(std::string_view n) const;
+    /// Tells the lookup-miss log that `n` is not below this object.
+    void missed(std::string_view n) const;
     void attachTo(DisplayObject* parent);
     void setStageRecursive(Stage* s);
     void markTransformDirty();

@@ -13,7 +13,7 @@ Stage::~Stage() {
 
 void Stage::collect(const DisplayObject& o) {
     for (const auto& c : o.children_) {
-        walk_.emplace_back(c.get(), c->watch());
+        walk_.emplace_back(c.get());
         collect(*c);
     }
 }
@@ -23,8 +23,8 @@ void Stage::advanceClips() {
     // keeps its room from tick to tick.
     walk_.clear();
     collect(*this);
-    for (auto& [o, w] : walk_)
-        if (w.alive() && o->stage() == this) o->advanceFrame();
+    for (auto& r : walk_)
+        if (DisplayObject* o = r; o && o->stage() == this) o->advanceFrame();
     walk_.clear();
 }
 

@@ -29,7 +29,7 @@ public:
 private:
     void collect(const DisplayObject& o);
     bool dirty_ = true;
-    std::vector<std::pair<DisplayObject*, Watch>> walk_;
+    std::vector<Ref<DisplayObject>> walk_;
 };
 
 }  // namespace eng

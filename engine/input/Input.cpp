@@ -54,21 +54,20 @@ void Input::pointerDown(Vec2 p, double nowMs) {
     down_ = true;
     DisplayObject* t = hitTarget(p);
     pressTarget_ = t;
-    pressWatch_ = t->watch();
     send(t, EventType::Press, p);
 }
 
 void Input::pointerMove(Vec2 p) {
     pointer_ = p;
-    if (drag_ && dragWatch_.alive()) {
-        DisplayObject* parent = drag_->parent();
+    if (DisplayObject* dragged = drag_) {
+        DisplayObject* parent = dragged->parent();
         Vec2 local = parent ? parent->globalToLocal(p) : p;
         Vec2 pos = local - dragOffset_;
         if (dragLimits_) {
             pos.x = std::clamp(pos.x, dragLimits_->x, dragLimits_->right());
             pos.y = std::clamp(pos.y, dragLimits_->y, dragLimits_->bottom());
         }
-        drag_->setPosition(pos.x, pos.y);
+        dragged->setPosition(pos.x, pos.y);
     }
     send(hitTarget(p), EventType::Move, p);
 }
@@ -78,10 +77,9 @@ void Input::pointerUp(Vec2 p, double nowMs) {
     down_ = false;
     DisplayObject* released = hitTarget(p);
     Watch releasedWatch = released->watch();
-    DisplayObject* pressed = pressWatch_.alive() ? pressTarget_ : nullptr;
-    Watch pressedWatch = pressWatch_;
+    DisplayObject* pressed = pressTarget_;
+    Watch pressedWatch = pressed ? pressed->watch() : Watch{};
     pressTarget_ = nullptr;
-    pressWatch_ = {};
 
     send(released, EventType::Release, p);
     // A release handler may have discarded either object.
@@ -96,13 +94,11 @@ void Input::pointerUp(Vec2 p, double nowMs) {
     Watch tapWatch = tapTarget->watch();
     send(tapTarget, EventType::Tap, p);
     if (!tapWatch.alive()) return;
-    if (lastTapWatch_.alive() && lastTap_ == tapTarget && nowMs - lastTapMs_ <= DOUBLE_TAP_MS) {
+    if (lastTap_.get() == tapTarget && nowMs - lastTapMs_ <= DOUBLE_TAP_MS) {
         lastTap_ = nullptr;
-        lastTapWatch_ = {};
         send(tapTarget, EventType::DoubleTap, p);
     } else {
         lastTap_ = tapTarget;
-        lastTapWatch_ = tapWatch;
         lastTapMs_ = nowMs;
     }
 }
@@ -118,7 +114,6 @@ bool Input::key(const std::string& name) {
 
 void Input::startDrag(DisplayObject& obj, bool lockCentre, std::optional<Rect> limits) {
     drag_ = &obj;
-    dragWatch_ = obj.watch();
     dragLimits_ = limits;
     DisplayObject* parent = obj.parent();
     Vec2 local = parent ? parent->globalToLocal(pointer_) : pointer_;
@@ -127,9 +122,8 @@ void Input::startDrag(DisplayObject& obj, bool lockCentre, std::optional<Rect> l
 
 void Input::stopDrag() {
     drag_ = nullptr;
-    dragWatch_ = {};
 }
 
-DisplayObject* Input::dragged() const { return dragWatch_.alive() ? drag_ : nullptr; }
+DisplayObject* Input::dragged() const { return drag_; }
 
 }  // namespace eng

@@ -41,13 +41,10 @@ private:
     Stage& stage_;
     Vec2 pointer_;
     bool down_ = false;
-    DisplayObject* pressTarget_ = nullptr;
-    Watch pressWatch_;
-    DisplayObject* lastTap_ = nullptr;
-    Watch lastTapWatch_;
+    Ref<DisplayObject> pressTarget_;
+    Ref<DisplayObject> lastTap_;
     double lastTapMs_ = -1e18;
-    DisplayObject* drag_ = nullptr;
-    Watch dragWatch_;
+    Ref<DisplayObject> drag_;
     Vec2 dragOffset_;
     std::optional<Rect> dragLimits_;
 };

@@ -28,7 +28,7 @@ MusicHandler::~MusicHandler() {
 MusicHandler* MusicHandler::current() { return instance; }
 
 void MusicHandler::startMusic(double volume) {
-    sound().playMusic(currentMusic, volume, 0);
+    sound().playMusic(currentMusic.str(), volume, 0);
     musicChannel = true;
 }
 

@@ -3,6 +3,7 @@
 // ends, at volume 0 while muted. It is the root overlay "music_handler".
 #include <string>
 
+#include "game/base/SoundAsset.hpp"
 #include "game/base/GeneralProperties.hpp"
 
 namespace game {
@@ -23,7 +24,7 @@ public:
     /// Applies `Sounds::musicVolume` (after the sound settings were read).
     void updateOnce();
 
-    std::string currentMusic = "MusicDay";
+    SoundAsset currentMusic = snd::MusicDay;
     /// True once the track has been started (the engine has one music channel).
     bool musicChannel = false;
     double currentVolume = 1;

@@ -12,8 +12,8 @@ constexpr int LOOPS = 9999;
 eng::Sound& sound() { return eng::Runtime::get().sound(); }
 
 /// Starts an effect and makes it the current one; `startVolume` is what it starts at.
-void startEffect(const std::string& asset, double startVolume, int loops) {
-    const eng::ChannelId ch = sound().play(asset, startVolume, loops);
+void startEffect(SoundAsset asset, double startVolume, int loops) {
+    const eng::ChannelId ch = sound().play(asset.str(), startVolume, loops);
     Sounds::currentSC = ch;
     Sounds::currentSCVolume = 0;
     if (ch == 0) return;  // nothing started: there is nothing to stop or change later
@@ -23,9 +23,9 @@ void startEffect(const std::string& asset, double startVolume, int loops) {
 
 }  // namespace
 
-void Sounds::playCustomSound(const std::string& asset) { startEffect(asset, effectsVolume, 0); }
+void Sounds::playCustomSound(SoundAsset asset) { startEffect(asset, effectsVolume, 0); }
 
-void Sounds::playCustomLoopSound(const std::string& asset) { startEffect(asset, 0, LOOPS); }
+void Sounds::playCustomLoopSound(SoundAsset asset) { startEffect(asset, 0, LOOPS); }
 
 void Sounds::stopSound() {
     if (currentSC != 0) sound().stop(currentSC);
@@ -45,7 +45,7 @@ void Sounds::resumeSound() {
     currentSCVolume = effectsVolume;
 }
 
-void Sounds::startSnor() { snorSC = sound().play("Snor", effectsVolume, LOOPS); }
+void Sounds::startSnor() { snorSC = sound().play(snd::Snor.str(), effectsVolume, LOOPS); }
 
 void Sounds::stopSnor() {
     if (snorSC != 0) sound().stop(snorSC);

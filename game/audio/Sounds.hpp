@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/Sound.hpp"
+#include "game/base/SoundAsset.hpp"
 
 namespace game {
 
@@ -16,9 +17,9 @@ public:
     static inline double currentSCVolume = 0;
 
     /// Starts an asset once at the effects volume; it becomes the current effect.
-    static void playCustomSound(const std::string& asset);
+    static void playCustomSound(SoundAsset asset);
     /// Starts an asset repeating 9999 times at the effects volume; it becomes the current effect.
-    static void playCustomLoopSound(const std::string& asset);
+    static void playCustomLoopSound(SoundAsset asset);
     /// Stops the current effect, if any.
     static void stopSound();
     /// Silences the current effect while it is audible.

@@ -12,7 +12,7 @@ void GeneralButton::initScreen() {
 
 void GeneralButton::initGeneralButton() {
     stop();
-    on(eng::EventType::Tap, [](eng::Event&) { playSound("Tap"); });
+    on(eng::EventType::Tap, [](eng::Event&) { playSound(snd::Tap); }, *this);
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/display/Clip.hpp"
+#include "game/base/NeededNames.hpp"
+#include "game/base/SoundAsset.hpp"
 
 namespace game {
 
@@ -83,6 +85,9 @@ public:
     /// Runs once, when the object is first placed on the display. Overrides call the base first.
     virtual void init() {}
 
+    /// The instance names this class looks up in its art; overrides add theirs to the base's.
+    [[nodiscard]] virtual NeededNames neededNames() const { return {}; }
+
     /// The "_"-separated fields of a control name.
     [[nodiscard]] static std::vector<std::string> fields(std::string_view name);
     /// Field `i` of a control name, or empty.
@@ -96,11 +101,11 @@ public:
     [[nodiscard]] static Shell* root();
 
     /// Plays a sound effect through the game's effect player (silent until one is installed).
-    static void playSound(const std::string& asset) {
+    static void playSound(SoundAsset asset) {
         if (soundPlayer) soundPlayer(asset);
     }
     /// The effect player; the sound service installs itself here (Sounds::reset).
-    static inline void (*soundPlayer)(const std::string& asset) = nullptr;
+    static inline void (*soundPlayer)(SoundAsset asset) = nullptr;
 
 protected:
     void onStart() final { init(); }

@@ -38,6 +38,15 @@ MainScreen::MainScreen(std::string_view symbol, std::string name) : GeneralPrope
 
 MainScreen::~MainScreen() = default;
 
+NeededNames MainScreen::neededNames() const {
+    // Every control of the common start is optional: a screen without one lacks that feature.
+    return addNames(GeneralProperties::neededNames(),
+                    {mayLack("dark", "no night overlay"), mayLack("baby_container", "no pet on this screen"),
+                     mayLack(MORE_GAMES, "no promotion button: it comes with the promotion panel"),
+                     mayLack(FACEBOOK, "no link to the game's page"),
+                     mayLack("shop", "no shop button: it comes with the shop panels")});
+}
+
 void MainScreen::init() {
     GeneralProperties::init();
     initScreen();
@@ -76,21 +85,21 @@ void MainScreen::initGeneralButtons() {
     if (auto* more = childByName(MORE_GAMES))
         more->on(eng::EventType::Tap,
                  [](eng::Event&) {
-                     playSound("Tap");
+                     playSound(snd::Tap);
                      showOverlay("ad_mc2");
                  },
                  self);
     if (auto* fb = childByName(FACEBOOK))
         fb->on(eng::EventType::Tap,
                [](eng::Event&) {
-                   playSound("Tap");
+                   playSound(snd::Tap);
                    moreGames(Data::facebookLink);
                },
                self);
     if (auto* shop = childByName("shop"))
         shop->on(eng::EventType::Tap,
                  [](eng::Event&) {
-                     playSound("PopIn");
+                     playSound(snd::PopIn);
                      showOverlay("items_shop");
                  },
                  self);

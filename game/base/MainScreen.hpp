@@ -4,6 +4,7 @@
 // themselves belong to the root's navigator; the operations here forward to it.
 #include <string>
 
+#include "engine/core/Lifetime.hpp"
 #include "game/base/GeneralProperties.hpp"
 
 namespace game {
@@ -16,6 +17,7 @@ public:
     ~MainScreen() override;
 
     void init() override;
+    [[nodiscard]] NeededNames neededNames() const override;
     /// The common start; overrides call the base first, then start themselves.
     virtual void initScreen();
     /// Moves to the screen named by the control's second name field, behind the transition.
@@ -52,15 +54,17 @@ public:
     /// The label this screen object was built for (the root's current label when it was made).
     [[nodiscard]] const std::string& label() const { return label_; }
 
-    // Fields the screens use. (The dragged tool of the care screens, `currentButton`, its rest
-    // `initialX`/`initialY` and `stepCounter`, are the care base's.)
-    Baby* baby = nullptr;
-    eng::DisplayObject* babyContainer = nullptr;
+    // Fields the screens use. Those that point into art read as null once it is gone (a frame
+    // change, the screen's end), so a late handler never touches a destroyed object. (The
+    // dragged tool of the care screens, `currentButton`, its rest `initialX`/`initialY` and
+    // `stepCounter`, are the care base's.)
+    eng::Ref<Baby> baby;
+    eng::Ref<eng::DisplayObject> babyContainer;
     double babyX = 0, babyY = 0, babyScale = 1, babyRotation = 0;
-    eng::DisplayObject* darkLayer = nullptr;
-    eng::Clip* transitionClip = nullptr;
+    eng::Ref<eng::DisplayObject> darkLayer;
+    eng::Ref<eng::Clip> transitionClip;
     std::string target_framelabel;
-    eng::DisplayObject* current_target = nullptr;
+    eng::Ref<eng::DisplayObject> current_target;
 
 private:
     std::string label_;

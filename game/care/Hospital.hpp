@@ -9,6 +9,9 @@ class Hospital : public MainScreen {
 public:
     /// Its art is the symbol "HOSPITAL", with "baby_container" and "goto_MapScreen" in it.
     Hospital() : MainScreen(HOSPITAL_SCREEN) {}
+    [[nodiscard]] NeededNames neededNames() const override {
+        return addNames(MainScreen::neededNames(), {needs("baby_container"), needs("goto_MapScreen")});
+    }
 };
 
 }  // namespace game

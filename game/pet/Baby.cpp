@@ -97,6 +97,12 @@ Baby::Baby() : GeneralProperties("Baby"), idleTimer(eng::Millis{1000}, 5) { inst
 
 Baby::~Baby() = default;
 
+NeededNames Baby::neededNames() const {
+    return addNames(GeneralProperties::neededNames(),
+           {needs(HEAD_PART), needs(HEARTS), needs(std::string_view("bpart_tank_3/category_1")),
+            needs("bpart_head_1/eyes/color")});
+}
+
 void Baby::init() {
     GeneralProperties::init();
     initBaby();
@@ -110,7 +116,7 @@ void Baby::initBaby() {
     // The heart burst and the extras (shadow, little effects) are not the character: touches
     // pass through them to whatever lies beneath.
     for (auto* c : children()) {
-        const bool passThrough = c == heartsAnim || field(c->name(), 1) == EXTRA_TAG;
+        const bool passThrough = c == heartsAnim.get() || field(c->name(), 1) == EXTRA_TAG;
         if (!passThrough) continue;
         c->setTouchEnabled(false);
         c->setTouchChildren(false);
@@ -143,7 +149,7 @@ void Baby::installTimelineScripts() {
 
 eng::Clip* Baby::head() {
     // The timeline's first frame plays its face before the set-up has found the head.
-    return charHead ? charHead : dynamic_cast<eng::Clip*>(childByName(HEAD_PART));
+    return charHead ? charHead.get() : dynamic_cast<eng::Clip*>(childByName(HEAD_PART));
 }
 
 void Baby::playFace(const char* face) {
@@ -187,7 +193,7 @@ void Baby::extraIdle() {
         playFromLabel(HUNGRY_ANIM);
     } else if (Needs::energyValue <= MOOD_LOW) {
         playFromLabel(SLEEPY_ANIM);
-        Sounds::playCustomSound("Yawn");
+        Sounds::playCustomSound(snd::Yawn);
     } else {
         playFromLabel(Util::randInt(1, 2) == 1 ? HAPPY_ANIM : RELAX_ANIM);
     }
@@ -228,13 +234,13 @@ void Baby::initTouchAnimations() {
         if (zone == Zone::None) continue;
         const eng::ConnectionId id =
             part->on(eng::EventType::Tap, [this, zone](eng::Event& e) { onPartTap(zone, e); }, watch());
-        partTaps_.push_back({part, part->watch(), id});
+        partTaps_.push_back({part, id});
     }
 }
 
 void Baby::removeTouchAnimations() {
     for (const PartTap& t : partTaps_)
-        if (t.alive.alive()) t.part->off(eng::EventType::Tap, t.id);
+        if (t.part) t.part->off(eng::EventType::Tap, t.id);
     partTaps_.clear();
     tapsArmed_ = false;
 }
@@ -264,10 +270,10 @@ void Baby::onPartTap(Zone zone, const eng::Event& e) {
 }
 
 void Baby::playHitSounds() {
-    Sounds::playCustomSound("Ouch");
+    Sounds::playCustomSound(snd::Ouch);
     ++punchCounter_;
-    if (punchCounter_ % SUPER_PUNCH_EVERY == 0) Sounds::playCustomSound("SuperPunch");
-    else Sounds::playCustomSound(Util::randInt(1, 2) == 1 ? "Punch1" : "Punch2");
+    if (punchCounter_ % SUPER_PUNCH_EVERY == 0) Sounds::playCustomSound(snd::SuperPunch);
+    else Sounds::playCustomSound(Util::randInt(1, 2) == 1 ? snd::Punch1 : snd::Punch2);
 }
 
 // --- press and stroke -----------------------------------------------------------------------

@@ -65,6 +65,7 @@ public:
     ~Baby() override;
 
     void init() override;
+    [[nodiscard]] NeededNames neededNames() const override;
     /// The set-up, once, when first placed: faces, worn items, the idle, touch reactions.
     void initBaby();
 
@@ -103,9 +104,10 @@ public:
     /// A press is being followed for a stroke.
     [[nodiscard]] bool following() const { return following_; }
 
-    eng::Clip* charHead = nullptr;
-    eng::Clip* heartsAnim = nullptr;
-    eng::Clip* skinTank = nullptr;
+    // Parts of the art; each reads as null once its part is gone.
+    eng::Ref<eng::Clip> charHead;
+    eng::Ref<eng::Clip> heartsAnim;
+    eng::Ref<eng::Clip> skinTank;
     /// The 5-s wait before an extra idle: fires every 1000 ms, 5 times.
     eng::Timer idleTimer;
     /// Where the current press began, in the character's own coordinates.
@@ -115,8 +117,7 @@ public:
 private:
     enum class Zone { None, Head, Torso, LeftLeg, RightLeg };
     struct PartTap {
-        eng::DisplayObject* part;
-        eng::Watch alive;
+        eng::Ref<eng::DisplayObject> part;
         eng::ConnectionId id;
     };
 

@@ -12,8 +12,12 @@ BaseNeed::BaseNeed(std::string_view symbol) : MainScreen(symbol) {
     percentageText = percentage ? dynamic_cast<eng::TextField*>(percentage->find("per_text")) : nullptr;
     needName = find("need_name");
     if (needName) needName->setAlpha(0);
-    on(eng::EventType::Tap, [](eng::Event&) { Sounds::playCustomSound("Tap"); }, watch());
+    on(eng::EventType::Tap, [](eng::Event&) { Sounds::playCustomSound(snd::Tap); }, watch());
     startTween();
+}
+
+NeededNames BaseNeed::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("needs_mask"), needs("percentage/per_text"), needs("need_name")});
 }
 
 void BaseNeed::startTween() {
@@ -27,7 +31,7 @@ void BaseNeed::startTween() {
 void BaseNeed::fade(eng::DisplayObject* panel, double alpha, void (BaseNeed::*next)()) {
     eng::TweenVars vars;
     vars.to = {{"alpha", alpha}};
-    vars.onComplete = [this, next] { (this->*next)(); };
+    vars.onComplete = {*this, [this, next] { (this->*next)(); }};
     // The tween goes with the panel, and the panel with this indicator.
     eng::Runtime::get().tweens().to(*panel, eng::Seconds{FADE_S}, std::move(vars));
 }

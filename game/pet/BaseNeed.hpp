@@ -20,6 +20,7 @@ public:
     /// Built with the art symbol of that name; starts its label cycle at once.
     explicit BaseNeed(std::string_view symbol);
 
+    [[nodiscard]] NeededNames neededNames() const override;
     /// An indicator lives on the root for the whole run: it is never emptied.
     void removeAllChildren() override {}
     /// One turn of the label cycle (percentage out, name in, name out, percentage in), which
@@ -27,13 +28,13 @@ public:
     void startTween();
 
     /// "needs_mask": the fill bar; its vertical scale is the need's value.
-    eng::DisplayObject* needMask = nullptr;
+    eng::Ref<eng::DisplayObject> needMask;
     /// "percentage": the panel that shows the percentage.
-    eng::DisplayObject* percentage = nullptr;
+    eng::Ref<eng::DisplayObject> percentage;
     /// "per_text" inside the percentage panel.
-    eng::TextField* percentageText = nullptr;
+    eng::Ref<eng::TextField> percentageText;
     /// "need_name": the panel with the need's name; transparent at first.
-    eng::DisplayObject* needName = nullptr;
+    eng::Ref<eng::DisplayObject> needName;
 
 private:
     void fade(eng::DisplayObject* panel, double alpha, void (BaseNeed::*next)());

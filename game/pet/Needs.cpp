@@ -19,37 +19,13 @@ namespace game {
 
 namespace {
 
-/// A pointer the model holds into the display tree, with a watch on its object's life.
-template <typename T>
-struct Seen {
-    T* ptr = nullptr;
-    eng::Watch life;
-};
-
-Seen<BaseNeed> seenEnergy, seenHunger, seenPoop, seenHappiness, seenHair;
-Seen<eng::DisplayObject> seenPanel, seenButton;
-
-/// Remembers what `p` points at now.
-template <typename T>
-void track(T* p, Seen<T>& s) {
-    s.ptr = p;
-    s.life = p ? p->watch() : eng::Watch{};
-}
-
-/// Clears `p` once its object is gone. A pointer set from outside is taken as it is.
-template <typename T>
-void keepAlive(T*& p, Seen<T>& s) {
-    if (p != s.ptr) track(p, s);
-    else if (p && !s.life.alive()) track(p = nullptr, s);
-}
-
 /// Owns the model's subscriptions (the video service, the video button); renewed by reset().
 std::unique_ptr<eng::Lifetime> subscriptions;
 eng::RewardedVideo* videoService = nullptr;
-eng::Watch videoRootLife;
+/// The root that owns `videoService`: the service is taken as new once that root is gone.
+eng::Ref<eng::DisplayObject> videoRoot;
 bool videoFinished = false;
-eng::DisplayObject* wiredButton = nullptr;
-eng::Watch wiredButtonLife;
+eng::Ref<eng::DisplayObject> wiredButton;
 
 eng::Watch subscriptionOwner() {
     if (!subscriptions) subscriptions = std::make_unique<eng::Lifetime>();
@@ -102,30 +78,20 @@ nlohmann::json timerJson(const std::unique_ptr<eng::Timer>& t, bool withRepeat) 
 
 }  // namespace
 
-void Needs::forgetGoneObjects() {
-    keepAlive(energyUI, seenEnergy);
-    keepAlive(hungerUI, seenHunger);
-    keepAlive(poopUI, seenPoop);
-    keepAlive(happinessUI, seenHappiness);
-    keepAlive(hairUI, seenHair);
-    keepAlive(sleepTimerUI, seenPanel);
-    keepAlive(rewardVideo, seenButton);
-}
-
 void Needs::initNeeds() {
     auto indicator = [](const char* name) {
         return _root ? dynamic_cast<BaseNeed*>(_root->childByName(name)) : nullptr;
     };
-    track(energyUI = indicator("energy"), seenEnergy);
-    track(hungerUI = indicator("hunger"), seenHunger);
-    track(poopUI = indicator("poop"), seenPoop);
-    track(happinessUI = indicator("happiness"), seenHappiness);
-    track(hairUI = indicator("hair"), seenHair);
+    energyUI = indicator("energy");
+    hungerUI = indicator("hunger");
+    poopUI = indicator("poop");
+    happinessUI = indicator("happiness");
+    hairUI = indicator("hair");
 
     loadStore();
 
-    track(sleepTimerUI = _root ? _root->childByName("sleep_timer_UI") : nullptr, seenPanel);
-    track(rewardVideo = sleepTimerUI ? sleepTimerUI->find("reward_video") : nullptr, seenButton);
+    sleepTimerUI = _root ? _root->childByName("sleep_timer_UI") : nullptr;
+    rewardVideo = sleepTimerUI ? sleepTimerUI->find("reward_video") : nullptr;
     // Asleep, the panel stays as it is: it shows on every screen until the pet is woken.
     if (sleepTimerUI && !isSleeping) sleepTimerUI->setVisible(false);
     prepareRewardedVideo();
@@ -167,9 +133,8 @@ void Needs::prepareRewardedVideo() {
         const bool elsewhere = isSleeping && !(shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN);
         rewardVideo->setVisible(service && service->ready() && !elsewhere);
         // Wired once per button: initNeeds runs again on every resume.
-        if (rewardVideo != wiredButton || !wiredButtonLife.alive()) {
+        if (wiredButton.get() != rewardVideo.get()) {
             wiredButton = rewardVideo;
-            wiredButtonLife = rewardVideo->watch();
             rewardVideo->on(
                 eng::EventType::Tap,
                 [](eng::Event&) {
@@ -180,9 +145,9 @@ void Needs::prepareRewardedVideo() {
     }
     // Subscribed once per service, so every video played to its end counts once.
     // (A new root may come with a new service at the old one's address: subscribe again then.)
-    if (service && (service != videoService || !videoRootLife.alive())) {
+    if (service && (service != videoService || !videoRoot)) {
         videoService = service;
-        videoRootLife = _root ? _root->watch() : eng::Watch{};
+        videoRoot = _root;
         service->finished.connect([] { videoFinished = true; }, subscriptionOwner());
         service->closed.connect([](const std::string&) { onVideoClosed(); }, subscriptionOwner());
     }
@@ -203,7 +168,6 @@ void Needs::onVideoClosed() {
         sleepCounter = FULL_SLEEP;
         if (sleepTimer) detach(*sleepTimer);
         isSleeping = false;
-        forgetGoneObjects();
         if (sleepTimerUI) sleepTimerUI->setVisible(false);
         setNeeds();
         if (onVideoWake) onVideoWake();
@@ -213,7 +177,7 @@ void Needs::onVideoClosed() {
 
 void Needs::initTimer() {
     needsTimer = std::make_unique<eng::Timer>(eng::Millis{60000}, 0);
-    needsTimer->onTick.connect([](eng::Timer&) { minuteTick(); });
+    needsTimer->onTick.connect([](eng::Timer&) { minuteTick(); }, eng::Unowned{});
     needsTimer->start();
 }
 
@@ -268,8 +232,8 @@ void Needs::resetSleepTimer() {
 
 void Needs::makeSleepTimer(int count) {
     sleepTimer = std::make_unique<eng::Timer>(eng::Millis{1000}, count);
-    sleepTimer->onTick.connect([](eng::Timer& t) { sleepTick(t); });
-    sleepTimer->onComplete.connect([](eng::Timer&) { sleepComplete(); });
+    sleepTimer->onTick.connect([](eng::Timer& t) { sleepTick(t); }, eng::Unowned{});
+    sleepTimer->onComplete.connect([](eng::Timer&) { sleepComplete(); }, eng::Unowned{});
 }
 
 void Needs::sleepTick(eng::Timer& t) {
@@ -304,7 +268,6 @@ void Needs::fillEnergy() {
 }
 
 void Needs::writeCountdown(int seconds) {
-    forgetGoneObjects();
     if (!sleepTimerUI) return;
     if (auto* text = dynamic_cast<eng::TextField*>(sleepTimerUI->find("timer_text"))) text->setText(countdownText(seconds));
 }
@@ -333,7 +296,6 @@ void Needs::updateNeeds() {
 }
 
 void Needs::updateUI() {
-    forgetGoneObjects();
     showNeed(energyUI, energyValue);
     showNeed(hungerUI, hungerValue);
     showNeed(poopUI, poopValue);
@@ -342,19 +304,16 @@ void Needs::updateUI() {
 }
 
 void Needs::showNeeds() {
-    forgetGoneObjects();
     for (BaseNeed* ui : {happinessUI, poopUI, energyUI, hungerUI})
         if (ui) ui->setVisible(true);
 }
 
 void Needs::hideNeeds() {
-    forgetGoneObjects();
     for (BaseNeed* ui : {happinessUI, poopUI, energyUI, hungerUI})
         if (ui) ui->setVisible(false);
 }
 
 void Needs::startNeedsTweens() {
-    forgetGoneObjects();
     // Hair too: a change of screen cancels every tween, and its cycle would stay dead.
     for (BaseNeed* ui : {energyUI, hungerUI, poopUI, happinessUI, hairUI}) restartCycle(ui);
 }
@@ -381,14 +340,12 @@ void Needs::reset() {
     sleepTimer.reset();
     energyUI = hungerUI = poopUI = happinessUI = hairUI = nullptr;
     sleepTimerUI = rewardVideo = nullptr;
-    forgetGoneObjects();
     onVideoWake = nullptr;
     subscriptions.reset();
     videoService = nullptr;
-    videoRootLife = {};
+    videoRoot = nullptr;
     videoFinished = false;
     wiredButton = nullptr;
-    wiredButtonLife = {};
 }
 
 nlohmann::json Needs::toJson() {

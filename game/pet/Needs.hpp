@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Timer.hpp"
+#include "engine/core/Lifetime.hpp"
 
 namespace eng {
 class DisplayObject;
@@ -41,7 +42,7 @@ public:
     static constexpr double hairModifier = 0.02;
 
     /// The application root; the indicators and the sleep panel are its children.
-    static inline eng::DisplayObject* _root = nullptr;
+    static inline eng::Ref<eng::DisplayObject> _root;
     /// The rewarded-video service, handed over by the shell with `_root` (null = none).
     static inline eng::RewardedVideo* video = nullptr;
     /// Wall-clock time of the last suspension, ms since the epoch; 0 = never suspended.
@@ -57,16 +58,16 @@ public:
     /// The one-second sleep timer (made by initSleepTimer and resetSleepTimer).
     static inline std::unique_ptr<eng::Timer> sleepTimer;
 
-    // --- the indicators and the sleep panel, found on the root by name (null when absent) ---
-    static inline BaseNeed* energyUI = nullptr;
-    static inline BaseNeed* hungerUI = nullptr;
-    static inline BaseNeed* poopUI = nullptr;
-    static inline BaseNeed* happinessUI = nullptr;
-    static inline BaseNeed* hairUI = nullptr;
+    // --- the indicators and the sleep panel, found on the root by name (null when absent or gone) ---
+    static inline eng::Ref<BaseNeed> energyUI;
+    static inline eng::Ref<BaseNeed> hungerUI;
+    static inline eng::Ref<BaseNeed> poopUI;
+    static inline eng::Ref<BaseNeed> happinessUI;
+    static inline eng::Ref<BaseNeed> hairUI;
     /// "sleep_timer_UI": the countdown panel with "timer_text" and "reward_video".
-    static inline eng::DisplayObject* sleepTimerUI = nullptr;
+    static inline eng::Ref<eng::DisplayObject> sleepTimerUI;
     /// "reward_video" on the sleep panel.
-    static inline eng::DisplayObject* rewardVideo = nullptr;
+    static inline eng::Ref<eng::DisplayObject> rewardVideo;
 
     /// Set by the sleep screen: after a rewarded video has woken the character, brings the
     /// screen in line (its checkSleep) and hides its dark layer. Empty = no such screen yet.
@@ -120,8 +121,6 @@ private:
     static void loadStore();
     static void prepareRewardedVideo();
     static void onVideoClosed();
-    /// Drops pointers to indicators and panels that no longer exist.
-    static void forgetGoneObjects();
 };
 
 }  // namespace game

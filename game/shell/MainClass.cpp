@@ -31,6 +31,19 @@ MainClass::~MainClass() {
 
 MainClass* MainClass::instance() { return g_root; }
 
+NeededNames MainClass::neededNames() const {
+    return addNames(GeneralProperties::neededNames(),
+                    {needs("loading_screen"), needs("transition_clip"), needs("music_handler"),
+                     needs("global_money/money_text"), needs("global_diamonds/money_text"), needs("char_level/lvl_mask"),
+                     needs("char_level/char_text"), needs("exit_panel"), needs("level_up"), needs("rate_mc"),
+                     needs("nomoney_panel"), needs("nodiamonds_panel"), needs("coming_soon"), needs("credits"),
+                     needs("energy"), needs("hunger"), needs("poop"), needs("happiness"), needs("hair"),
+                     needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"),
+                     mayLack("ad_mc2", "the promotion panel comes with the promotion work"),
+                     mayLack("items_shop", "the shop panel comes with the wardrobe and decoration work"),
+                     mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
+}
+
 void MainClass::init() {
     GeneralProperties::init();
     auto& rt = eng::Runtime::get();
@@ -100,7 +113,7 @@ void MainClass::arrive(const std::string& label) {
 }
 
 void MainClass::keepCharacter(MainScreen& screen) {
-    if (screen.baby) Data::setGlobalBaby(screen.baby);
+    if (screen.baby) Data::setGlobalBaby(screen.baby.get());
 }
 
 void MainClass::showLevelUp() {

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] static MainClass* instance();
 
     void init() override;
+    /// The overlays and what in them the shell, the screen base and the needs look up.
+    [[nodiscard]] NeededNames neededNames() const override;
 
     /// Moves the sequence to a label (builds the new screen object), then the arrival steps.
     void gotoLabel(const std::string& label) { navigator_.moveTo(label); }

@@ -20,11 +20,11 @@ MainScreen* Navigator::current() const {
     return dynamic_cast<MainScreen*>(root_.childAt(0));
 }
 
-MainScreen* Navigator::pendingMover() const { return pendingLife_.alive() ? pending_ : nullptr; }
+MainScreen* Navigator::pendingMover() const { return pending_; }
 
 void Navigator::init() {
     loadingScreen_ = root_.childByName("loading_screen");
-    if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_)) ls->gotoAndStop(1);
+    if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_.get())) ls->gotoAndStop(1);
     eng::Clip* t = transition();
     if (!t) return;
     t->gotoAndStop(1);  // it rests there again after its last frame (the art stops on frame 1)
@@ -54,14 +54,13 @@ void Navigator::onMiddle() {
     if (t) t->play();  // it uncovers whatever happens here, even if its mover is gone
     if (opening_) {
         opening_ = false;
-        if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_)) ls->gotoAndStop(2);
+        if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_.get())) ls->gotoAndStop(2);
         eng::Runtime::get().tweens().delayedCall(
             eng::Seconds{2}, [this] { moveTo(GeneralProperties::TITLE_SCREEN); }, root_.watch());
         return;
     }
     MainScreen* mover = pendingMover();
     pending_ = nullptr;
-    pendingLife_ = {};
     if (mover) mover->changeScreen();
 }
 
@@ -75,7 +74,6 @@ void Navigator::start(MainScreen& mover) {
     }
     mover.transitionClip = t;
     pending_ = &mover;
-    pendingLife_ = mover.watch();
     t->gotoAndPlay(2);
 }
 
@@ -83,7 +81,7 @@ void Navigator::gotoScreen(MainScreen& from, eng::DisplayObject* control) {
     from.current_target = control;
     from.target_framelabel = GeneralProperties::field(control->name(), 1);
     eng::Runtime::get().tweens().killAll();
-    Sounds::playCustomSound("Tap");
+    Sounds::playCustomSound(snd::Tap);
     start(from);
 }
 
@@ -105,7 +103,7 @@ void Navigator::gotoNeed(MainScreen& from, eng::DisplayObject* control) {
     screen->target_framelabel = label;
     if (!Needs::isSleeping && screen->baby) screen->baby->resumeChar();
     eng::Runtime::get().tweens().killAll();
-    Sounds::playCustomSound("Tap");
+    Sounds::playCustomSound(snd::Tap);
     // The screen being left performs the move, whoever was touched.
     start(*screen);
 }
@@ -125,7 +123,6 @@ void Navigator::changeScreen(MainScreen& leaving) {
     }
     if (pending_ == &leaving) {
         pending_ = nullptr;
-        pendingLife_ = {};
     }
     const std::string next = leaving.target_framelabel;
     leaving.removeAllChildren();
@@ -141,7 +138,7 @@ void Navigator::moveTo(const std::string& requested) {
 
     // The old screen leaves the tree now and is destroyed at the end of the tick; the character
     // outlives it.
-    eng::DisplayObject* old = label_.empty() ? loadingScreen_ : root_.childAt(0);
+    eng::DisplayObject* old = label_.empty() ? loadingScreen_.get() : root_.childAt(0);
     if (old && old->parent() == &root_) {
         if (pending_ == old) pending_ = nullptr;  // a screen on its way out moves no more
         if (Baby* b = Data::global_baby(); b && old->contains(b)) Data::holdBaby(b->removeFromParent());

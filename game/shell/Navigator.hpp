@@ -61,9 +61,8 @@ private:
     MainClass& root_;
     const ScreenRegistry& screens_;
     std::string label_;
-    eng::DisplayObject* loadingScreen_ = nullptr;
-    MainScreen* pending_ = nullptr;
-    eng::Watch pendingLife_;
+    eng::Ref<eng::DisplayObject> loadingScreen_;
+    eng::Ref<MainScreen> pending_;
     bool opening_ = false;
 };
 

@@ -17,6 +17,8 @@ void RootPanel::wire(std::string_view child, std::function<void()> fn) {
 
 // --- level-up -----------------------------------------------------------------------------
 
+NeededNames LevelUp::neededNames() const { return addNames(MainScreen::neededNames(), {needs("char_text"), needs("close")}); }
+
 void LevelUp::initScreen() {
     MainScreen::initScreen();
     if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
@@ -26,7 +28,7 @@ void LevelUp::initScreen() {
 }
 
 void LevelUp::updatePanelLevel() {
-    Sounds::playCustomSound("LvlUp");
+    Sounds::playCustomSound(snd::LvlUp);
     if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
         t->setText(std::to_string(Data::currentCharacterLevel));
     eng::TweenVars v;
@@ -45,11 +47,15 @@ void LevelUp::close() {
 
 // --- shortages ------------------------------------------------------------------------------
 
+NeededNames NoMoney::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("close"), needs("open_minigames")});
+}
+
 void NoMoney::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] { close(); });
     wire("open_minigames", [this] {
-        Sounds::playCustomSound("PopIn");
+        Sounds::playCustomSound(snd::PopIn);
         close();
         if (Shell* r = root())
             if (auto* menu = r->overlay("minigames_panel")) menu->setVisible(true);
@@ -57,19 +63,26 @@ void NoMoney::initScreen() {
 }
 
 void NoMoney::close() {
-    Sounds::playCustomSound("Tap");
+    Sounds::playCustomSound(snd::Tap);
     hide();
 }
+
+NeededNames NoDiamonds::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close")}); }
 
 void NoDiamonds::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         hide();
     });
 }
 
 // --- exit question --------------------------------------------------------------------------
+
+// The root wires "yes", "no" and "close"; "goto_BED" is the screen base's.
+NeededNames ExitPanel::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("yes"), needs("no"), needs("close"), needs("goto_BED")});
+}
 
 void ExitPanel::gotoScreen(eng::DisplayObject* control) {
     hide();
@@ -79,6 +92,10 @@ void ExitPanel::gotoScreen(eng::DisplayObject* control) {
 }
 
 // --- rating prompt --------------------------------------------------------------------------
+
+NeededNames RatePanel::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("rate"), needs("later"), needs("choice")});
+}
 
 void RatePanel::initScreen() {
     MainScreen::initScreen();
@@ -91,13 +108,13 @@ void RatePanel::initScreen() {
     };
     tapOn("rate", [](eng::DisplayObject*) { showRate(); });
     tapOn("later", [this](eng::DisplayObject*) {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         setVisible(false);
     });
     if (auto* choice = dynamic_cast<eng::Clip*>(find("choice"))) {
         choice->gotoAndStop(1);
         tapOn("choice", [choice](eng::DisplayObject*) {
-            Sounds::playCustomSound("Tap");
+            Sounds::playCustomSound(snd::Tap);
             const bool ticked = choice->currentFrame() == 1;
             choice->gotoAndStop(ticked ? 2 : 1);
             Data::rateChoice = !ticked;
@@ -107,7 +124,7 @@ void RatePanel::initScreen() {
 }
 
 void RatePanel::showRate() {
-    Sounds::playCustomSound("Tap");
+    Sounds::playCustomSound(snd::Tap);
     eng::Runtime::get().openLink(storePage);
     if (Shell* r = root())
         if (auto* p = r->overlay("rate_mc")) p->setVisible(false);
@@ -115,26 +132,32 @@ void RatePanel::showRate() {
 
 // --- small notices --------------------------------------------------------------------------
 
+NeededNames Credits::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close")}); }
+
 void Credits::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         hide();
     });
 }
 
+NeededNames ComingSoon::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close"), needs("rate")}); }
+
 void ComingSoon::initScreen() {
     MainScreen::initScreen();
     wire("close", [this] {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         hide();
     });
     wire("rate", [this] {
-        Sounds::playCustomSound("Tap");
+        Sounds::playCustomSound(snd::Tap);
         hide();
         RatePanel::showRate();
     });
 }
+
+NeededNames AdsNotAvailable::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close")}); }
 
 void AdsNotAvailable::initScreen() {
     MainScreen::initScreen();
@@ -142,11 +165,15 @@ void AdsNotAvailable::initScreen() {
         c->setTouchChildren(false);
         c->on(eng::EventType::Tap,
               [this](eng::Event&) {
-                  Sounds::playCustomSound("Tap");
+                  Sounds::playCustomSound(snd::Tap);
                   setVisible(false);
               },
               watch());
     }
+}
+
+NeededNames Tutorial::neededNames() const {
+    return addNames(GeneralProperties::neededNames(), {needs("hint"), needs("pet"), needs("potion")});
 }
 
 void Tutorial::init() {

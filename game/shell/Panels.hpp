@@ -22,6 +22,7 @@ protected:
 class LevelUp : public RootPanel {
 public:
     LevelUp() : RootPanel("LevelUp") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
     /// Plays the fanfare, shows the level and grows the panel to full size.
     void updatePanelLevel();
@@ -31,6 +32,7 @@ public:
 class NoMoney : public RootPanel {
 public:
     NoMoney() : RootPanel("NoMoney") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
     void close();
 };
@@ -38,12 +40,14 @@ public:
 class NoDiamonds : public RootPanel {
 public:
     NoDiamonds() : RootPanel("NoDiamonds") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
 };
 
 class ExitPanel : public RootPanel {
 public:
     ExitPanel() : RootPanel("ExitPanel") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     /// "goto_BED": hide, and put the character to bed unless it is already there.
     void gotoScreen(eng::DisplayObject* control) override;
 };
@@ -51,6 +55,7 @@ public:
 class RatePanel : public MainScreen {
 public:
     RatePanel() : MainScreen("RatePanel") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
     void removeAllChildren() override {}
     /// Plays Tap, opens this game's store page outside and hides the prompt.
@@ -62,12 +67,14 @@ public:
 class Credits : public RootPanel {
 public:
     Credits() : RootPanel("Credits") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
 };
 
 class ComingSoon : public RootPanel {
 public:
     ComingSoon() : RootPanel("ComingSoon") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
 };
 
@@ -75,16 +82,18 @@ public:
 class AdsNotAvailable : public MainScreen {
 public:
     AdsNotAvailable() : MainScreen("AdsNotAvailable") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
 };
 
 class Tutorial : public GeneralProperties {
 public:
     Tutorial() : GeneralProperties("Tutorial") {}
+    [[nodiscard]] NeededNames neededNames() const override;
     void init() override;
-    eng::Clip* handHint = nullptr;
-    eng::Clip* petHint = nullptr;
-    eng::DisplayObject* sleepPotion = nullptr;
+    eng::Ref<eng::Clip> handHint;
+    eng::Ref<eng::Clip> petHint;
+    eng::Ref<eng::DisplayObject> sleepPotion;
 };
 
 }  // namespace game

@@ -21,8 +21,7 @@ using eng::Value;
 
 // --- the character -------------------------------------------------------------------------
 
-Baby* babyPtr = nullptr;
-eng::Watch babyWatch;
+eng::Ref<Baby> baby;
 std::unique_ptr<eng::DisplayObject> heldBaby;
 
 // --- reading a stored value into a field -----------------------------------------------------
@@ -260,8 +259,7 @@ const std::vector<Field>& fields() {
             {"global_baby", Kept::run,
              [] {
                  heldBaby.reset();
-                 babyPtr = nullptr;
-                 babyWatch = {};
+                 baby = nullptr;
              },
              [] { return Value(); }, {}},
             run("currentMinigame", D::currentMinigame, std::string()),
@@ -312,11 +310,10 @@ struct DefaultsAtStart {
 
 }  // namespace
 
-Baby* Data::global_baby() { return babyPtr && babyWatch.alive() ? babyPtr : nullptr; }
+Baby* Data::global_baby() { return baby; }
 
 void Data::setGlobalBabyObject(Baby* b, const eng::DisplayObject* object) {
-    babyPtr = object ? b : nullptr;
-    babyWatch = object ? object->watch() : eng::Watch{};
+    baby = object ? eng::Ref<Baby>(b, object->watch()) : nullptr;
 }
 
 void Data::holdBaby(std::unique_ptr<eng::DisplayObject> b) { heldBaby = std::move(b); }

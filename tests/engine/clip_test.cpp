@@ -134,7 +134,7 @@ TEST_F(ClipTest, FrameActionsAndSignalsFireOncePerFrameVisit) {
     std::vector<std::string> signals;
     c->addFrameAction(3, [&] { ++atThree; });
     c->addFrameAction(1, [&] { ++atOne; });
-    rt.stage().on(EventType::Signal, [&](Event& e) { signals.push_back(e.name); });
+    rt.stage().on(EventType::Signal, [&](Event& e) { signals.push_back(e.name); }, Unowned{});
 
     rt.tick();
     EXPECT_EQ(atOne, 1);  // frame 1 runs its action on the first tick

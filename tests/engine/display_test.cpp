@@ -146,8 +146,8 @@ TEST(Events, ClimbFromTargetToRootInOrder) {
     for (DisplayObject* o : {&root, screen, button})
         o->on(EventType::Tap, [&order, o](Event& e) {
             order.push_back(o->name() + "<" + e.target->name() + ">" + e.currentTarget->name());
-        });
-    button->on(EventType::Tap, [&order](Event&) { order.push_back("second listener"); });
+        }, Unowned{});
+    button->on(EventType::Tap, [&order](Event&) { order.push_back("second listener"); }, Unowned{});
     Event e;
     e.type = EventType::Tap;
     button->dispatch(e);
@@ -155,7 +155,7 @@ TEST(Events, ClimbFromTargetToRootInOrder) {
                                                "root<button>root"}));
 
     order.clear();
-    screen->on(EventType::Tap, [](Event& ev) { ev.stopPropagation(); });
+    screen->on(EventType::Tap, [](Event& ev) { ev.stopPropagation(); }, Unowned{});
     Event e2;
     e2.type = EventType::Tap;
     button->dispatch(e2);
@@ -167,9 +167,9 @@ TEST(Events, ListenerThatDiscardsItsScreenIsSafe) {
     auto* screen = root.addChild(std::make_unique<DisplayObject>("screen"));
     auto* button = screen->addChild(box("button", 0, 0, 10, 10));
     int rootHeard = 0, laterListener = 0;
-    button->on(EventType::Tap, [&](Event&) { root.removeAllChildren(); });
-    button->on(EventType::Tap, [&](Event&) { ++laterListener; });
-    root.on(EventType::Tap, [&](Event&) { ++rootHeard; });
+    button->on(EventType::Tap, [&](Event&) { root.removeAllChildren(); }, Unowned{});
+    button->on(EventType::Tap, [&](Event&) { ++laterListener; }, Unowned{});
+    root.on(EventType::Tap, [&](Event&) { ++rootHeard; }, Unowned{});
     Event e;
     e.type = EventType::Tap;
     button->dispatch(e);
@@ -223,4 +223,32 @@ TEST(DisplayTree, ChangesMarkTheStageForRedraw) {
     DisplayObject offStage;
     offStage.setX(3);
     EXPECT_FALSE(rt.stage().dirty());
+}
+
+TEST(DisplayLookups, AMissIsToldOncePerNameAndAHitNever) {
+    std::vector<std::string> told;
+    DisplayObject::setLookupMissLog([&](const std::string& line) { told.push_back(line); });
+    DisplayObject screen("RoomScreen");
+    auto* panel = screen.addChild(std::make_unique<DisplayObject>("panel"));
+    panel->addChild(std::make_unique<DisplayObject>("close"));
+
+    EXPECT_NE(screen.find("close"), nullptr);
+    EXPECT_NE(screen.findPath("panel/close"), nullptr);
+    EXPECT_NE(screen.childByName("panel"), nullptr);
+    EXPECT_TRUE(told.empty()) << "a name that is there is not a miss";
+
+    EXPECT_EQ(screen.find("shop"), nullptr);
+    EXPECT_EQ(screen.find("shop"), nullptr);
+    EXPECT_EQ(screen.childByName("shop"), nullptr);  // told already
+    EXPECT_EQ(panel->find("shop"), nullptr);         // elsewhere, but the same name
+    EXPECT_EQ(panel->find("hat"), nullptr);
+    EXPECT_EQ(screen.childByName("close"), nullptr);  // it is a grandchild, not a child
+    EXPECT_EQ(screen.findPath("panel/open"), nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"no \"shop\" under \"RoomScreen\"", "no \"hat\" under \"RoomScreen/panel\"",
+                                              "no \"close\" under \"RoomScreen\"",
+                                              "no \"panel/open\" under \"RoomScreen\""}));
+
+    DisplayObject::setLookupMissLog({});
+    EXPECT_EQ(screen.find("cap"), nullptr);
+    EXPECT_EQ(told.size(), 4u) << "an empty log is off";
 }

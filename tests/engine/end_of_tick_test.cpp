@@ -103,7 +103,7 @@ TEST_F(EndOfTick, AnObjectLeftForLaterLivesUntilTheTickEnds) {
         if (!other) return;
         rt->destroyLater(std::move(other));
         aliveAfterHandOver = otherLife.alive();
-    });
+    }, eng::Unowned{});
     rt->tick();
     EXPECT_TRUE(aliveAfterHandOver);
     EXPECT_FALSE(otherLife.alive());

@@ -25,7 +25,7 @@ protected:
                                 EventType::DoubleTap})
                 o->on(t, [this, o, t](Event& e) {
                     if (e.currentTarget == e.target) log.push_back(name(t) + ":" + o->name());
-                });
+                }, Unowned{});
     }
     static std::string name(EventType t) {
         switch (t) {
@@ -72,7 +72,7 @@ TEST_F(InputTest, TapIsPressAndReleaseOnOneObject) {
 
 TEST_F(InputTest, ReleaseAwayFromThePressIsNoTapOnTheButtonButReachesTheStage) {
     int stageReleases = 0;
-    rt.stage().on(EventType::Release, [&](Event&) { ++stageReleases; });
+    rt.stage().on(EventType::Release, [&](Event&) { ++stageReleases; }, Unowned{});
     rt.input().pointerDown({150, 140}, 0);
     log.clear();
     rt.input().pointerUp({700, 1000}, 0);
@@ -132,7 +132,7 @@ TEST_F(InputTest, HitsFollowRotationAndScale) {
 }
 
 TEST_F(InputTest, TapHandlerThatEmptiesTheScreenIsSafe) {
-    label->on(EventType::Release, [this](Event&) { screen->removeAllChildren(); });
+    label->on(EventType::Release, [this](Event&) { screen->removeAllChildren(); }, Unowned{});
     tapAt({150, 140});
     EXPECT_EQ(screen->numChildren(), 0u);
     EXPECT_EQ(std::count(log.begin(), log.end(), "tap:label"), 0);
@@ -162,7 +162,7 @@ TEST_F(InputTest, KeysGoToTheStageAndCanBeSuppressed) {
     rt.stage().on(EventType::Key, [&](Event& e) {
         keys.push_back(e.name);
         if (e.name == "back") e.preventDefault();
-    });
+    }, Unowned{});
     EXPECT_TRUE(rt.input().key("back"));
     EXPECT_FALSE(rt.input().key("space"));
     EXPECT_EQ(keys, (std::vector<std::string>{"back", "space"}));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/display/Clip.hpp"
@@ -660,6 +661,25 @@ TEST(SceneAssets, EveryRepositorySceneLoads) {
     ASSERT_NO_THROW(lib.loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes"));
     ASSERT_TRUE(lib.has("Demo"));
     for (const std::string& n : lib.names()) EXPECT_NE(lib.create(n), nullptr) << n;
+}
+
+TEST(SceneAssets, EveryPictureOfTheShippedScenesIsAnSvgLibrsvgReads) {
+    // Artists add leaf art as SVG files under assets/art; a picture that does not load draws
+    // nothing at all, so each one the scenes name must be there and readable.
+    Library lib;
+    lib.setArtDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "art");
+    lib.loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
+    int pictures = 0;
+    for (const std::string& n : lib.names()) {
+        const Symbol* s = lib.find(n);
+        if (!s || !std::holds_alternative<PictureSymbol>(s->def)) continue;
+        ++pictures;
+        auto made = lib.create(n);
+        auto* pic = dynamic_cast<Picture*>(made.get());
+        ASSERT_NE(pic, nullptr) << n;
+        EXPECT_TRUE(pic->loaded()) << n << ": " << pic->file();
+    }
+    EXPECT_GE(pictures, 1) << "the shipped scenes draw at least one SVG picture";
 }
 
 TEST(SceneAssets, DemoHasItsNamedPartsInsideTheStage) {

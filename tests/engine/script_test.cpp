@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         screen = rt.stage().addChild(std::make_unique<DisplayObject>("screen"));
         ok = screen->addChild(box("ok", 100, 100, 50, 50));
-        ok->on(EventType::Tap, [this](Event&) { ++taps; });
+        ok->on(EventType::Tap, [this](Event&) { ++taps; }, Unowned{});
         auto* hiddenPanel = screen->addChild(std::make_unique<DisplayObject>("panel"));
         hiddenPanel->addChild(box("ok", 600, 600, 50, 50));
         hiddenPanel->setVisible(false);
@@ -98,7 +98,7 @@ TEST_F(ScriptRun, MissingControlStopsTheRunNamingTheLine) {
 }
 
 TEST_F(ScriptRun, QuitByTheGameEndsTheRunThere) {
-    ok->on(EventType::Tap, [this](Event&) { rt.requestQuit(); });
+    ok->on(EventType::Tap, [this](Event&) { rt.requestQuit(); }, Unowned{});
     EXPECT_EQ(run("tap ok\ntap ok\nwait 5\n"), 0);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(rt.tickCount(), 0u);
@@ -106,7 +106,7 @@ TEST_F(ScriptRun, QuitByTheGameEndsTheRunThere) {
 
 TEST_F(ScriptRun, PointerMovesRelativeAndByName) {
     std::vector<Vec2> moves;
-    rt.stage().on(EventType::Move, [&](Event& e) { moves.push_back(e.stagePos); });
+    rt.stage().on(EventType::Move, [&](Event& e) { moves.push_back(e.stagePos); }, Unowned{});
     EXPECT_EQ(run("press 10 20\nmove +5 -5\nmove ok\nrelease\n"), 0);
     ASSERT_EQ(moves.size(), 3u);  // press moves the pointer there first
     EXPECT_EQ(moves[1], (Vec2{15, 15}));
@@ -115,8 +115,8 @@ TEST_F(ScriptRun, PointerMovesRelativeAndByName) {
 
 TEST_F(ScriptRun, ClockSuspendAndUnansweredBackKey) {
     int deactivated = 0, exits = 0;
-    rt.onDeactivate.connect([&] { ++deactivated; });
-    rt.onExit.connect([&] { ++exits; });
+    rt.onDeactivate.connect([&] { ++deactivated; }, Unowned{});
+    rt.onExit.connect([&] { ++exits; }, Unowned{});
     auto before = rt.clock().nowMs();
     EXPECT_EQ(run("clock +600000\nsuspend\nresume\nkey back\nwait 10\n"), 0);
     EXPECT_EQ(rt.clock().nowMs() - before, 600000);

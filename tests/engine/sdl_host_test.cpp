@@ -79,8 +79,8 @@ protected:
         }
         size = host->windowSize();
         for (auto type : {EventType::Press, EventType::Move, EventType::Release})
-            rt.stage().on(type, [this, type](Event& e) { pointer.push_back({type, e.stagePos}); });
-        rt.stage().on(EventType::Key, [this](Event& e) { keys.push_back(e.name); });
+            rt.stage().on(type, [this, type](Event& e) { pointer.push_back({type, e.stagePos}); }, Unowned{});
+        rt.stage().on(EventType::Key, [this](Event& e) { keys.push_back(e.name); }, Unowned{});
     }
 
     static void push(SDL_Event ev) { ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError(); }
@@ -184,8 +184,8 @@ TEST_F(SdlHostTest, KeysArriveByName) {
 
 TEST_F(SdlHostTest, MinimisingDeactivatesAndRestoringActivates) {
     int deactivated = 0, activated = 0;
-    rt.onDeactivate.connect([&] { ++deactivated; });
-    rt.onActivate.connect([&] { ++activated; });
+    rt.onDeactivate.connect([&] { ++deactivated; }, Unowned{});
+    rt.onActivate.connect([&] { ++activated; }, Unowned{});
     window(SDL_WINDOWEVENT_MINIMIZED);
     host->runTicks(1);
     EXPECT_FALSE(rt.active());
@@ -203,7 +203,7 @@ TEST_F(SdlHostTest, TicksRunAndClosingEndsTheRun) {
     EXPECT_EQ(rt.tickCount(), start + 5);
 
     int exits = 0;
-    rt.onExit.connect([&] { ++exits; });
+    rt.onExit.connect([&] { ++exits; }, Unowned{});
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);

@@ -206,7 +206,7 @@ TEST_F(RecordedSound, ChannelIdsAreNeverReused) {
 
 TEST_F(RecordedSound, MusicEndsOnceAfterItsPlays) {
     int ended = 0;
-    sound_->musicEnded().connect([&] { ++ended; });
+    sound_->musicEnded().connect([&] { ++ended; }, Unowned{});
     sound_->playMusic("Quarter", 1, 1);  // two passes: 500 ms
     sound_->update(499);
     EXPECT_EQ(ended, 0);
@@ -225,7 +225,7 @@ TEST_F(RecordedSound, MusicEndsOnceAfterItsPlays) {
 
 TEST_F(RecordedSound, StoppedReplacedOrEndlessMusicSendsNoEnd) {
     int ended = 0;
-    sound_->musicEnded().connect([&] { ++ended; });
+    sound_->musicEnded().connect([&] { ++ended; }, Unowned{});
     sound_->playMusic("Quarter");
     sound_->update(100);
     sound_->stopMusic();
@@ -244,7 +244,7 @@ TEST_F(RecordedSound, AnEndHandlerMayStartTheNextTrack) {
     sound_->musicEnded().connect([&] {
         ++ended;
         sound_->playMusic("Quarter");
-    });
+    }, Unowned{});
     sound_->playMusic("Quarter");
     sound_->update(250);
     EXPECT_EQ(ended, 1);
@@ -335,7 +335,7 @@ TEST_F(MixerSound, PlaysStopsAndSignalsTheEndOfMusic) {
     EXPECT_EQ(sound.play("NoSuchFile"), 0);
 
     int ended = 0;
-    sound.musicEnded().connect([&] { ++ended; });
+    sound.musicEnded().connect([&] { ++ended; }, Unowned{});
     sound.playMusic("Long", 0.5, -1);
     sound.setMusicVolume(0.3);
     sound.stopMusic();  // a stop is not an end
@@ -360,7 +360,7 @@ TEST_F(MixerSound, MusicLoopsCountRepeats) {
     if (dynamic_cast<RecordingSoundBackend*>(backend.get())) GTEST_SKIP() << "SDL cannot start audio here";
     Sound sound(std::move(backend));
     int ended = 0;
-    sound.musicEnded().connect([&] { ++ended; });
+    sound.musicEnded().connect([&] { ++ended; }, Unowned{});
     // loops 1 = two passes of 250 ms; SDL_mixer counts passes, so an off-by-one ends it after one.
     // The dummy driver plays in real time, apart from the first buffer or two it takes at once.
     const auto start = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@ using eng::Millis;
 using eng::Seconds;
 using eng::Timer;
 using eng::Timers;
+using eng::Unowned;
 using Log = std::vector<std::string>;
 
 constexpr Seconds kTick{1.0 / 60};
@@ -62,8 +63,8 @@ TEST_F(TimersTest, FiresOncePerIntervalOfGameTime) {
         Timer t(Millis{c.intervalMs}, c.repeat);
         r.add(&t);
         int ticksSeen = 0, completes = 0;
-        t.onTick.connect([&](Timer&) { ++ticksSeen; });
-        t.onComplete.connect([&](Timer&) { ++completes; });
+        t.onTick.connect([&](Timer&) { ++ticksSeen; }, Unowned{});
+        t.onComplete.connect([&](Timer&) { ++completes; }, Unowned{});
         t.start();
         for (int i = 0; i < c.ticks; ++i) r.update(kTick);
         const std::string what = std::to_string(c.intervalMs) + " ms x" + std::to_string(c.repeat) + " after " +
@@ -90,10 +91,10 @@ TEST_F(TimersTest, TickAfterTheCountAndCompletionAfterTheLastTick) {
     auto t = make(100, 3);
     t->onTick.connect([&](Timer& tm) {
         log.push_back("tick " + std::to_string(tm.currentCount()) + (tm.running() ? " running" : " stopped"));
-    });
+    }, Unowned{});
     t->onComplete.connect([&](Timer& tm) {
         log.push_back("complete " + std::to_string(tm.currentCount()) + (tm.running() ? " running" : " stopped"));
-    });
+    }, Unowned{});
     t->start();
     reg.update(Seconds{1.0});  // ten intervals' worth: the count still stops at 3
     EXPECT_EQ(log, (Log{"tick 1 running", "tick 2 running", "tick 3 running", "complete 3 stopped"}));
@@ -151,7 +152,7 @@ TEST_F(TimersTest, ResetStopsAndZeroes) {
 TEST_F(TimersTest, StartingAFinishedTimerRunsItAgainFromZero) {
     auto t = make(100, 2);
     int completes = 0;
-    t->onComplete.connect([&](Timer&) { ++completes; });
+    t->onComplete.connect([&](Timer&) { ++completes; }, Unowned{});
     t->start();
     ticks(60);
     EXPECT_EQ(completes, 1);
@@ -185,8 +186,8 @@ TEST_F(TimersTest, HandlersMayStopResetOrDestroyTheirTimer) {
         auto t = std::make_unique<Timer>(Millis{100});
         r.add(t.get());
         int fired = 0;
-        t->onTick.connect([&](Timer&) { ++fired; c.onTick(t); });
-        t->onTick.connect([&](Timer&) { ++fired; });  // must not run once the timer is destroyed
+        t->onTick.connect([&](Timer&) { ++fired; c.onTick(t); }, Unowned{});
+        t->onTick.connect([&](Timer&) { ++fired; }, Unowned{});  // must not run once the timer is destroyed
         t->start();
         r.update(Seconds{1.0});  // ten intervals' worth
         if (c.count < 0) {
@@ -208,12 +209,12 @@ TEST_F(TimersTest, AHandlerMayDestroyOrStopOtherTimers) {
     a->onTick.connect([&](Timer&) {
         log.push_back("a");
         c.reset();  // later in the list, due in this very update
-    });
+    }, Unowned{});
     b->onTick.connect([&](Timer&) {
         log.push_back("b");
         a->stop();  // earlier in the list
-    });
-    c->onTick.connect([&](Timer&) { log.push_back("c"); });
+    }, Unowned{});
+    c->onTick.connect([&](Timer&) { log.push_back("c"); }, Unowned{});
     a->start();
     b->start();
     c->start();
@@ -230,7 +231,7 @@ TEST_F(TimersTest, ATimerMadeInAHandlerWaitsForTheNextUpdate) {
     a->onTick.connect([&](Timer&) {
         made = make(10);
         made->start();
-    });
+    }, Unowned{});
     a->start();
     ticks(6);
     ASSERT_TRUE(made != nullptr);
@@ -243,7 +244,7 @@ TEST_F(TimersTest, TimersRunInTheOrderTheyWereAdded) {
     std::vector<std::unique_ptr<Timer>> ts;
     for (int i = 0; i < 4; ++i) {
         ts.push_back(make(i % 2 ? 50 : 100));
-        ts.back()->onTick.connect([&, i](Timer&) { log.push_back(std::to_string(i)); });
+        ts.back()->onTick.connect([&, i](Timer&) { log.push_back(std::to_string(i)); }, Unowned{});
         ts.back()->start();
     }
     reg.update(Seconds{0.1});  // one long update: the 50 ms timers fire twice in their slot
@@ -295,7 +296,7 @@ TEST(TimersRuntime, TimersJoinTheRuntimeAndTickWithIt) {
         Timer t(Millis{1000});
         EXPECT_EQ(rt.timers().size(), before + 1);
         int fired = 0;
-        t.onTick.connect([&](Timer&) { ++fired; });
+        t.onTick.connect([&](Timer&) { ++fired; }, Unowned{});
         t.start();
         for (int i = 0; i < 60; ++i) rt.tick();
         EXPECT_EQ(fired, 1);

@@ -5,16 +5,19 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/display/Clip.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/display/Shape.hpp"
 
 namespace {
 
 using eng::DisplayObject;
+using eng::Unowned;
 using eng::Ease;
 using eng::EaseKind;
 using eng::Seconds;
@@ -74,15 +77,83 @@ TEST_F(TweensTest, ToEasesAndLandsExactlyOnTheLastTick) {
     EXPECT_EQ(o.x(), 0.3);
 }
 
-TEST_F(TweensTest, TweensSeveralPropertiesAndSkipsUnknownOnes) {
+TEST_F(TweensTest, TweensSeveralPropertiesAtOnce) {
     DisplayObject o;
-    tw.to(o, Seconds{0.5}, linearTo({{"alpha", 0}, {"nonsense", 5}, {"rotation", 90}}));
+    tw.to(o, Seconds{0.5}, linearTo({{"alpha", 0}, {"rotation", 90}}));
     ticks(15);
     EXPECT_NEAR(o.alpha(), 0.5, 1e-9);
     EXPECT_NEAR(o.rotation(), 45, 1e-9);
     ticks(15);
     EXPECT_EQ(o.alpha(), 0);
     EXPECT_EQ(o.rotation(), 90);
+}
+
+TEST_F(TweensTest, AnUnknownPropertyIsRefusedWhenTheTweenIsMade) {
+    struct Case {
+        const char* name;
+        bool clip;  ///< a clip also has "frame"
+        const char* property;
+        bool from;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a misspelt property", false, "aplha", false, true},
+        {"a misspelt property of a from-tween", false, "scalex", true, true},
+        {"a clip's own property on a plain object", false, "frame", false, true},
+        {"a clip's own property on a clip", true, "frame", false, false},
+        {"a plain property on a clip", true, "alpha", true, false},
+    };
+    for (const auto& c : cases) {
+        Tweens tweens;
+        std::unique_ptr<DisplayObject> o = c.clip ? std::make_unique<eng::Clip>("target") : std::make_unique<DisplayObject>("target");
+        auto v = linearTo({{"x", 10}, {c.property, 0}});
+        v.onComplete = {Unowned{}, [&] { log.push_back(c.name); }};
+        auto make = [&] { c.from ? tweens.from(*o, Seconds{0.1}, v) : tweens.to(*o, Seconds{0.1}, v); };
+        if (!c.refused) {
+            EXPECT_NO_THROW(make()) << c.name;
+            continue;
+        }
+        try {
+            make();
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.property), std::string::npos) << c.name << ": " << e.what();
+        }
+        EXPECT_EQ(tweens.activeCount(), 0u) << c.name;
+        EXPECT_EQ(o->x(), 0) << c.name << ": a refused tween touches nothing";
+    }
+}
+
+TEST_F(TweensTest, CallbacksAreGuardedByTheirOwnerNotOnlyTheTarget) {
+    // The target outlives the owner of its callbacks: the tween plays on, the callbacks do not.
+    struct Case {
+        const char* name;
+        double delay;
+        int ownerGoesAtTick;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"owner gone before the start", 0.5, 10, {}},
+        {"owner gone mid-run", 0, 20, {"start"}},
+        {"owner lives", 0, 0, {"start", "complete"}},
+    };
+    for (const auto& c : cases) {
+        Tweens tweens;
+        Log l;
+        DisplayObject target;
+        auto owner = std::make_unique<DisplayObject>("owner");
+        auto v = linearTo({{"x", 100}});
+        v.delay = Seconds{c.delay};
+        v.onStart = {*owner, [&] { l.push_back("start"); }};
+        v.onComplete = {*owner, [&] { l.push_back("complete"); }};
+        tweens.to(target, Seconds{1}, v);
+        for (int i = 1; i <= 120; ++i) {
+            tweens.update(kTick);
+            if (i == c.ownerGoesAtTick) owner.reset();
+        }
+        EXPECT_EQ(l, c.expected) << c.name;
+        EXPECT_EQ(target.x(), 100) << c.name << ": the tween itself still lands";
+    }
 }
 
 TEST_F(TweensTest, StartValuesAreReadWhenTheDelayEnds) {
@@ -125,7 +196,7 @@ TEST_F(TweensTest, ValueTweenCallsTheSetterAndEndsOnB) {
     std::vector<double> got;
     TweenVars v;
     v.ease = Ease{EaseKind::Linear};
-    tw.value({}, Seconds{0.05}, 0.1, 0.7, [&](double x) { got.push_back(x); }, v);
+    tw.value(Unowned{}, Seconds{0.05}, 0.1, 0.7, [&](double x) { got.push_back(x); }, v);
     ticks(5);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_NEAR(got[0], 0.3, 1e-9);
@@ -137,7 +208,7 @@ TEST_F(TweensTest, ZeroDurationCompletesAtTheNextUpdate) {
     DisplayObject o;
     int done = 0;
     auto v = linearTo({{"x", 42}});
-    v.onComplete = [&] { ++done; };
+    v.onComplete = {Unowned{}, [&] { ++done; }};
     tw.to(o, Seconds{0}, v);
     EXPECT_EQ(o.x(), 0);
     EXPECT_EQ(done, 0);
@@ -173,8 +244,8 @@ TEST_F(TweensTest, RepeatAndYoyo) {
         auto v = linearTo({{"x", 100}});
         v.repeat = c.repeat;
         v.yoyo = c.yoyo;
-        v.onStart = [&] { ++starts; };
-        v.onComplete = [&] { ++dones; doneTick = tick; };
+        v.onStart = {Unowned{}, [&] { ++starts; }};
+        v.onComplete = {Unowned{}, [&] { ++dones; doneTick = tick; }};
         tweens.to(o, Seconds{1}, v);
         for (const auto& [at, x] : c.xAtTick) {
             while (tick < at) { ++tick; tweens.update(kTick); }
@@ -224,8 +295,8 @@ TEST_F(TweensTest, OnStartComesOnceBeforeTheFirstSetAndOnCompleteAfterTheLast) {
     auto v = linearTo({{"x", 100}});
     v.delay = Seconds{0.5};
     v.repeat = 1;
-    v.onStart = [&] { log.push_back("start"); };
-    v.onComplete = [&] { log.push_back("complete x=" + std::to_string(static_cast<int>(o.x()))); };
+    v.onStart = {Unowned{}, [&] { log.push_back("start"); }};
+    v.onComplete = {Unowned{}, [&] { log.push_back("complete x=" + std::to_string(static_cast<int>(o.x()))); }};
     tw.to(o, Seconds{0.05}, v);
     ticks(29);
     EXPECT_TRUE(log.empty());
@@ -241,9 +312,9 @@ TEST_F(TweensTest, OnStartComesOnceBeforeTheFirstSetAndOnCompleteAfterTheLast) {
 
 TEST_F(TweensTest, ItemsUpdateInCreationOrder) {
     for (int i = 0; i < 3; ++i)
-        tw.value({}, Seconds{1}, 0, 1, [&, i](double) { log.push_back("tween " + std::to_string(i)); });
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("call"); });
-    tw.value({}, Seconds{1}, 0, 1, [&](double) { log.push_back("tween 3"); });
+        tw.value(Unowned{}, Seconds{1}, 0, 1, [&, i](double) { log.push_back("tween " + std::to_string(i)); });
+    tw.delayedCall(Seconds{0}, [&] { log.push_back("call"); }, Unowned{});
+    tw.value(Unowned{}, Seconds{1}, 0, 1, [&](double) { log.push_back("tween 3"); });
     ticks(1);
     EXPECT_EQ(log, (Log{"tween 0", "tween 1", "tween 2", "call", "tween 3"}));
 
@@ -258,15 +329,15 @@ TEST_F(TweensTest, ItemsUpdateInCreationOrder) {
 TEST_F(TweensTest, ItemsMadeDuringAnUpdateWaitForTheNext) {
     DisplayObject o;
     auto first = linearTo({{"x", 10}});
-    first.onComplete = [&] {
+    first.onComplete = {Unowned{}, [&] {
         log.push_back("first done");
         tw.to(o, Seconds{1}, linearTo({{"x", 70}}));
-        tw.delayedCall(Seconds{0}, [&] { log.push_back("call"); });
-        tw.value({}, Seconds{0}, 0, 1, [&](double) { log.push_back("value"); });
-    };
+        tw.delayedCall(Seconds{0}, [&] { log.push_back("call"); }, Unowned{});
+        tw.value(Unowned{}, Seconds{0}, 0, 1, [&](double) { log.push_back("value"); });
+    }};
     tw.to(o, Seconds{0}, first);
     // A later item of the same update still runs; the new ones do not.
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("old call"); });
+    tw.delayedCall(Seconds{0}, [&] { log.push_back("old call"); }, Unowned{});
     ticks(1);
     EXPECT_EQ(log, (Log{"first done", "old call"}));
     EXPECT_EQ(o.x(), 10);  // the follow-up tween has not moved it yet
@@ -286,7 +357,7 @@ TEST_F(TweensTest, DelayedCallsRunAfterTheirGameTime) {
         Tweens tweens;
         int ranAt = 0, runs = 0;
         for (int tick = 1; tick <= 200; ++tick) {
-            if (tick == 1) tweens.delayedCall(Seconds{c.delay}, [&] { ++runs; });
+            if (tick == 1) tweens.delayedCall(Seconds{c.delay}, [&] { ++runs; }, Unowned{});
             tweens.update(kTick);
             if (runs && !ranAt) ranAt = tick;
         }
@@ -301,9 +372,9 @@ TEST_F(TweensTest, KillStopsWithoutCompleting) {
     DisplayObject o;
     int done = 0;
     auto v = linearTo({{"x", 100}});
-    v.onComplete = [&] { ++done; };
+    v.onComplete = {Unowned{}, [&] { ++done; }};
     const TweenId id = tw.to(o, Seconds{1}, v);
-    const TweenId call = tw.delayedCall(Seconds{0.5}, [&] { ++done; });
+    const TweenId call = tw.delayedCall(Seconds{0.5}, [&] { ++done; }, Unowned{});
     ticks(15);
     tw.kill(id);
     tw.kill(call);
@@ -326,26 +397,26 @@ TEST_F(TweensTest, KillingFromInsideCallbacks) {
         {"onStart kills its own tween",
          [](Tweens& t, Log& l, TweenId& self) {
              TweenVars v;
-             v.onStart = [&] { l.push_back("start"); t.kill(self); };
-             v.onComplete = [&] { l.push_back("complete"); };
-             self = t.value({}, Seconds{0.1}, 0, 1, [&](double) { l.push_back("set"); }, v);
+             v.onStart = {Unowned{}, [&] { l.push_back("start"); t.kill(self); }};
+             v.onComplete = {Unowned{}, [&] { l.push_back("complete"); }};
+             self = t.value(Unowned{}, Seconds{0.1}, 0, 1, [&](double) { l.push_back("set"); }, v);
          },
          {"start"}},
         {"the setter kills its own tween",
          [](Tweens& t, Log& l, TweenId& self) {
              TweenVars v;
-             v.onComplete = [&] { l.push_back("complete"); };
-             self = t.value({}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); t.kill(self); }, v);
+             v.onComplete = {Unowned{}, [&] { l.push_back("complete"); }};
+             self = t.value(Unowned{}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); t.kill(self); }, v);
          },
          {"set"}},
         {"a completion kills a later tween due in the same update",
          [](Tweens& t, Log& l, TweenId& other) {
              TweenVars a;
-             a.onComplete = [&] { l.push_back("a done"); t.kill(other); };
-             t.value({}, Seconds{0.5}, 0, 1, [](double) {}, a);
+             a.onComplete = {Unowned{}, [&] { l.push_back("a done"); t.kill(other); }};
+             t.value(Unowned{}, Seconds{0.5}, 0, 1, [](double) {}, a);
              TweenVars b;
-             b.onComplete = [&] { l.push_back("b done"); };
-             other = t.value({}, Seconds{0.5}, 0, 1, [&](double) { l.push_back("b set"); }, b);
+             b.onComplete = {Unowned{}, [&] { l.push_back("b done"); }};
+             other = t.value(Unowned{}, Seconds{0.5}, 0, 1, [&](double) { l.push_back("b set"); }, b);
          },
          [] {  // b moved on ticks 1..29; its landing on tick 30 came after a's completion killed it
              Log l(29, "b set");
@@ -354,42 +425,42 @@ TEST_F(TweensTest, KillingFromInsideCallbacks) {
          }()},
         {"a delayed call kills a later call due at the same time",
          [](Tweens& t, Log& l, TweenId& other) {
-             t.delayedCall(Seconds{0.5}, [&] { l.push_back("first"); t.kill(other); });
-             other = t.delayedCall(Seconds{0.5}, [&] { l.push_back("second"); });
+             t.delayedCall(Seconds{0.5}, [&] { l.push_back("first"); t.kill(other); }, Unowned{});
+             other = t.delayedCall(Seconds{0.5}, [&] { l.push_back("second"); }, Unowned{});
          },
          {"first"}},
         {"killAll from a call stops everything, new items too",
          [](Tweens& t, Log& l, TweenId&) {
              t.delayedCall(Seconds{0.05}, [&] {
                  l.push_back("call");
-                 t.delayedCall(Seconds{0}, [&] { l.push_back("made in the call"); });
+                 t.delayedCall(Seconds{0}, [&] { l.push_back("made in the call"); }, Unowned{});
                  t.killAll();
-             });
-             t.delayedCall(Seconds{0.05}, [&] { l.push_back("later call"); });
-             t.value({}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); });
+             }, Unowned{});
+             t.delayedCall(Seconds{0.05}, [&] { l.push_back("later call"); }, Unowned{});
+             t.value(Unowned{}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); });
          },
          {"set", "set", "call"}},
         {"killAll(tweens only) spares the calls",
          [](Tweens& t, Log& l, TweenId&) {
-             t.delayedCall(Seconds{0}, [&] { l.push_back("killer"); t.killAll(true, false); });
-             t.delayedCall(Seconds{0.1}, [&] { l.push_back("call"); });
-             t.value({}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); });
+             t.delayedCall(Seconds{0}, [&] { l.push_back("killer"); t.killAll(true, false); }, Unowned{});
+             t.delayedCall(Seconds{0.1}, [&] { l.push_back("call"); }, Unowned{});
+             t.value(Unowned{}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); });
          },
          {"killer", "call"}},
         {"killAll(calls only) spares the tweens",
          [](Tweens& t, Log& l, TweenId&) {
-             t.delayedCall(Seconds{0}, [&] { l.push_back("killer"); t.killAll(false, true); });
-             t.delayedCall(Seconds{0.1}, [&] { l.push_back("call"); });
+             t.delayedCall(Seconds{0}, [&] { l.push_back("killer"); t.killAll(false, true); }, Unowned{});
+             t.delayedCall(Seconds{0.1}, [&] { l.push_back("call"); }, Unowned{});
              TweenVars v;
-             v.onComplete = [&] { l.push_back("complete"); };
-             t.value({}, Seconds{0}, 0, 1, [&](double) { l.push_back("set"); }, v);
+             v.onComplete = {Unowned{}, [&] { l.push_back("complete"); }};
+             t.value(Unowned{}, Seconds{0}, 0, 1, [&](double) { l.push_back("set"); }, v);
          },
          {"killer", "set", "complete"}},
         {"a completion that kills itself and everything is harmless",
          [](Tweens& t, Log& l, TweenId& self) {
              TweenVars v;
-             v.onComplete = [&] { l.push_back("complete"); t.kill(self); t.killAll(); };
-             self = t.value({}, Seconds{0}, 0, 1, [](double) {}, v);
+             v.onComplete = {Unowned{}, [&] { l.push_back("complete"); t.kill(self); t.killAll(); }};
+             self = t.value(Unowned{}, Seconds{0}, 0, 1, [](double) {}, v);
          },
          {"complete"}},
     };
@@ -424,7 +495,7 @@ TEST_F(TweensTest, KillTweensOfOneObjectOnly) {
     EXPECT_EQ(log, (Log{"a call"})) << "delayed calls survive killTweensOf";
 
     tw.delayedCall(Seconds{0.5}, [&] { log.push_back("a call 2"); }, a.watch());
-    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("free call"); });
+    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("free call"); }, Unowned{});
     tw.to(a, Seconds{1}, linearTo({{"x", 0}}));
     tw.killDelayedCallsOf(a.watch());
     EXPECT_TRUE(tw.isTweening(a)) << "killDelayedCallsOf spares tweens";
@@ -436,7 +507,7 @@ TEST_F(TweensTest, KillTweensOfOneObjectOnly) {
 TEST_F(TweensTest, PauseFreezesEverythingAndResumeCarriesOn) {
     DisplayObject o;
     tw.to(o, Seconds{1}, linearTo({{"x", 100}}));
-    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("call"); });
+    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("call"); }, Unowned{});
     ticks(15);
     tw.pauseAll();
     EXPECT_TRUE(tw.paused());
@@ -450,8 +521,8 @@ TEST_F(TweensTest, PauseFreezesEverythingAndResumeCarriesOn) {
 }
 
 TEST_F(TweensTest, PauseFromACallbackStopsTheRestOfThatUpdate) {
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("pauser"); tw.pauseAll(); });
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("second"); });
+    tw.delayedCall(Seconds{0}, [&] { log.push_back("pauser"); tw.pauseAll(); }, Unowned{});
+    tw.delayedCall(Seconds{0}, [&] { log.push_back("second"); }, Unowned{});
     ticks(3);
     EXPECT_EQ(log, (Log{"pauser"}));
     tw.resumeAll();
@@ -480,14 +551,14 @@ TEST_F(TweensTest, DestroyedTargetsAreDroppedSilently) {
         Tweens tweens;
         Log l;
         auto target = std::make_unique<Recorder>(l);
-        if (c.byEarlierItem) tweens.delayedCall(Seconds{0.25}, [&] { target.reset(); });
+        if (c.byEarlierItem) tweens.delayedCall(Seconds{0.25}, [&] { target.reset(); }, Unowned{});
         auto v = linearTo({{"x", 100}});
         v.delay = Seconds{c.delay};
-        v.onStart = [&] {
+        v.onStart = {Unowned{}, [&] {
             l.push_back("start");
             if (c.inOnStart) target.reset();
-        };
-        v.onComplete = [&] { l.push_back("complete"); };
+        }};
+        v.onComplete = {Unowned{}, [&] { l.push_back("complete"); }};
         tweens.to(*target, Seconds{1}, v);
         tweens.value(target->watch(), Seconds{1}, 0, 1, [&](double) { l.push_back("value"); });
         tweens.delayedCall(Seconds{1}, [&] { l.push_back("owned call"); }, target->watch());
@@ -510,7 +581,7 @@ TEST_F(TweensTest, DestroyingAParentDropsTheTweensOfItsChildren) {
     auto* child = parent->add(std::make_unique<eng::Shape>("child"));
     int done = 0;
     auto v = linearTo({{"alpha", 0}});
-    v.onComplete = [&] { ++done; };
+    v.onComplete = {Unowned{}, [&] { ++done; }};
     tw.to(*child, Seconds{1}, v);
     ticks(10);
     EXPECT_EQ(tw.activeCount(), 1u);
@@ -538,7 +609,7 @@ TEST(TweensRuntime, EachTickAdvancesOneSixtiethOfASecond) {
     eng::Shape s;
     int done = 0;
     auto v = linearTo({{"x", 60}});
-    v.onComplete = [&] { ++done; };
+    v.onComplete = {Unowned{}, [&] { ++done; }};
     rt.tweens().to(s, Seconds{1}, v);
     for (int i = 0; i < 30; ++i) rt.tick();
     EXPECT_NEAR(s.x(), 30, 1e-9);

@@ -593,7 +593,7 @@ TEST_F(BabyTest, APressDuringTheTutorialAnnouncesThePetting) {
     int announced = 0;
     baby->on(eng::EventType::Signal, [&](eng::Event& e) {
         if (e.name == Baby::CHARACTER_PETTED) ++announced;
-    });
+    }, eng::Unowned{});
     Data::currentCharacterLevel = 0;
     // the tutorial pauses the character and arms only its press handler
     baby->pauseChar();

@@ -207,7 +207,7 @@ TEST_F(SoundsTest, TheMusicStartsOnceWhenThePlayerIsCreated) {
     MusicHandler music;
     EXPECT_EQ(music.name(), "music_handler");
     EXPECT_EQ(MusicHandler::current(), &music);
-    EXPECT_EQ(music.currentMusic, "MusicDay");
+    EXPECT_STREQ(music.currentMusic.name(), "MusicDay");
     EXPECT_EQ(music.currentVolume, 0.4);
     EXPECT_FALSE(music.musicIsMuted);
     EXPECT_EQ(backend().musicAsset(), "MusicDay");

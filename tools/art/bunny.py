@@ -392,11 +392,21 @@ def sym_layer(name, symbol, x=0, y=0, keys=None, **kw):
     return d
 
 
+def picture(symbol, file, width, height, x, y):
+    """An item drawn in an SVG file under assets/art instead of shapes, placed by its top left."""
+    S[symbol] = {"type": "picture", "file": file, "width": width, "height": height}
+    return {"picture": symbol, "x": x, "y": y}
+
+
 def holder(symbol, items_per_frame, comment):
-    """A worn-item holder: frames 1..K show the items in table order, frame K+1 shows nothing."""
+    """A worn-item holder: frames 1..K show the items in table order, frame K+1 shows nothing.
+    An item is a list of shape items, or a picture()."""
     layers = []
     for i, items in enumerate(items_per_frame, start=1):
-        if items:
+        if isinstance(items, dict):
+            layers.append({"symbol": items["picture"], "from": i, "to": i,
+                           "keys": [{"frame": i, "x": r2(items["x"]), "y": r2(items["y"])}]})
+        elif items:
             layers.append({"shape": items, "from": i, "to": i})
     S[symbol] = {"type": "clip", "comment": comment, "frames": len(items_per_frame) + 1,
                  "actions": {"1": "stop"}, "layers": layers}
@@ -1145,12 +1155,9 @@ def costume_hats():
     out.append([filled(catmull([(-64, TOP + 24), (-80, TOP - 40), (-56, TOP - 96), (-12, TOP - 110), (24, TOP - 112),
                                 (66, TOP - 90), (82, TOP - 40), (64, TOP + 24)]), soft("#ffffff", 0, TOP - 60, 90), LW),
                 filled(rect_pts(-66, TOP - 2, 66, TOP + 28), "#f2eef6", LW)])
-    # 14: princess crown
-    crown = [(-60, TOP + 20), (-66, TOP - 40), (-34, TOP - 10), (0, TOP - 56), (34, TOP - 10), (66, TOP - 40),
-             (60, TOP + 20)]
-    out.append([filled(poly_d(crown), soft("#ffd35c", 0, TOP - 20, 60), LW), circle(0, TOP - 6, 9, "#ff7d9a", 3),
-                circle(-40, TOP + 4, 6, "#8ec5ff", 2.5), circle(40, TOP + 4, 6, "#8ec5ff", 2.5),
-                circle(0, TOP - 58, 7, "#ffffff", 2.5)])
+    # 14: princess crown, drawn as a picture: assets/art/bunny/crown.svg (150 x 100, its bottom
+    # middle on the top of the head)
+    out.append(picture("BunnyCrown", "bunny/crown.svg", 150, 100, -75, TOP - 72))
     # 15: knight helmet with a plume
     out.append([filled(catmull([(-150, TOP + 100), (-130, TOP + 10), (-60, TOP - 34), (0, TOP - 42), (60, TOP - 34),
                                 (130, TOP + 10), (150, TOP + 100), (0, TOP + 60)]), soft("#d3dbea", 0, TOP, 150), LW),

@@ -1,0 +1,7 @@
+# The scene files written by the generators in tools/art must be what those generators write.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME ArtGenerators.EachReproducesItsCommittedJson
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/art_generators_test.py ${CMAKE_SOURCE_DIR})
+  set_tests_properties(ArtGenerators.EachReproducesItsCommittedJson PROPERTIES TIMEOUT 600)
+endif()
