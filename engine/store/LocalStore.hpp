@@ -14,12 +14,16 @@ namespace eng {
 
 class LocalStore {
 public:
-    /// A bigger store file reads as unreadable, and a bigger store is never written.
+    /// A bigger store file is not read (it is kept aside like a torn one); the game's own writes
+    /// are never refused for their size.
     static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
     /// Lists nest at most this deep in a value (a top-level list is depth 1).
     static constexpr std::size_t kMaxListDepth = 64;
 
-    /// Opens (reads) the store `name` in `dir`. An unreadable file reads as empty and is moved aside.
+    /// Opens (reads) the store `name` in `dir`. A file that was read but is not a store (or is too
+    /// large) reads as empty and is moved aside; a file that cannot be opened at all (permissions)
+    /// is left untouched, reads as empty and is never written over (see readError()). Leftover
+    /// temporary files of processes that no longer run are removed.
     /// An empty `dir`, or a name that is not a plain file name, gives a store that never touches disk.
     LocalStore(std::string name, std::filesystem::path dir);
 
@@ -32,12 +36,19 @@ public:
     void remove(const std::string& key);
     void clear();
     [[nodiscard]] const std::vector<std::string>& keys() const { return order_; }
-    /// Writes the store out now: temporary file, fsync, rename. False when it could not be written.
+    /// Writes the store out now: temporary file, fsync, rename. False when it could not be written;
+    /// the previous file is then kept, the first failure in a row is told on standard error, and
+    /// the next flush tries again.
     bool flush();
     /// The file this store lives in; empty when it has none (no folder, or a name that is not usable).
     [[nodiscard]] std::filesystem::path file() const;
     /// Where the last unreadable file was moved, if one was.
     [[nodiscard]] const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
+    /// Why the file could not be opened, empty when it could (or there is none). Such a store
+    /// never writes: the player's file stays as it is.
+    [[nodiscard]] const std::string& readError() const { return readError_; }
+    /// Why the last flush failed, empty after a successful one.
+    [[nodiscard]] const std::string& writeError() const { return writeError_; }
 
     /// Serialises to the file format (a JSON object); exposed for tests and fuzzing.
     /// Empty when the store holds lists nested deeper than kMaxListDepth.
@@ -47,6 +58,8 @@ public:
 
 private:
     void read();
+    void removeStaleTemps() const;
+    bool fail(std::string why);
     /// Moves the file aside under a name not yet taken; true when nothing is left to move.
     bool quarantine();
     [[nodiscard]] bool hasFile() const;
@@ -56,6 +69,8 @@ private:
     std::vector<std::string> order_;
     std::optional<std::filesystem::path> quarantined_;
     bool quarantinePending_ = false;  ///< an unreadable file could not be moved: flush must not replace it
+    std::string readError_;
+    std::string writeError_;
 };
 
 /// Every store by name, in one folder.
@@ -73,6 +88,11 @@ private:
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<LocalStore>> stores_;
 };
+
+/// Checks at start that `dir` can hold the saves: it exists or can be made, is a folder, takes a
+/// new file, and every store already in it can be opened. Empty when fine, else what is wrong,
+/// naming the folder or the file and why.
+[[nodiscard]] std::string checkDataDirectory(const std::filesystem::path& dir);
 
 /// The user's data folder for Burrow ($XDG_DATA_HOME/burrow or ~/.local/share/burrow).
 std::filesystem::path defaultDataDirectory();
