@@ -8,6 +8,7 @@
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/platform/Settings.hpp"
 #include "engine/platform/TextFile.hpp"
 #include "engine/script/Script.hpp"
 #include "engine/store/LocalStore.hpp"
@@ -32,9 +33,6 @@ fs::path findAssets() {
     return fs::path(BURROW_SOURCE_DIR) / "assets";
 }
 
-// Settings and scripts are small; anything bigger is a wrong name (/dev/zero), not an input.
-constexpr std::uintmax_t kMaxSettingsBytes = std::uintmax_t{4} << 20;
-
 /// A file named on the command line, read whole; a fault is a usage error naming it.
 std::string readInput(const fs::path& file, const std::string& what, std::uintmax_t limit) {
     try {
@@ -45,10 +43,11 @@ std::string readInput(const fs::path& file, const std::string& what, std::uintma
 }
 
 nlohmann::json readSettings(const fs::path& file) {
-    auto j = nlohmann::json::parse(readInput(file, "settings file", kMaxSettingsBytes), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        throw app::UsageError("the settings file " + file.string() + " is not a JSON object");
-    return j;
+    try {
+        return eng::parseSettings(readInput(file, "settings file", eng::kMaxSettingsBytes), file.string());
+    } catch (const eng::SettingsError& e) {
+        throw app::UsageError(e.what());
+    }
 }
 
 }  // namespace
