@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"
