@@ -5,6 +5,7 @@
 # run none is left).
 #
 #   tools/kill-loop.sh [KILLS] [BURROW]     (defaults: 1000 kills, build/burrow)
+#   KILL_SEED=N tools/kill-loop.sh          another series of kill moments (default 1)
 #
 # Before each run the loop marks the main store with the run's number (name and money), as a
 # player's progress; a save the game writes must carry that mark. Prints a summary line at the end.
