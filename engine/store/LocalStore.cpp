@@ -442,9 +442,9 @@ std::string checkDataDirectory(const fs::path& dir) {
     }
 
     // Only a real write tells: permissions, a read-only mount and access rules all show here.
-    const fs::path probe = dir / (".write-check-" + std::to_string(::getpid()));
-    ::unlink(probe.c_str());
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // One fixed name, so a start killed right here leaves nothing that piles up.
+    const fs::path probe = dir / ".write-check";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return "cannot write in " + where + ": " + errorText(errno);
     int err = writeAll(fd, "ok\n") && ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && err == 0) err = errno;
