@@ -6,6 +6,7 @@
 #
 #   tools/kill-loop.sh [KILLS] [BURROW]     (defaults: 1000 kills, build/burrow)
 #   KILL_SEED=N tools/kill-loop.sh          another series of kill moments (default 1)
+#   KILL_ROUNDS=N tools/kill-loop.sh        rounds of the screens a run plays (default 10)
 #
 # Before each run the loop marks the main store with the run's number (name and money), as a
 # player's progress; a save the game writes must carry that mark. Prints a summary line at the end.
@@ -18,12 +19,12 @@ trap 'rm -rf "$work"' EXIT
 data=$work/data
 script=$work/play.txt
 
-# To the room, then round the screens: every change of screen and every suspend saves.
+# To the room, then rounds of the screens: every change of screen and every suspend saves.
 {
   echo "wait 3.5"
   echo "tap goto_RoomScreen"
   echo "wait 2"
-  for _ in $(seq 10); do
+  for _ in $(seq "${KILL_ROUNDS:-10}"); do
     for need in FOOD BED RoomScreen HAIRSALON BATHMENU RoomScreen; do
       echo "tap need_$need"
       echo "wait 1.5"
@@ -35,10 +36,15 @@ script=$work/play.txt
 
 play() { "$burrow" --headless --seed 1 --data-dir "$data" --script "$script" > "$work/out.txt" 2>&1; }
 
-# A first whole run makes the stores and tells how long a run takes.
-start=$(date +%s%N)
-play || { cat "$work/out.txt"; echo "kill loop: the first run failed" >&2; exit 1; }
-run_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+# Whole runs make the stores and tell how long a run takes (the faster of two: the first may
+# meet cold caches).
+run_ms=
+for _ in 1 2; do
+  start=$(date +%s%N)
+  play || { cat "$work/out.txt"; echo "kill loop: a whole run failed" >&2; exit 1; }
+  ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  if [ -z "$run_ms" ] || [ "$ms" -lt "$run_ms" ]; then run_ms=$ms; fi
+done
 
 python3 - "$data" "$kills" "$run_ms" "$burrow" "$script" <<'PY'
 import json, os, random, signal, subprocess, sys, time
