@@ -47,7 +47,9 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (v.empty()) throw UsageError("--data-dir needs a folder");
             o.dataDir = v;
         } else if (a == "--script") {
-            o.script = value();
+            const std::string& v = value();
+            if (v.empty()) throw UsageError("--script needs a file name");
+            o.script = v;
         } else if (a == "--quality") {
             const std::string& v = value();
             if (v != "1" && v != "2" && v != "3") throw UsageError("--quality takes 1, 2 or 3, not \"" + v + "\"");
@@ -57,7 +59,9 @@ Options parseOptions(const std::vector<std::string>& args) {
             if (v != "ready" && v != "none") throw UsageError("--ads takes ready or none, not \"" + v + "\"");
             o.adsReady = v == "ready";
         } else if (a == "--settings") {
-            o.settings = value();
+            const std::string& v = value();
+            if (v.empty()) throw UsageError("--settings needs a file name");
+            o.settings = v;
         } else if (a == "--seed") {
             o.seed = parseSeed(value());
         } else {

@@ -1,8 +1,6 @@
 // burrow: parses the command line, picks the backend and runs the game.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +8,10 @@
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/platform/Settings.hpp"
+#include "engine/platform/TextFile.hpp"
 #include "engine/script/Script.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "engine/ads/RewardedVideo.hpp"
 #include "game/Game.hpp"
 
@@ -32,15 +33,21 @@ fs::path findAssets() {
     return fs::path(BURROW_SOURCE_DIR) / "assets";
 }
 
+/// A file named on the command line, read whole; a fault is a usage error naming it.
+std::string readInput(const fs::path& file, const std::string& what, std::uintmax_t limit) {
+    try {
+        return eng::readTextFile(file, limit);
+    } catch (const eng::FileError& e) {
+        throw app::UsageError("cannot read the " + what + " " + e.what());
+    }
+}
+
 nlohmann::json readSettings(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw app::UsageError("cannot read the settings file " + file.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object())
-        throw app::UsageError("the settings file " + file.string() + " is not a JSON object");
-    return j;
+    try {
+        return eng::parseSettings(readInput(file, "settings file", eng::kMaxSettingsBytes), file.string());
+    } catch (const eng::SettingsError& e) {
+        throw app::UsageError(e.what());
+    }
 }
 
 }  // namespace
@@ -57,7 +64,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         settings = readSettings(opt.settings ? *opt.settings : assets / "settings.json");
-        if (opt.script) script = eng::loadScript(*opt.script);
+        if (opt.script)
+            script = eng::parseScript(readInput(*opt.script, "script", eng::kMaxScriptBytes), opt.script->string());
     } catch (const app::UsageError& e) {
         std::cerr << "burrow: " << e.what() << "\nTry 'burrow --help'.\n";
         return 2;
@@ -66,10 +74,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A game whose saves cannot land loses an afternoon's play without a word: refuse to start.
+    const fs::path dataDir = opt.dataDir ? *opt.dataDir : eng::defaultDataDirectory();
+    if (const std::string why = eng::checkDataDirectory(dataDir); !why.empty()) {
+        std::cerr << "burrow: " << why << "\nNothing could be saved, so the game does not start; "
+                  << "choose another folder with --data-dir.\n";
+        return 2;
+    }
+
     const fs::path sounds = executableDir() / "sounds";
     eng::RuntimeConfig cfg;
     cfg.virtualTime = opt.headless;
-    cfg.dataDir = opt.dataDir ? *opt.dataDir : eng::defaultDataDirectory();
+    cfg.dataDir = dataDir;
     cfg.seed = opt.seed;
     cfg.quality = opt.quality;
     cfg.sound = opt.headless ? eng::makeRecordingSoundBackend(sounds) : eng::makeMixerSoundBackend(sounds);
@@ -89,8 +105,8 @@ int main(int argc, char** argv) {
         try {
             host = std::make_unique<eng::SdlHost>(rt, opt.quality);
         } catch (const std::exception& e) {
-            std::cerr << "burrow: cannot open a window: " << e.what() << '\n';
-            return 1;
+            std::cerr << "burrow: cannot open a window: " << e.what() << "\n(--headless --script FILE runs without one)\n";
+            return 2;
         }
     }
 

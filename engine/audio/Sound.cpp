@@ -44,6 +44,9 @@ void Sound::record(SoundEvent e) {
     recent_.push_back(e.asset);
     if (recent_.size() > RECENT_LIMIT) recent_.pop_front();
     history_.push_back(std::move(e));
+    // Dropped in halves, so the cost of moving what is kept is spread over many starts.
+    if (history_.size() >= 2 * kHistoryLimit)
+        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryLimit));
 }
 
 }  // namespace eng

@@ -56,7 +56,10 @@ public:
     [[nodiscard]] double globalVolume() const { return global_; }
     /// The last (up to 50) assets started, oldest first.
     [[nodiscard]] std::vector<std::string> recent() const;
-    /// Every start since the last clear (for tests).
+    /// History keeps at least this many of the latest starts (and at most twice as many).
+    static constexpr std::size_t kHistoryLimit = 1000;
+    /// The latest starts since the last clear, oldest first (for tests): bounded, so a long
+    /// afternoon of taps does not grow memory.
     [[nodiscard]] const std::vector<SoundEvent>& history() const { return history_; }
     void clearHistory() { history_.clear(); recent_.clear(); }
     void update(double dtMs) { backend_->update(dtMs); }

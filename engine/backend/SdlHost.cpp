@@ -125,6 +125,14 @@ SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    // Without a display SDL falls back to a driver that draws nowhere: a window no one can see
+    // would run for ever. Those drivers are only for whoever asks for them by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || *asked == '\0')) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("no usable video device (no display to show a window on; is DISPLAY set?)");
+    }
     win_ = std::make_unique<Window>();
 
     SDL_Rect usable{0, 0, 0, 0};

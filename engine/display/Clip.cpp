@@ -13,22 +13,6 @@ namespace {
 
 const std::vector<std::pair<std::string, int>> kNoLabels;
 
-Ease easeNamed(const std::string& n) {
-    static const std::pair<const char*, EaseKind> table[] = {
-        {"quadOut", EaseKind::QuadOut},     {"quadIn", EaseKind::QuadIn},
-        {"quadInOut", EaseKind::QuadInOut}, {"linear", EaseKind::Linear},
-        {"sineIn", EaseKind::SineIn},       {"sineOut", EaseKind::SineOut},
-        {"sineInOut", EaseKind::SineInOut}, {"backIn", EaseKind::BackIn},
-        {"backOut", EaseKind::BackOut},     {"backInOut", EaseKind::BackInOut},
-        {"elasticIn", EaseKind::ElasticIn}, {"elasticOut", EaseKind::ElasticOut},
-        {"elasticInOut", EaseKind::ElasticInOut}, {"bounceIn", EaseKind::BounceIn},
-        {"bounceOut", EaseKind::BounceOut}, {"bounceInOut", EaseKind::BounceInOut},
-    };
-    for (auto& [name, kind] : table)
-        if (n == name) return Ease{kind};
-    return Ease{EaseKind::Linear};  // timelines interpolate evenly unless told otherwise
-}
-
 /// Where a layer's instance sits on `frame`, interpolated between its keys.
 Placement placementAt(const Layer& layer, int frame) {
     const Keyframe* k = nullptr;
@@ -44,7 +28,7 @@ Placement placementAt(const Layer& layer, int frame) {
     Placement p = k->at;
     if (k->at.tween && next && next->frame > k->frame) {
         double t = static_cast<double>(frame - k->frame) / (next->frame - k->frame);
-        double e = easeNamed(k->at.ease)(t);
+        double e = k->at.ease(t);
         auto lerp = [e](double a, double b) { return a + (b - a) * e; };
         p.x = lerp(k->at.x, next->at.x);
         p.y = lerp(k->at.y, next->at.y);

@@ -9,18 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/SceneReader.hpp"
 #include "engine/scene/Symbol.hpp"
 
 namespace eng {
 
 class DisplayObject;
 class Clip;
-
-/// A scene file that cannot be used; the message names the file and the symbol.
-class SceneError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class Library {
 public:
@@ -61,6 +56,9 @@ public:
     [[nodiscard]] std::unique_ptr<DisplayObject> create(std::string_view name) const;
 
 private:
+    /// Where a picture's file really is, once every link is followed; empty (the picture draws
+    /// nothing) when it is missing or lands outside the art folder.
+    [[nodiscard]] std::filesystem::path artPath(const std::string& file) const;
     /// Checks new symbols against the library and each other, then keeps them all or none.
     void add(std::vector<Symbol> fresh);
 

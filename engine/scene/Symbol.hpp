@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/anim/Ease.hpp"
 #include "engine/display/Graphics.hpp"
 #include "engine/display/TextField.hpp"
 
@@ -17,7 +18,7 @@ struct Placement {
     bool visible = true;
     int frame = 0;           ///< frame the instance (a clip) is sent to on this key; 0 = leave it
     bool tween = false;      ///< interpolate from this key to the layer's next key
-    std::string ease;        ///< ease of that interpolation; empty = linear
+    Ease ease{EaseKind::Linear};  ///< ease of that interpolation (named in the file, resolved on reading)
 };
 
 struct Keyframe {

@@ -10,11 +10,21 @@
 
 #include "engine/backend/Host.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/display/Stage.hpp"
+#include "engine/platform/TextFile.hpp"
 
 namespace eng {
 
 namespace {
+
+// Ten years of game time: far beyond any replay, and every count and shift below it stays exact
+// in the clock's whole milliseconds and the host's tick count.
+constexpr double kMaxSeconds = 10.0 * 365 * 24 * 3600;
+constexpr double kMaxTicks = kMaxSeconds * TICKS_PER_SECOND;
+constexpr double kMaxClockMs = kMaxSeconds * 1000;
+// Stage points: the stage is 800 x 1280; this leaves room to drag far off it.
+constexpr double kMaxCoordinate = 1e6;
 
 bool parseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -31,6 +41,14 @@ bool isNumber(const std::string& s) {
 
 bool isSigned(const std::string& s) { return !s.empty() && (s[0] == '+' || s[0] == '-') && isNumber(s); }
 
+/// A number from `lo` to `hi`.
+bool inRange(const std::string& s, double lo, double hi) {
+    double d = 0;
+    return parseNumber(s, d) && d >= lo && d <= hi;
+}
+
+bool isCoordinate(const std::string& s) { return inRange(s, -kMaxCoordinate, kMaxCoordinate); }
+
 [[noreturn]] void fail(const std::string& origin, const ScriptCommand& c, const std::string& why) {
     throw ScriptError(origin + ":" + std::to_string(c.line) + ": " + why + " (in \"" + c.text + "\")");
 }
@@ -40,26 +58,28 @@ std::string checkShape(const ScriptCommand& c) {
     const auto& a = c.args;
     const auto n = a.size();
     if (c.verb == "wait") {
-        double s;
-        if (n != 1 || !parseNumber(a[0], s) || s < 0) return "wait takes one number of seconds, 0 or more";
+        if (n != 1 || !inRange(a[0], 0, kMaxSeconds))
+            return "wait takes one number of seconds, from 0 to 315360000 (ten years)";
     } else if (c.verb == "ticks") {
-        double t;
-        if (n != 1 || !parseNumber(a[0], t) || t < 0 || t != std::floor(t)) return "ticks takes one whole number, 0 or more";
+        double t = 0;
+        if (n != 1 || !parseNumber(a[0], t) || t < 0 || t > kMaxTicks || t != std::floor(t))
+            return "ticks takes one whole number, from 0 to 18921600000 (ten years)";
     } else if (c.verb == "tap") {
         if (n != 1) return "tap takes one name or path";
     } else if (c.verb == "press") {
-        if (!((n == 1 && !isNumber(a[0])) || (n == 2 && isNumber(a[0]) && isNumber(a[1]))))
-            return "press takes X Y or a name";
+        if (!((n == 1 && !isNumber(a[0])) || (n == 2 && isCoordinate(a[0]) && isCoordinate(a[1]))))
+            return "press takes X Y (each from -1000000 to 1000000) or a name";
     } else if (c.verb == "move") {
-        if (!((n == 1 && !isNumber(a[0])) || (n == 2 && isNumber(a[0]) && isNumber(a[1]))))
-            return "move takes X Y, +DX +DY or a name";
+        if (!((n == 1 && !isNumber(a[0])) || (n == 2 && isCoordinate(a[0]) && isCoordinate(a[1]))))
+            return "move takes X Y or +DX +DY (each from -1000000 to 1000000) or a name";
         if (n == 2 && (isSigned(a[0]) != isSigned(a[1]))) return "move takes X Y or +DX +DY, not a mix";
     } else if (c.verb == "release" || c.verb == "suspend" || c.verb == "resume" || c.verb == "quit") {
         if (n != 0) return c.verb + " takes nothing";
     } else if (c.verb == "key") {
         if (n != 1) return "key takes one key name";
     } else if (c.verb == "clock") {
-        if (n != 1 || !isSigned(a[0])) return "clock takes +MS or -MS";
+        if (n != 1 || !isSigned(a[0]) || !inRange(a[0], -kMaxClockMs, kMaxClockMs))
+            return "clock takes +MS or -MS, at most 315360000000 (ten years)";
     } else if (c.verb == "screenshot") {
         if (n != 1) return "screenshot takes one file name";
     } else if (c.verb == "dump") {
@@ -94,11 +114,13 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const std::string&
 }
 
 std::vector<ScriptCommand> loadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot read the script");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseScript(ss.str(), file.string());
+    std::string text;
+    try {
+        text = readTextFile(file, kMaxScriptBytes);
+    } catch (const FileError& e) {
+        throw ScriptError(std::string("cannot read the script ") + e.what());
+    }
+    return parseScript(text, file.string());
 }
 
 DisplayObject* findControl(Stage& stage, std::string_view nameOrPath) {

@@ -1,5 +1,6 @@
 #pragma once
 // The automation script: one command a line, played through the real input dispatch.
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <stdexcept>
@@ -28,7 +29,9 @@ public:
 
 /// Parses and checks every line; throws ScriptError naming the first bad line.
 std::vector<ScriptCommand> parseScript(std::string_view text, const std::string& origin);
-/// Reads and parses a script file.
+/// The largest script file read (a long replay is a few hundred kB).
+inline constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{4} << 20;
+/// Reads and parses a script file (at most kMaxScriptBytes); throws ScriptError.
 std::vector<ScriptCommand> loadScript(const std::filesystem::path& file);
 
 /// The topmost object called `nameOrPath` (a name, or a path "a/b/c" from the stage) that is

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <iostream>
+#include <system_error>
+#include <algorithm>
+#include <csignal>
 #include <limits>
 #include <utility>
 
@@ -269,20 +273,38 @@ std::string dumpCompact(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool readWhole(const fs::path& file, std::string& out) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size > LocalStore::kMaxFileBytes) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.resize(static_cast<std::size_t>(size));
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
-    // It may have grown since it was measured; anything beyond the limit is still too big.
-    char extra = 0;
-    if (size == LocalStore::kMaxFileBytes && in.read(&extra, 1)) return false;
-    return true;
+/// Reads a whole file, at most kMaxFileBytes of it. 0 when read, EFBIG when it is larger, else
+/// the error that stopped it.
+int readCapped(const fs::path& file, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno;
+    out.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size),
+                                                                      LocalStore::kMaxFileBytes)));
+    // Read until the end rather than trusting the size: the file may grow while it is read.
+    char buf[1 << 16];
+    int err = 0;
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > LocalStore::kMaxFileBytes) {
+            err = EFBIG;
+            break;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return err;
 }
+
+std::string errorText(int err) { return std::generic_category().message(err); }
 
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -309,12 +331,14 @@ bool syncFolder(const fs::path& dir) {
     return ok;
 }
 
-bool writeTemp(const fs::path& tmp, const std::string& text) {
+/// 0 when the whole text reached the disk, else the error.
+int writeTemp(const fs::path& tmp, const std::string& text) {
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    return ok;
+    if (fd < 0) return errno;
+    int err = 0;
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
 }
 
 }  // namespace
@@ -388,17 +412,58 @@ bool LocalStore::fromJson(const std::string& text) {
 void LocalStore::read() {
     clear();
     if (!hasFile()) return;
+    removeStaleTemps();
     const fs::path path = file();
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (st.type() == fs::file_type::not_found) return;
-    std::string text;
-    if (st.type() == fs::file_type::regular && readWhole(path, text) && fromJson(text)) {
-        onDisk_ = std::move(text);
+    if (ec) {
+        readError_ = "cannot look at " + path.string() + ": " + ec.message();
         return;
+    }
+    if (st.type() == fs::file_type::regular) {
+        std::string text;
+        const int err = readCapped(path, text);
+        if (err == 0 && fromJson(text)) {
+            onDisk_ = std::move(text);
+            return;
+        }
+        // Only what was read and is not a store is moved aside; a file that cannot be read may
+        // be a good save the player cannot reach just now, so it is left as it is.
+        if (err != 0 && err != EFBIG) {
+            readError_ = "cannot read " + path.string() + ": " + errorText(err);
+            clear();
+            return;
+        }
     }
     clear();
     quarantinePending_ = !quarantine();
+}
+
+void LocalStore::removeStaleTemps() const {
+    // A process killed between writing its temporary file and renaming it leaves NAME.json.tmp-PID.
+    const std::string prefix = name_ + ".json.tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() <= prefix.size() || n.compare(0, prefix.size(), prefix) != 0) continue;
+        pid_t pid = 0;
+        const char* last = n.data() + n.size();
+        auto [p, e] = std::from_chars(n.data() + prefix.size(), last, pid);
+        if (e != std::errc{} || p != last || pid <= 0 || pid == ::getpid()) continue;
+        // Only a process that is gone: a live one may be about to rename its file.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlink(it->path().c_str());
+    }
+}
+
+bool LocalStore::fail(std::string why) {
+    // Once per run of failures: a save is tried very often, and a full disk stays full a while.
+    if (writeError_.empty())
+        std::cerr << "burrow: cannot save \"" << name_ << "\" in " << dir_.string() << ": " << why
+                  << "; the last save is kept and the next save tries again\n";
+    writeError_ = std::move(why);
+    return false;
 }
 
 bool LocalStore::quarantine(bool keepFile) {
@@ -442,42 +507,48 @@ bool LocalStore::flush() { return write(toJson()); }
 
 bool LocalStore::write(const std::string& text) {
     if (!hasFile()) return false;
+    if (!readError_.empty()) return fail("its file could not be read, so it is left as it is (" + readError_ + ")");
     if (quarantinePending_) {
-        if (!quarantine()) return false;
+        if (!quarantine()) return fail("the unreadable file could not be moved aside");
         quarantinePending_ = false;
     }
     // The file read had values no store holds: keep it as it was before it is replaced.
     if (lossy_) {
-        if (!quarantine(true)) return false;
+        if (!quarantine(true)) return fail("the file with unreadable values could not be kept aside");
         lossy_ = false;
     }
-    if (text.empty() || text.size() > kMaxFileBytes) return false;
+    if (text.empty()) return fail("lists nested more than " + std::to_string(kMaxListDepth) + " deep");
 
     std::error_code ec;
     const bool created = fs::create_directories(dir_, ec);
-    if (ec) return false;
+    if (ec) return fail("cannot create the folder: " + ec.message());
     // A new folder is only durable once its parent is synced; best effort, the file is what counts.
     if (created && dir_.has_parent_path()) syncFolder(dir_.parent_path());
 
     const fs::path target = file();
     const fs::path tmp = dir_ / (name_ + ".json.tmp-" + std::to_string(::getpid()));
     onDisk_.reset();  // from here on the file may hold either text
-    if (!writeTemp(tmp, text) || ::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (const int err = writeTemp(tmp, text); err != 0) {
         ::unlink(tmp.c_str());
-        return false;
+        return fail("cannot write " + tmp.filename().string() + ": " + errorText(err));
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot replace " + target.filename().string() + ": " + errorText(err));
     }
     ++writes_;
-    if (!syncFolder(dir_)) return false;
+    if (!syncFolder(dir_)) return fail("cannot sync the folder: " + errorText(errno));
+    writeError_.clear();
     onDisk_ = text;
     return true;
 }
 
 bool LocalStore::flushIfRequested() {
     if (!flushRequested_) return true;
-    // A failed write is not retried on its own: the next save asks again.
     flushRequested_ = false;
     const std::string text = toJson();
-    if (hasFile() && !quarantinePending_ && !lossy_ && onDisk_ && *onDisk_ == text) return true;
+    if (hasFile() && readError_.empty() && !quarantinePending_ && !lossy_ && onDisk_ && *onDisk_ == text) return true;
     return write(text);
 }
 
@@ -493,6 +564,39 @@ LocalStore& Stores::get(const std::string& name) {
 
 void Stores::flushPending() {
     for (auto& [name, store] : stores_) (void)store->flushIfRequested();
+}
+
+std::string checkDataDirectory(const fs::path& dir) {
+    const std::string where = "the data folder " + dir.string();
+    std::error_code ec;
+    const fs::file_status st = fs::status(dir, ec);
+    if (st.type() == fs::file_type::not_found) {
+        fs::create_directories(dir, ec);
+        if (ec) return "cannot create " + where + ": " + ec.message();
+    } else if (ec) {
+        return "cannot use " + where + ": " + ec.message();
+    } else if (st.type() != fs::file_type::directory) {
+        return where + " is not a folder";
+    }
+
+    // Only a real write tells: permissions, a read-only mount and access rules all show here.
+    // One fixed name, so a start killed right here leaves nothing that piles up.
+    const fs::path probe = dir / ".write-check";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return "cannot write in " + where + ": " + errorText(errno);
+    int err = writeAll(fd, "ok\n") && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    ::unlink(probe.c_str());
+    if (err != 0) return "cannot write in " + where + ": " + errorText(err);
+
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
+        const int rfd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (rfd < 0) return "cannot read the saved game " + it->path().string() + ": " + errorText(errno);
+        ::close(rfd);
+    }
+    if (ec) return "cannot list " + where + ": " + ec.message();
+    return {};
 }
 
 fs::path defaultDataDirectory() {

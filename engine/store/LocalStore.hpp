@@ -14,12 +14,16 @@ namespace eng {
 
 class LocalStore {
 public:
-    /// A bigger store file reads as unreadable, and a bigger store is never written.
+    /// A bigger store file is not read (it is kept aside like a torn one); the game's own writes
+    /// are never refused for their size.
     static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
     /// Lists nest at most this deep in a value (a top-level list is depth 1).
     static constexpr std::size_t kMaxListDepth = 64;
 
-    /// Opens (reads) the store `name` in `dir`. An unreadable file reads as empty and is moved aside.
+    /// Opens (reads) the store `name` in `dir`. A file that was read but is not a store (or is too
+    /// large) reads as empty and is moved aside; a file that cannot be opened at all (permissions)
+    /// is left untouched, reads as empty and is never written over (see readError()). Leftover
+    /// temporary files of processes that no longer run are removed.
     /// An empty `dir`, or a name that is not a plain file name, gives a store that never touches disk.
     LocalStore(std::string name, std::filesystem::path dir);
 
@@ -32,7 +36,9 @@ public:
     void remove(const std::string& key);
     void clear();
     [[nodiscard]] const std::vector<std::string>& keys() const { return order_; }
-    /// Writes the store out now: temporary file, fsync, rename. False when it could not be written.
+    /// Writes the store out now: temporary file, fsync, rename. False when it could not be written;
+    /// the previous file is then kept, the first failure in a row is told on standard error, and
+    /// the next flush tries again.
     bool flush();
     /// Asks for a write at the runtime's next flush point (the end of the tick at the latest):
     /// many saves within one tick make one write.
@@ -50,6 +56,11 @@ public:
     /// True when the file read held values no store can hold (they read as null, the rest as
     /// written); the next flush keeps that file aside before it replaces it.
     [[nodiscard]] bool lossy() const { return lossy_; }
+    /// Why the file could not be opened, empty when it could (or there is none). Such a store
+    /// never writes: the player's file stays as it is.
+    [[nodiscard]] const std::string& readError() const { return readError_; }
+    /// Why the last flush failed, empty after a successful one.
+    [[nodiscard]] const std::string& writeError() const { return writeError_; }
 
     /// Serialises to the file format (a JSON object); exposed for tests and fuzzing.
     /// Empty when the store holds lists nested deeper than kMaxListDepth.
@@ -63,6 +74,8 @@ private:
     void read();
     /// The atomic write of `text` (what flush does with the current one).
     bool write(const std::string& text);
+    void removeStaleTemps() const;
+    bool fail(std::string why);
     /// Moves the file aside under a name not yet taken (copies it with `keepFile`); true when
     /// nothing is left to move.
     bool quarantine(bool keepFile = false);
@@ -77,6 +90,8 @@ private:
     bool flushRequested_ = false;
     std::uint64_t writes_ = 0;
     std::optional<std::string> onDisk_;  ///< the text last read from or written to the file
+    std::string readError_;
+    std::string writeError_;
 };
 
 /// Every store by name, in one folder.
@@ -99,6 +114,11 @@ private:
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<LocalStore>> stores_;
 };
+
+/// Checks at start that `dir` can hold the saves: it exists or can be made, is a folder, takes a
+/// new file, and every store already in it can be opened. Empty when fine, else what is wrong,
+/// naming the folder or the file and why.
+[[nodiscard]] std::string checkDataDirectory(const std::filesystem::path& dir);
 
 /// The user's data folder for Burrow ($XDG_DATA_HOME/burrow or ~/.local/share/burrow).
 std::filesystem::path defaultDataDirectory();

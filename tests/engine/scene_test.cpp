@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/scene/Library.hpp"
+#include "support/TempDir.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -439,6 +441,59 @@ TEST(ScenePicture, SizeAndFileUnderTheArtFolder) {
     EXPECT_FALSE(pic->loaded());  // no such file: draws nothing, keeps its size
 }
 
+TEST(ScenePicture, LinksThatLeadOutOfTheArtFolderAreRefused) {
+    testing_support::TempDir tmp;
+    const fs::path art = tmp.path() / "art", outside = tmp.path() / "outside";
+    fs::create_directories(art / "bunny");
+    fs::create_directories(outside);
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+    tmp.write("art/bunny/ear.svg", svg);
+    tmp.write("outside/secret.svg", svg);
+    fs::create_symlink(art / "bunny" / "ear.svg", art / "same_ear.svg");
+    fs::create_symlink(outside / "secret.svg", art / "secret.svg");
+    fs::create_symlink(outside, art / "elsewhere");
+    fs::create_symlink("../../outside/secret.svg", art / "bunny" / "relative.svg");
+
+    Library lib;
+    lib.setArtDirectory(art);
+    struct Case {
+        const char* file;
+        bool drawn;
+    };
+    const Case cases[] = {{"bunny/ear.svg", true},      {"same_ear.svg", true},
+                          {"secret.svg", false},        {"elsewhere/secret.svg", false},
+                          {"bunny/relative.svg", false}, {"absent.svg", false}};
+    std::string symbols;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        symbols += std::string(i ? "," : "") + "\"P" + std::to_string(i) + "\": {\"type\": \"picture\", \"file\": \"" +
+                   cases[i].file + "\", \"width\": 10, \"height\": 10}";
+    lib.loadText(scene(symbols), "pics.json");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto made = lib.create("P" + std::to_string(i));
+        auto* pic = dynamic_cast<Picture*>(made.get());
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(pic->loaded(), cases[i].drawn) << cases[i].file;
+    }
+}
+
+TEST(StrictJson, RepeatedKeysAreFoundWithWhereTheyAreAndReadersNameTheirItem) {
+    std::optional<eng::DuplicateKey> twice;
+    const auto doc = eng::parseStrictJson(R"({"levels": [{"moves": 3, "moves": 4}]})", "levels.json", 8, twice);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->key, "moves");
+    EXPECT_EQ(twice->path, (std::vector<std::optional<std::string>>{"levels", std::nullopt}));
+    EXPECT_THROW((void)eng::parseStrictJson("[[[[1]]]]", "deep.json", 3, twice), eng::FormatError);
+
+    // Any data file can read its items with the same checks a scene gets.
+    const eng::StrictReader level("levels.json: level 1");
+    try {
+        (void)level.whole(doc["levels"][0]["moves"], 5, 50, "moves");
+        ADD_FAILURE() << "a number below its range was taken";
+    } catch (const eng::FormatError& e) {
+        EXPECT_STREQ(e.what(), "levels.json: level 1 at moves: must be at least 5, not 4");
+    }
+}
+
 TEST(SceneClip, TimelineParsed) {
     Library lib;
     lib.loadText(scene(R"(
@@ -501,7 +556,7 @@ TEST(SceneClip, KeysInheritWhatTheyLeaveOut) {
     EXPECT_EQ(a.scaleY, 2);
     EXPECT_EQ(a.frame, 3);
     EXPECT_TRUE(a.tween);  // an ease asks for a tween
-    EXPECT_EQ(a.ease, "quadOut");
+    EXPECT_EQ(a.ease.kind, EaseKind::QuadOut);
 
     const Placement& b = keys[1].at;
     EXPECT_EQ(b.x, 10);
@@ -513,7 +568,7 @@ TEST(SceneClip, KeysInheritWhatTheyLeaveOut) {
     EXPECT_FALSE(b.visible);
     EXPECT_EQ(b.frame, 0);  // sending the child to a frame is that key's alone
     EXPECT_TRUE(b.tween);
-    EXPECT_EQ(b.ease, "quadOut");
+    EXPECT_EQ(b.ease.kind, EaseKind::QuadOut);
 
     const Placement& c = keys[2].at;
     EXPECT_FALSE(c.tween);
@@ -522,7 +577,7 @@ TEST(SceneClip, KeysInheritWhatTheyLeaveOut) {
 
     const Placement& d = keys[3].at;
     EXPECT_TRUE(d.tween);
-    EXPECT_EQ(d.ease, "bounceOut");
+    EXPECT_EQ(d.ease.kind, EaseKind::BounceOut);
     EXPECT_EQ(def<ClipSymbol>(lib, "C").totalFrames, 12);
 }
 

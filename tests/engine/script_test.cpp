@@ -31,6 +31,16 @@ TEST(ScriptParse, BadLinesAreNamedWithTheirLineNumber) {
         {"screenshot", "screenshot takes"},
         {"dump a b", "dump takes"},
         {"quit please", "quit takes nothing"},
+        // Numbers past what game time and the clock can hold.
+        {"ticks 1e20", "ticks takes"},
+        {"ticks 18921600001", "ticks takes"},
+        {"wait 1e300", "wait takes"},
+        {"wait 315360000.5", "wait takes"},
+        {"clock +1e300", "clock takes"},
+        {"clock +9223372036854775807", "clock takes"},
+        {"clock -315360000001", "clock takes"},
+        {"move +1e300 +0", "move takes"},
+        {"press 0 -1e7", "press takes"},
     };
     for (const auto& c : cases) {
         std::string text = std::string("# a comment\nwait 1\n\n") + c.text + "\n";
@@ -43,6 +53,14 @@ TEST(ScriptParse, BadLinesAreNamedWithTheirLineNumber) {
             EXPECT_NE(msg.find(c.mentions), std::string::npos) << msg;
         }
     }
+}
+
+TEST(ScriptParse, NumbersAtTheEdgesOfTheirRangeAreTaken) {
+    const auto cmds = parseScript(
+        "wait 315360000\nticks 18921600000\nwait 0\nclock +315360000000\nclock -315360000000\n"
+        "move +1000000 -1000000\npress -1000000 1000000\n",
+        "s");
+    EXPECT_EQ(cmds.size(), 7u);
 }
 
 TEST(ScriptParse, GoodLinesWithCommentsAndSigns) {

@@ -105,11 +105,21 @@ TEST_F(RecordedSound, RecentKeepsTheLastFiftyOldestFirst) {
     EXPECT_EQ(recent.front(), "s11");
     EXPECT_EQ(recent[44], "Track");
     EXPECT_EQ(recent.back(), "s59");
-    EXPECT_EQ(sound_->history().size(), 61u);  // history keeps everything
+    EXPECT_EQ(sound_->history().size(), 61u);  // history keeps this much whole
 
     sound_->clearHistory();
     EXPECT_TRUE(sound_->recent().empty());
     EXPECT_TRUE(sound_->history().empty());
+}
+
+TEST_F(RecordedSound, HistoryStaysBoundedOverALongPlay) {
+    const std::size_t starts = 10 * eng::Sound::kHistoryLimit + 3;
+    for (std::size_t i = 0; i < starts; ++i) sound_->play("s" + std::to_string(i));
+    const auto& h = sound_->history();
+    EXPECT_GE(h.size(), eng::Sound::kHistoryLimit);
+    EXPECT_LT(h.size(), 2 * eng::Sound::kHistoryLimit);
+    EXPECT_EQ(h.back().asset, "s" + std::to_string(starts - 1));
+    EXPECT_EQ(h.front().asset, "s" + std::to_string(starts - h.size()));  // the latest, in order
 }
 
 TEST_F(RecordedSound, HistoryRecordsEffectsAndMusic) {

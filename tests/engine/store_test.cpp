@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <random>
@@ -16,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/store/LocalStore.hpp"
 #include "support/TempDir.hpp"
+#include "support/Unprivileged.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -420,20 +423,92 @@ TEST_F(StoreDir, AValueAStoreCannotHoldReadsAsNullAndTheFileIsKeptAsideOnFlush) 
     }
 }
 
-TEST_F(StoreDir, OversizedFileIsUnreadableAndOversizedStoreIsNeverWritten) {
+TEST_F(StoreDir, TooLargeFileIsKeptAsideButTheGamesOwnLargeStoreIsWritten) {
     const std::string big = "{\"a\": \"" + std::string(LocalStore::kMaxFileBytes, 'x') + "\"}";
     spit(dir / "big.json", big);
     LocalStore store("big", dir);
     EXPECT_TRUE(store.keys().empty());
     ASSERT_TRUE(store.quarantined());
     EXPECT_EQ(fs::file_size(*store.quarantined()), big.size());
+    EXPECT_TRUE(store.readError().empty());
 
+    // The cap guards reading only: a store that grew past it is still saved.
     store.set("small", 1);
     ASSERT_TRUE(store.flush());
     store.set("huge", std::string(LocalStore::kMaxFileBytes, 'y'));
+    ASSERT_TRUE(store.flush());
+    EXPECT_GT(fs::file_size(store.file()), LocalStore::kMaxFileBytes);
+    // ...and on the next start it is too large to read, so it is kept aside whole, like a torn one.
+    const LocalStore next("big", dir);
+    EXPECT_TRUE(next.keys().empty());
+    ASSERT_TRUE(next.quarantined());
+    EXPECT_GT(fs::file_size(*next.quarantined()), LocalStore::kMaxFileBytes);
+}
+
+TEST_F(StoreDir, FileThatCannotBeOpenedIsLeftUntouchedAndNeverWrittenOver) {
+    const std::string save = "{\"money\": 1234}\n";
+    spit(dir / "pomvela.json", save);
+    fs::permissions(dir / "pomvela.json", fs::perms::none);
+    testing_support::handToUnprivileged(dir);  // the folder is the player's, the file is not
+    EXPECT_EXIT(
+        {
+            if (!testing_support::becomeUnprivileged()) ::_exit(3);
+            LocalStore store("pomvela", dir);
+            bool ok = store.keys().empty() && !store.quarantined() &&
+                      store.readError().find("Permission denied") != std::string::npos;
+            store.set("money", 700);
+            ok = ok && !store.flush();
+            ::_exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "cannot save \"pomvela\"");
+    fs::permissions(dir / "pomvela.json", fs::perms::owner_read);
+    EXPECT_EQ(readFile(dir / "pomvela.json"), save);
+    EXPECT_EQ(listing(dir), std::set<std::string>{"pomvela.json"});
+}
+
+TEST_F(StoreDir, FailedSaveIsToldOnceAndTriedAgainAtTheNextSave) {
+    LocalStore store("s", dir);
+    store.set("k", "v1");
+    ASSERT_TRUE(store.flush());
+    const std::string before = readFile(store.file());
+
+    const fs::path tmp = dir / ("s.json.tmp-" + std::to_string(::getpid()));
+    fs::create_directories(tmp / "blocker");  // the temporary file cannot be made, as on a full disk
+    store.set("k", "v2");
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(store.flush());
-    store.remove("huge");
-    EXPECT_EQ(LocalStore("big", dir).keys(), std::vector<std::string>{"small"});
+    EXPECT_FALSE(store.flush());
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("cannot save \"s\" in " + dir.string()), std::string::npos) << told;
+    EXPECT_EQ(told.find("cannot save"), told.rfind("cannot save")) << "told more than once: " << told;
+    EXPECT_FALSE(store.writeError().empty());
+    EXPECT_EQ(readFile(store.file()), before);
+
+    fs::remove_all(tmp);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.writeError().empty());
+    EXPECT_EQ(LocalStore("s", dir).get("k")->asString(), "v2");
+    // A later failure is a new one, and is told again.
+    fs::create_directories(tmp / "blocker");
+    EXPECT_FALSE(store.flush());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot save"), std::string::npos);
+}
+
+TEST_F(StoreDir, OpeningRemovesTempFilesOfProcessesThatAreGone) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = "s.json.tmp-" + std::to_string(gone);
+    const std::string alive = "s.json.tmp-" + std::to_string(::getppid());
+    const std::string mine = "s.json.tmp-" + std::to_string(::getpid());
+    for (const std::string& n : {dead, alive, mine, std::string("other.json.tmp-") + std::to_string(gone),
+                                 std::string("s.json.tmp-x1"), std::string("s.json.tmp-")})
+        spit(dir / n, "{\"k\": \"torn");
+    const LocalStore store("s", dir);
+    EXPECT_EQ(listing(dir), (std::set<std::string>{alive, mine, "other.json.tmp-" + std::to_string(gone),
+                                                   "s.json.tmp-x1", "s.json.tmp-"}));
 }
 
 TEST_F(StoreDir, SecondUnreadableFileDoesNotReplaceTheFirstCopy) {
@@ -650,4 +725,52 @@ TEST(StoreFormat, RealsAreWrittenSoAnyJsonReaderGetsThemBackExactly) {
         ASSERT_TRUE(back["r"].is_number_float()) << s.toJson();
         ASSERT_EQ(std::bit_cast<std::uint64_t>(back["r"].get<double>()), std::bit_cast<std::uint64_t>(d)) << s.toJson();
     }
+}
+
+// --- The data folder at start -------------------------------------------------------------------
+
+TEST_F(StoreDir, DataFolderCheckNamesTheFolderAndWhy) {
+    spit(dir / "plain", "a file");
+    struct Case {
+        fs::path folder;
+        const char* says;  ///< empty: the folder is fine
+    };
+    const Case cases[] = {
+        {dir / "new" / "deeper", ""},
+        {dir, ""},
+        {dir / "plain", "is not a folder"},
+        {"/dev/null", "is not a folder"},
+        {dir / "plain" / "sub", "cannot create the data folder"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = eng::checkDataDirectory(c.folder);
+        if (*c.says == '\0') {
+            EXPECT_EQ(why, "") << c.folder;
+            EXPECT_TRUE(fs::is_directory(c.folder));
+        } else {
+            EXPECT_NE(why.find(c.says), std::string::npos) << c.folder << ": " << why;
+            EXPECT_NE(why.find(c.folder.string()), std::string::npos) << why;
+        }
+    }
+    EXPECT_EQ(listing(dir), (std::set<std::string>{"plain", "new", "new/deeper"}));  // no probe left
+}
+
+TEST_F(StoreDir, DataFolderCheckFailsOnAFolderOrASaveTheUserCannotReach) {
+    const fs::path locked = dir / "locked";
+    const fs::path mine = dir / "mine";
+    fs::create_directories(locked);
+    fs::create_directories(mine);
+    spit(mine / "pomvela.json", "{}");
+    fs::permissions(mine / "pomvela.json", fs::perms::none);
+    testing_support::handToUnprivileged(mine);
+    fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+    EXPECT_EXIT(
+        {
+            if (!testing_support::becomeUnprivileged()) ::_exit(3);
+            std::cerr << eng::checkDataDirectory(locked) << '\n' << eng::checkDataDirectory(mine) << '\n';
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "cannot write in the data folder .*locked: Permission denied\ncannot read the saved game .*mine/pomvela.json: "
+        "Permission denied");
 }

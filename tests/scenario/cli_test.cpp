@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/Run.hpp"
+#include "support/Unprivileged.hpp"
 
 using namespace testing_support;
 
@@ -137,4 +138,89 @@ TEST(GameScenario, AnOddValueInASaveCostsOnlyItsOwnField) {
         if (e.path().filename().string().find(".json.corrupt-") != std::string::npos) aside.insert(readFile(e.path()));
     EXPECT_EQ(aside, (std::set<std::string>{main, needs}));
     EXPECT_EQ(nlohmann::json::parse(readFile(dir.path() / "pomvela.json"))["money"], 1234.0);
+}
+
+TEST(CommandLine, InputFilesThatCannotBeReadStopTheStartWithCodeTwo) {
+    TempDir dir;
+    const std::string d = "'" + dir.path().string() + "'";
+    const auto good = dir.write("s.txt", "wait 1\n");
+    const auto folder = dir.path() / "folder";
+    std::filesystem::create_directories(folder);
+    const std::string sg = " --script '" + good.string() + "'";
+    const BadArgs cases[] = {
+        {"--script /dev/zero", "cannot read the script /dev/zero is larger than 4 MiB"},
+        {"--settings /dev/zero", "cannot read the settings file /dev/zero is larger than 4 MiB"},
+        {"--script ''", "--script needs a file name"},
+        {"--settings ''", "--settings needs a file name"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runBurrow("--headless --data-dir " + d + " " + c.args + (std::string_view(c.args).starts_with("--script") ? "" : sg));
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+    struct Named {
+        std::filesystem::path script;
+        const char* why;
+    };
+    for (const Named& n : {Named{folder, "is a folder, not a file"}, Named{dir.path() / "absent.txt", "No such file"}}) {
+        RunResult r = runBurrow("--headless --data-dir " + d + " --script '" + n.script.string() + "'");
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find("cannot read the script " + n.script.string()), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(n.why), std::string::npos) << r.output;
+    }
+}
+
+TEST(CommandLine, DataFolderThatCannotHoldSavesStopsTheStartWithCodeTwo) {
+    TempDir dir;
+    const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nquit\n");
+    const auto plain = dir.write("plain", "a file");
+    struct Case {
+        std::string folder;
+        const char* says;
+    };
+    for (const Case& c : {Case{plain.string(), "is not a folder"}, Case{"/dev/null", "is not a folder"},
+                          Case{(plain / "sub").string(), "cannot create the data folder"}}) {
+        RunResult r = runBurrow("--headless --data-dir '" + c.folder + "' --script '" + script.string() + "'");
+        EXPECT_EQ(r.code, 2) << c.folder << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.folder), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(readFile(plain), "a file");
+}
+
+TEST(CommandLine, SavesTheUserCannotReachStopTheStartAndStayAsTheyAre) {
+    TempDir dir;
+    handToUnprivileged(dir.path());
+    const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nquit\n");
+    const auto locked = dir.path() / "locked";  // a folder the player cannot write
+    std::filesystem::create_directories(locked);
+    const auto mine = dir.path() / "mine";  // the player's folder, with a save the player cannot read
+    std::filesystem::create_directories(mine);
+    handToUnprivileged(mine);
+    const std::string save = "{\"money\": 1234}\n";
+    const auto store = dir.write("mine/pomvela.json", save);
+    std::filesystem::permissions(store, std::filesystem::perms::none);
+    struct Case {
+        std::filesystem::path folder;
+        std::string says;
+    };
+    for (const Case& c : {Case{locked, "cannot write in the data folder " + locked.string() + ": Permission denied"},
+                          Case{mine, "cannot read the saved game " + store.string() + ": Permission denied"}}) {
+        RunResult r = runBurrow("--headless --data-dir '" + c.folder.string() + "' --script '" + script.string() + "'",
+                                unprivilegedPrefix());
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    std::filesystem::permissions(store, std::filesystem::perms::owner_read);
+    EXPECT_EQ(readFile(store), save);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mine), {}), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+TEST(CommandLine, WindowWithoutADisplayIsRefusedWithCodeTwo) {
+    TempDir dir;
+    RunResult r = runBurrow("--data-dir '" + dir.path().string() + "'",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 20 ");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("no usable video device"), std::string::npos) << r.output;
 }

@@ -19,10 +19,11 @@ struct RunResult {
 
 inline std::filesystem::path burrowExe() { return std::filesystem::path(BURROW_BINARY_DIR) / "burrow"; }
 
-/// Runs `burrow ARGS` (arguments are already shell-quoted by the caller's test data).
-inline RunResult runBurrow(const std::string& args) {
+/// Runs `burrow ARGS` (arguments are already shell-quoted by the caller's test data), after
+/// `prefix` (a command such as "env -u DISPLAY ", or empty).
+inline RunResult runBurrow(const std::string& args, const std::string& prefix = "") {
     RunResult r;
-    std::string cmd = "'" + burrowExe().string() + "' " + args + " 2>&1";
+    std::string cmd = prefix + "'" + burrowExe().string() + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Kills the real game with SIGKILL at random moments while it plays and saves, then checks the
+# saves: every store parses, holds either what it held before the run or a whole new save that
+# kept the player's data, and temporary files of killed runs do not pile up (after a last clean
+# run none is left).
+#
+#   tools/kill-loop.sh [KILLS] [BURROW]     (defaults: 1000 kills, build/burrow)
+#   KILL_SEED=N tools/kill-loop.sh          another series of kill moments (default 1)
+#   KILL_ROUNDS=N tools/kill-loop.sh        rounds of the screens a run plays (default 10)
+#
+# Before each run the loop marks the main store with the run's number (name and money), as a
+# player's progress; a save the game writes must carry that mark. Prints a summary line at the end.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kills=${1:-1000}
+burrow=${2:-$root/build/burrow}
+work=$(mktemp -d "${TMPDIR:-/tmp}/burrow-kill-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+data=$work/data
+script=$work/play.txt
+
+# To the room, then rounds of the screens: every change of screen and every suspend saves.
+{
+  echo "wait 3.5"
+  echo "tap goto_RoomScreen"
+  echo "wait 2"
+  for _ in $(seq "${KILL_ROUNDS:-10}"); do
+    for need in FOOD BED RoomScreen HAIRSALON BATHMENU RoomScreen; do
+      echo "tap need_$need"
+      echo "wait 1.5"
+    done
+    echo "suspend"
+    echo "resume"
+  done
+} > "$script"
+
+play() { "$burrow" --headless --seed 1 --data-dir "$data" --script "$script" > "$work/out.txt" 2>&1; }
+
+# Whole runs make the stores and tell how long a run takes (the faster of two: the first may
+# meet cold caches).
+run_ms=
+for _ in 1 2; do
+  start=$(date +%s%N)
+  play || { cat "$work/out.txt"; echo "kill loop: a whole run failed" >&2; exit 1; }
+  ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  if [ -z "$run_ms" ] || [ "$ms" -lt "$run_ms" ]; then run_ms=$ms; fi
+done
+
+python3 - "$data" "$kills" "$run_ms" "$burrow" "$script" <<'PY'
+import json, os, random, signal, subprocess, sys, time
+
+data, kills, run_ms, burrow, script = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+stores = sorted(f for f in os.listdir(data) if f.endswith(".json"))
+keys = {f: list(json.load(open(os.path.join(data, f)))) for f in stores}
+main = "pomvela.json"
+assert main in stores, "the first run wrote no main store"
+rng = random.Random(int(os.environ.get("KILL_SEED", "1")))
+
+def temps():
+    return [f for f in os.listdir(data) if ".json.tmp-" in f]
+
+def mark(i):
+    path = os.path.join(data, main)
+    doc = json.load(open(path))
+    doc["charName"] = "kill-%d" % i
+    doc["money"] = float(1000 + i)
+    with open(path + ".mark", "w") as out:
+        json.dump(doc, out)
+    os.replace(path + ".mark", path)
+
+def fail(why):
+    print("kill loop: FAILED: " + why, file=sys.stderr)
+    sys.exit(1)
+
+kept = renewed = mid_save = most_temps = 0
+for i in range(kills):
+    mark(i)
+    before = {f: open(os.path.join(data, f), "rb").read() for f in stores}
+    proc = subprocess.Popen([burrow, "--headless", "--seed", str(i), "--data-dir", data, "--script", script],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(rng.uniform(0, run_ms * 1.2) / 1000)
+    proc.send_signal(signal.SIGKILL)
+    proc.wait()
+    left = temps()
+    mid_save += bool(left)
+    most_temps = max(most_temps, len(left))
+    if len(left) > len(stores):
+        fail("kill %d: temporary files pile up: %s" % (i, left))
+    for f in stores:
+        path = os.path.join(data, f)
+        if not os.path.exists(path):
+            fail("kill %d: %s is gone" % (i, f))
+        raw = open(path, "rb").read()
+        try:
+            doc = json.loads(raw)
+        except ValueError as e:
+            fail("kill %d: %s does not parse (%s)" % (i, f, e))
+        if raw == before[f]:
+            kept += f == main
+            continue
+        if list(doc) != keys[f]:
+            fail("kill %d: %s holds other keys: %s" % (i, f, list(doc)))
+        if f == main:
+            renewed += 1
+            if doc["charName"] != "kill-%d" % i or doc["money"] != 1000 + i:
+                fail("kill %d: the new save lost the player's data: %r, %r" % (i, doc["charName"], doc["money"]))
+    if any(".corrupt-" in f for f in os.listdir(data)):
+        fail("kill %d: a store was kept aside as unreadable" % i)
+
+# One clean run opens every store again: nothing of the killed runs may be left.
+subprocess.run([burrow, "--headless", "--data-dir", data, "--script", script], check=True,
+               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+if temps():
+    fail("temporary files left after a clean run: %s" % temps())
+print("kill loop: %d kills (a run takes %d ms), main store kept %d times and renewed %d times, "
+      "%d kills left a temporary file (at most %d at once), none tore a store, none left after a clean run"
+      % (kills, run_ms, kept, renewed, mid_save, most_temps))
+PY
