@@ -86,15 +86,16 @@ BoosterStandIn::BoosterStandIn() : MainScreen("BoosterStandIn") {}
 
 void BoosterStandIn::initScreen() {
     MainScreen::initScreen();
-    if (auto* close = find("close")) {
-        close->setTouchChildren(false);
-        close->on(eng::EventType::Tap,
+    for (auto* c : children())
+        if (hasTag(c->name(), CLOSE_TAG)) {
+            c->setTouchChildren(false);
+            c->on(eng::EventType::Tap,
                   [this](eng::Event&) {
                       Sounds::playCustomSound("Tap");
                       setVisible(false);
                   },
                   watch());
-    }
+        }
 }
 
 }  // namespace game
