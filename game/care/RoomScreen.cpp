@@ -124,6 +124,11 @@ void RoomScreen::gotoScreenLabel(const std::string& label) {
     CaringScreen::gotoScreenLabel(label);
 }
 
+void RoomScreen::changeScreen() {
+    hideTutorialHints();
+    CaringScreen::changeScreen();
+}
+
 void RoomScreen::switchNow(const std::string& label) {
     // Not while this screen is still being placed: at the start of the next tick.
     const eng::Watch self = watch();
