@@ -125,7 +125,7 @@ void CaringScreen::showHint(eng::Clip* hint, const eng::DisplayObject* target) {
 void CaringScreen::hideHint(eng::Clip* hint) {
     if (!hint) return;
     hint->setX(OFF_SCREEN_X);
-    hint->stop();
+    hint->gotoAndStop(1);  // the pointers rest on an empty first frame
 }
 
 void CaringScreen::showHandHint(const eng::DisplayObject* target) {
