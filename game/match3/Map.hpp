@@ -9,7 +9,7 @@
 // Art: "MapScreen" with goto_GYM, goto_HAIRSALON, goto_MALL, goto_HOSPITAL, goto_RoomScreen,
 // open_match3, open_coming_soon.
 #include "engine/core/Geometry.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 
 
 namespace game {

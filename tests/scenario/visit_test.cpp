@@ -5,7 +5,7 @@
 #include "engine/audio/RecordingBackend.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/shell/MainClass.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
 
@@ -54,9 +54,7 @@ TEST(VisitEveryScreen, ComingBackToTheRoomLeavesNothingBehind) {
         g.toRoom(tutorial);
         g.play("wait 5\n");  // the one-shot sounds of arriving are over
         const Live before = live(g);
-        std::vector<std::string> labels;
-        for (const auto& [label, make] : game::MainClass::screenFactories()) labels.push_back(label);
-        for (const auto& label : labels) {
+        for (const auto& label : g.root().screens().labels()) {
             moveTo(g, label);
             // "Load" passes to "Reset", which has no mini-game to bring back and stays.
             EXPECT_EQ(g.label(), label == "Load" ? std::string("Reset") : label) << "tutorial " << tutorial;
