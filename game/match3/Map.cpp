@@ -82,20 +82,15 @@ void Map::gotoScreenLabel(const std::string& label) {
     MainScreen::gotoScreenLabel(label);
 }
 
-BoosterStandIn::BoosterStandIn() : MainScreen("BoosterStandIn") {}
+BoosterStandIn::BoosterStandIn() : RootPanel("BoosterStandIn") {}
 
 void BoosterStandIn::initScreen() {
     MainScreen::initScreen();
-    for (auto* c : children())
-        if (hasTag(c->name(), CLOSE_TAG)) {
-            c->setTouchChildren(false);
-            c->on(eng::EventType::Tap,
-                  [this](eng::Event&) {
-                      Sounds::playCustomSound("Tap");
-                      setVisible(false);
-                  },
-                  watch());
-        }
+    for (const char* close : {"close", "close_ok"})
+        wire(close, [this] {
+            Sounds::playCustomSound("Tap");
+            hide();
+        });
 }
 
 }  // namespace game
