@@ -175,7 +175,7 @@ S["BoosterStandIn"] = clip([
                                   {"poly": [-60, 0, -110, -40, -110, 40], "fill": "#ffd45c", "stroke": OUTLINE, "width": 5},
                                   {"poly": [60, 0, 110, -40, 110, 40], "fill": "#ffd45c", "stroke": OUTLINE, "width": 5}]),
     layer("message", -270, 20, txt=text("The puzzle game is coming soon!", 36, "#6d5a7d", 540, 110, bold=False)),
-    layer("close_ok", 0, 200, symbol="OkSoonButton"),
+    layer("close_ok", 0, 215, symbol="OkSoonButton"),
     layer("close", 270, -260, symbol="CloseButton"),
 ])
 

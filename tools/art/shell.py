@@ -136,7 +136,7 @@ S["CheckBox"] = clip([
 panel("RatePanel", "Do you like Burrow?", "Tell other grown-ups with a rating!",
       [layer("rate", -130, 100, symbol="RateButton"), layer("later", 130, 100, symbol="LaterButton"),
        layer("choice", -150, 196, symbol="CheckBox"),
-       layer("choice_text", -80, 202, txt=text("Remind me", 32, "#6d5a7d", 260, 46, align="left", bold=False))],
+       layer("choice_text", -70, 202, txt=text("Remind me", 32, "#6d5a7d", 260, 46, align="left", bold=False))],
       h=640)
 panel("Credits", "Burrow", "Made with love for little pet keepers.",
       [layer("close", 270, -160, symbol="CloseButton")], h=400)
