@@ -148,6 +148,9 @@ void CaringScreen::playStars(const eng::DisplayObject* target) {
         if (!b.empty) at = b.centre();
     }
     stars->setPosition(at.x, at.y);
+    // The burst lies over the pet and the controls: touches go through it.
+    stars->setTouchEnabled(false);
+    stars->setTouchChildren(false);
     stars->setVisible(true);
     stars->gotoAndPlay(2);
 }

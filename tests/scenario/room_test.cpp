@@ -86,6 +86,7 @@ TEST(RoomTutorial, ANewPetIsPettedOnceAndTheHungerIndicatorIsPointedAt) {
     EXPECT_EQ(Needs::happinessValue, 1);
     EXPECT_NEAR(Data::XP, 0.2, 1e-12);
     EXPECT_TRUE(soundPlayed(g, "Sparkle"));
+    EXPECT_EQ(baby->currentLabel(), "HappyWhenPetted") << "the bunny answers the first touch";
     EXPECT_TRUE(dynamic_cast<eng::Clip*>(g.root().overlay("stelutze"))->playing());
     EXPECT_FALSE(tutorial().petHint->playing());
     EXPECT_TRUE(shown(Needs::hungerUI));
