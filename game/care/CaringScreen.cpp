@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "engine/core/Runtime.hpp"
-#include "game/pet/Needs.hpp"
 #include "game/base/Shell.hpp"
+#include "game/pet/Needs.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 
