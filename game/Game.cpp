@@ -45,6 +45,7 @@ void registerGameClasses(eng::Library& lib) {
     registerAudioClasses(lib);
     registerNeedsClasses(lib);
     registerPetClasses(lib);
+    registerMatch3Classes(lib);
 }
 
 void registerGameScreens(ScreenRegistry& screens) {

@@ -2,6 +2,7 @@
 
 #include "game/base/GeneralProperties.hpp"
 #include "game/care/Hospital.hpp"
+#include "game/care/RoomScreen.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 
 namespace game {
@@ -9,7 +10,7 @@ namespace game {
 void registerCareScreens(ScreenRegistry& screens) {
     using G = GeneralProperties;
     // Screens still waiting for their own classes stand on the screen base with plain art.
-    screens.add({.label = G::ROOM_SCREEN, .pet = {467.85, 210.5, 0.75}});
+    screens.add({.label = G::ROOM_SCREEN, .make = ScreenRegistry::make<RoomScreen>(), .pet = {467.85, 210.5, 0.75}});
     screens.add({.label = G::FOOD_SCREEN, .pet = {355.65, 77.8, 1}});
     screens.add({.label = G::BUY_FOOD_SCREEN});
     screens.add({.label = G::BATH_MENU_SCREEN, .pet = {358.25, 47.75, 1}});

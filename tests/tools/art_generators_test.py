@@ -21,7 +21,13 @@ ART_TOOLS = os.path.join(ROOT, "tools", "art")
 
 
 def generators():
-    return sorted(f for f in os.listdir(ART_TOOLS) if f.endswith(".py") and not f.startswith("_"))
+    """The scripts of tools/art, each saying what it writes first ("Writes assets/..."); a module
+    of shared drawing helpers says something else and is no generator."""
+    def writes_assets(f):
+        with open(os.path.join(ART_TOOLS, f), encoding="utf-8") as src:
+            return "\"\"\"Writes assets/" in src.read(400)
+    return sorted(f for f in os.listdir(ART_TOOLS)
+                  if f.endswith(".py") and not f.startswith("_") and writes_assets(f))
 
 
 def scratch_repo(tmp):
