@@ -154,6 +154,14 @@ void Tutorial::init() {
     handHint = dynamic_cast<eng::Clip*>(find("hint"));
     petHint = dynamic_cast<eng::Clip*>(find("pet"));
     sleepPotion = find("potion");
+    // The pointers lie over the controls they point at: touches go through them. The potion is
+    // tapped itself.
+    setTouchEnabled(false);
+    for (eng::DisplayObject* pointer : {static_cast<eng::DisplayObject*>(handHint), static_cast<eng::DisplayObject*>(petHint)})
+        if (pointer) {
+            pointer->setTouchEnabled(false);
+            pointer->setTouchChildren(false);
+        }
     if (handHint) handHint->stop();
     if (petHint) petHint->stop();
     if (sleepPotion) sleepPotion->setVisible(false);

@@ -1,0 +1,66 @@
+#pragma once
+// The base of every care screen (the room, feeding, the bath menu and the bath, teeth care, the
+// hair salon, sleep and the gym). On top of the screen base it
+//  - dresses the screen in the furnishing the player chose for its room: every child named
+//    "category_N", "over_N" or "under_N" (and every such child of the room art, the child named
+//    "room") stops on the frame of item N of row `decoType` of Data::decoPositionArray;
+//  - decides whether the first-run tutorial runs (character level below 1), which hides the
+//    shop, the map button and the need indicators;
+//  - hides the offered tool (`currentButton`) while it is dragged into the top band (y < 230).
+// Subclasses override initCaring: set `decoType`, call the base, then start themselves. The
+// tutorial helpers below place and play the pointers of the root's overlay "tutorial".
+#include "game/shell/MainScreen.hpp"
+
+namespace game {
+
+class Tutorial;
+
+class CaringScreen : public MainScreen {
+public:
+    /// The top band of the screen: a tool dragged above this line is hidden.
+    static constexpr double TOOL_BAND_Y = 230;
+
+    using MainScreen::MainScreen;
+    ~CaringScreen() override;
+
+    /// The screen base's start, then initCaring.
+    void initScreen() override;
+    /// The care set-up. The base applies the decoration of `decoType`, then checkIfTutorial.
+    virtual void initCaring();
+    /// In the tutorial: hides "shop", "goto_MapScreen", the four need indicators and both
+    /// pointers; otherwise shows the indicators.
+    void checkIfTutorial();
+    /// Stops the tool check, then the screen base's move.
+    void changeScreen() override;
+
+    /// The first-run tutorial runs while the character level is below 1.
+    [[nodiscard]] static bool inTutorial();
+    /// The root's tutorial overlay, or null when the art has none.
+    [[nodiscard]] static Tutorial* tutorial();
+    /// Places a pointer so that it points at the middle of `target` and plays it.
+    static void showHint(eng::Clip* hint, const eng::DisplayObject* target);
+    /// Moves a pointer off the screen and stops it.
+    static void hideHint(eng::Clip* hint);
+    /// The hand hint over `target` (nothing without the overlay).
+    static void showHandHint(const eng::DisplayObject* target);
+    /// Both pointers of the overlay off the screen and stopped.
+    static void hideTutorialHints();
+    /// The root's star burst "stelutze" plays once over `target` (the middle of the stage if null).
+    static void playStars(const eng::DisplayObject* target = nullptr);
+
+    /// Which room's furnishing this screen shows (1 room, 2 kitchen, 3 bedroom, 4 bathroom).
+    int decoType = 1;
+
+protected:
+    /// Shows one holder's chosen item of this screen's room.
+    void showDecoration(eng::DisplayObject& holder) const;
+
+private:
+    void checkTool();
+    eng::ConnectionId toolConnection_ = 0;
+    bool toolChecking_ = false;
+    eng::DisplayObject* toolSeen_ = nullptr;
+    eng::Watch toolWatch_;
+};
+
+}  // namespace game
