@@ -337,7 +337,7 @@ def controls():
                filled("M 0 -16 Q 14 -16 14 -2 Q 14 10 0 22 Q -14 10 -14 -2 Q -14 -16 0 -16 Z", "#ff6b6b", 3.5)]
     round_button("FoodMapButton", mapicon, "#7fc7ff", 66)
     S["FoodZone"] = {"type": "shape", "comment": "The mouth: a food whose box touches this box is eaten.",
-                     "items": [{"ellipse": [0, 0, 90, 64], "fill": "#00000000"}]}
+                     "items": [{"ellipse": [0, 0, 74, 44], "fill": "#00000000"}]}
 
 
 # --- throwing up: a gentle green splash from the mouth that drips into a puddle ------------------
@@ -405,7 +405,7 @@ def feeding_screen():
     S["FOOD"] = {"type": "clip", "comment": "Feeding: drag the food on the plate to the bunny's mouth.", "layers": [
         layer("room", "FoodKitchenWall"),
         layer("baby_container", "food_baby_holder", -345.65, 112),
-        layer("zone", "FoodZone", 400, 650),
+        layer("zone", "FoodZone", 400, 645),
         layer("table", "FoodTable"),
         layer("barf", "FoodBarf", 400, 680),
         layer("left", "FoodArrowLeft", 100, 1050),
