@@ -108,7 +108,8 @@ void Food::initCaring() {
         initialY = food_->y();
     }
     if (inTutorial()) {
-        for (eng::DisplayObject* a : {left_, right_})
+        // The hints are the only way on: no arrows, no way home.
+        for (eng::DisplayObject* a : {left_, right_, childByName("goto_RoomScreen")})
             if (a) a->setVisible(false);
         if (Needs::hungerUI) Needs::hungerUI->setVisible(true);
         if (Data::foodQuantityArray.size() <= static_cast<std::size_t>(TUTORIAL_FOOD))

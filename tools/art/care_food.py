@@ -414,6 +414,7 @@ def feeding_screen():
         layer("food_UI", "FoodStock", 540, 940),
         layer("goto_MapScreen", "FoodMapButton", 100, 1200),
         layer("shop", "FoodShopButton", 700, 1200),
+        layer("goto_RoomScreen", "FoodHomeButton", 90, 230),
     ]}
 
 
