@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/care/CareScreens.hpp"
+#include "game/match3/Match3Screens.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
@@ -39,6 +41,8 @@ void registerGameClasses(eng::Library& lib) {
     registerAudioClasses(lib);
     registerNeedsClasses(lib);
     registerPetClasses(lib);
+    registerCareScreens(lib);
+    registerMatch3Screens(lib);
 }
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {

@@ -72,10 +72,11 @@ void CaringScreen::checkIfTutorial() {
         for (const char* n : {"shop", "goto_MapScreen"})
             if (auto* c = childByName(n)) c->setVisible(false);
         Needs::hideNeeds();
-        hideTutorialHints();
     } else {
         Needs::showNeeds();
     }
+    // Outside the tutorial too: a pointer left by the map must not point into this screen.
+    hideTutorialHints();
 }
 
 void CaringScreen::changeScreen() {

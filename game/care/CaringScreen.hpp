@@ -27,8 +27,8 @@ public:
     void initScreen() override;
     /// The care set-up. The base applies the decoration of `decoType`, then checkIfTutorial.
     virtual void initCaring();
-    /// In the tutorial: hides "shop", "goto_MapScreen", the four need indicators and both
-    /// pointers; otherwise shows the indicators.
+    /// In the tutorial: hides "shop", "goto_MapScreen" and the four need indicators; otherwise
+    /// shows the indicators. Both pointers go off the screen either way.
     void checkIfTutorial();
     /// Stops the tool check, then the screen base's move.
     void changeScreen() override;

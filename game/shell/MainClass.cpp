@@ -139,6 +139,7 @@ void MainClass::gotoLabel(const std::string& requested) {
     label_ = label;
     if (int nr = minigameNumber(label)) Data::currentMinigameNR = nr;
     std::unique_ptr<MainScreen> screen = f->second();
+    screen->setName(label);  // a script or a test reaches it as root/LABEL/...
     addChildAt(std::move(screen), 0);  // placing it runs its common start
     arrive(label);
 }

@@ -138,7 +138,7 @@ TEST(BackKey, ShowsTheExitQuestionAndYesSavesAndQuits) {
 TEST(Levels, ExperienceOfTwoAndMoreGivesOneLevelPerCheck) {
     TempDir dir;
     GameRun g(dir.path());
-    g.toRoom();
+    g.toRoom(true);  // a new pet, level 0
     Data::XP = 2.1;
     game::MainScreen::updateLevel();
     EXPECT_EQ(Data::currentCharacterLevel, 1);

@@ -2,68 +2,7 @@
 """Writes assets/scenes/shell.json: the root with its overlays, the loading screen, the
 transition, the counters, the level badge, the message panels, the title, the room and the
 stand-in art of screens still to come. Run it after editing; the JSON is what the game loads."""
-import json
-import os
-
-OUTLINE = "#5b4a6b"
-S = {}
-
-
-def text(t, size, color="#5b4a6b", w=400, h=None, align="center", bold=True, outline=0, oc="#ffffff"):
-    d = {"text": t, "size": size, "color": color, "align": align, "bold": bold, "width": w,
-         "height": h or int(size * 1.5)}
-    if outline:
-        d["outline"] = outline
-        d["outline_color"] = oc
-    return d
-
-
-def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
-    d = {"name": name}
-    if symbol:
-        d["symbol"] = symbol
-    if shape is not None:
-        d["shape"] = shape
-    if txt is not None:
-        d["text"] = txt
-    key = {"frame": kw.pop("frame", 1), "x": x, "y": y}
-    key.update(kw)
-    d["keys"] = [key]
-    return d
-
-
-def clip(layers, **kw):
-    d = {"type": "clip", "layers": layers}
-    d.update(kw)
-    return d
-
-
-def button(name, label, w=260, h=96, fill="#7fd48a", dark="#4f9f5b", size=40):
-    """A rounded, chunky button centred on its origin: easy for small fingers."""
-    S[name] = clip([
-        layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": h / 2, "fill": dark}]),
-        layer("face", shape=[{"rect": [-w / 2, -h / 2, w, h], "radius": h / 2, "fill": fill,
-                              "stroke": OUTLINE, "width": 4},
-                             {"rect": [-w / 2 + 18, -h / 2 + 10, w - 36, h / 3], "radius": h / 6,
-                              "fill": "#ffffff55"}]),
-        layer("label", -w / 2, -size * 0.75, txt=text(label, size, "#ffffff", w, int(size * 1.5),
-                                                     outline=4, oc=dark)),
-    ])
-    return name
-
-
-def round_close(name="CloseButton"):
-    S[name] = clip([
-        layer("disc", shape=[{"circle": [0, 0, 38], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 4},
-                             {"path": "M -13 -13 L 13 13 M 13 -13 L -13 13", "stroke": "#ffffff", "width": 9}]),
-    ])
-    return name
-
-
-def card(w, h, fill="#fff8ee", band="#ffc9d6"):
-    return [{"rect": [-w / 2, -h / 2 + 10, w, h], "radius": 48, "fill": "#00000022"},
-            {"rect": [-w / 2, -h / 2, w, h], "radius": 48, "fill": fill, "stroke": OUTLINE, "width": 5},
-            {"rect": [-w / 2 + 24, -h / 2 + 22, w - 48, 100], "radius": 32, "fill": band}]
+from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
 
 
 def panel(name, title, message, controls, w=620, h=560, band="#ffc9d6"):
@@ -272,44 +211,7 @@ S["Cloud"] = {"type": "shape", "items": [
     {"circle": [-60, 10, 44], "fill": "#ffffff"}, {"circle": [0, -10, 60], "fill": "#ffffff"},
     {"circle": [64, 12, 40], "fill": "#ffffff"}, {"rect": [-100, 10, 200, 44], "radius": 22, "fill": "#ffffff"}]}
 
-# --- the room: a cosy bedroom-living room with the pet -----------------------------------------
-button("MapButton", "Map", 190, 90, fill="#7fc7ff", dark="#4a90c2", size=38)
-button("GamesRoomButton", "Games", 190, 90, fill="#ffc15c", dark="#c98a2a", size=38)
-S["RoomScreen"] = clip([
-    layer("wall", shape=[{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 900],
-                                                               "stops": [[0, "#ffe3cf"], [1, "#ffd2bd"]]}},
-                         {"rect": [0, 230, 800, 16], "fill": "#f7c3a9"}]),
-    layer("stripes", shape=[{"rect": [x, 246, 22, 640], "fill": "#ffdcc8"} for x in range(30, 800, 90)]),
-    layer("window", 90, 300, shape=[
-        {"rect": [0, 0, 230, 250], "radius": 24, "fill": "#bfe3ff", "stroke": OUTLINE, "width": 6},
-        {"circle": [160, 70, 30], "fill": "#fff0a6"},
-        {"path": "M 115 0 L 115 250 M 0 125 L 230 125", "stroke": OUTLINE, "width": 6},
-        {"path": "M -20 -10 Q 30 120 10 270 L -30 270 Z", "fill": "#ff9ec0", "stroke": OUTLINE, "width": 4},
-        {"path": "M 250 -10 Q 200 120 220 270 L 260 270 Z", "fill": "#ff9ec0", "stroke": OUTLINE, "width": 4}]),
-    layer("picture", 520, 320, shape=[
-        {"rect": [0, 0, 170, 130], "radius": 14, "fill": "#fff8ee", "stroke": OUTLINE, "width": 6},
-        {"path": "M 14 116 L 60 60 L 96 96 L 120 74 L 156 116 Z", "fill": "#a9dda6"},
-        {"circle": [126, 40, 16], "fill": "#ffd45c"}]),
-    layer("floor", shape=[{"rect": [0, 880, 800, 400], "fill": "#d9a77c"},
-                          {"rect": [0, 880, 800, 18], "fill": "#b98660"}] +
-                         [{"rect": [0, y, 800, 4], "fill": "#c8966d"} for y in (980, 1080, 1180)]),
-    layer("rug", shape=[{"ellipse": [420, 1090, 300, 95], "fill": "#b9a2e6", "stroke": OUTLINE, "width": 5},
-                        {"ellipse": [420, 1090, 220, 62], "fill": "#d3c2f4"}]),
-    layer("lamp", 680, 620, shape=[
-        {"rect": [-8, 0, 16, 270], "fill": "#c9a27a", "stroke": OUTLINE, "width": 3},
-        {"ellipse": [0, 270, 50, 14], "fill": "#c9a27a", "stroke": OUTLINE, "width": 4},
-        {"path": "M -60 0 L -36 -90 L 36 -90 L 60 0 Z", "fill": "#fff0a6", "stroke": OUTLINE, "width": 5}]),
-    layer("plant", 90, 800, shape=[
-        {"ellipse": [0, -70, 26, 60], "fill": "#7fd48a", "stroke": OUTLINE, "width": 4},
-        {"ellipse": [-40, -40, 22, 44], "fill": "#8fe09a", "stroke": OUTLINE, "width": 4},
-        {"ellipse": [40, -40, 22, 44], "fill": "#8fe09a", "stroke": OUTLINE, "width": 4},
-        {"path": "M -44 0 L 44 0 L 34 90 L -34 90 Z", "fill": "#ff9f7a", "stroke": OUTLINE, "width": 5}]),
-    # The screen base puts the pet at (467.85, 210.5) at scale 0.75 inside this holder.
-    layer("baby_container", -330, 120),
-    layer("dark", shape=[{"rect": [0, 0, 800, 1280], "fill": "#1b1640bb"}]),
-    layer("goto_MapScreen", 130, 1200, symbol="MapButton"),
-    layer("open_minigames", 670, 1200, symbol="GamesRoomButton"),
-])
+# The room's art is in care_rooms.py.
 S["baby_container_art"] = clip([])
 
 # --- stand-in art for screens still to come: their name, the pet and a way home ----------------
@@ -329,12 +231,9 @@ S["Reset"] = clip([
 
 # Empty holders are clips with no layers; a layer without a symbol is not allowed, so the
 # room's container gets a symbol of its own.
-for scr in ("RoomScreen", "PlaceholderScreen"):
+for scr in ("PlaceholderScreen",):
     for l in S[scr]["layers"]:
         if l["name"] == "baby_container":
             l["symbol"] = "baby_container_art"
 
-out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "shell.json")
-with open(out, "w") as f:
-    json.dump({"comment": "Written by tools/art/shell.py: edit that and run it.", "symbols": S}, f, indent=1)
-    f.write("\n")
+write("shell.json", "Written by tools/art/shell.py: edit that and run it.")
