@@ -278,6 +278,7 @@ void Food::throwUp() {
     barf_->addFrameAction(barf_->totalFrames(), [this] { endThrowUp(); });
     barf_->gotoAndPlay(1);
     Sounds::playCustomSound("Barf");
+    if (baby && baby->charHead) baby->charHead->gotoAndPlay(Baby::SAD_CLOSED_FACE);  // queasy
 }
 
 void Food::endThrowUp() {
@@ -285,6 +286,7 @@ void Food::endThrowUp() {
     barf_->gotoAndStop(1);
     barf_->setVisible(false);
     Sounds::stopSound();
+    if (baby && baby->charHead) baby->charHead->gotoAndPlay(Baby::NORMAL_FACE);
     afterBite();
 }
 

@@ -1,8 +1,6 @@
 // Which screen object each label of the sequence builds.
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
-#include "game/care/BuyFood.hpp"
-#include "game/care/Food.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/MainScreen.hpp"
 #include "game/state/Data.hpp"
@@ -65,8 +63,6 @@ std::map<std::string, MainClass::ScreenFactory>& MainClass::screenFactories() {
               MAP_SCREEN, LEVEL_SCREEN, HOSPITAL_SCREEN, MATCH3_GAME, FRUIT_NINJA, COIN_GUESS, BALLOON_GAME,
               SOUND_GAME, SAD_ONE_GAME, FLAPPY_GAME})
             t[label] = plain(label);
-        t[FOOD_SCREEN] = make<Food>();
-        t[BUY_FOOD_SCREEN] = make<BuyFood>();
         t[RESET_GAME] = make<ResetScreen>();
         t[LOAD_GAME] = make<ResetScreen>();
         return t;

@@ -36,7 +36,7 @@ struct Feeding {
     explicit Feeding(std::vector<std::pair<int, int>> stock, int level = 2, double money = 700) {
         writeSave(dir.path(), level, money, std::move(stock));
         g = std::make_unique<GameRun>(dir.path());
-        g->toRoom();
+        g->toRoom(/*tutorial*/ level < 1);
     }
     /// To the kitchen by the hunger indicator (by the screen's own move in the tutorial, where
     /// the room hides the indicators until the pet is stroked).

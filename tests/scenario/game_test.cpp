@@ -195,7 +195,6 @@ TEST(Navigation, NeedControlsLeadToTheirScreensAndSaveOnTheWay) {
     TempDir dir;
     GameRun g(dir.path());
     g.toRoom();
-    Data::currentCharacterLevel = 1;  // past the tutorial, which hides the kitchen's way home
     g.play("tap need_FOOD\nwait 1\n");
     EXPECT_EQ(g.label(), "FOOD");
     g.play("tap need_FOOD\nwait 1\n");  // the screen already shown: nothing happens

@@ -351,13 +351,13 @@ def barf():
     S["FoodBarfSwirl"] = {"type": "shape", "items": [
         stroke("M -18 0 Q -18 -18 0 -18 Q 18 -18 18 0 Q 18 12 6 12 Q -4 12 -4 2", "#7fb86a", 5)]}
     layers = [{"name": "splash", "symbol": "FoodBarfSplash", "from": 16, "to": 60,
-               "keys": [{"frame": 16, "x": 0, "y": 250, "scaleX": 0.2, "scaleY": 0.2, "ease": "backOut"},
+               "keys": [{"frame": 16, "x": -140, "y": 300, "scaleX": 0.2, "scaleY": 0.2, "ease": "backOut"},
                         {"frame": 28, "scaleX": 1, "scaleY": 1, "tween": False},
                         {"frame": 50, "alpha": 1, "ease": "quadIn"}, {"frame": 60, "alpha": 0}]}]
     for k, (dx, delay) in enumerate(((-20, 0), (14, 3), (-4, 6), (24, 9), (-30, 12))):
         layers.append({"name": "drop_%d" % (k + 1), "symbol": "FoodBarfDrop", "from": 2 + delay, "to": 20 + delay,
-                       "keys": [{"frame": 2 + delay, "x": 0, "y": 0, "scale": 0.5, "ease": "quadIn"},
-                                {"frame": 20 + delay, "x": dx * 3, "y": 250, "scale": 1.1}]})
+                       "keys": [{"frame": 2 + delay, "x": 0, "y": 0, "scale": 0.6, "ease": "quadIn"},
+                                {"frame": 20 + delay, "x": -140 + dx * 2, "y": 300, "scale": 1.3}]})
     layers.append({"name": "dizzy", "symbol": "FoodBarfSwirl", "from": 2, "to": 60,
                    "keys": [{"frame": 2, "x": -150, "y": -170, "rotation": 0, "tween": True},
                             {"frame": 60, "rotation": 720}]})
@@ -370,22 +370,6 @@ def barf():
 
 
 # --- the kitchen: the feeding screen -----------------------------------------------------------------
-def kitchen_stand_in():
-    """The kitchen behind the table (until the furnished kitchen art takes its place)."""
-    tiles = []
-    for row, y in enumerate(range(240, 900, 80)):
-        for col, x in enumerate(range(0, 800, 80)):
-            if (row + col) % 2 == 0:
-                tiles.append({"rect": [x, y, 80, 80], "fill": "#dff3ea"})
-    S["FoodKitchenWall"] = {"type": "shape", "items": [
-        {"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 900], "stops": [[0, "#f4fbf7"], [1, "#e8f6ef"]]}}]
-        + tiles + [
-        {"rect": [560, 300, 190, 170], "radius": 22, "fill": "#bfe3ff", "stroke": LINE, "width": 6},
-        {"path": "M 655 300 L 655 470 M 560 385 L 750 385", "stroke": LINE, "width": 6},
-        {"rect": [40, 320, 150, 26], "radius": 10, "fill": "#d9a77c", "stroke": LINE, "width": 4},
-        ellipse(80, 300, 26, 22, lit("#ff9ec0", 80, 300, 26), LW), ellipse(150, 302, 22, 20, lit("#ffe066", 150, 302, 22), LW)]}
-
-
 def table():
     S["FoodTable"] = {"type": "shape", "comment": "The table in front of the bunny, with its plate.", "items": [
         {"rect": [0, 900, 800, 380], "fill": {"linear": [0, 900, 0, 1280], "stops": [[0, "#ffd7a8"], [1, "#f2b985"]]}},
@@ -403,7 +387,7 @@ def feeding_screen():
     # with its mouth near (400, 645), behind the table.
     S["food_baby_holder"] = {"type": "clip", "layers": []}
     S["FOOD"] = {"type": "clip", "comment": "Feeding: drag the food on the plate to the bunny's mouth.", "layers": [
-        layer("room", "FoodKitchenWall"),
+        layer("room", "KitchenArt"),
         layer("baby_container", "food_baby_holder", -345.65, 112),
         layer("zone", "FoodZone", 400, 645),
         layer("table", "FoodTable"),
@@ -435,10 +419,10 @@ def shop_parts():
                              circle(-54, 0, 22, lit("#ffd45c", -54, 0, 22), 4), circle(-54, 0, 11, "#ffe89a")]),
         layer("price_text", x=-28, y=-27, txt=text("0", 40, "#ffffff", 110, 54, 4, "#c98a2a"))]}
     S["FoodShopAwning"] = {"type": "shape", "items": [
-        {"rect": [40, 150, 720, 70], "radius": 20, "fill": "#ffffff", "stroke": LINE, "width": 6}] + [
+        {"rect": [180, 150, 580, 70], "radius": 20, "fill": "#ffffff", "stroke": LINE, "width": 6}] + [
         {"path": "M %d 150 L %d 150 L %d 220 Q %d 250 %d 220 Z" % (x, x + 80, x + 80, x + 40, x), "fill": c,
          "stroke": LINE, "width": 4}
-        for x, c in zip(range(40, 760, 80), ["#ff9ec0", "#ffffff"] * 5)]}
+        for x, c in zip(range(180, 760, 80), ["#ff9ec0", "#ffffff"] * 4)]}
     S["FoodShopBackground"] = {"type": "shape", "items": [
         {"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280], "stops": [[0, "#fff4e0"], [1, "#ffe3ec"]]}},
         {"rect": [0, 1060, 800, 220], "fill": "#f6d3b0"}, {"rect": [0, 1060, 800, 12], "fill": "#e8b48a"}]}
@@ -497,7 +481,6 @@ def main():
     food_holder()
     controls()
     barf()
-    kitchen_stand_in()
     table()
     feeding_screen()
     shop_parts()
