@@ -1,6 +1,7 @@
 #pragma once
 // The food shop ("BUYFOOD"): pages of foods, each on a card that buys one unit for its price. A
 // bought food flies into the basket that leads back to the kitchen.
+#include <array>
 #include <vector>
 
 #include "engine/core/Signal.hpp"
@@ -16,6 +17,11 @@ public:
     static constexpr double FLY_SECONDS = 0.45;
     static constexpr double FLY_TO_X = 430;
     static constexpr double FLY_TO_Y = 1100;
+
+    /// The instances the shop's art must hold; each page of "buttons_container" holds the arrows
+    /// and "buy_i", "price_i" (with "price_text") and "tween_i" for each of its foods.
+    static constexpr std::array<const char*, 4> INSTANCE_NAMES = {"buttons_container", "food_item", "goto_FOOD",
+                                                                  "goto_RoomScreen"};
 
     BuyFood();
     ~BuyFood() override;

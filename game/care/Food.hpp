@@ -3,6 +3,7 @@
 // with the number left. Dragged to the mouth, it is eaten: hunger rises by the food's value, poop
 // falls by half of it and experience rises by a fifth of it. A bite at full hunger is one too many
 // and comes back up. The arrows page through the foods in stock; the empty plate leads to the shop.
+#include <array>
 #include <string>
 
 #include "engine/core/Signal.hpp"
@@ -26,6 +27,10 @@ public:
     static constexpr double PAGE_SECONDS = 0.4;
     static constexpr double RETURN_SECONDS = 0.6;
     static constexpr double EATING_SECONDS = 2;
+
+    /// The instances the feeding screen's art must hold (a missing one leaves its feature out).
+    static constexpr std::array<const char*, 9> INSTANCE_NAMES = {
+        "food_BUYFOOD", "food_UI", "zone", "barf", "left", "right", "baby_container", "shop", "goto_MapScreen"};
 
     /// What the screen is doing, for tests and the dump.
     enum class State { Waiting, Dragging, Returning, Eating, ThrowingUp, Paging, Empty };

@@ -225,6 +225,47 @@ struct Shop : Feeding {
 
 }  // namespace
 
+TEST(FoodArt, EachScreenHoldsTheInstancesItsClassNeeds) {
+    Feeding f({{1, 1}});
+    f.enter();
+    for (const char* name : Food::INSTANCE_NAMES) EXPECT_NE(f.at(name), nullptr) << "FOOD: " << name;
+    auto* food = dynamic_cast<eng::Clip*>(f.at("food_BUYFOOD"));
+    ASSERT_NE(food, nullptr);
+    EXPECT_EQ(food->totalFrames(), Food::FOOD_COUNT + 1);  // the sixteen foods, then the empty plate
+    EXPECT_NE(f.at("food_UI")->find("food_text"), nullptr);
+    // Every food, the plate and the arrows are big enough for a small finger.
+    for (int i = 1; i <= food->totalFrames(); ++i) {
+        food->gotoAndStop(i);
+        EXPECT_GE(food->width(), 120) << "frame " << i;
+        EXPECT_GE(food->height(), 120) << "frame " << i;
+    }
+    for (const char* name : {"left", "right", "shop", "goto_MapScreen", "goto_RoomScreen"}) {
+        EXPECT_GE(f.at(name)->width(), 120) << name;
+        EXPECT_GE(f.at(name)->height(), 120) << name;
+    }
+    f.g->root().currentScreen()->gotoScreenLabel("BUYFOOD");
+    f.g->play("wait 1\n");
+    for (const char* name : game::BuyFood::INSTANCE_NAMES) EXPECT_NE(f.at(name), nullptr) << "BUYFOOD: " << name;
+    auto* pages = dynamic_cast<eng::Clip*>(f.at("buttons_container"));
+    ASSERT_NE(pages, nullptr);
+    for (int p = 1; p <= pages->totalFrames(); ++p) {
+        pages->gotoAndStop(p);
+        for (const char* name : {"left", "right"}) EXPECT_NE(pages->childByName(name), nullptr) << "page " << p;
+        for (auto* c : pages->children()) {
+            if (c->name().rfind("buy_", 0) != 0) continue;
+            const std::string i = c->name().substr(4);
+            EXPECT_NE(pages->childByName("tween_" + i), nullptr) << "page " << p << " food " << i;
+            auto* price = pages->childByName("price_" + i);
+            ASSERT_NE(price, nullptr) << "page " << p << " food " << i;
+            EXPECT_NE(price->find("price_text"), nullptr);
+            // Big enough for a small finger.
+            EXPECT_GE(c->width(), 120);
+            EXPECT_GE(c->height(), 120);
+        }
+    }
+    EXPECT_EQ(dynamic_cast<eng::Clip*>(f.at("food_item"))->totalFrames(), Food::FOOD_COUNT + 1);
+}
+
 TEST(FoodShop, ThePagesWrapRoundAndShowTheirPrices) {
     Shop s(700);
     ASSERT_EQ(s.g->label(), "BUYFOOD");

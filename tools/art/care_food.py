@@ -19,7 +19,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit  # noqa: E402  (texts and layers, as the other screens write them)
 import bunny  # noqa: E402  (the shared palette and drawing helpers; it writes nothing on import)
+from artkit import text  # noqa: E402
 from bunny import (LINE, LW, catmull, circle, darken, ellipse, ellipse_pts, fill, filled,  # noqa: E402
                    lighten, r2, soft, star_pts, stroke)
 
@@ -31,6 +33,7 @@ S = {}
 FOODS = ["apple", "carrot", "banana", "strawberry", "pear", "grapes", "cherries", "orange", "cookie",
          "cupcake", "sandwich", "cheese", "pizza", "pancakes", "spaghetti", "cake"]
 EMPTY_FRAME = len(FOODS) + 1
+GRAB = 150  # the least a food measures each way, for a small finger
 
 
 # --- small helpers ------------------------------------------------------------------------------
@@ -248,7 +251,9 @@ DRAWINGS = [apple, carrot, banana, strawberry, pear, grapes, cherries, orange, c
 
 def food_symbols():
     for i, (name, draw) in enumerate(zip(FOODS, DRAWINGS), start=1):
-        S["Food_%s" % name] = {"type": "shape", "comment": "Food %d: %s." % (i, name), "items": draw()}
+        # A clear square under every food keeps the thin ones (the carrot, the banana) easy to grab.
+        grab = {"rect": [-GRAB / 2, -GRAB / 2, GRAB, GRAB], "fill": "#00000000"}
+        S["Food_%s" % name] = {"type": "shape", "comment": "Food %d: %s." % (i, name), "items": [grab] + draw()}
 
 
 # --- the food holder: frame i shows food i, the last frame the empty plate ----------------------------
@@ -283,27 +288,9 @@ def food_holder():
 
 
 # --- shared controls ----------------------------------------------------------------------------
-def text(t, size, colour=FONT_COLOUR, w=200, h=None, outline=0, oc="#ffffff"):
-    d = {"text": t, "size": size, "color": colour, "align": "center", "bold": True, "width": w,
-         "height": h or int(size * 1.4)}
-    if outline:
-        d["outline"] = outline
-        d["outline_color"] = oc
-    return d
-
-
-def layer(name, symbol=None, x=0, y=0, shape=None, txt=None, **kw):
-    d = {"name": name} if name else {}
-    if symbol:
-        d["symbol"] = symbol
-    if shape is not None:
-        d["shape"] = shape
-    if txt is not None:
-        d["text"] = txt
-    key = {"frame": kw.pop("frame", 1), "x": r2(x), "y": r2(y)}
-    key.update(kw)
-    d["keys"] = [key]
-    return d
+def layer(name, symbol=None, x=0, y=0, **kw):
+    """A layer of one instance, symbol first (most layers here show a symbol)."""
+    return artkit.layer(name, r2(x), r2(y), symbol=symbol, **kw)
 
 
 def arrow(name, direction):
@@ -417,7 +404,7 @@ def shop_parts():
         layer("pill", shape=[{"rect": [-96, -34, 192, 68], "radius": 34, "fill": lit("#ffc15c", 0, 0, 100),
                               "stroke": LINE, "width": 5},
                              circle(-54, 0, 22, lit("#ffd45c", -54, 0, 22), 4), circle(-54, 0, 11, "#ffe89a")]),
-        layer("price_text", x=-28, y=-27, txt=text("0", 40, "#ffffff", 110, 54, 4, "#c98a2a"))]}
+        layer("price_text", x=-28, y=-27, txt=text("0", 40, "#ffffff", 110, 54, outline=4, oc="#c98a2a"))]}
     S["FoodShopAwning"] = {"type": "shape", "items": [
         {"rect": [180, 150, 580, 70], "radius": 20, "fill": "#ffffff", "stroke": LINE, "width": 6}] + [
         {"path": "M %d 150 L %d 150 L %d 220 Q %d 250 %d 220 Z" % (x, x + 80, x + 80, x + 40, x), "fill": c,
