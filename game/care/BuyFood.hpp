@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Signal.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 
 namespace game {
 

@@ -1,12 +1,11 @@
 #pragma once
-// Registers the care screens of this folder: which screen object each label builds.
-namespace eng {
-class Library;
-}
-
+// The care screens: the room, feeding and the food shop, bath, teeth, hair salon, sleep, gym,
+// and the hospital.
 namespace game {
 
-/// The room (and, as they come, the other care screens) in the screen sequence.
-void registerCareScreens(eng::Library& lib);
+class ScreenRegistry;
+
+/// One row per care screen (how it is built, where the pet stands).
+void registerCareScreens(ScreenRegistry& screens);
 
 }  // namespace game

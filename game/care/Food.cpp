@@ -8,7 +8,7 @@
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainClass.hpp"
+#include "game/base/Shell.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Util.hpp"

@@ -5,7 +5,7 @@
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainClass.hpp"
+#include "game/base/Shell.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 
@@ -101,7 +101,7 @@ void RoomScreen::onPetted() {
 
 void RoomScreen::openMinigames() {
     Sounds::playCustomSound("PopIn");
-    MainClass* r = root();
+    Shell* r = root();
     if (!r) return;
     // Until the menu comes, a friendly notice says the games are on their way.
     eng::DisplayObject* menu = r->overlay("minigames_panel");
@@ -124,6 +124,11 @@ void RoomScreen::gotoScreenLabel(const std::string& label) {
     CaringScreen::gotoScreenLabel(label);
 }
 
+void RoomScreen::changeScreen() {
+    hideTutorialHints();
+    CaringScreen::changeScreen();
+}
+
 void RoomScreen::switchNow(const std::string& label) {
     // Not while this screen is still being placed: at the start of the next tick.
     const eng::Watch self = watch();
@@ -131,7 +136,6 @@ void RoomScreen::switchNow(const std::string& label) {
         if (!self.alive()) return;
         leaving();
         target_framelabel = label;
-        transitionClip = nullptr;  // the move itself, without covering the screen
         changeScreen();
     });
 }

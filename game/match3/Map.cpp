@@ -2,7 +2,7 @@
 
 #include "game/audio/Sounds.hpp"
 #include "game/care/CaringScreen.hpp"
-#include "game/shell/MainClass.hpp"
+#include "game/base/Shell.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 
@@ -57,10 +57,10 @@ void Map::pointAt(eng::Vec2 at) {
 void Map::openMatch3() {
     Sounds::playCustomSound("PopIn");
     Data::XP += MATCH3_XP;  // shown as a level rise at the next change of screen
-    if (MainClass* r = root())
+    if (Shell* r = root())
         if (auto* boosters = r->overlay("booster_panel")) {
             boosters->setVisible(true);
-            r->bringToFront(boosters);
+            if (auto* holder = boosters->parent()) holder->bringToFront(boosters);
         }
     show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
     if (Tutorial* tut = CaringScreen::tutorial()) CaringScreen::hideHint(tut->handHint);
@@ -68,7 +68,7 @@ void Map::openMatch3() {
 
 void Map::openComingSoon() {
     Sounds::playCustomSound("PopIn");
-    if (MainClass* r = root())
+    if (Shell* r = root())
         if (auto* soon = r->overlay("coming_soon")) soon->setVisible(true);
 }
 
@@ -82,19 +82,15 @@ void Map::gotoScreenLabel(const std::string& label) {
     MainScreen::gotoScreenLabel(label);
 }
 
-BoosterStandIn::BoosterStandIn() : MainScreen("BoosterStandIn") {}
+BoosterStandIn::BoosterStandIn() : RootPanel("BoosterStandIn") {}
 
 void BoosterStandIn::initScreen() {
     MainScreen::initScreen();
-    if (auto* close = find("close")) {
-        close->setTouchChildren(false);
-        close->on(eng::EventType::Tap,
-                  [this](eng::Event&) {
-                      Sounds::playCustomSound("Tap");
-                      setVisible(false);
-                  },
-                  watch());
-    }
+    for (const char* close : {"close", "close_ok"})
+        wire(close, [this] {
+            Sounds::playCustomSound("Tap");
+            hide();
+        });
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@
 // Art: "MapScreen" with goto_GYM, goto_HAIRSALON, goto_MALL, goto_HOSPITAL, goto_RoomScreen,
 // open_match3, open_coming_soon.
 #include "engine/core/Geometry.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
+#include "game/shell/Panels.hpp"
 
 
 namespace game {
@@ -39,11 +40,10 @@ private:
 };
 
 /// Stand-in for the booster choice until the puzzle comes: a notice with a close button.
-class BoosterStandIn : public MainScreen {
+class BoosterStandIn : public RootPanel {
 public:
     BoosterStandIn();
     void initScreen() override;
-    void removeAllChildren() override {}
 };
 
 }  // namespace game

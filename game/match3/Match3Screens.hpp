@@ -1,12 +1,16 @@
 #pragma once
-// Registers the match-3 screens of this folder (for now the town map) and their panels.
+// The match-3 level, the town map and the level choice.
 namespace eng {
 class Library;
 }
 
 namespace game {
 
-/// The map in the screen sequence, and the booster choice's stand-in bound to its art.
-void registerMatch3Screens(eng::Library& lib);
+class ScreenRegistry;
+
+/// One row per match-3 screen.
+void registerMatch3Screens(ScreenRegistry& screens);
+/// The art-bound classes of match-3 (for now the booster choice's stand-in).
+void registerMatch3Classes(eng::Library& lib);
 
 }  // namespace game

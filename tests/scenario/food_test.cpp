@@ -296,6 +296,7 @@ TEST(FoodShop, BuyingWithExactlyEnoughMoneyLeavesNoneAndFreeFoodsNeedNone) {
     EXPECT_EQ(Data::foodQuantityArray[13], 1);
     EXPECT_TRUE(s.heard("Cash"));
     EXPECT_EQ(s.moneyShown(), "0");
+    s.g->play("ticks 1\n");  // the save is written at the end of the tick
     auto saved = nlohmann::json::parse(readFile(s.dir.path() / "pomvela.json"));
     EXPECT_EQ(saved["money"], 0);
     EXPECT_EQ(saved["foodQuantityArray"][13], 1);

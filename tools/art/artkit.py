@@ -53,7 +53,9 @@ def button(name, label, w=260, h=96, fill="#7fd48a", dark="#4f9f5b", size=40):
 
 def round_close(name="CloseButton"):
     S[name] = clip([
-        layer("disc", shape=[{"circle": [0, 0, 38], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 4},
+        # A finger-sized touch area (120 across) around the drawn cross.
+        layer("disc", shape=[{"circle": [0, 0, 60], "fill": "#00000000"},
+                             {"circle": [0, 0, 38], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 4},
                              {"path": "M -13 -13 L 13 13 M 13 -13 L -13 13", "stroke": "#ffffff", "width": 9}]),
     ])
     return name

@@ -2,6 +2,8 @@
 """Writes assets/scenes/shell.json: the root with its overlays, the loading screen, the
 transition, the counters, the level badge, the message panels, the title, the room and the
 stand-in art of screens still to come. Run it after editing; the JSON is what the game loads."""
+import math
+
 from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
 
 
@@ -99,13 +101,14 @@ button("RateButton", "Rate", 230, fill="#ffc15c", dark="#c98a2a")
 button("LaterButton", "Later", 230, fill="#b8a6d9", dark="#7e6aa6")
 button("WatchButton", "Watch", 230, fill="#9fb4ff", dark="#5f73c4")
 
+# The star, the words and the OK button each keep a clear gap from the next.
 S["LevelUp"] = clip([
-    layer("burst", shape=[{"circle": [0, 0, 330], "fill": "#fff3b055"}]),
-    layer("card", shape=card(560, 520, band="#b48be0")),
-    layer("title", -256, -222, txt=text("Level up!", 56, "#ffffff", 512, 76, outline=5, oc="#7e5bb0")),
-    layer("char_level", -96, -90, symbol="LevelStar"),
-    layer("message", -240, 110, txt=text("New things to wear!", 34, "#6d5a7d", 480, 56, bold=False)),
-    layer("close", 0, 200, symbol="OkButton"),
+    layer("burst", shape=[{"circle": [0, 0, 370], "fill": "#fff3b055"}]),
+    layer("card", shape=card(560, 640, band="#b48be0")),
+    layer("title", -256, -282, txt=text("Level up!", 56, "#ffffff", 512, 76, outline=5, oc="#7e5bb0")),
+    layer("char_level", -96, -180, symbol="LevelStar"),
+    layer("message", -240, 44, txt=text("New things to wear!", 36, "#6d5a7d", 480, 56, bold=False)),
+    layer("close", 0, 210, symbol="OkButton"),
 ])
 S["LevelStar"] = clip([
     layer("star", 96, 96, shape=[{"poly": [0, -96, 28, -32, 96, -29, 44, 18, 60, 88, 0, 50, -60, 88, -44, 18,
@@ -116,24 +119,27 @@ S["LevelStar"] = clip([
 panel("NoMoney", "Oh no!", "You need more coins. Play a game to earn some!",
       [layer("open_minigames", 0, 150, symbol="GamesButton"), layer("close", 270, -240, symbol="CloseButton")])
 panel("NoDiamonds", "Oh no!", "You need more diamonds.",
-      [layer("close", 270, -240, symbol="CloseButton"), layer("ok_hint", -130, 120, symbol="DiamondCounter")],
+      [layer("close", 270, -240, symbol="CloseButton"),
+       layer("diamond", 0, 130, shape=[{"poly": [0, -70, 64, -20, 0, 70, -64, -20], "fill": "#8fd8ff",
+                                         "stroke": "#4a90c2", "width": 6},
+                                        {"poly": [0, -44, 26, -20, 0, 14, -26, -20], "fill": "#dff5ff"}])],
       band="#9fd8ff")
 panel("ExitPanel", "Leaving?", "Do you want to stop playing? Or put bunny to bed?",
-      [layer("yes", -130, 120, symbol="YesButton"), layer("no", 130, 120, symbol="NoButton"),
-       layer("goto_BED", 0, 226, symbol="BedButton"), layer("close", 270, -240, symbol="CloseButton")],
-      h=640)
+      [layer("yes", -130, 70, symbol="YesButton"), layer("no", 130, 70, symbol="NoButton"),
+       layer("goto_BED", 0, 230, symbol="BedButton"), layer("close", 270, -310, symbol="CloseButton")],
+      h=720)
 S["CheckBox"] = clip([
     layer("box", shape=[{"rect": [0, 0, 56, 56], "radius": 14, "fill": "#ffffff", "stroke": OUTLINE, "width": 4}]),
     {"name": "tick", "shape": [{"path": "M 12 28 L 24 42 L 46 14", "stroke": "#4f9f5b", "width": 8}],
      "from": 1, "to": 1, "keys": [{"frame": 1}]},
 ], frames=2, actions={"1": "stop", "2": "stop"})
 panel("RatePanel", "Do you like Burrow?", "Tell other grown-ups with a rating!",
-      [layer("rate", -130, 110, symbol="RateButton"), layer("later", 130, 110, symbol="LaterButton"),
-       layer("choice", -150, 190, symbol="CheckBox"),
-       layer("choice_text", -80, 196, txt=text("Remind me", 32, "#6d5a7d", 260, 46, align="left", bold=False))],
-      h=600)
+      [layer("rate", -130, 100, symbol="RateButton"), layer("later", 130, 100, symbol="LaterButton"),
+       layer("choice", -150, 196, symbol="CheckBox"),
+       layer("choice_text", -80, 202, txt=text("Remind me", 32, "#6d5a7d", 260, 46, align="left", bold=False))],
+      h=640)
 panel("Credits", "Burrow", "Made with love for little pet keepers.",
-      [layer("close", 270, -240, symbol="CloseButton")])
+      [layer("close", 270, -160, symbol="CloseButton")], h=400)
 panel("ComingSoon", "Coming soon!", "This place is still being built.",
       [layer("rate", 0, 150, symbol="RateButton"), layer("close", 270, -240, symbol="CloseButton")])
 panel("AdsNotAvailable", "No video", "There is no video right now. Try again later!",
@@ -157,6 +163,22 @@ S["Potion"] = {"type": "shape", "items": [
     {"path": "M -14 -40 L -40 10 Q -50 60 0 62 Q 50 60 40 10 L 14 -40 Z", "fill": "#b48be0", "stroke": OUTLINE,
      "width": 4},
     {"ellipse": [-10, 20, 10, 16], "fill": "#e4d3f7"}]}
+# The star burst of a finished step: rests on an empty first frame, bursts once when played
+# from frame 2 and stops empty again on its last frame.
+S["StarShape"] = {"type": "shape", "items": [
+    {"poly": [0, -30, 9, -10, 30, -9, 14, 6, 19, 28, 0, 16, -19, 28, -14, 6, -30, -9, -9, -10], "fill": "#ffd45c",
+     "stroke": "#ffffff", "width": 4}]}
+_burst = []
+for i in range(8):
+    a = math.pi * 2 * i / 8
+    dx, dy = round(170 * math.cos(a), 1), round(170 * math.sin(a), 1)
+    _burst.append({"name": "star%d" % i, "symbol": "StarShape", "from": 2, "to": 39,
+                   "keys": [{"frame": 2, "scale": 0.3, "rotation": 0, "tween": True, "ease": "quadOut"},
+                            {"frame": 24, "x": dx, "y": dy, "scale": 1.2, "rotation": 90, "tween": True, "ease": "quadIn"},
+                            {"frame": 39, "x": dx * 1.15, "y": dy * 1.15, "scale": 0.6, "rotation": 150, "alpha": 0}]})
+S["Stelutze"] = clip([{"name": "glow", "shape": [{"circle": [0, 0, 120], "fill": "#fff6c980"}], "from": 2, "to": 16,
+                       "keys": [{"frame": 2, "scale": 0.2, "tween": True}, {"frame": 16, "scale": 1.3, "alpha": 0}]}] +
+                     _burst, frames=40, actions={"1": "stop", "40": "stop"})
 S["Tutorial"] = clip([layer("hint", 400, 700, symbol="HandHint"), layer("pet", 400, 700, symbol="PetHint"),
                       layer("potion", 400, 700, symbol="Potion")])
 
@@ -173,11 +195,13 @@ S["MainClass"] = clip([
     layer("global_diamonds", 596, 88, symbol="DiamondCounter"),
     layer("char_level", 520, 10, symbol="LevelBadge", scale=0.75),
     layer("sleep_timer_UI", 250, 170, symbol="SleepTimerUI"),
+    layer("stelutze", symbol="Stelutze"),
     layer("tutorial", symbol="Tutorial"),
     layer("music_handler", symbol="MusicHandler"),
     layer("nomoney_panel", 400, 640, symbol="NoMoney", visible=False),
     layer("nodiamonds_panel", 400, 640, symbol="NoDiamonds", visible=False),
     layer("coming_soon", 400, 640, symbol="ComingSoon", visible=False),
+    layer("booster_panel", 400, 640, symbol="BoosterStandIn", visible=False),
     layer("credits", 400, 640, symbol="Credits", visible=False),
     layer("rate_mc", 400, 640, symbol="RatePanel", visible=False),
     layer("level_up", 400, 640, symbol="LevelUp", visible=False),
