@@ -210,6 +210,28 @@ TEST(Feeding, TheTutorialMealIsOneUnitOfTheLastFoodAndLeadsToTheBath) {
     EXPECT_FALSE(tutorial->handHint->playing());
 }
 
+TEST(Feeding, TheFirstRunsKitchenStepAsAChildPlaysIt) {
+    TempDir dir;
+    GameRun g(dir.path());
+    const auto scripts = std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts";
+    ASSERT_EQ(g.play(readFile(scripts / "first_run_room.txt")), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "FOOD");
+    ASSERT_EQ(g.play(readFile(scripts / "first_run_kitchen.txt")), 0) << g.lastError;
+    EXPECT_EQ(Needs::hungerValue, 1);
+    EXPECT_NEAR(Data::XP, 0.4, 1e-12);  // the room's fifth and the kitchen's
+    EXPECT_EQ(Data::currentCharacterLevel, 0);
+    EXPECT_EQ(Data::foodQuantityArray[16], 0);
+    EXPECT_TRUE(Needs::poopUI->visible());
+    auto* tutorial = dynamic_cast<game::Tutorial*>(g.root().overlay("tutorial"));
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->handHint->playing());
+    const eng::Rect poop = Needs::poopUI->bounds(nullptr);
+    EXPECT_TRUE(poop.contains(tutorial->handHint->localToGlobal({0, -50})));  // the fingertip on it
+    // The hint's way on: the poop indicator leads to the bath menu.
+    ASSERT_EQ(g.play("tap need_BATHMENU\nwait 1.5\n"), 0) << g.lastError;
+    EXPECT_NE(g.label(), "FOOD");
+}
+
 namespace {
 
 struct Shop : Feeding {
