@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/care/Squash.hpp"
 #include "game/care/Food.hpp"
 #include "game/state/Data.hpp"
 
@@ -31,17 +32,6 @@ void scaleTo(eng::DisplayObject& o, double s, double seconds) {
     eng::TweenVars v;
     v.to = {{"scaleX", s}, {"scaleY", s}};
     rt().tweens().to(o, eng::Seconds{seconds}, std::move(v));
-}
-
-/// A press on a card squashes it and springs it back.
-void squash(eng::DisplayObject& o) {
-    rt().tweens().killTweensOf(o);
-    o.setScale(1);
-    eng::TweenVars v;
-    v.to = {{"scaleX", 0.9}, {"scaleY", 0.9}};
-    v.repeat = 1;
-    v.yoyo = true;
-    rt().tweens().to(o, eng::Seconds{0.08}, std::move(v));
 }
 
 }  // namespace
@@ -128,7 +118,7 @@ void BuyFood::turnPage(bool left) {
 
 void BuyFood::buy(int food, eng::DisplayObject* button) {
     if (food == 0) return;
-    if (button) squash(*button);
+    if (button) squash(*button, 0.9);
     const int price = priceOf(food);
     if (price > Data::money) {
         noMoney();

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/care/Squash.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -18,18 +19,6 @@ namespace game {
 namespace {
 
 eng::Runtime& rt() { return eng::Runtime::get(); }
-
-/// A quick squash and back: the answer to a touch on a button.
-void squash(eng::DisplayObject* o) {
-    if (!o) return;
-    rt().tweens().killTweensOf(*o);
-    o->setScale(1);
-    eng::TweenVars v;
-    v.to = {{"scaleX", 0.88}, {"scaleY", 0.88}};
-    v.repeat = 1;
-    v.yoyo = true;
-    rt().tweens().to(*o, eng::Seconds{0.08}, std::move(v));
-}
 
 bool validFood(int i) { return i >= 1 && i <= Food::FOOD_COUNT; }
 
@@ -299,7 +288,7 @@ void Food::afterBite() {
 // --- paging ------------------------------------------------------------------------------------
 
 void Food::page(bool left) {
-    squash(left ? left_ : right_);
+    if (eng::DisplayObject* arrow = left ? left_ : right_) squash(*arrow);
     // Nothing in stock, or the food is busy (on the finger, in the mouth, on its way back).
     if (state_ != State::Waiting || !food_) return;
     Sounds::playCustomSound("Tap");
