@@ -6,7 +6,8 @@ burrow=${1:-$root/build/burrow}
 out=$root/docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out" "$work/first" "$work/level" "$work/asleep" "$work/grown" "$work/tutorial" "$work/town"
+mkdir -p "$out" "$work/first" "$work/level" "$work/asleep" "$work/grown" "$work/tutorial" "$work/town" "$work/food" \
+  "$work/full"
 
 run() {  # run DATA_DIR SCRIPT_TEXT
   printf '%s\n' "$2" >"$work/script.txt"
@@ -83,4 +84,42 @@ wait 1.5
 tap need_BED
 wait 2
 screenshot $out/sleeping.png"
+# Feeding: the cake on its way to the mouth; a bite too many; the last unit gone, on to the shop.
+printf '{"currentCharacterLevel": 2, "money": 80, "foodQuantityArray": [0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,1]}\n' \
+  >"$work/food/pomvela.json"
+run "$work/food" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap need_FOOD
+wait 1.5
+tap right
+wait 1
+press food_BUYFOOD
+move +0 -90
+ticks 2
+move +10 -50
+ticks 2
+screenshot $out/feeding.png"
+printf '{"currentCharacterLevel": 2, "money": 80, "foodQuantityArray": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1]}\n' \
+  >"$work/full/pomvela.json"
+printf '{"hungerValue": 1}\n' >"$work/full/Quillomar.json"
+run "$work/full" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap need_FOOD
+wait 1.5
+press food_BUYFOOD
+move zone
+ticks 2
+release
+wait 2.3
+screenshot $out/feeding-too-full.png
+wait 2
+tap food_BUYFOOD
+wait 1.5
+tap right
+wait 0.5
+tap buy_7
+ticks 12
+screenshot $out/food-shop.png"
 echo "screenshots written to $out"

@@ -1,6 +1,8 @@
 #include "game/care/CareScreens.hpp"
 
 #include "game/base/GeneralProperties.hpp"
+#include "game/care/BuyFood.hpp"
+#include "game/care/Food.hpp"
 #include "game/care/Hospital.hpp"
 #include "game/care/RoomScreen.hpp"
 #include "game/shell/ScreenRegistry.hpp"
@@ -11,8 +13,8 @@ void registerCareScreens(ScreenRegistry& screens) {
     using G = GeneralProperties;
     // Screens still waiting for their own classes stand on the screen base with plain art.
     screens.add({.label = G::ROOM_SCREEN, .make = ScreenRegistry::make<RoomScreen>(), .pet = {467.85, 210.5, 0.75}});
-    screens.add({.label = G::FOOD_SCREEN, .pet = {355.65, 77.8, 1}});
-    screens.add({.label = G::BUY_FOOD_SCREEN});
+    screens.add({.label = G::FOOD_SCREEN, .make = ScreenRegistry::make<Food>(), .pet = {355.65, 77.8, 1}});
+    screens.add({.label = G::BUY_FOOD_SCREEN, .make = ScreenRegistry::make<BuyFood>()});
     screens.add({.label = G::BATH_MENU_SCREEN, .pet = {358.25, 47.75, 1}});
     screens.add({.label = G::BATH_SCREEN, .pet = {699.3, 60.55, 0.838}});
     screens.add({.label = G::TEETH_SCREEN, .pet = {126.05, -380.75, 1.616}});

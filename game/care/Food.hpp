@@ -1,0 +1,102 @@
+#pragma once
+// Feeding ("FOOD"): the bunny sits at the kitchen table; one food from the stock lies on the plate
+// with the number left. Dragged to the mouth, it is eaten: hunger rises by the food's value, poop
+// falls by half of it and experience rises by a fifth of it. A bite at full hunger is one too many
+// and comes back up. The arrows page through the foods in stock; the empty plate leads to the shop.
+#include <array>
+#include <string>
+
+#include "engine/core/Signal.hpp"
+#include "game/care/CaringScreen.hpp"
+
+namespace eng {
+class TextField;
+}
+
+namespace game {
+
+class Food : public CaringScreen {
+public:
+    /// Foods are numbered 1 to 16; frame i of the food clip shows food i.
+    static constexpr int FOOD_COUNT = 16;
+    /// The tutorial's meal, of which there is always one unit on entering in the tutorial.
+    static constexpr int TUTORIAL_FOOD = 16;
+    /// Where a food leaves and comes from when the arrows page.
+    static constexpr double PAGE_LEFT_X = 240;
+    static constexpr double PAGE_RIGHT_X = 1200;
+    static constexpr double PAGE_SECONDS = 0.4;
+    static constexpr double RETURN_SECONDS = 0.6;
+    static constexpr double EATING_SECONDS = 2;
+
+    /// The instances the feeding screen's art must hold (a missing one leaves its feature out).
+    static constexpr std::array<const char*, 9> INSTANCE_NAMES = {
+        "food_BUYFOOD", "food_UI", "zone", "barf", "left", "right", "baby_container", "shop", "goto_MapScreen"};
+
+    /// What the screen is doing, for tests and the dump.
+    enum class State { Waiting, Dragging, Returning, Eating, ThrowingUp, Paging, Empty };
+
+    Food();
+    ~Food() override;
+
+    void initCaring() override;
+    void gotoScreen(eng::DisplayObject* control) override;
+    void gotoScreenLabel(const std::string& label) override;
+    void changeScreen() override;
+
+    /// Hunger, poop and experience for one bite of food i; false when the bunny was already full.
+    static bool feed(int food);
+    /// Experience of one bite of food i: a fifth of its hunger value, cut to two decimals.
+    [[nodiscard]] static double experienceOf(int food);
+    /// Units in stock of food i (0 outside 1 to 16 or the stored list).
+    [[nodiscard]] static int stockOf(int food);
+    /// The previous / next food in stock from position p, wrapping round; 0 when nothing is left.
+    [[nodiscard]] static int previousInStock(int p);
+    [[nodiscard]] static int nextInStock(int p);
+
+    /// The food shown (0 = the empty plate or nothing shown yet).
+    [[nodiscard]] int position() const { return position_; }
+    [[nodiscard]] State state() const { return state_; }
+    [[nodiscard]] bool overfed() const { return overfed_; }
+
+private:
+    void show(int food);
+    void armFood();
+    void disarmFood();
+    void armArrows();
+    void disarmArrows();
+    void onFoodPress();
+    void onDragTick();
+    void onDragRelease();
+    void endDrag();
+    void eat();
+    void endEating();
+    void throwUp();
+    void endThrowUp();
+    void afterBite();
+    void page(bool left);
+    /// Leaving at any moment: hints away, sounds stopped, the bunny free again.
+    void cleanUp();
+
+    eng::Clip* food_ = nullptr;
+    eng::DisplayObject* foodUI_ = nullptr;
+    eng::TextField* foodText_ = nullptr;
+    eng::DisplayObject* zone_ = nullptr;
+    eng::Clip* barf_ = nullptr;
+    eng::DisplayObject* left_ = nullptr;
+    eng::DisplayObject* right_ = nullptr;
+
+    int position_ = 0;
+    bool overfed_ = false;
+    State state_ = State::Waiting;
+    bool cleaned_ = false;
+
+    eng::ConnectionId pressId_ = 0;
+    eng::ConnectionId tapId_ = 0;
+    eng::ConnectionId leftId_ = 0;
+    eng::ConnectionId rightId_ = 0;
+    eng::ConnectionId dragTickId_ = 0;
+    eng::ConnectionId releaseId_ = 0;
+    bool pressArmed_ = false, tapArmed_ = false, arrowsArmed_ = false, dragging_ = false;
+};
+
+}  // namespace game
