@@ -151,7 +151,7 @@ void BuyFood::buy(int food, eng::DisplayObject* button) {
     eng::TweenVars v;
     v.to = {{"x", FLY_TO_X}, {"y", FLY_TO_Y}, {"scaleX", 0.55}, {"scaleY", 0.55}};
     v.through = eng::Vec2{(from.x + FLY_TO_X) / 2, std::min(from.y, FLY_TO_Y) - 160};
-    v.onComplete = landed;
+    v.onComplete = {*this, landed};
     rt().tweens().to(*flying_, eng::Seconds{FLY_SECONDS}, std::move(v));
 }
 

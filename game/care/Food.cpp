@@ -203,10 +203,10 @@ void Food::onDragRelease() {
     rt().tweens().killTweensOf(*food_);
     eng::TweenVars v;
     v.to = {{"x", initialX}, {"y", initialY}, {"scaleX", 1}, {"scaleY", 1}};
-    v.onComplete = [this] {
+    v.onComplete = {*this, [this] {
         state_ = State::Waiting;
         armFood();
-    };
+    }};
     state_ = State::Returning;  // no press, no paging until it rests
     rt().tweens().to(*food_, eng::Seconds{RETURN_SECONDS}, std::move(v));
 }
@@ -298,19 +298,19 @@ void Food::page(bool left) {
     const double x0 = initialX;
     eng::TweenVars out;
     out.to = {{"x", left ? PAGE_RIGHT_X : PAGE_LEFT_X}, {"alpha", 0}};
-    out.onComplete = [this, left, x0] {
+    out.onComplete = {*this, [this, left, x0] {
         show(left ? previousInStock(position_) : nextInStock(position_));
         state_ = State::Paging;
         food_->setX(left ? PAGE_LEFT_X : PAGE_RIGHT_X);
         eng::TweenVars in;
         in.to = {{"x", x0}, {"alpha", 1}};
-        in.onComplete = [this] {
+        in.onComplete = {*this, [this] {
             state_ = position_ == 0 ? State::Empty : State::Waiting;
             armArrows();
             armFood();
-        };
+        }};
         rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(in));
-    };
+    }};
     rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(out));
 }
 
