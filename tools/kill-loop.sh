@@ -19,6 +19,11 @@ trap 'rm -rf "$work"' EXIT
 data=$work/data
 script=$work/play.txt
 
+# A player past the first-run tutorial (at level 0 the room shows no need controls until the pet
+# is petted).
+mkdir -p "$data"
+printf '{"currentCharacterLevel": 1, "playingFirstTime": false}\n' > "$data/pomvela.json"
+
 # To the room, then rounds of the screens: every change of screen and every suspend saves.
 {
   echo "wait 3.5"
