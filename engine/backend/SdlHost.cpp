@@ -50,7 +50,8 @@ struct SdlHost::Window {
     bool closed = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
-    std::uint64_t frames = 0;
+    FrameStats stats;
+    FrameStats::Frame pending;  ///< the frame drawn and not yet presented
     double lastTick = 0;  ///< performance-counter time the last tick was due
 
     ~Window() {
@@ -65,6 +66,7 @@ struct SdlHost::Window {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
         if (w == drawW && h == drawH && texture) return;
+        stats.setWindowPixels(static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
         if (texture) SDL_DestroyTexture(texture);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
@@ -88,6 +90,7 @@ struct SdlHost::Window {
 
     void draw(Stage& stage, int quality) {
         if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS || !texture) return;
+        const Uint64 t0 = SDL_GetPerformanceCounter();
         {
             CairoPtr cr(cairo_create(surface.get()));
             // The stage's rectangle in whole pixels, so its edge is not blended into the bars.
@@ -100,20 +103,32 @@ struct SdlHost::Window {
             painter.render(cr.get(), stage, quality);
         }
         cairo_surface_flush(surface.get());
+        const Uint64 t1 = SDL_GetPerformanceCounter();
         SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface.get()),
                           cairo_image_surface_get_stride(surface.get()));
+        const Uint64 t2 = SDL_GetPerformanceCounter();
+        const auto pixels = static_cast<std::uint64_t>(drawW) * static_cast<std::uint64_t>(drawH);
+        pending = {ms(t1 - t0), ms(t2 - t1), 0, pixels, pixels};
         drawnQuality = quality;
         needDraw = false;
         needPresent = true;
-        ++frames;
     }
 
     void present() {
         if (!texture) return;
+        const Uint64 t0 = SDL_GetPerformanceCounter();
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
         needPresent = false;
+        if (pending.drawnPixels > 0) {
+            pending.presentMs = ms(SDL_GetPerformanceCounter() - t0);
+            stats.record(pending);
+            pending = {};
+        }
+        stats.firstPresented();
     }
+
+    static double ms(Uint64 ticks) { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 };
 
 SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
@@ -144,7 +159,11 @@ SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
 
 SdlHost::~SdlHost() = default;
 
-std::uint64_t SdlHost::framesDrawn() const { return win_->frames; }
+std::uint64_t SdlHost::framesDrawn() const { return win_->stats.totals().frames; }
+
+void SdlHost::reportStats(std::ostream* out, double seconds) { win_->stats.setReport(out, seconds); }
+
+const FrameStats& SdlHost::stats() const { return win_->stats; }
 
 WindowSize SdlHost::windowSize() const {
     WindowSize s;
@@ -294,6 +313,7 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
             }
             if (w.needPresent) w.present();
         }
+        w.stats.poll();
         if (rt_.quitRequested() || (!untilQuit && done >= ticks)) break;
 
         // Sleep until the next tick is due, waking early for input.
