@@ -117,6 +117,8 @@ void drawObject(cairo_t* cr, const DisplayObject& o) {
 
 // --- what changed -----------------------------------------------------------------------------
 
+// A piece joins the kept picture once it has looked the same this many frames running.
+constexpr int STABLE_FRAMES = 2;
 // Fewer shapes than this in a row are drawn on the calling thread (waking workers costs).
 constexpr std::size_t THREADED_MIN_SHAPES = 8;
 // Smaller damage than this is drawn on the calling thread: only a whole new picture (a change
@@ -494,6 +496,67 @@ struct Renderer::Impl {
     cairo_antialias_t aa = CAIRO_ANTIALIAS_DEFAULT;
     Color background;
 
+    // The kept picture: the background and the bottom `layerCount` pieces, which have looked the
+    // same for a few frames, drawn whole into a surface the size of the target. A damaged
+    // rectangle starts as a copy of it, so only the pieces above it are drawn again.
+    SurfacePtr layer;
+    std::size_t layerCount = 0;
+    std::vector<int> stable;  ///< per piece of `prev`: frames it has looked the same running
+
+    void dropLayer() {
+        layer.reset();
+        layerCount = 0;
+    }
+
+    /// Keeps the kept picture in step with this frame's pieces, before `prev` becomes them.
+    void updateLayer(cairo_surface_t* target, const std::vector<Unit>& units) {
+        std::vector<int> now(units.size(), 0);
+        for (std::size_t i = 0; i < units.size() && i < prev.size() && units[i].sameAs(prev[i]); ++i)
+            now[i] = stable[i] + 1;
+        stable = std::move(now);
+        std::size_t wanted = 0;
+        while (wanted < units.size() && stable[wanted] >= STABLE_FRAMES) ++wanted;
+        // Something inside it changed: it is drawn again from nothing once things settle.
+        if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) dropLayer();
+        if (wanted <= layerCount) return;
+        if (!layer) {
+            layer.reset(cairo_image_surface_create(cairo_image_surface_get_format(target), targetW, targetH));
+            if (cairo_surface_status(layer.get()) != CAIRO_STATUS_SUCCESS) {
+                layer.reset();
+                return;
+            }
+            stats.rebuilt = true;
+        }
+        CairoPtr lc(cairo_create(layer.get()));
+        cairo_rectangle(lc.get(), clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+        cairo_clip(lc.get());
+        cairo_set_matrix(lc.get(), &base);
+        cairo_set_antialias(lc.get(), aa);
+        if (layerCount == 0) paintBackground(lc.get());
+        // Pieces that became still on top of it are added without drawing it again.
+        const std::size_t drawn = stats.drawn;
+        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, true);
+        stats.drawn = drawn;  // counts what is drawn on the target only
+        cairo_surface_flush(layer.get());
+        layerCount = wanted;
+    }
+
+    /// Lays down the bottom of rectangle `r` on `cr`: the kept picture, or the background.
+    void paintBase(cairo_t* cr, const IRect& r) const {
+        if (!layer) {
+            paintBackground(cr);
+            return;
+        }
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, layer.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+
     /// The pixels that differ between the last picture and `units`.
     void findDamage(const std::vector<Unit>& units, Damage& out) const {
         std::unordered_map<const DisplayObject*, std::size_t> before;
@@ -540,7 +603,8 @@ struct Renderer::Impl {
     /// the same as one drawn whole. Pictures are rasters and do not count.
     void drawRect(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units) {
         int left = r.x0, right = r.x1;
-        for (const Unit& u : units) {
+        for (std::size_t i = layerCount; i < units.size(); ++i) {
+            const Unit& u = units[i];
             IRect p = pixelsOf(u.ink, clip);
             if (p.empty() || !overlaps(p, r) || typeid(*u.obj) == typeid(Picture)) continue;
             left = std::min(left, p.x0);
@@ -552,8 +616,8 @@ struct Renderer::Impl {
             cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
             cairo_restore(cr);
             cairo_clip(cr);
-            paintBackground(cr);
-            drawUnits(cr, target, r, units, true);
+            paintBase(cr, r);
+            drawUnits(cr, target, r, units, layerCount, units.size(), true);
             return;
         }
         SurfacePtr scratch(cairo_image_surface_create(cairo_image_surface_get_format(target), right - left, r.y1 - r.y0));
@@ -562,8 +626,8 @@ struct Renderer::Impl {
             CairoPtr sc(cairo_create(scratch.get()));
             cairo_set_matrix(sc.get(), &base);
             cairo_set_antialias(sc.get(), aa);
-            paintBackground(sc.get());
-            drawUnits(sc.get(), scratch.get(), r, units, false);
+            paintBase(sc.get(), {left, r.y0, right, r.y1});
+            drawUnits(sc.get(), scratch.get(), r, units, layerCount, units.size(), false);
         }
         cairo_surface_flush(scratch.get());
         cairo_save(cr);
@@ -588,16 +652,16 @@ struct Renderer::Impl {
     /// `target`; long runs of shapes over a large rectangle are drawn in bands on the pool when
     /// `mayBand` (the target is addressed in its own device space).
     void drawUnits(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units,
-                   bool mayBand) {
+                   std::size_t from, std::size_t to, bool mayBand) {
         const bool bands = mayBand && pool && pool->bands() > 1 && r.area() >= THREADED_MIN_PIXELS;
         auto touches = [&](const Unit& u) {
             IRect p = pixelsOf(u.ink, clip);
             return !p.empty() && overlaps(p, r);
         };
-        std::size_t i = 0;
-        while (i < units.size()) {
+        std::size_t i = from;
+        while (i < to) {
             std::size_t j = i;
-            while (j < units.size() && units[j].kind == Unit::Kind::Shape) ++j;
+            while (j < to && units[j].kind == Unit::Kind::Shape) ++j;
             if (bands && j - i >= THREADED_MIN_SHAPES) {
                 drawBands(target, r, units, i, j);
                 i = j;
@@ -652,6 +716,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::reset() {
     impl_->prev.clear();
+    impl_->stable.clear();
+    impl_->dropLayer();
     impl_->lastTarget = nullptr;
 }
 
@@ -726,6 +792,8 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
         dmg.add(clip);
         s.stats.full = true;
     }
+    if (!same) s.dropLayer();
+    s.updateLayer(target, units);
     s.prev = std::move(units);
     if (dmg.rects().empty()) {
         cairo_restore(cr);

@@ -37,7 +37,8 @@ struct PixelRect {
 /// (a Shape's drawing, a TextField's text and style, a Picture, a faded group's whole content).
 /// The old and new device bounds of every piece that moved, changed, appeared, went away or
 /// changed places in the drawing order are merged into a few rectangles, and the tree is drawn
-/// again clipped to them. Objects of other kinds that report content bounds are drawn again
+/// again clipped to them, over a kept picture of the bottom pieces that have stayed the same for
+/// a few frames (so a moving pet is drawn again, the room under it only copied). Objects of other kinds that report content bounds are drawn again
 /// every frame; those that report none are taken to draw nothing.
 class Renderer {
 public:
@@ -61,6 +62,7 @@ public:
         std::size_t drawn = 0;        ///< pieces drawn again
         std::uint64_t damagedPixels = 0;  ///< pixels drawn again
         bool full = false;            ///< the whole picture was drawn (first frame, new target or quality)
+        bool rebuilt = false;         ///< the kept picture of the still bottom pieces was drawn from nothing
         bool threaded = false;        ///< some pieces were drawn on several threads
     };
     [[nodiscard]] const Stats& lastFrame() const;

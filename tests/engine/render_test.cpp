@@ -583,8 +583,10 @@ TEST_F(RendererTest, ASmallMovingObjectRedrawsOnlyAroundItself) {
         EXPECT_GE(r.y1, after.bottom());
         EXPECT_LE(r.area(), (45 + 6) * (40 + 6));
         EXPECT_EQ(renderer.lastFrame().damagedPixels, static_cast<std::uint64_t>(r.area()));
-        EXPECT_EQ(renderer.lastFrame().drawn, 2u);  // the background under it, and the ball
+        EXPECT_LE(renderer.lastFrame().drawn, 2u);  // the background under it, and the ball
     }
+    // Once the background has stayed still, it is copied from the kept picture.
+    EXPECT_EQ(renderer.lastFrame().drawn, 1u);
 }
 
 TEST_F(RendererTest, FarApartChangesAreSeparateRectangles) {
