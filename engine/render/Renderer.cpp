@@ -121,9 +121,9 @@ void drawObject(cairo_t* cr, const DisplayObject& o) {
 constexpr int STABLE_FRAMES = 2;
 // Fewer shapes than this in a row are drawn on the calling thread (waking workers costs).
 constexpr std::size_t THREADED_MIN_SHAPES = 8;
-// Smaller damage than this is drawn on the calling thread: only a whole new picture (a change
-// of screen, a new window size) is worth waking the workers for.
-constexpr std::int64_t THREADED_MIN_PIXELS = 200'000;
+// Smaller damage than this is drawn on the calling thread (a breathing pet is worth waking the
+// workers for, a fading label is not).
+constexpr std::int64_t THREADED_MIN_PIXELS = 60'000;
 // Drawing threads besides the caller's: a few, and never more than the machine has cores.
 constexpr unsigned MAX_WORKERS = 3;
 // Antialiasing reaches just past an object's geometry: damage is grown by this many pixels.
@@ -535,7 +535,7 @@ struct Renderer::Impl {
         if (layerCount == 0) paintBackground(lc.get());
         // Pieces that became still on top of it are added without drawing it again.
         const std::size_t drawn = stats.drawn;
-        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, true);
+        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, clip);
         stats.drawn = drawn;  // counts what is drawn on the target only
         cairo_surface_flush(layer.get());
         layerCount = wanted;
@@ -617,7 +617,7 @@ struct Renderer::Impl {
             cairo_restore(cr);
             cairo_clip(cr);
             paintBase(cr, r);
-            drawUnits(cr, target, r, units, layerCount, units.size(), true);
+            drawUnits(cr, target, r, units, layerCount, units.size(), r);
             return;
         }
         SurfacePtr scratch(cairo_image_surface_create(cairo_image_surface_get_format(target), right - left, r.y1 - r.y0));
@@ -627,7 +627,8 @@ struct Renderer::Impl {
             cairo_set_matrix(sc.get(), &base);
             cairo_set_antialias(sc.get(), aa);
             paintBase(sc.get(), {left, r.y0, right, r.y1});
-            drawUnits(sc.get(), scratch.get(), r, units, layerCount, units.size(), false);
+            drawUnits(sc.get(), scratch.get(), r, units, layerCount, units.size(), {left, r.y0, right, r.y1},
+                      {static_cast<double>(left), static_cast<double>(r.y0)});
         }
         cairo_surface_flush(scratch.get());
         cairo_save(cr);
@@ -649,11 +650,11 @@ struct Renderer::Impl {
     }
 
     /// Draws the pieces of `units` that touch `r` onto `cr`, whose target is the image surface
-    /// `target`; long runs of shapes over a large rectangle are drawn in bands on the pool when
-    /// `mayBand` (the target is addressed in its own device space).
+    /// `target`, whose pixel (0, 0) is device pixel `origin`. Long runs of shapes over a large
+    /// rectangle are drawn in bands of `area` (all of it drawn, rows split) on the pool.
     void drawUnits(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units,
-                   std::size_t from, std::size_t to, bool mayBand) {
-        const bool bands = mayBand && pool && pool->bands() > 1 && r.area() >= THREADED_MIN_PIXELS;
+                   std::size_t from, std::size_t to, const IRect& area, Vec2 origin = {}) {
+        const bool bands = pool && pool->bands() > 1 && area.area() >= THREADED_MIN_PIXELS;
         auto touches = [&](const Unit& u) {
             IRect p = pixelsOf(u.ink, clip);
             return !p.empty() && overlaps(p, r);
@@ -663,7 +664,7 @@ struct Renderer::Impl {
             std::size_t j = i;
             while (j < to && units[j].kind == Unit::Kind::Shape) ++j;
             if (bands && j - i >= THREADED_MIN_SHAPES) {
-                drawBands(target, r, units, i, j);
+                drawBands(target, area, r, origin, units, i, j);
                 i = j;
                 continue;
             }
@@ -677,8 +678,9 @@ struct Renderer::Impl {
         }
     }
 
-    void drawBands(cairo_surface_t* target, const IRect& area, const std::vector<Unit>& units, std::size_t from,
-                   std::size_t to) {
+    /// Draws units[from, to) that touch `select` over `area` of `target`, in bands of rows.
+    void drawBands(cairo_surface_t* target, const IRect& area, const IRect& select, Vec2 origin,
+                   const std::vector<Unit>& units, std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) static_cast<const Shape*>(units[k].obj)->prepare();
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
@@ -690,10 +692,10 @@ struct Renderer::Impl {
         std::function<void(int)> band = [&](int b) {
             int y0 = edges[static_cast<std::size_t>(b)], y1 = edges[static_cast<std::size_t>(b) + 1];
             if (y1 <= y0) return;
-            // A view of just these rows of the target, addressed in the target's device space.
-            SurfacePtr view(cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(y0) * stride, format,
-                                                                width, y1 - y0, stride));
-            cairo_surface_set_device_offset(view.get(), 0, -y0);
+            // A view of just these rows of the target, addressed in device space.
+            const auto row = static_cast<std::ptrdiff_t>(y0 - static_cast<int>(origin.y));
+            SurfacePtr view(cairo_image_surface_create_for_data(data + row * stride, format, width, y1 - y0, stride));
+            cairo_surface_set_device_offset(view.get(), -origin.x, -y0);
             CairoPtr cr(cairo_create(view.get()));
             IRect rows{area.x0, y0, area.x1, y1};
             cairo_rectangle(cr.get(), rows.x0, rows.y0, rows.x1 - rows.x0, rows.y1 - rows.y0);
@@ -701,7 +703,7 @@ struct Renderer::Impl {
             cairo_set_antialias(cr.get(), aa);
             for (std::size_t k = from; k < to; ++k) {
                 IRect p = pixelsOf(units[k].ink, clip);
-                if (!p.empty() && overlaps(p, rows)) drawUnit(cr.get(), units[k]);
+                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k]);
             }
         };
         pool->run(bandCount, band);

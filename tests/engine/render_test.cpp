@@ -589,6 +589,33 @@ TEST_F(RendererTest, ASmallMovingObjectRedrawsOnlyAroundItself) {
     EXPECT_EQ(renderer.lastFrame().drawn, 1u);
 }
 
+TEST_F(RendererTest, ALargeMovingPartUnderAWideStillOneIsDrawnInBandsAndMatches) {
+    // A still room, a pet-sized cluster that moves every frame, and a wide still bar over it:
+    // the bar reaches past the damage on both sides, the damage is large enough for the workers.
+    for (int i = 0; i < 20; ++i) add(rect(0, 64.0 * i, 800, 40, Color::rgb(0xddeeff - 0x050505 * static_cast<unsigned>(i))));
+    auto* pet = add(std::make_unique<Clip>("pet"));
+    for (int i = 0; i < 30; ++i) {
+        auto* s = add(rect(-40, -30, 80, 60, Color::rgb(0x884422 + 0x000811u * static_cast<unsigned>(i))), pet);
+        s->setPosition(250 + 11.0 * i, 400 + 13.0 * i);
+        s->setRotation(i * 17.0);
+    }
+    auto* bar = add(rect(0, 0, 640, 30, Color::rgb(0x2255aa, 0.7)));
+    bar->setPosition(90, 550);
+    bar->setRotation(3);
+    for (int f = 0; f < 6; ++f) {
+        pet->setScaleY(1 + 0.01 * f);
+        pet->setX(0.37 * f);
+        frame();
+        SCOPED_TRACE(f);
+        expectSame("the pet breathes under the bar");
+    }
+    EXPECT_FALSE(renderer.lastFrame().full);
+    EXPECT_LT(renderer.lastFrame().damagedPixels, 800u * 1280 / 2);
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_TRUE(renderer.lastFrame().threaded);
+    }
+}
+
 TEST_F(RendererTest, FarApartChangesAreSeparateRectangles) {
     auto* a = add(rect(0, 0, 20, 20));
     auto* b = add(rect(700, 1200, 20, 20));
