@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Measures the real window under Xvfb: the title, the room with the idle pet, and petting.
+"""Measures the real window under Xvfb: the title, the room with the idle pet, petting, and a still screen.
 
 Each scene is played by a fresh `burrow --stats` process on a fresh save, several runs
 interleaved. Once the scene has settled, the process's CPU is read from /proc over a few
 seconds (all threads, also those of libraries), its peak memory from /proc at the end, and the
-frame times from its own --stats reports. Prints a Markdown table.
+frame times from its own --stats reports. The still screen (nothing in the game is ever
+still) is bench_window's StillWindowSecond on the same display. Prints a Markdown table.
 
     tools/measure-window.py [--burrow build/burrow] [--runs 3] [--seconds 10] [--out FILE]
 
@@ -145,6 +146,8 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--seconds", type=float, default=10, help="how long each scene is measured")
     ap.add_argument("--scenes", default="title,room,petting")
+    ap.add_argument("--bench", default=str(ROOT / "build" / "bench_window"),
+                    help="the window benchmark, for the still screen (skipped when missing)")
     ap.add_argument("--pin", help="run the game on these CPUs only (taskset -c LIST), e.g. 0,1")
     ap.add_argument("--out", help="also write the table to this file")
     args = ap.parse_args()
@@ -171,6 +174,16 @@ def main():
                       f"first frame {r['first']} ms; per thread: " +
                       ", ".join(f"{k} {v:.3f}" for k, v in sorted(r["per_thread"].items(), key=lambda kv: -kv[1])
                                 if v >= 0.005), file=sys.stderr)
+        still = []
+        if pathlib.Path(args.bench).exists():
+            for _ in range(args.runs):
+                prefix = ["taskset", "-c", args.pin] if args.pin else []
+                out = subprocess.run(prefix + [args.bench, "--benchmark_filter=StillWindow"], env=dict(os.environ, DISPLAY=display),
+                                     capture_output=True, text=True).stdout
+                for word in out.split():
+                    if word.startswith("cores="):
+                        v = word.split("=")[1]
+                        still.append(float(v[:-1]) / 1000 if v.endswith("m") else float(v))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -189,6 +202,8 @@ def main():
                     f"{span([med('push p95')], '{:.2f}')} ms | {span([med('present p95')], '{:.2f}')} ms | "
                     f"{span([med('redrawn')], '{:.1f}')} % | {span([r['threads'] for r in rs], '{:.0f}')} | "
                     f"{span([r['first'] for r in rs], '{:.0f}')} ms |")
+    if still:
+        rows.append(f"| still screen (bench_window) | {span(still, '{:.3f}')} | — | — | nothing drawn | — | — | 0 % | — | — |")
     text = "\n".join(rows) + "\n"
     print(text, end="")
     if args.out:

@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"
 #include "engine/display/Shape.hpp"
@@ -377,11 +381,21 @@ std::vector<int> balancedBands(const IRect& clip, const std::vector<Unit>& units
     return edges;
 }
 
+/// The cores this process may run on (fewer than the machine's when it is pinned to some).
+unsigned usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 /// A few threads that draw horizontal bands of one surface at a time.
 class BandPool {
 public:
     BandPool() {
-        unsigned hw = std::thread::hardware_concurrency();
+        unsigned hw = usableCores();
         unsigned n = hw > 1 ? std::min(hw - 1, MAX_WORKERS) : 0u;
         for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
     }
@@ -802,7 +816,7 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
         return;
     }
 
-    if (!s.pool && std::thread::hardware_concurrency() > 1) s.pool = std::make_unique<BandPool>();
+    if (!s.pool && usableCores() > 1) s.pool = std::make_unique<BandPool>();
     for (const IRect& r : dmg.rects()) {
         cairo_save(cr);
         s.drawRect(cr, target, r, s.prev);
