@@ -87,11 +87,11 @@ struct SdlHost::Window {
         return surface != nullptr;
     }
 
-    /// The window's surface, when cairo can draw into it as it is (32-bit pixels, no alpha).
+    /// The window's surface, when cairo can draw into it as it is: 32-bit pixels whose top byte
+    /// is unused (cairo leaves it undefined, so a surface with alpha could show through).
     SDL_Surface* windowSurface() const {
         SDL_Surface* ws = SDL_GetWindowSurface(window);
-        if (!ws || SDL_MUSTLOCK(ws)) return nullptr;
-        if (ws->format->format != SDL_PIXELFORMAT_RGB888 && ws->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+        if (!ws || SDL_MUSTLOCK(ws) || ws->format->format != SDL_PIXELFORMAT_RGB888) return nullptr;
         return ws;
     }
 

@@ -279,6 +279,37 @@ TEST_F(SdlHostTest, ASmallMoverPushesOnlyAroundItself) {
     EXPECT_LT(perFrame, window / 500);
 }
 
+TEST(SdlHostTexture, TheRendererWayUploadsOnlyTheChangedRectanglesToo) {
+    // The fallback where the window's own surface cannot be drawn into: SDL's renderer.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("BURROW_PRESENT", "texture", 1);
+    Runtime rt;
+    std::unique_ptr<SdlHost> host;
+    try {
+        host = std::make_unique<SdlHost>(rt, 3);
+    } catch (const std::exception& e) {
+        unsetenv("BURROW_PRESENT");
+        GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+    }
+    unsetenv("BURROW_PRESENT");
+    auto* dot = rt.stage().add(std::make_unique<Shape>());
+    dot->graphics().beginFill(Color::rgb(0xff0000));
+    dot->graphics().drawCircle(0, 0, 10);
+    dot->graphics().endFill();
+    dot->setPosition(400, 640);
+    host->runTicks(3);
+    const FrameStats::Totals before = host->stats().totals();
+    EXPECT_GT(before.frames, 0u);
+    host->runTicks(10);
+    EXPECT_EQ(host->stats().totals().pushes, before.pushes);  // still: nothing uploaded
+    rt.onEnterFrame.connect([dot] { dot->setY(dot->y() + 2); });
+    host->runTicks(10);
+    const FrameStats::Totals after = host->stats().totals();
+    ASSERT_GT(after.pushes, before.pushes);
+    EXPECT_LT(static_cast<double>(after.pushedPixels - before.pushedPixels) / static_cast<double>(after.pushes - before.pushes),
+              30 * 30);
+}
+
 TEST_F(SdlHostTest, ScreenshotIsTheStage) {
     testing_support::TempDir dir;
     auto file = dir.path() / "shot.png";
