@@ -128,7 +128,7 @@ constexpr std::size_t THREADED_MIN_SHAPES = 8;
 // Smaller damage than this is drawn on the calling thread (a breathing pet is worth waking the
 // workers for, a fading label is not).
 constexpr std::int64_t THREADED_MIN_PIXELS = 60'000;
-// Drawing threads besides the caller's: a few, and never more than the machine has cores.
+// Drawing threads besides the caller's: a few, and fewer than the cores the process may use.
 constexpr unsigned MAX_WORKERS = 3;
 // Antialiasing reaches just past an object's geometry: damage is grown by this many pixels.
 constexpr int DAMAGE_MARGIN = 2;
@@ -299,12 +299,6 @@ public:
         while (rects_.size() > MAX_RECTS) mergeCheapestPair();
     }
     [[nodiscard]] const std::vector<IRect>& rects() const { return rects_; }
-    [[nodiscard]] bool touches(const Rect& ink, const IRect& clip) const {
-        IRect p = pixelsOf(ink, clip);
-        if (p.empty()) return false;
-        return std::any_of(rects_.begin(), rects_.end(), [&](const IRect& r) { return overlaps(r, p); });
-    }
-    void clear() { rects_.clear(); }
 
 private:
     void mergeCheapestPair() {

@@ -626,6 +626,24 @@ TEST_F(RendererTest, FarApartChangesAreSeparateRectangles) {
     expectSame("both moved");
     ASSERT_EQ(renderer.damage().size(), 2u);
     EXPECT_LT(renderer.lastFrame().damagedPixels, 2u * 30 * 30);
+
+    // Many scattered changes are merged into a few rectangles, which never overlap.
+    std::vector<Shape*> dots;
+    for (int i = 0; i < 40; ++i) dots.push_back(add(rect((97 * i) % 780, 31.0 * i, 8, 8, Color::rgb(0x00aa00))));
+    frame();
+    for (auto* d : dots) d->setX(d->x() + 1);
+    frame();
+    expectSame("forty dots moved");
+    const auto& rects = renderer.damage();
+    EXPECT_LE(rects.size(), 16u);
+    std::uint64_t area = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        area += static_cast<std::uint64_t>(rects[i].area());
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(rects[i].x0 < rects[j].x1 && rects[j].x0 < rects[i].x1 && rects[i].y0 < rects[j].y1 &&
+                         rects[j].y0 < rects[i].y1);
+    }
+    EXPECT_EQ(renderer.lastFrame().damagedPixels, area);
 }
 
 TEST_F(RendererTest, ObjectsOfUnknownKindsAreDrawnEveryFrame) {
