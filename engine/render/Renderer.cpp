@@ -803,6 +803,7 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
         s.stats.full = true;
     }
     if (!same) s.dropLayer();
+    if (!s.pool && usableCores() > 1) s.pool = std::make_unique<BandPool>();
     s.updateLayer(target, units);
     s.prev = std::move(units);
     if (dmg.rects().empty()) {
@@ -810,7 +811,6 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
         return;
     }
 
-    if (!s.pool && usableCores() > 1) s.pool = std::make_unique<BandPool>();
     for (const IRect& r : dmg.rects()) {
         cairo_save(cr);
         s.drawRect(cr, target, r, s.prev);
