@@ -26,6 +26,7 @@ std::string usage() {
            "  --ads ready|none   whether a reward video is ready to show (default ready)\n"
            "  --settings FILE    a settings file (JSON) in place of the built-in one\n"
            "  --seed N           fix the random draws so a scripted run repeats\n"
+           "  --stats            print the window's frame times, CPU and memory every 2 s\n"
            "  --help             show this text\n";
 }
 
@@ -40,6 +41,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--data-dir") {

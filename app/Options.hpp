@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::filesystem::path> settings;
     std::optional<std::uint64_t> seed;
     bool help = false;
+    bool stats = false;  ///< the window reports its frame times, CPU and memory
 };
 
 /// A command line that cannot be used; main prints it and exits with code 2.

@@ -103,7 +103,9 @@ int main(int argc, char** argv) {
         host = std::make_unique<eng::HeadlessHost>(rt);
     } else {
         try {
-            host = std::make_unique<eng::SdlHost>(rt, opt.quality);
+            auto window = std::make_unique<eng::SdlHost>(rt, opt.quality);
+            if (opt.stats) window->reportStats(&std::cerr);
+            host = std::move(window);
         } catch (const std::exception& e) {
             std::cerr << "burrow: cannot open a window: " << e.what() << "\n(--headless --script FILE runs without one)\n";
             return 2;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -36,10 +37,15 @@ std::string keyName(SDL_Keycode sym) {
 
 struct SdlHost::Window {
     SDL_Window* window = nullptr;
+    /// How pixels reach the screen: cairo draws straight into the window's own surface and the
+    /// changed rectangles are handed to the system; or, where that surface cannot be drawn into
+    /// (or BURROW_PRESENT=texture asks), cairo draws into a picture of its own whose changed
+    /// rectangles are uploaded to a streaming texture of SDL's renderer, which presents it.
+    bool useTexture = false;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SurfacePtr surface;  ///< what cairo draws into, the size of the drawable area
-    Renderer painter;    ///< keeps what does not move between frames
+    Renderer painter;    ///< redraws only what changed
     int drawW = 0, drawH = 0;
     Letterbox box;
     bool needDraw = true;     ///< the whole picture must be drawn again (size or quality changed)
@@ -50,30 +56,81 @@ struct SdlHost::Window {
     bool closed = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
-    std::uint64_t frames = 0;
+    FrameStats stats;
+    std::vector<SDL_Rect> pending;  ///< drawn and not yet on the screen
+    FrameStats::Frame frame;        ///< the figures of the pending frame
     double lastTick = 0;  ///< performance-counter time the last tick was due
 
     ~Window() {
+        surface.reset();
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    /// Sets up the way to the screen; false when neither works.
+    bool open() {
+        const char* wanted = SDL_getenv("BURROW_PRESENT");
+        useTexture = wanted && std::string(wanted) == "texture";
+        // SDL would otherwise back the window's surface with a GL texture of its own (a full
+        // upload and present each frame, and Mesa's threads and memory): the system's own
+        // shared-memory picture takes just the changed rectangles.
+        if (!useTexture) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!useTexture && !windowSurface()) useTexture = true;
+        if (useTexture) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (!renderer) return false;
+        }
+        resize();
+        return surface != nullptr;
+    }
+
+    /// The window's surface, when cairo can draw into it as it is: 32-bit pixels whose top byte
+    /// is unused (cairo leaves it undefined, so a surface with alpha could show through).
+    SDL_Surface* windowSurface() const {
+        SDL_Surface* ws = SDL_GetWindowSurface(window);
+        if (!ws || SDL_MUSTLOCK(ws) || ws->format->format != SDL_PIXELFORMAT_RGB888) return nullptr;
+        return ws;
+    }
+
     /// Matches the drawing buffers to the window's drawable size.
     void resize() {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-        if (w == drawW && h == drawH && texture) return;
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        SDL_Surface* ws = nullptr;
+        if (useTexture) {
+            if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
+        } else {
+            // The window's surface is made anew whenever the window's size changes.
+            ws = windowSurface();
+            if (!ws) return;
+            w = ws->w;
+            h = ws->h;
+        }
+        if (w <= 0 || h <= 0) return;
+        if (useTexture && w == drawW && h == drawH && texture) return;
+        if (!useTexture && surface && cairo_image_surface_get_data(surface.get()) == ws->pixels && w == drawW &&
+            h == drawH)
+            return;
+        surface.reset();
+        if (useTexture) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (!texture) return;
+            surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        } else {
+            surface.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_RGB24,
+                                                              w, h, ws->pitch));
+        }
         drawW = w;
         drawH = h;
+        stats.setWindowPixels(static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
         box = Letterbox::fit(w, h, STAGE_WIDTH, STAGE_HEIGHT);
         CairoPtr cr(cairo_create(surface.get()));
         cairo_set_source_rgb(cr.get(), BAR_R, BAR_G, BAR_B);
         cairo_paint(cr.get());
+        painter.reset();
         needDraw = true;
     }
 
@@ -87,7 +144,9 @@ struct SdlHost::Window {
     Vec2 fromTouch(double nx, double ny) const { return box.toStage({nx * drawW, ny * drawH}); }
 
     void draw(Stage& stage, int quality) {
-        if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS || !texture) return;
+        if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        if (needDraw) painter.reset();
         {
             CairoPtr cr(cairo_create(surface.get()));
             // The stage's rectangle in whole pixels, so its edge is not blended into the bars.
@@ -100,20 +159,56 @@ struct SdlHost::Window {
             painter.render(cr.get(), stage, quality);
         }
         cairo_surface_flush(surface.get());
-        SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface.get()),
-                          cairo_image_surface_get_stride(surface.get()));
         drawnQuality = quality;
+        // After a new size the bars are new too: the whole window goes to the screen.
+        const bool whole = needDraw;
         needDraw = false;
+        const auto& damage = painter.damage();
+        if (damage.empty() && !whole) return;  // nothing changed on screen: nothing to push
+        const Uint64 t1 = SDL_GetPerformanceCounter();
+        if (whole) {
+            pending.assign(1, SDL_Rect{0, 0, drawW, drawH});
+        } else {
+            for (const PixelRect& r : damage) pending.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        }
+        std::uint64_t pushed = 0;
+        for (const SDL_Rect& r : pending) pushed += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
+        if (useTexture) {
+            // Only the changed rectangles are uploaded; the present still composes the whole texture.
+            const unsigned char* data = cairo_image_surface_get_data(surface.get());
+            const int stride = cairo_image_surface_get_stride(surface.get());
+            for (const SDL_Rect& r : pending)
+                SDL_UpdateTexture(texture, &r, data + static_cast<std::ptrdiff_t>(r.y) * stride + r.x * 4, stride);
+        }
+        frame.drawMs += ms(t1 - t0);
+        frame.pushMs += ms(SDL_GetPerformanceCounter() - t1);
+        frame.drawnPixels += painter.lastFrame().damagedPixels;
+        frame.pushedPixels = pushed;
         needPresent = true;
-        ++frames;
     }
 
     void present() {
-        if (!texture) return;
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        if (useTexture) {
+            if (!texture) return;
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        } else if (pending.empty()) {
+            SDL_UpdateWindowSurface(window);  // exposed: the whole picture again
+        } else {
+            SDL_UpdateWindowSurfaceRects(window, pending.data(), static_cast<int>(pending.size()));
+        }
         needPresent = false;
+        if (!pending.empty()) {
+            frame.presentMs = ms(SDL_GetPerformanceCounter() - t0);
+            stats.record(frame);
+            frame = {};
+            pending.clear();
+        }
+        stats.firstPresented();
     }
+
+    static double ms(Uint64 ticks) { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 };
 
 SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
@@ -141,18 +236,18 @@ SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
     win_->window = SDL_CreateWindow("Burrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
-    win_->renderer = SDL_CreateRenderer(win_->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!win_->renderer) win_->renderer = SDL_CreateRenderer(win_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!win_->renderer) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
-    win_->resize();
-    if (!win_->texture) throw std::runtime_error(std::string("SDL texture: ") + SDL_GetError());
+    if (!win_->open()) throw std::runtime_error(std::string("SDL drawing: ") + SDL_GetError());
     rt_.setQuality(quality);
     win_->lastTick = static_cast<double>(SDL_GetPerformanceCounter());
 }
 
 SdlHost::~SdlHost() = default;
 
-std::uint64_t SdlHost::framesDrawn() const { return win_->frames; }
+std::uint64_t SdlHost::framesDrawn() const { return win_->stats.totals().frames; }
+
+void SdlHost::reportStats(std::ostream* out, double seconds) { win_->stats.setReport(out, seconds); }
+
+const FrameStats& SdlHost::stats() const { return win_->stats; }
 
 WindowSize SdlHost::windowSize() const {
     WindowSize s;
@@ -200,6 +295,8 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
         case SDL_RENDER_DEVICE_RESET:
             // Every texture lost its pixels: make ours again and fill it.
             w.drawW = w.drawH = 0;
+            if (w.texture) SDL_DestroyTexture(w.texture);
+            w.texture = nullptr;
             w.resize();
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -302,6 +399,7 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
             }
             if (w.needPresent) w.present();
         }
+        w.stats.poll();
         if (rt_.quitRequested() || (!untilQuit && done >= ticks)) break;
 
         // Sleep until the next tick is due, waking early for input.

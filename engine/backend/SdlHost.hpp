@@ -3,6 +3,7 @@
 // cairo, taking mouse, touch and keys, running ticks in real time at TICKS_PER_SECOND.
 #include <memory>
 
+#include "engine/backend/FrameStats.hpp"
 #include "engine/backend/Host.hpp"
 #include "engine/backend/Letterbox.hpp"
 
@@ -26,6 +27,10 @@ public:
 
     /// Frames drawn so far (an idle screen draws none).
     [[nodiscard]] std::uint64_t framesDrawn() const;
+    /// Prints a report of frames, timings, CPU and memory to `out` every `seconds` (null: none).
+    void reportStats(std::ostream* out, double seconds = 2);
+    /// What the window has drawn and pushed to the screen so far.
+    [[nodiscard]] const FrameStats& stats() const;
     /// The window's size in screen points (what mouse positions are measured in).
     [[nodiscard]] WindowSize windowSize() const;
 

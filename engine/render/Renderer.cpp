@@ -5,10 +5,16 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"
@@ -113,15 +119,24 @@ void drawObject(cairo_t* cr, const DisplayObject& o) {
     cairo_restore(cr);
 }
 
-// --- the kept picture ------------------------------------------------------------------------
+// --- what changed -----------------------------------------------------------------------------
 
-// A piece is kept once it has looked the same this many frames running.
+// A piece joins the kept picture once it has looked the same this many frames running.
 constexpr int STABLE_FRAMES = 2;
-// Fewer moving shapes than this in a row are drawn on the calling thread (waking workers costs).
+// Fewer shapes than this in a row are drawn on the calling thread (waking workers costs).
 constexpr std::size_t THREADED_MIN_SHAPES = 8;
-// Drawing threads besides the caller's. Bands of a 1280-row stage stop paying off past a dozen
-// (measured with bench_render: 4 bands 6.9 ms, 8 bands 4.8 ms, 12 bands 3.4 ms, 14 bands 3.6 ms).
-constexpr unsigned MAX_WORKERS = 11;
+// Smaller damage than this is drawn on the calling thread (a breathing pet is worth waking the
+// workers for, a fading label is not).
+constexpr std::int64_t THREADED_MIN_PIXELS = 60'000;
+// Drawing threads besides the caller's: a few, and fewer than the cores the process may use.
+constexpr unsigned MAX_WORKERS = 3;
+// Antialiasing reaches just past an object's geometry: damage is grown by this many pixels.
+constexpr int DAMAGE_MARGIN = 2;
+// Two damaged rectangles are drawn as one when that adds fewer pixels than this: each rectangle
+// costs about this much to set up (clip, walk of the pieces, one more push to the screen).
+constexpr std::int64_t MERGE_SLACK = 48 * 48;
+// At most this many rectangles a frame; past it the cheapest pairs are merged.
+constexpr std::size_t MAX_RECTS = 16;
 
 /// One drawn piece of the tree, in drawing order.
 struct Unit {
@@ -246,49 +261,87 @@ void drawUnit(cairo_t* cr, const Unit& u) {
     cairo_restore(cr);
 }
 
-struct IRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
-    friend bool operator==(const IRect&, const IRect&) = default;
+using IRect = PixelRect;
+
+IRect unite(const IRect& a, const IRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+bool overlaps(const IRect& a, const IRect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+/// The pixels an ink rectangle may touch, within `clip`.
+IRect pixelsOf(const Rect& r, const IRect& clip) {
+    if (r.empty || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h)) return {};
+    auto lo = [](double v, int bound) { return static_cast<int>(std::max<double>(std::floor(v) - DAMAGE_MARGIN, bound)); };
+    auto hi = [](double v, int bound) { return static_cast<int>(std::min<double>(std::ceil(v) + DAMAGE_MARGIN, bound)); };
+    IRect p{lo(r.x, clip.x0), lo(r.y, clip.y0), hi(r.right(), clip.x1), hi(r.bottom(), clip.y1)};
+    return p.empty() ? IRect{} : p;
+}
+
+/// A few disjoint rectangles covering every rectangle added.
+class Damage {
+public:
+    void add(IRect r) {
+        if (r.empty()) return;
+        // Swallow whatever it overlaps or nearly touches; the union may now overlap others.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < rects_.size(); ++i) {
+                IRect u = unite(rects_[i], r);
+                if (overlaps(rects_[i], r) || u.area() <= rects_[i].area() + r.area() + MERGE_SLACK) {
+                    r = u;
+                    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        rects_.push_back(r);
+        while (rects_.size() > MAX_RECTS) mergeCheapestPair();
+    }
+    [[nodiscard]] const std::vector<IRect>& rects() const { return rects_; }
+
+private:
+    void mergeCheapestPair() {
+        std::size_t bi = 0, bj = 1;
+        std::int64_t best = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t i = 0; i < rects_.size(); ++i)
+            for (std::size_t j = i + 1; j < rects_.size(); ++j) {
+                std::int64_t waste = unite(rects_[i], rects_[j]).area() - rects_[i].area() - rects_[j].area();
+                if (waste < best) {
+                    best = waste;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        IRect u = unite(rects_[bi], rects_[bj]);
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bj));
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bi));
+        add(u);
+    }
+    std::vector<IRect> rects_;
 };
 
-/// Whether the clip of `cr` is exactly the pixel rectangle `r` (so raw rows may be written there).
-bool clipIsRect(cairo_t* cr, const IRect& r) {
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-    bool exact = list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1;
-    if (exact) {
-        const cairo_rectangle_t& c = list->rectangles[0];
-        // The list is in user space: map it back to device pixels.
-        cairo_matrix_t m;
-        cairo_get_matrix(cr, &m);
-        double x0 = c.x, y0 = c.y, x1 = c.x + c.width, y1 = c.y + c.height;
-        cairo_matrix_transform_point(&m, &x0, &y0);
-        cairo_matrix_transform_point(&m, &x1, &y1);
-        auto near = [](double a, int b) { return std::abs(a - b) < 1e-6; };
-        exact = m.xy == 0 && m.yx == 0 && near(std::min(x0, x1), r.x0) && near(std::min(y0, y1), r.y0) &&
-                near(std::max(x0, x1), r.x1) && near(std::max(y0, y1), r.y1);
+/// Positions (in `seq`) of one longest strictly increasing run of values, not necessarily adjacent.
+std::vector<std::size_t> longestIncreasing(const std::vector<std::size_t>& seq) {
+    std::vector<std::size_t> tails, tailAt, before(seq.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < seq.size(); ++i) {
+        auto it = std::lower_bound(tails.begin(), tails.end(), seq[i]);
+        auto k = static_cast<std::size_t>(it - tails.begin());
+        if (it == tails.end()) {
+            tails.push_back(seq[i]);
+            tailAt.push_back(i);
+        } else {
+            *it = seq[i];
+            tailAt[k] = i;
+        }
+        if (k > 0) before[i] = tailAt[k - 1];
     }
-    cairo_rectangle_list_destroy(list);
-    return exact;
+    std::vector<std::size_t> out;
+    for (std::size_t i = tailAt.empty() ? SIZE_MAX : tailAt.back(); i != SIZE_MAX; i = before[i]) out.push_back(i);
+    std::reverse(out.begin(), out.end());
+    return out;
 }
 
-/// Copies `layer` over the whole clip of `cr`.
-void copyLayer(cairo_t* cr, cairo_surface_t* layer) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, layer, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-}
-
-bool touches(const Rect& r, double y0, double y1, const IRect& clip) {
-    // Two pixels of slack: antialiasing reaches just past the geometry.
-    return !r.empty && r.y - 2 < y1 && r.bottom() + 2 > y0 && r.x - 2 < clip.x1 && r.right() + 2 > clip.x0;
-}
-
-/// Row boundaries (bands + 1 of them) that give each band about the same drawing work: each
-/// piece costs its area plus a fixed amount, spread over the rows it covers.
 std::vector<int> balancedBands(const IRect& clip, const std::vector<Unit>& units, std::size_t from, std::size_t to,
                                int bands) {
     const int rows = clip.y1 - clip.y0;
@@ -322,11 +375,21 @@ std::vector<int> balancedBands(const IRect& clip, const std::vector<Unit>& units
     return edges;
 }
 
+/// The cores this process may run on (fewer than the machine's when it is pinned to some).
+unsigned usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 /// A few threads that draw horizontal bands of one surface at a time.
 class BandPool {
 public:
     BandPool() {
-        unsigned hw = std::thread::hardware_concurrency();
+        unsigned hw = usableCores();
         unsigned n = hw > 1 ? std::min(hw - 1, MAX_WORKERS) : 0u;
         for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
     }
@@ -429,92 +492,232 @@ bool writeScreenshot(const Stage& stage, const std::filesystem::path& file, int 
 
 struct Renderer::Impl {
     Stats stats;
+    std::vector<PixelRect> damage;
     std::unique_ptr<BandPool> pool;
 
-    // Last frame's pieces and for how many frames each has looked the same.
+    // What the target showed after the last render, and how it was drawn.
     std::vector<Unit> prev;
-    std::vector<int> stable;
+    cairo_surface_t* lastTarget = nullptr;
+    int targetW = 0, targetH = 0;
+    IRect clip;
+    cairo_matrix_t base{};
+    cairo_antialias_t aa = CAIRO_ANTIALIAS_DEFAULT;
+    Color background;
 
-    // The kept picture: background plus layerUnits drawn into a surface the size of the target.
+    // The kept picture: the background and the bottom `layerCount` pieces, which have looked the
+    // same for a few frames, drawn whole into a surface the size of the target. A damaged
+    // rectangle starts as a copy of it, so only the pieces above it are drawn again.
     SurfacePtr layer;
-    std::vector<Unit> layerUnits;
-    int layerW = 0, layerH = 0;
-    IRect layerClip;
-    cairo_antialias_t layerAa = CAIRO_ANTIALIAS_DEFAULT;
-    Color layerBackground;
+    std::size_t layerCount = 0;
+    std::vector<int> stable;  ///< per piece of `prev`: frames it has looked the same running
 
     void dropLayer() {
         layer.reset();
-        layerUnits.clear();
+        layerCount = 0;
     }
 
-    /// Draws units[from, to) onto `cr`, whose target is the image surface `target` clipped to `clip`;
-    /// runs of shapes are drawn in bands on the pool.
-    /// `underlay`, when given, is copied in first (by the bands if they start, else by cairo).
-    void drawUnits(cairo_t* cr, cairo_surface_t* target, const IRect& clip, cairo_antialias_t aa,
-                   const std::vector<Unit>& units, std::size_t from, std::size_t to,
-                   cairo_surface_t* underlay = nullptr) {
+    /// Keeps the kept picture in step with this frame's pieces, before `prev` becomes them.
+    void updateLayer(cairo_surface_t* target, const std::vector<Unit>& units) {
+        std::vector<int> now(units.size(), 0);
+        for (std::size_t i = 0; i < units.size() && i < prev.size() && units[i].sameAs(prev[i]); ++i)
+            now[i] = stable[i] + 1;
+        stable = std::move(now);
+        std::size_t wanted = 0;
+        while (wanted < units.size() && stable[wanted] >= STABLE_FRAMES) ++wanted;
+        // Something inside it changed: it is drawn again from nothing once things settle.
+        if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) dropLayer();
+        if (wanted <= layerCount) return;
+        if (!layer) {
+            layer.reset(cairo_image_surface_create(cairo_image_surface_get_format(target), targetW, targetH));
+            if (cairo_surface_status(layer.get()) != CAIRO_STATUS_SUCCESS) {
+                layer.reset();
+                return;
+            }
+            stats.rebuilt = true;
+        }
+        CairoPtr lc(cairo_create(layer.get()));
+        cairo_rectangle(lc.get(), clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+        cairo_clip(lc.get());
+        cairo_set_matrix(lc.get(), &base);
+        cairo_set_antialias(lc.get(), aa);
+        if (layerCount == 0) paintBackground(lc.get());
+        // Pieces that became still on top of it are added without drawing it again.
+        const std::size_t drawn = stats.drawn;
+        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, clip);
+        stats.drawn = drawn;  // counts what is drawn on the target only
+        cairo_surface_flush(layer.get());
+        layerCount = wanted;
+    }
+
+    /// Lays down the bottom of rectangle `r` on `cr`: the kept picture, or the background.
+    void paintBase(cairo_t* cr, const IRect& r) const {
+        if (!layer) {
+            paintBackground(cr);
+            return;
+        }
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, layer.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+
+    /// The pixels that differ between the last picture and `units`.
+    void findDamage(const std::vector<Unit>& units, Damage& out) const {
+        std::unordered_map<const DisplayObject*, std::size_t> before;
+        before.reserve(prev.size());
+        for (std::size_t i = 0; i < prev.size(); ++i) before.emplace(prev[i].obj, i);
+        std::vector<bool> matched(prev.size(), false);
+        // Pieces that look the same as before, and where they were in the old drawing order.
+        std::vector<std::size_t> sameAt, sameOld;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const Unit& u = units[i];
+            auto it = before.find(u.obj);
+            if (it == before.end()) {
+                out.add(pixelsOf(u.ink, clip));
+                continue;
+            }
+            const Unit& old = prev[it->second];
+            matched[it->second] = true;
+            if (u.sameAs(old)) {
+                sameAt.push_back(i);
+                sameOld.push_back(it->second);
+                continue;
+            }
+            out.add(pixelsOf(u.ink, clip));
+            out.add(pixelsOf(old.ink, clip));
+        }
+        for (std::size_t j = 0; j < prev.size(); ++j)
+            if (!matched[j]) out.add(pixelsOf(prev[j].ink, clip));
+        // Unchanged pieces that changed places in the drawing order: those outside the longest
+        // run still in the old order are drawn again where they are.
+        std::vector<std::size_t> inOrder = longestIncreasing(sameOld);
+        std::vector<bool> keepsOrder(sameAt.size(), false);
+        for (std::size_t k : inOrder) keepsOrder[k] = true;
+        for (std::size_t k = 0; k < sameAt.size(); ++k)
+            if (!keepsOrder[k]) out.add(pixelsOf(units[sameAt[k]].ink, clip));
+    }
+
+    /// Brings the rectangle `r` of `target` (drawn through `cr`) up to date: the background, then
+    /// the pieces of `units` that touch it.
+    ///
+    /// cairo's rasteriser gives an edge slightly different coverage where a clip's left or right
+    /// side cuts through it than it does unclipped (rows are exact: the bands rely on that). So
+    /// when a piece to draw reaches past `r`'s sides, the rows of `r` are drawn into a scratch
+    /// picture wide enough for every such piece, and only `r` is copied back: the picture stays
+    /// the same as one drawn whole. Pictures are rasters and do not count.
+    void drawRect(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units) {
+        int left = r.x0, right = r.x1;
+        for (std::size_t i = layerCount; i < units.size(); ++i) {
+            const Unit& u = units[i];
+            IRect p = pixelsOf(u.ink, clip);
+            if (p.empty() || !overlaps(p, r) || typeid(*u.obj) == typeid(Picture)) continue;
+            left = std::min(left, p.x0);
+            right = std::max(right, p.x1);
+        }
+        if (left == r.x0 && right == r.x1) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            cairo_restore(cr);
+            cairo_clip(cr);
+            paintBase(cr, r);
+            drawUnits(cr, target, r, units, layerCount, units.size(), r);
+            return;
+        }
+        SurfacePtr scratch(cairo_image_surface_create(cairo_image_surface_get_format(target), right - left, r.y1 - r.y0));
+        cairo_surface_set_device_offset(scratch.get(), -left, -r.y0);
+        {
+            CairoPtr sc(cairo_create(scratch.get()));
+            cairo_set_matrix(sc.get(), &base);
+            cairo_set_antialias(sc.get(), aa);
+            paintBase(sc.get(), {left, r.y0, right, r.y1});
+            drawUnits(sc.get(), scratch.get(), r, units, layerCount, units.size(), {left, r.y0, right, r.y1},
+                      {static_cast<double>(left), static_cast<double>(r.y0)});
+        }
+        cairo_surface_flush(scratch.get());
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, scratch.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+
+    void paintBackground(cairo_t* cr) const {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+
+    /// Draws the pieces of `units` that touch `r` onto `cr`, whose target is the image surface
+    /// `target`, whose pixel (0, 0) is device pixel `origin`. Long runs of shapes over a large
+    /// rectangle are drawn in bands of `area` (all of it drawn, rows split) on the pool.
+    void drawUnits(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units,
+                   std::size_t from, std::size_t to, const IRect& area, Vec2 origin = {}) {
+        const bool bands = pool && pool->bands() > 1 && area.area() >= THREADED_MIN_PIXELS;
+        auto touches = [&](const Unit& u) {
+            IRect p = pixelsOf(u.ink, clip);
+            return !p.empty() && overlaps(p, r);
+        };
         std::size_t i = from;
-        while (i < to || underlay) {
+        while (i < to) {
             std::size_t j = i;
             while (j < to && units[j].kind == Unit::Kind::Shape) ++j;
-            if (j - i >= THREADED_MIN_SHAPES && pool && pool->bands() > 1) {
-                drawBands(target, clip, aa, units, i, j, underlay);
-                underlay = nullptr;
+            if (bands && j - i >= THREADED_MIN_SHAPES) {
+                drawBands(target, area, r, origin, units, i, j);
                 i = j;
                 continue;
             }
-            if (underlay) {
-                copyLayer(cr, underlay);
-                underlay = nullptr;
-                if (i >= to) break;
-            }
             // Short runs, and anything that is not a plain shape, on this thread.
-            std::size_t end = std::max(j, i + 1);
-            for (; i < end; ++i) {
-                const Unit& u = units[i];
-                if (touches(u.ink, clip.y0, clip.y1, clip)) drawUnit(cr, u);
+            for (std::size_t end = std::max(j, i + 1); i < end; ++i) {
+                if (touches(units[i])) {
+                    drawUnit(cr, units[i]);
+                    ++stats.drawn;
+                }
             }
         }
     }
 
-    void drawBands(cairo_surface_t* target, const IRect& clip, cairo_antialias_t aa, const std::vector<Unit>& units,
-                   std::size_t from, std::size_t to, cairo_surface_t* underlay) {
+    /// Draws units[from, to) that touch `select` over `area` of `target`, in bands of rows.
+    void drawBands(cairo_surface_t* target, const IRect& area, const IRect& select, Vec2 origin,
+                   const std::vector<Unit>& units, std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) static_cast<const Shape*>(units[k].obj)->prepare();
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
         const int stride = cairo_image_surface_get_stride(target);
         const cairo_format_t format = cairo_image_surface_get_format(target);
         const int width = cairo_image_surface_get_width(target);
-        if (underlay) cairo_surface_flush(underlay);
-        const unsigned char* under = underlay ? cairo_image_surface_get_data(underlay) : nullptr;
-        const int underStride = underlay ? cairo_image_surface_get_stride(underlay) : 0;
-        const int bands = pool->bands();
-        std::vector<int> edges = balancedBands(clip, units, from, to, bands);
+        const int bandCount = pool->bands();
+        std::vector<int> edges = balancedBands(area, units, from, to, bandCount);
         std::function<void(int)> band = [&](int b) {
             int y0 = edges[static_cast<std::size_t>(b)], y1 = edges[static_cast<std::size_t>(b) + 1];
             if (y1 <= y0) return;
-            if (under) {
-                // Each band lays down its own rows of the kept picture: no thread waits for a full copy.
-                const std::size_t bytes = static_cast<std::size_t>(clip.x1 - clip.x0) * 4;
-                for (int y = y0; y < y1; ++y)
-                    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride + clip.x0 * 4,
-                                under + static_cast<std::ptrdiff_t>(y) * underStride + clip.x0 * 4, bytes);
-            }
-            // A view of just these rows of the target, addressed in the target's device space.
-            SurfacePtr view(cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(y0) * stride, format,
-                                                                width, y1 - y0, stride));
-            cairo_surface_set_device_offset(view.get(), 0, -y0);
+            // A view of just these rows of the target, addressed in device space.
+            const auto row = static_cast<std::ptrdiff_t>(y0 - static_cast<int>(origin.y));
+            SurfacePtr view(cairo_image_surface_create_for_data(data + row * stride, format, width, y1 - y0, stride));
+            cairo_surface_set_device_offset(view.get(), -origin.x, -y0);
             CairoPtr cr(cairo_create(view.get()));
-            cairo_rectangle(cr.get(), clip.x0, y0, clip.x1 - clip.x0, y1 - y0);
+            IRect rows{area.x0, y0, area.x1, y1};
+            cairo_rectangle(cr.get(), rows.x0, rows.y0, rows.x1 - rows.x0, rows.y1 - rows.y0);
             cairo_clip(cr.get());
             cairo_set_antialias(cr.get(), aa);
-            for (std::size_t k = from; k < to; ++k)
-                if (touches(units[k].ink, y0, y1, clip)) drawUnit(cr.get(), units[k]);
+            for (std::size_t k = from; k < to; ++k) {
+                IRect p = pixelsOf(units[k].ink, clip);
+                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k]);
+            }
         };
-        pool->run(bands, band);
+        pool->run(bandCount, band);
         cairo_surface_mark_dirty(target);
         stats.threaded = true;
+        stats.drawn += to - from;
     }
 };
 
@@ -522,39 +725,26 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::reset() {
-    impl_->dropLayer();
     impl_->prev.clear();
     impl_->stable.clear();
+    impl_->dropLayer();
+    impl_->lastTarget = nullptr;
 }
 
 const Renderer::Stats& Renderer::lastFrame() const { return impl_->stats; }
 
+const std::vector<PixelRect>& Renderer::damage() const { return impl_->damage; }
+
 void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color background) {
     Impl& s = *impl_;
     s.stats = {};
+    s.damage.clear();
     const cairo_antialias_t aa = antialiasFor(quality);
     cairo_surface_t* target = cairo_get_target(cr);
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    const bool image = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
-                       (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 ||
-                        cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24) &&
-                       cairo_get_group_target(cr) == target && ox == 0 && oy == 0 && sx == 1 && sy == 1;
-    cairo_save(cr);
-    cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
-    if (!image) {
-        // Nothing to keep pixels in: draw it all.
-        cairo_paint(cr);
-        renderTree(cr, root, quality);
-        cairo_restore(cr);
-        reset();
-        return;
-    }
-    if (!s.pool) s.pool = std::make_unique<BandPool>();
+    const int tw = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_width(target) : 0;
+    const int th = tw > 0 ? cairo_image_surface_get_height(target) : 0;
 
     // The device rectangle being drawn (the clip, in whole pixels).
-    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
     IRect clip;
     {
         double x1, y1, x2, y2;
@@ -562,82 +752,73 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
         cairo_identity_matrix(cr);
         cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
         cairo_restore(cr);
-        clip = {std::max(0, static_cast<int>(std::floor(x1))), std::max(0, static_cast<int>(std::floor(y1))),
-                std::min(tw, static_cast<int>(std::ceil(x2))), std::min(th, static_cast<int>(std::ceil(y2)))};
+        clip = {static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)), static_cast<int>(std::ceil(x2)),
+                static_cast<int>(std::ceil(y2))};
+        if (tw > 0) clip = {std::max(0, clip.x0), std::max(0, clip.y0), std::min(tw, clip.x1), std::min(th, clip.y1)};
     }
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    const bool image = tw > 0 &&
+                       (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 ||
+                        cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24) &&
+                       cairo_get_group_target(cr) == target && ox == 0 && oy == 0 && sx == 1 && sy == 1;
+    cairo_save(cr);
     cairo_set_antialias(cr, aa);
+    if (!image) {
+        // A target that may not keep its pixels: draw it all.
+        cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
+        cairo_paint(cr);
+        renderTree(cr, root, quality);
+        cairo_restore(cr);
+        reset();
+        s.stats.full = true;
+        if (!clip.empty()) s.damage.push_back(clip);
+        return;
+    }
 
-    // This frame's pieces, and how long each has stayed the same.
     cairo_matrix_t base;
     cairo_get_matrix(cr, &base);
     std::vector<Unit> units;
     units.reserve(s.prev.size() + 16);
     flatten(root, base, units);
     s.stats.units = units.size();
-    std::vector<int> stable(units.size(), 0);
-    for (std::size_t i = 0; i < units.size() && i < s.prev.size() && units[i].sameAs(s.prev[i]); ++i)
-        stable[i] = s.stable[i] + 1;
-    std::size_t wanted = 0;  // the bottom pieces steady enough to keep
-    while (wanted < units.size() && stable[wanted] >= STABLE_FRAMES) ++wanted;
 
-    // How much of the kept picture still shows this frame's bottom pieces.
-    bool layerFits = s.layer && s.layerW == tw && s.layerH == th && s.layerClip == clip && s.layerAa == aa &&
-                     s.layerBackground == background;
-    std::size_t valid = 0;
-    if (layerFits) {
-        while (valid < s.layerUnits.size() && valid < units.size() && units[valid].sameAs(s.layerUnits[valid])) ++valid;
-        if (valid < s.layerUnits.size()) layerFits = false;  // something inside it moved
-    }
-    if (!layerFits) s.dropLayer();
+    // The target still holds the last picture only if nothing about how it is drawn changed.
+    const bool same = s.lastTarget == target && s.targetW == tw && s.targetH == th && s.clip == clip && s.aa == aa &&
+                      s.background == background && std::memcmp(&s.base, &base, sizeof base) == 0;
+    s.lastTarget = target;
+    s.targetW = tw;
+    s.targetH = th;
+    s.clip = clip;
+    s.base = base;
+    s.aa = aa;
+    s.background = background;
 
-    std::size_t kept = layerFits ? s.layerUnits.size() : 0;
-    if (wanted > kept) {
-        if (!s.layer) {
-            s.layer.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th));
-            if (cairo_surface_status(s.layer.get()) != CAIRO_STATUS_SUCCESS) s.layer.reset();
-            s.layerW = tw;
-            s.layerH = th;
-            s.layerClip = clip;
-            s.layerAa = aa;
-            s.layerBackground = background;
-            s.stats.rebuilt = true;
-        }
-        if (s.layer) {
-            CairoPtr lc(cairo_create(s.layer.get()));
-            cairo_rectangle(lc.get(), clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
-            cairo_clip(lc.get());
-            cairo_set_antialias(lc.get(), aa);
-            if (s.stats.rebuilt) {
-                cairo_set_operator(lc.get(), CAIRO_OPERATOR_SOURCE);
-                cairo_set_source_rgba(lc.get(), background.r, background.g, background.b, background.a);
-                cairo_paint(lc.get());
-                cairo_set_operator(lc.get(), CAIRO_OPERATOR_OVER);
-            }
-            s.drawUnits(lc.get(), s.layer.get(), clip, aa, units, kept, wanted);
-            s.layerUnits.assign(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(wanted));
-            kept = wanted;
-        } else {
-            kept = 0;
-        }
-    }
-
-    s.stats.kept = kept;
-    if (s.layer && kept > 0) {
-        // Copied row by row only where the clip is exactly the pixel rectangle; else through cairo.
-        cairo_surface_t* layer = s.layer.get();
-        if (!clipIsRect(cr, clip)) {
-            copyLayer(cr, layer);
-            layer = nullptr;
-        }
-        s.drawUnits(cr, target, clip, aa, units, kept, units.size(), layer);
+    Damage dmg;
+    if (same) {
+        s.findDamage(units, dmg);
     } else {
-        cairo_paint(cr);
-        s.drawUnits(cr, target, clip, aa, units, kept, units.size());
+        dmg.add(clip);
+        s.stats.full = true;
+    }
+    if (!same) s.dropLayer();
+    if (!s.pool && usableCores() > 1) s.pool = std::make_unique<BandPool>();
+    s.updateLayer(target, units);
+    s.prev = std::move(units);
+    if (dmg.rects().empty()) {
+        cairo_restore(cr);
+        return;
+    }
+
+    for (const IRect& r : dmg.rects()) {
+        cairo_save(cr);
+        s.drawRect(cr, target, r, s.prev);
+        cairo_restore(cr);
+        s.stats.damagedPixels += static_cast<std::uint64_t>(r.area());
     }
     cairo_restore(cr);
-
-    s.prev = std::move(units);
-    s.stable = std::move(stable);
+    s.damage = dmg.rects();
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -450,9 +451,9 @@ protected:
     }
 };
 
-TEST_F(RendererTest, KeptFramesMatchAFreshDrawingAsTheTreeChanges) {
-    // Enough still shapes below and moving ones above that both the kept picture and the
-    // threaded drawing come into play.
+TEST_F(RendererTest, FramesMatchAFreshDrawingAsTheTreeChanges) {
+    // Enough shapes that the first picture is drawn on several threads, and a row of moving
+    // ones on top that only damages its own rows afterwards.
     std::vector<Shape*> still, moving;
     for (int i = 0; i < 40; ++i) {
         auto* s = add(rect(-30, -20, 60, 40, Color::rgb(0x102030u * static_cast<std::uint32_t>(i + 1) & 0xffffff)));
@@ -478,62 +479,171 @@ TEST_F(RendererTest, KeptFramesMatchAFreshDrawingAsTheTreeChanges) {
         for (auto* m : moving) m->setRotation(f * 7.0);
         frame();
         expectSame("moving shapes on top");
-        if (f > 1 && std::thread::hardware_concurrency() > 1) {
-            EXPECT_TRUE(renderer.lastFrame().threaded);
+        const auto& st = renderer.lastFrame();
+        EXPECT_EQ(st.full, f == 0);
+        if (f == 0 && std::thread::hardware_concurrency() > 1) {
+            EXPECT_TRUE(st.threaded);
+        }
+        if (f > 0) {
+            // The rotated squares reach at most 20 * sqrt(2) from their centres at y = 900.
+            for (const PixelRect& r : renderer.damage()) {
+                EXPECT_GE(r.y0, 900 - 31);
+                EXPECT_LE(r.y1, 900 + 31);
+            }
         }
     }
-    EXPECT_GT(renderer.lastFrame().kept, 40u);
 
-    still[10]->setX(still[10]->x() + 33);  // something inside the kept picture moves
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a shape below moved", [&] { still[10]->setX(still[10]->x() + 33); }},
+        {"a shape's drawing changed",
+         [&] {
+             still[5]->graphics().beginFill(Color::rgb(0xff00ff));
+             still[5]->graphics().drawCircle(0, 0, 25);
+             still[5]->graphics().endFill();
+             still[5]->invalidate();
+         }},
+        {"the text changed", [&] { label->setText("Goodbye"); }},
+        {"inside a faded group", [&] { faded->childAt(0)->setX(40); }},
+        {"the group's alpha", [&] { faded->setAlpha(0.8); }},
+        {"the group became opaque", [&] { faded->setAlpha(1); }},
+        {"two overlapping shapes swapped places", [&] { stage().swapChildren(still[20], still[21]); }},
+        {"a shape went to the top", [&] { stage().bringToFront(still[12]); }},
+        {"a run of shapes went below the rest", [&] {
+             for (int i = 30; i < 35; ++i) stage().setChildIndex(still[static_cast<std::size_t>(i)], 0);
+         }},
+        {"a shape went away", [&] { still[0]->removeFromParent(); }},
+        {"a shape was hidden", [&] { still[1]->setVisible(false); }},
+        {"a shape came back", [&] { still[1]->setVisible(true); }},
+    };
+    for (const auto& c : changes) {
+        c.apply();
+        frame();
+        expectSame(c.what);
+        EXPECT_FALSE(renderer.lastFrame().full) << c.what;
+        EXPECT_GT(renderer.lastFrame().damagedPixels, 0u) << c.what;
+        EXPECT_LT(renderer.lastFrame().damagedPixels, 800u * 1280 / 3) << c.what;
+    }
     frame();
-    expectSame("a kept shape moved");
-    EXPECT_LE(renderer.lastFrame().kept, 10u);
-    still[5]->graphics().beginFill(Color::rgb(0xff00ff));  // and another is redrawn in place
-    still[5]->graphics().drawCircle(0, 0, 25);
-    still[5]->graphics().endFill();
-    frame();
-    expectSame("a kept shape's drawing changed");
-    label->setText("Goodbye");
-    frame();
-    expectSame("the text changed");
-    faded->childAt(0)->setX(40);
-    frame();
-    expectSame("inside a faded group");
-    faded->setAlpha(0.8);
-    frame();
-    expectSame("the group's alpha");
-    still[0]->removeFromParent();
-    frame();
-    expectSame("a shape went away");
-    still[1]->setVisible(false);
-    frame();
-    expectSame("a shape was hidden");
-    for (int f = 0; f < 3; ++f) frame();
     expectSame("all still again");
-    EXPECT_EQ(renderer.lastFrame().kept, renderer.lastFrame().units);
+    EXPECT_EQ(renderer.lastFrame().drawn, 0u);
+    EXPECT_TRUE(renderer.damage().empty());
     frame(1);
     expectSame("quality changed");
+    EXPECT_TRUE(renderer.lastFrame().full);
 }
 
-TEST_F(RendererTest, AStillScreenIsShownFromTheKeptPicture) {
+TEST_F(RendererTest, AStillScreenDrawsNothing) {
     for (int i = 0; i < 30; ++i) add(rect(10.0 * i, 20.0 * i, 100, 50));
     frame();
-    EXPECT_EQ(renderer.lastFrame().kept, 0u);
+    EXPECT_TRUE(renderer.lastFrame().full);
+    EXPECT_EQ(renderer.lastFrame().drawn, 30u);
+    for (int f = 0; f < 60; ++f) {
+        // Set again to what it was: looks the same, so nothing is drawn.
+        stage().childAt(3)->setX(stage().childAt(3)->x());
+        frame();
+        ASSERT_TRUE(renderer.damage().empty()) << f;
+        ASSERT_EQ(renderer.lastFrame().drawn, 0u);
+    }
+    expectSame("still");
+}
+
+TEST_F(RendererTest, ASmallMovingObjectRedrawsOnlyAroundItself) {
+    // A whole-stage gradient background, and a 40 x 40 ball crossing it 5 units a frame.
+    Paint sky;
+    sky.kind = Paint::Kind::Linear;
+    sky.y1 = 1280;
+    sky.stops = {{0, Color::rgb(0x88ccff)}, {1, Color::rgb(0xffeecc)}};
+    auto* back = add(std::make_unique<Shape>());
+    back->graphics().beginFill(sky);
+    back->graphics().drawRect(0, 0, 800, 1280);
+    back->graphics().endFill();
+    auto* ball = add(std::make_unique<Shape>());
+    ball->graphics().beginFill(Color::rgb(0xff0000));
+    ball->graphics().drawCircle(0, 0, 20);
+    ball->graphics().endFill();
+    ball->setPosition(100, 500);
     frame();
+    for (int f = 1; f <= 10; ++f) {
+        Rect before = ball->bounds(nullptr);
+        ball->setX(100 + 5.0 * f);
+        Rect after = ball->bounds(nullptr);
+        frame();
+        SCOPED_TRACE(f);
+        expectSame("the ball moved");
+        ASSERT_EQ(renderer.damage().size(), 1u);
+        const PixelRect& r = renderer.damage()[0];
+        // Old and new bounds, a margin for antialiasing, nothing more.
+        EXPECT_LE(r.x0, before.x);
+        EXPECT_GE(r.x1, after.right());
+        EXPECT_LE(r.y0, before.y);
+        EXPECT_GE(r.y1, after.bottom());
+        EXPECT_LE(r.area(), (45 + 6) * (40 + 6));
+        EXPECT_EQ(renderer.lastFrame().damagedPixels, static_cast<std::uint64_t>(r.area()));
+        EXPECT_LE(renderer.lastFrame().drawn, 2u);  // the background under it, and the ball
+    }
+    // Once the background has stayed still, it is copied from the kept picture.
+    EXPECT_EQ(renderer.lastFrame().drawn, 1u);
+}
+
+TEST_F(RendererTest, ALargeMovingPartUnderAWideStillOneIsDrawnInBandsAndMatches) {
+    // A still room, a pet-sized cluster that moves every frame, and a wide still bar over it:
+    // the bar reaches past the damage on both sides, the damage is large enough for the workers.
+    for (int i = 0; i < 20; ++i) add(rect(0, 64.0 * i, 800, 40, Color::rgb(0xddeeff - 0x050505 * static_cast<unsigned>(i))));
+    auto* pet = add(std::make_unique<Clip>("pet"));
+    for (int i = 0; i < 30; ++i) {
+        auto* s = add(rect(-40, -30, 80, 60, Color::rgb(0x884422 + 0x000811u * static_cast<unsigned>(i))), pet);
+        s->setPosition(250 + 11.0 * i, 400 + 13.0 * i);
+        s->setRotation(i * 17.0);
+    }
+    auto* bar = add(rect(0, 0, 640, 30, Color::rgb(0x2255aa, 0.7)));
+    bar->setPosition(90, 550);
+    bar->setRotation(3);
+    for (int f = 0; f < 6; ++f) {
+        pet->setScaleY(1 + 0.01 * f);
+        pet->setX(0.37 * f);
+        frame();
+        SCOPED_TRACE(f);
+        expectSame("the pet breathes under the bar");
+    }
+    EXPECT_FALSE(renderer.lastFrame().full);
+    EXPECT_LT(renderer.lastFrame().damagedPixels, 800u * 1280 / 2);
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_TRUE(renderer.lastFrame().threaded);
+    }
+}
+
+TEST_F(RendererTest, FarApartChangesAreSeparateRectangles) {
+    auto* a = add(rect(0, 0, 20, 20));
+    auto* b = add(rect(700, 1200, 20, 20));
     frame();
-    EXPECT_TRUE(renderer.lastFrame().rebuilt);
+    a->setX(3);
+    b->setX(703);
     frame();
-    EXPECT_FALSE(renderer.lastFrame().rebuilt);
-    EXPECT_EQ(renderer.lastFrame().kept, 30u);
-    expectSame("kept");
-    // A new shape on top is added to the kept picture without drawing it again from nothing.
-    add(rect(500, 500, 50, 50));
+    expectSame("both moved");
+    ASSERT_EQ(renderer.damage().size(), 2u);
+    EXPECT_LT(renderer.lastFrame().damagedPixels, 2u * 30 * 30);
+
+    // Many scattered changes are merged into a few rectangles, which never overlap.
+    std::vector<Shape*> dots;
+    for (int i = 0; i < 40; ++i) dots.push_back(add(rect((97 * i) % 780, 31.0 * i, 8, 8, Color::rgb(0x00aa00))));
     frame();
+    for (auto* d : dots) d->setX(d->x() + 1);
     frame();
-    frame();
-    EXPECT_FALSE(renderer.lastFrame().rebuilt);
-    EXPECT_EQ(renderer.lastFrame().kept, 31u);
-    expectSame("grown");
+    expectSame("forty dots moved");
+    const auto& rects = renderer.damage();
+    EXPECT_LE(rects.size(), 16u);
+    std::uint64_t area = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        area += static_cast<std::uint64_t>(rects[i].area());
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(rects[i].x0 < rects[j].x1 && rects[j].x0 < rects[i].x1 && rects[i].y0 < rects[j].y1 &&
+                         rects[j].y0 < rects[i].y1);
+    }
+    EXPECT_EQ(renderer.lastFrame().damagedPixels, area);
 }
 
 TEST_F(RendererTest, ObjectsOfUnknownKindsAreDrawnEveryFrame) {
@@ -595,7 +705,11 @@ TEST_F(RendererTest, ALetterboxedStageMatchesTooAndLeavesTheBarsAlone) {
         SCOPED_TRACE(f);
         EXPECT_LE(window.maxDifference(reference), 2);
     }
-    EXPECT_GT(renderer.lastFrame().kept, 0u);
+    EXPECT_FALSE(renderer.lastFrame().full);
+    for (const PixelRect& r : renderer.damage()) {
+        EXPECT_GE(r.x0, 156);
+        EXPECT_LE(r.x1, 156 + 688);
+    }
     EXPECT_EQ(window.at(100, 500), 0xff000000u);
     EXPECT_EQ(window.at(900, 500), 0xff000000u);
 }

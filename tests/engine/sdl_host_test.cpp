@@ -237,6 +237,79 @@ TEST_F(SdlHostTest, AnIdleScreenIsNotDrawnAgain) {
     EXPECT_EQ(host->framesDrawn(), drawn + 2);
 }
 
+TEST_F(SdlHostTest, AStillScreenDrawsAndPushesNothingForASecond) {
+    auto* s = rt.stage().add(std::make_unique<Shape>());
+    s->graphics().beginFill(Color::rgb(0x3366cc));
+    s->graphics().drawRect(0, 0, 800, 1280);
+    s->graphics().endFill();
+    host->runTicks(3);
+    const FrameStats::Totals before = host->stats().totals();
+    EXPECT_GT(before.pushes, 0u);
+    // Something sets a property to the value it has every tick: the stage is dirty, nothing changed.
+    rt.onEnterFrame.connect([s] { s->setX(s->x()); }, *s);
+    host->runTicks(60);
+    const FrameStats::Totals after = host->stats().totals();
+    EXPECT_EQ(after.frames, before.frames);
+    EXPECT_EQ(after.pushes, before.pushes);
+    EXPECT_EQ(after.pushedPixels, before.pushedPixels);
+}
+
+TEST_F(SdlHostTest, ASmallMoverPushesOnlyAroundItself) {
+    auto* back = rt.stage().add(std::make_unique<Shape>());
+    back->graphics().beginFill(Color::rgb(0xeeddcc));
+    back->graphics().drawRect(0, 0, 800, 1280);
+    back->graphics().endFill();
+    auto* dot = rt.stage().add(std::make_unique<Shape>());
+    dot->graphics().beginFill(Color::rgb(0xff0000));
+    dot->graphics().drawCircle(0, 0, 10);
+    dot->graphics().endFill();
+    dot->setPosition(400, 640);
+    host->runTicks(3);
+    const FrameStats::Totals before = host->stats().totals();
+    rt.onEnterFrame.connect([dot] { dot->setX(dot->x() + 2); }, *dot);
+    host->runTicks(30);
+    const FrameStats::Totals after = host->stats().totals();
+    const auto frames = after.frames - before.frames;
+    ASSERT_GT(frames, 20u);
+    EXPECT_EQ(after.pushes - before.pushes, frames);
+    // A window pixel is at most a stage unit here, so each push is well under 30 x 30 pixels.
+    const double window = static_cast<double>(size.w) * size.h;
+    const double perFrame = static_cast<double>(after.pushedPixels - before.pushedPixels) / static_cast<double>(frames);
+    EXPECT_LT(perFrame, 30 * 30);
+    EXPECT_LT(perFrame, window / 500);
+}
+
+TEST(SdlHostTexture, TheRendererWayUploadsOnlyTheChangedRectanglesToo) {
+    // The fallback where the window's own surface cannot be drawn into: SDL's renderer.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("BURROW_PRESENT", "texture", 1);
+    Runtime rt;
+    std::unique_ptr<SdlHost> host;
+    try {
+        host = std::make_unique<SdlHost>(rt, 3);
+    } catch (const std::exception& e) {
+        unsetenv("BURROW_PRESENT");
+        GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+    }
+    unsetenv("BURROW_PRESENT");
+    auto* dot = rt.stage().add(std::make_unique<Shape>());
+    dot->graphics().beginFill(Color::rgb(0xff0000));
+    dot->graphics().drawCircle(0, 0, 10);
+    dot->graphics().endFill();
+    dot->setPosition(400, 640);
+    host->runTicks(3);
+    const FrameStats::Totals before = host->stats().totals();
+    EXPECT_GT(before.frames, 0u);
+    host->runTicks(10);
+    EXPECT_EQ(host->stats().totals().pushes, before.pushes);  // still: nothing uploaded
+    rt.onEnterFrame.connect([dot] { dot->setY(dot->y() + 2); }, *dot);
+    host->runTicks(10);
+    const FrameStats::Totals after = host->stats().totals();
+    ASSERT_GT(after.pushes, before.pushes);
+    EXPECT_LT(static_cast<double>(after.pushedPixels - before.pushedPixels) / static_cast<double>(after.pushes - before.pushes),
+              30 * 30);
+}
+
 TEST_F(SdlHostTest, ScreenshotIsTheStage) {
     testing_support::TempDir dir;
     auto file = dir.path() / "shot.png";
