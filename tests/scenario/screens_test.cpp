@@ -10,6 +10,7 @@
 #include "game/Game.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/care/Hospital.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -222,4 +223,23 @@ TEST(Suspend, TheMinuteTimerWaitsWhileTheTitleIsReachedInTheBackground) {
     g.play("resume\n");
     EXPECT_TRUE(game::Needs::needsTimer->running());
     EXPECT_NEAR(game::Needs::hungerValue, 0.21, 1e-12);
+}
+
+// --- the hospital -------------------------------------------------------------------------------
+
+TEST(Hospital, ShowsThePetWhereItsRowSaysAndLeadsBackToTheMap) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.root().currentScreen()->gotoScreenLabel("HOSPITAL");
+    g.play("wait 1\n");
+    ASSERT_EQ(g.label(), "HOSPITAL");
+    auto* hospital = dynamic_cast<game::Hospital*>(g.root().currentScreen());
+    ASSERT_NE(hospital, nullptr);
+    ASSERT_NE(hospital->babyContainer, nullptr);
+    EXPECT_TRUE(hospital->babyContainer->contains(Data::global_baby()));
+    EXPECT_EQ(Data::global_baby()->scaleX(), 1.2);
+    // The screen's node is named by its label, so a path reaches into it.
+    ASSERT_EQ(g.play("tap root/HOSPITAL/goto_MapScreen\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "MapScreen");
 }
