@@ -327,3 +327,18 @@ TEST(Panels, EveryPanelsWordsKeepClearOfItsButtonsAndOfOneAnother) {
         }
     }
 }
+
+TEST(RoomTutorial, AGameNeverSuspendedInTheTutorialStartsAgainWithTheRoomStep) {
+    TempDir dir;
+    {
+        GameRun g(dir.path());
+        g.toRoom(true);
+        ASSERT_EQ(g.play("press bpart_chest_2\nrelease\nticks 2\ntap need_FOOD\nwait 1\nquit\n"), 0) << g.lastError;
+    }
+    GameRun g(dir.path());
+    g.toRoom(true);
+    EXPECT_EQ(Data::currentScreen, "RoomScreen");
+    EXPECT_TRUE(tutorial().petHint->playing());
+    EXPECT_TRUE(shown(Needs::happinessUI));
+    EXPECT_EQ(visibleIndicators(), 1);
+}

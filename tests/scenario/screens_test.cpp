@@ -124,6 +124,22 @@ TEST(ScreenSequence, ThePetStandsWhereItsScreensRowSays) {
     }
 }
 
+TEST(ScreenSequence, EveryRegisteredScreenIsBuiltAndLeftWithThePetHandedOn) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    for (const std::string& label : g.root().screens().labels()) {
+        if (label == "Load") continue;  // it passes to "Reset"
+        SCOPED_TRACE(label);
+        g.root().currentScreen()->gotoScreenLabel(label);
+        g.play("wait 1\n");
+        EXPECT_EQ(g.label(), label);
+        EXPECT_EQ(g.root().currentScreen()->name(), label);
+        EXPECT_NE(Data::global_baby(), nullptr);  // one pet for the whole run
+        EXPECT_EQ(g.root().childIndex(g.root().currentScreen()), 0);
+    }
+}
+
 // --- the navigator ------------------------------------------------------------------------------
 
 namespace {

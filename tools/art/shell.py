@@ -239,7 +239,7 @@ S["Cloud"] = {"type": "shape", "items": [
 S["baby_container_art"] = clip([])
 
 # --- stand-in art for screens still to come: their name, the pet and a way home ----------------
-button("HomeButton", "Home", 220, 96, fill="#7fc7ff", dark="#4a90c2")
+button("HomeButton", "Home", 220, 120, fill="#7fc7ff", dark="#4a90c2")
 S["PlaceholderScreen"] = clip([
     layer("background", shape=[{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280],
                                                                      "stops": [[0, "#e9f6ff"], [1, "#fff1f6"]]}},
