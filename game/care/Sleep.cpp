@@ -57,6 +57,7 @@ void Sleep::initSleep() {
     const eng::Watch self = watch();
     if (inTutorial()) {
         setShown(Needs::energyUI, true);
+        setShown(childByName("goto_RoomScreen"), false);  // the hints are the only way on
         if (auto* p = potion()) p->on(eng::EventType::Tap, [this](eng::Event&) { wakeWithPotion(); }, self);
         showVideoButton(false);
         // Come back asleep (a restart, a visit elsewhere): the lamp's part is done, the potion waits.
@@ -64,13 +65,13 @@ void Sleep::initSleep() {
     }
     for (eng::DisplayObject* c : {static_cast<eng::DisplayObject*>(lamp), childByName("hint")})
         if (c) c->on(eng::EventType::Tap, [this](eng::Event&) { switchLight(); }, self);
-    // Whoever closes a finished video on this screen wakes the pet here.
-    Needs::onVideoWake = [] {
-        if (Sleep* s = shownBedroom()) {
-            s->checkSleep();
-            setShown(s->darkLayer, false);
-        }
-    };
+}
+
+void Sleep::wakeByVideo() {
+    if (Sleep* s = shownBedroom()) {
+        s->checkSleep();
+        setShown(s->darkLayer, false);
+    }
 }
 
 void Sleep::checkSleep() {

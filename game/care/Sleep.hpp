@@ -7,7 +7,8 @@
 // energy (through Needs::onVideoWake); in the first-run tutorial the lamp works once and the
 // tutorial's sleep potion wakes it instead.
 // Art: "BED" with "room" (BedroomArt: category_1 to category_5), "over_3" (the blanket over the
-// pet), "baby_container", "dark", "hint", "goto_MapScreen", "shop".
+// pet), "baby_container", "dark", "hint", "goto_MapScreen", "goto_RoomScreen" (hidden in the
+// tutorial), "shop" (none yet).
 #include "game/care/CaringScreen.hpp"
 
 namespace game {
@@ -22,6 +23,9 @@ public:
     void initCaring() override;
     /// Lamp, sleep panel, face and video button in line with Needs::isSleeping.
     void checkSleep();
+    /// After a finished video has woken the pet: the bedroom shown now comes in line and its
+    /// night lifts (the needs model's hook, Needs::onVideoWake).
+    static void wakeByVideo();
     /// The head plays its "Normal" face.
     void resumeCharSleep();
     void gotoScreen(eng::DisplayObject* control) override;

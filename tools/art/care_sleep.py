@@ -9,7 +9,8 @@ Bedroom ("BED"), in stage coordinates:
 - "room": BedroomArt; the lamp hangs on the right wall, its middle at (640, 610);
 - "over_3": the blanket of the chosen bed, drawn over the pet from y 690 to 910;
 - "dark": the night, over everything; touches go through it to the lamp;
-- "hint": a ring pulsing round the lamp; "goto_MapScreen" at (110, 1180).
+- "hint": a ring pulsing round the lamp; "goto_MapScreen" at (110, 1180), "goto_RoomScreen" at
+  (690, 1180).
 Each lamp (`BedLamp1` to `BedLamp4`) has frame 1 light on and frame 2 light off, and a
 transparent touch area of 180 x 200 round its middle.
 
@@ -173,7 +174,7 @@ MENU_ICON = [{"rect": [-40, -34, 80, 68], "radius": 14, "fill": "#fff8ee", "stro
     it for y in (-16, 0, 16) for it in ({"circle": [-22, y, 6], "fill": "#7fd48a"},
                                         {"rect": [-10, y - 4, 38, 8], "radius": 4, "fill": OUTLINE})]
 icon_button("BedMapButton", MAP_ICON, "#7fc7ff", "#4a90c2")
-icon_button("GymHomeButton", HOME_ICON, "#ffc15c", "#c98a2a")
+icon_button("CareHomeButton", HOME_ICON, "#ffc15c", "#c98a2a")
 icon_button("GymMenuButton", MENU_ICON, "#b48be0", "#7d5aa8")
 
 S["BED"] = clip([
@@ -185,6 +186,7 @@ S["BED"] = clip([
     layer("dark", symbol="NightDark"),
     layer("hint", 640, 610, symbol="LampHint"),
     layer("goto_MapScreen", 110, 1180, symbol="BedMapButton"),
+    layer("goto_RoomScreen", 690, 1180, symbol="CareHomeButton"),
 ])
 
 
@@ -296,7 +298,7 @@ S["GYM"] = clip([
     layer("loading_bar", 70, 980, symbol="GymBar"),
     layer("panel", MENU_X, MENU_TOP, symbol="GymMenu"),
     layer("menu", 690, 1180, symbol="GymMenuButton"),
-    layer("goto_RoomScreen", 110, 1180, symbol="GymHomeButton"),
+    layer("goto_RoomScreen", 110, 1180, symbol="CareHomeButton"),
 ])
 
 write("care_sleep.json", "Written by tools/art/care_sleep.py: edit that and run it.")
