@@ -16,7 +16,7 @@ namespace game {
 class Sleep : public CaringScreen {
 public:
     /// Where the tutorial's sleep potion stands on this screen, and how big (a finger's size).
-    static constexpr double POTION_X = 600, POTION_Y = 700, POTION_SCALE = 1.6;
+    static constexpr double POTION_X = 400, POTION_Y = 1090, POTION_SCALE = 1.6;
     static constexpr double TUTORIAL_POTION_XP = 0.2;
 
     Sleep();
