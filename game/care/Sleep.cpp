@@ -163,7 +163,7 @@ void Sleep::offerPotion() {
         p->setPosition(POTION_X, POTION_Y);
         p->setScale(POTION_SCALE);
         p->setVisible(true);
-        showHandHint(p);
+        Tutorial::showHandAt(POTION_X, POTION_HAND_TIP_Y + Tutorial::HAND_TIP);
     }
     lampArmed_ = false;
     setShown(childByName("hint"), false);

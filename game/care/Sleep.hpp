@@ -16,7 +16,9 @@ namespace game {
 class Sleep : public CaringScreen {
 public:
     /// Where the tutorial's sleep potion stands on this screen, and how big (a finger's size).
-    static constexpr double POTION_X = 400, POTION_Y = 1090, POTION_SCALE = 1.6;
+    static constexpr double POTION_X = 400, POTION_Y = 1000, POTION_SCALE = 1.6;
+    /// The hand points up at the potion's foot from below (the potion lies over the pointers).
+    static constexpr double POTION_HAND_TIP_Y = POTION_Y + 88;
     static constexpr double TUTORIAL_POTION_XP = 0.2;
 
     Sleep();
