@@ -144,8 +144,9 @@ S["BedBlanket"] = clip([
 
 
 # === the night and the pointer at the lamp =========================================================
-NIGHT = ([{"rect": [0, 0, W, H], "fill": {"radial": [180, 420, 40, 300, 640, 900],
-                                          "stops": [[0, "#2a2466a0"], [0.45, "#161040c0"], [1, "#0d0a2ad8"]]}}] +
+# One flat tint: the night lies over the breathing pet and is redrawn with it every frame, and a
+# gradient there costs twice the frame.
+NIGHT = ([{"rect": [0, 0, W, H], "fill": "#161040bb"}] +
          # Glow-in-the-dark stars on the wall, so the night is friendly, not black.
          [star(x, y, r, "#fff6c9cc") for x, y, r in ((330, 300, 14), (470, 380, 10), (420, 250, 8), (760, 300, 12),
                                                      (300, 560, 9), (740, 780, 10), (60, 640, 11))])
