@@ -6,9 +6,9 @@
 // the player may leave; the sleep goes on. A finished rewarded video wakes it at once with full
 // energy (through Needs::onVideoWake); in the first-run tutorial the lamp works once and the
 // tutorial's sleep potion wakes it instead.
-// Art: "BED" with "room" (BedroomArt: category_1 to category_5), "over_3" (the blanket over the
-// pet), "baby_container", "dark", "hint", "goto_MapScreen", "goto_RoomScreen" (hidden in the
-// tutorial), "shop" (none yet).
+// Art: "BED" with "room" (BedroomArt: category_1 to category_5), "under_4" (a bedside rug),
+// "over_3" (the blanket over the pet), "baby_container", "dark", "hint", "goto_MapScreen",
+// "goto_RoomScreen" (hidden in the tutorial); no "shop" until the shop panel exists.
 #include "game/care/CaringScreen.hpp"
 
 namespace game {

@@ -433,3 +433,24 @@ TEST(Sleep, LeavingTheBedroomAwakeLeavesNoPointerPotionOrStillPet) {
     EXPECT_TRUE(baby->tapReactionsArmed());
     EXPECT_NE(baby->charHead->currentFrame(), game::Baby::SLEEPING_FACE_FRAME);
 }
+
+TEST(Sleep, TheChosenLampIsTheOneSwitchedAndTheBlanketFollowsTheBed) {
+    // Bedroom row: wallpaper 2, floor 3, bed 4, shelf 1, lamp 3.
+    Saved s(R"({"currentCharacterLevel": 1, "decoPositionArray": [[0], [0, 1, 1, 1, 1, 1], [0, 1, 1, 1, 1, 1, 1],
+                                                                   [0, 2, 3, 4, 1, 3], [0, 1, 1, 1, 1]]})");
+    GameRun& g = s.run();
+    s.play(kToBed);
+    game::Sleep& bed = bedroom(g);
+    auto frameOf = [&](const char* path) { return dynamic_cast<eng::Clip*>(bed.findPath(path))->currentFrame(); };
+    EXPECT_EQ(frameOf("room/category_5"), 3);
+    EXPECT_EQ(frameOf("room/category_3"), 4);
+    EXPECT_EQ(frameOf("over_3"), 4);
+    EXPECT_EQ(frameOf("under_4"), 1);
+    ASSERT_NE(bed.lamp, nullptr);
+    EXPECT_EQ(bed.lamp->parent(), bed.findPath("room/category_5"));
+    const eng::Rect r = bed.lamp->bounds(nullptr);
+    EXPECT_GE(std::min(r.w, r.h), 120) << "big enough for a small finger";
+    s.play(std::string("tap ") + kLamp + "\n");
+    EXPECT_TRUE(Needs::isSleeping);
+    EXPECT_EQ(bed.lamp->currentFrame(), 2);
+}

@@ -7,6 +7,7 @@ furnishing place 5, the lamp ("BedroomLamp"), is drawn here.
 
 Bedroom ("BED"), in stage coordinates:
 - "room": BedroomArt; the lamp hangs on the right wall, its middle at (640, 610);
+- "under_4": a bedside rug matching the wall shelf, on the floor at (400, 1050);
 - "over_3": the blanket of the chosen bed, drawn over the pet from y 690 to 910;
 - "dark": the night, over everything; touches go through it to the lamp;
 - "hint": a ring pulsing round the lamp; "goto_MapScreen" at (110, 1180), "goto_RoomScreen" at
@@ -143,6 +144,22 @@ S["BedBlanket"] = clip([
     ])], frames=4, actions={str(i): "stop" for i in range(1, 5)})
 
 
+# === the bedside rug, in the colours of the wall shelf (place 4), under everything on the floor ===
+def rug(fill, trim, motif):
+    return [{"ellipse": [400, 1050, 230, 52], "fill": fill, "stroke": OUTLINE, "width": 5},
+            {"ellipse": [400, 1050, 180, 34], "stroke": trim, "width": 6}] + motif
+
+
+S["BedsideRug"] = clip([
+    {"name": "item", "shape": shape, "from": i + 1, "to": i + 1, "keys": [{"frame": i + 1}]}
+    for i, shape in enumerate([
+        rug("#e0b48a", "#fff1c4", [{"circle": [x, 1050, 8], "fill": "#fff1c4"} for x in (330, 400, 470)]),
+        rug("#fff8ee", "#ffd45c", [star(x, 1050, 14, "#ffd45c") for x in (330, 400, 470)]),
+        rug("#ffc48a", "#ffffff", [{"circle": [x, 1050, 10], "fill": "#ff9ec0"} for x in (330, 400, 470)]),
+        rug("#c9b0f0", "#fff6c9", [star(x, 1050, 12, "#fff6c9") for x in (330, 400, 470)]),
+    ])], frames=4, actions={str(i): "stop" for i in range(1, 5)})
+
+
 # === the night and the pointer at the lamp =========================================================
 # One flat tint: the night lies over the breathing pet and is redrawn with it every frame, and a
 # gradient there costs twice the frame.
@@ -180,6 +197,7 @@ icon_button("GymMenuButton", MENU_ICON, "#b48be0", "#7d5aa8")
 
 S["BED"] = clip([
     layer("room", symbol="BedroomArt"),
+    layer("under_4", symbol="BedsideRug"),
     # The screen base puts the pet at (382.3, 303.1), scale 0.75, turned -10.5 degrees in this
     # holder: it sits up in bed, leaning back towards the pillow, its legs under the blanket.
     layer("baby_container", -420, -40, symbol="baby_container_art"),
