@@ -454,3 +454,19 @@ TEST(Sleep, TheChosenLampIsTheOneSwitchedAndTheBlanketFollowsTheBed) {
     EXPECT_TRUE(Needs::isSleeping);
     EXPECT_EQ(bed.lamp->currentFrame(), 2);
 }
+
+TEST(SleepTutorial, BackInTheBedroomStillAsleepAfterARestartThePotionWaits) {
+    Saved s(R"({"currentCharacterLevel": 0, "XP": 0.7, "currentScreen": "BED"})",
+            R"({"energyValue": 0.4, "isSleeping": true, "sleepCounter": 170})");
+    GameRun& g = s.run();
+    s.play(kToBed);
+    game::Sleep& bed = bedroom(g);
+    EXPECT_EQ(bed.lamp->currentFrame(), 2);
+    EXPECT_TRUE(shown(tutorial().sleepPotion));
+    EXPECT_FALSE(shown(Needs::rewardVideo));
+    EXPECT_FALSE(shown(bed.childByName("hint")));
+    s.play(std::string("tap ") + kLamp + "\ntap potion\n");
+    EXPECT_FALSE(Needs::isSleeping);
+    EXPECT_EQ(Needs::energyValue, 1);
+    EXPECT_EQ(plays(g, "Lamp"), 0) << "the lamp's part was done before the restart";
+}
