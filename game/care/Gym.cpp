@@ -67,6 +67,11 @@ void Gym::initCaring() {
     openMenu();
 }
 
+void Gym::pointTheWay(const eng::DisplayObject* target) {
+    // The first run's last step: the hand shows a small child where to go, the menu then the zone.
+    if (inTutorial() && target) showHandHint(target);
+}
+
 void Gym::openMenu() {
     Sounds::playCustomSound("PopIn");
     stopHandling();
@@ -75,6 +80,11 @@ void Gym::openMenu() {
     setShown(zone_, false);
     setShown(menu_, false);
     setShown(panel_, true);
+    if (panel_) {
+        auto starts = panel_->children();
+        auto first = std::find_if(starts.begin(), starts.end(), [](auto* c) { return hasTag(c->name(), START_TAG); });
+        pointTheWay(first != starts.end() ? *first : nullptr);
+    }
 }
 
 void Gym::startExercise(eng::Clip* button) {
@@ -91,6 +101,7 @@ void Gym::startExercise(eng::Clip* button) {
         if (zone_->hasLabel(exercise_)) zone_->gotoAndStop(exercise_);
         zone_->setVisible(true);
     }
+    pointTheWay(zone_);
     waitForPress();
 }
 
@@ -118,6 +129,7 @@ void Gym::onTick() {
         return;
     }
     if (baby) baby->play();
+    if (progress_ == 0) hideTutorialHints();  // found it: the hand has shown the way
     setProgress(progress_ + PROGRESS_PER_TICK);
     if (progress_ >= 1) finishExercise();
 }
@@ -167,6 +179,7 @@ void Gym::setProgress(double p) {
 }
 
 void Gym::leaving() {
+    hideTutorialHints();
     stopHandling();
     emptyBar();
     if (baby) {

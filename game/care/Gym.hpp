@@ -42,6 +42,8 @@ private:
     void emptyBar();
     void setProgress(double p);
     void leaving();
+    /// In the first run, the hand hint over `target`.
+    void pointTheWay(const eng::DisplayObject* target);
 
     eng::DisplayObject* panel_ = nullptr;
     eng::Clip* zone_ = nullptr;

@@ -313,7 +313,24 @@ TEST(Gym, AFinishedExerciseCostsHungerNotBelowZeroAndEarnsExperience) {
         SCOPED_TRACE(::testing::Message() << "hunger " << c.hunger << ", level " << c.level);
         auto s = inGym(c.hunger, c.xp, "[false, false, false, false, false]", c.level);
         GameRun& g = s->run();
-        s->play(std::string("tap ") + kSquats + "\nticks 2\npress zone\nticks 333\n");
+        // In the first run a hand points the way: at the first exercise, then at its zone.
+        auto handOn = [&](const char* path) {
+            const eng::Rect b = g.rt->stage().findPath(path)->bounds(nullptr);
+            return tutorial().handHint->playing() && b.contains({tutorial().handHint->x(), tutorial().handHint->y() - 50});
+        };
+        EXPECT_EQ(handOn("root/GYM/panel/start_Genoflexiuni_0"), c.level < 1);
+        if (c.level < 1) {
+            s->play(std::string("tap ") + kSquats + "\nticks 2\n");
+            EXPECT_TRUE(handOn("root/GYM/zone"));
+            s->play("press 400 300\nticks 5\nrelease\n");  // beside the zone: the hand stays
+            EXPECT_TRUE(handOn("root/GYM/zone"));
+            s->play("press zone\nticks 1\nrelease\n");  // on it: the hand has shown the way
+            EXPECT_FALSE(tutorial().handHint->playing());
+            s->play("ticks 1\n");
+        } else {
+            s->play(std::string("tap ") + kSquats + "\nticks 2\n");
+        }
+        s->play(std::string("press zone\nticks ") + (c.level < 1 ? "332" : "333") + "\n");
         EXPECT_NEAR(gym(g).progress(), 0.999, 1e-9);
         EXPECT_NEAR(Needs::hungerValue, c.hunger, 1e-9) << "not yet";
         s->play("ticks 1\n");
