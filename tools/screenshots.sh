@@ -7,7 +7,7 @@ out=$root/docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out" "$work/first" "$work/level" "$work/asleep" "$work/grown" "$work/tutorial" "$work/town" "$work/food" \
-  "$work/full"
+  "$work/full" "$work/bedtime" "$work/gym"
 
 run() {  # run DATA_DIR SCRIPT_TEXT
   printf '%s\n' "$2" >"$work/script.txt"
@@ -122,4 +122,33 @@ wait 0.5
 tap buy_7
 ticks 12
 screenshot $out/food-shop.png"
+
+# The tutorial's bedtime: the light off, the pet asleep under the night, the potion and the hand.
+printf '{"currentCharacterLevel": 0, "XP": 0.7, "currentScreen": "BED"}\n' >"$work/bedtime/pomvela.json"
+printf '{"energyValue": 0.3}\n' >"$work/bedtime/Quillomar.json"
+run "$work/bedtime" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap need_BED
+wait 1.5
+tap category_5/lamp
+wait 2
+screenshot $out/bedroom-tutorial.png"
+
+# The gym: the menu with two exercises done, then jumping jacks held halfway on their zone.
+printf '{"currentCharacterLevel": 2, "XP": 0.5, "gymStatus": [true, false, false, true, false], "itemsPositionArray": [0, 1, 4, 2, 3, 0, 0, 0]}\n' >"$work/gym/pomvela.json"
+printf '{"energyValue": 0.8, "hungerValue": 0.7}\n' >"$work/gym/Quillomar.json"
+run "$work/gym" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap goto_MapScreen
+wait 1.5
+tap goto_GYM
+wait 1.5
+screenshot $out/gym-menu.png
+tap start_Aerobic_1
+ticks 2
+press zone
+ticks 170
+screenshot $out/gym.png"
 echo "screenshots written to $out"

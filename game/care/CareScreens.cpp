@@ -3,8 +3,11 @@
 #include "game/base/GeneralProperties.hpp"
 #include "game/care/BuyFood.hpp"
 #include "game/care/Food.hpp"
+#include "game/care/Gym.hpp"
 #include "game/care/Hospital.hpp"
 #include "game/care/RoomScreen.hpp"
+#include "game/care/Sleep.hpp"
+#include "game/pet/Needs.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 
 namespace game {
@@ -19,8 +22,9 @@ void registerCareScreens(ScreenRegistry& screens) {
     screens.add({.label = G::BATH_SCREEN, .pet = {699.3, 60.55, 0.838}});
     screens.add({.label = G::TEETH_SCREEN, .pet = {126.05, -380.75, 1.616}});
     screens.add({.label = G::HAIR_SALON_SCREEN, .pet = {162.85, -286, 1.3}});
-    screens.add({.label = G::SLEEP_SCREEN, .pet = {382.3, 303.1, 0.75, -10.5}});
-    screens.add({.label = G::GYM_SCREEN, .pet = {106.4, 138.05, 0.8}});
+    screens.add({.label = G::SLEEP_SCREEN, .make = ScreenRegistry::make<Sleep>(), .pet = {382.3, 303.1, 0.75, -10.5}});
+    Needs::onVideoWake = &Sleep::wakeByVideo;  // a finished video wakes the pet in the bedroom
+    screens.add({.label = G::GYM_SCREEN, .make = ScreenRegistry::make<Gym>(), .pet = {106.4, 138.05, 0.8}});
     screens.add({.label = G::HOSPITAL_SCREEN, .make = ScreenRegistry::make<Hospital>(), .pet = {-53.8, -107.95, 1.2}});
 }
 

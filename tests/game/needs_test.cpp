@@ -721,11 +721,14 @@ protected:
         seconds(2);  // the opening reaches the title screen, which starts the needs
         ASSERT_EQ(app->currentLabel(), "TitleScreen");
         ASSERT_EQ(Needs::_root, app);
+        Data::currentCharacterLevel = 1;  // past the tutorial, which never offers a video
         app->gotoLabel("BED");
         Needs::energyValue = 0.4;
         Data::gymStatus = {true, true, true, true, true};
         goToSleep();
-        Needs::sleepTimerUI->setVisible(true);  // as the sleep screen shows it
+        // As the sleep screen shows them when the light goes off.
+        Needs::sleepTimerUI->setVisible(true);
+        Needs::rewardVideo->setVisible(video->ready());
     }
     void TearDown() override {
         if (app) app->removeFromParent().reset();
@@ -779,6 +782,7 @@ TEST_F(NeedsVideoTest, AVideoClosedBeforeItsEndChangesNothing) {
 
 TEST_F(NeedsVideoTest, AVideoFinishedOnAnotherScreenChangesNothingAndIsNotKept) {
     app->gotoLabel("RoomScreen");
+    Needs::rewardVideo->setVisible(true);  // a video that ends out here
     watch(6);
     EXPECT_TRUE(Needs::isSleeping);
     EXPECT_LT(Needs::energyValue, 1);

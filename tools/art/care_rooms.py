@@ -12,7 +12,7 @@ named "category_N" with frames 1 to 4, one item each, stopped on every frame.
 |----------------|---------------------|----------------------------------------------------------------|
 | "RoomArt"      | RoomScreen          | 1 wallpaper, 2 floor, 3 window, 4 toy corner (opens the games), 5 rug |
 | "KitchenArt"   | FOOD                | 1 wall, 2 floor, 3 wall cupboards, 4 fridge, 5 stove, 6 window |
-| "BedroomArt"   | BED                 | 1 wallpaper, 2 floor, 3 bed, 4 wall shelf, 5 window            |
+| "BedroomArt"   | BED                 | 1 wallpaper, 2 floor, 3 bed, 4 wall shelf, 5 lamp (care_sleep.py) |
 | "BathroomArt"  | BATH, BATHMENU      | 1 wall tiles, 2 floor, 3 mirror, 4 towel rack                  |
 
 Where things stand, for the screens that put the pet and their tools over a room:
@@ -21,7 +21,8 @@ Where things stand, for the screens that put the pet and their tools over a room
 - kitchen: the floor starts at y 900; the fridge spans x 20 to 200, the stove x 600 to 780
   (its hob at y 650), the cupboards y 250 to 420 on the right, the window x 230 to 400;
 - bedroom: the floor starts at y 880; the bed's mattress top runs along y 800 from x 110 to 690,
-  the headboard stands at the left end, the blanket covers the mattress from x 330;
+  the headboard stands at the left end, the blanket covers the mattress from x 330; the window
+  (x 70 to 290, y 290 to 550) is fixed, and the lamp hangs on the right wall round (640, 610);
 - bathroom: the floor starts at y 920; the mirror spans x 520 to 740, y 260 to 500, the towel
   rack x 40 to 220, y 300 to 700; the middle and the floor stay free for the bath.
 """
@@ -499,10 +500,12 @@ holder("BedroomWindow", [window(220, 260, sky, c, night(220, 260) if i % 2 else 
 
 S["BedroomArt"] = clip([
     layer("category_1", symbol="BedroomWall"),
-    layer("category_5", 70, 290, symbol="BedroomWindow"),
+    layer("window", 70, 290, symbol="BedroomWindow"),
     layer("category_4", 530, 330, symbol="BedroomShelf"),
     layer("category_2", symbol="BedroomFloor"),
     layer("category_3", 0, 800, symbol="BedroomBed"),
+    # The lamp the bedroom screen switches (frame 1 on, 2 off), drawn in care_sleep.py.
+    layer("category_5", 640, 610, symbol="BedroomLamp"),
 ])
 
 
