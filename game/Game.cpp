@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/care/StepScreens.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
@@ -39,6 +40,7 @@ void registerGameClasses(eng::Library& lib) {
     registerAudioClasses(lib);
     registerNeedsClasses(lib);
     registerPetClasses(lib);
+    registerStepScreens();
 }
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {

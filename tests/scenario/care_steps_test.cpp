@@ -1,0 +1,304 @@
+// The washing screens, headless, through the real input: the bath, teeth care, the hair salon and
+// the bath menu; the step rules, their sounds, their ends, and leaving them at any moment.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/audio/RecordingBackend.hpp"
+#include "game/audio/Sounds.hpp"
+#include "game/care/Bath.hpp"
+#include "game/care/HairSalon.hpp"
+#include "game/care/StepScreen.hpp"
+#include "game/care/Teeth.hpp"
+#include "game/pet/Baby.hpp"
+#include "game/pet/Needs.hpp"
+#include "game/state/Data.hpp"
+#include "support/GameRun.hpp"
+
+using namespace testing_support;
+using game::Data;
+using game::Needs;
+using game::StepScreen;
+
+namespace {
+
+eng::Vec2 centre(const eng::DisplayObject& o) {
+    const eng::Rect b = o.bounds(nullptr);
+    return {b.x + b.w / 2, b.y + b.h / 2};
+}
+
+std::size_t countNodes(const eng::DisplayObject& o) {
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < o.numChildren(); ++i) n += countNodes(*o.childAt(i));
+    return n;
+}
+
+class CareSteps : public ::testing::Test {
+public:
+    void SetUp() override {
+        g = std::make_unique<GameRun>(dir.path());
+        g->toRoom();
+        Data::currentCharacterLevel = 1;
+    }
+
+    /// Moves to a screen as its navigation does, and lets the transition finish.
+    void go(const std::string& label) {
+        g->root().currentScreen()->gotoScreenLabel(label);
+        g->ticks(60);
+        ASSERT_EQ(g->label(), label);
+    }
+    void play(const std::string& script) { ASSERT_EQ(g->play(script), 0) << g->lastError; }
+    StepScreen& steps() {
+        auto* s = dynamic_cast<StepScreen*>(g->root().currentScreen());
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+    eng::DisplayObject* child(const char* name) { return g->root().currentScreen()->childByName(name); }
+    eng::RecordingSoundBackend& sound() {
+        return static_cast<eng::RecordingSoundBackend&>(g->rt->sound().backend());
+    }
+
+    /// Presses the tool and moves the pointer so that its hit box sits on `target`.
+    void grabOnto(eng::DisplayObject& tool, eng::DisplayObject& target) {
+        const eng::Vec2 p = centre(tool);
+        play("press " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nticks 1\n");
+        eng::DisplayObject* hit = tool.find("hit_box");
+        const eng::Vec2 from = centre(hit ? *hit : tool), to = centre(target);
+        play("move +" + std::to_string(to.x - from.x) + " +" + std::to_string(to.y - from.y) + "\nticks 1\n");
+    }
+
+    /// The target a moving tool works on at this step.
+    eng::DisplayObject* targetOf(const std::string& toolName) {
+        if (toolName.find("dragBrush") != std::string::npos) return child("item_brush");
+        if (toolName.find("floss") != std::string::npos) return child("airfloss_remove");
+        return child("zone");
+    }
+
+    /// Works the offered tool as a child would: taps a press tool, holds a moving one on its
+    /// target until its step is done, then waits for the next step.
+    void workStep() {
+        eng::DisplayObject* tool = steps().tool();
+        if (!tool) {
+            g->ticks(1);
+            return;
+        }
+        const std::string name = tool->name();
+        const bool press = name.find("dragAnim") != std::string::npos || name == "button_brush_1" ||
+                           name == "button_paste_2";
+        if (press) {
+            play("tap " + name + "\nticks 90\n");
+            return;
+        }
+        grabOnto(*tool, *targetOf(name));
+        g->ticks(260);
+        play("release\nticks 60\n");
+    }
+    void finishAll() {
+        for (int i = 0; i < 40 && !steps().finished(); ++i) workStep();
+        ASSERT_TRUE(steps().finished());
+    }
+
+    TempDir dir;
+    std::unique_ptr<GameRun> g;
+};
+
+// --- the bath ------------------------------------------------------------------------------------
+
+struct PoopCase {
+    double before, after, xp;
+};
+
+class BathAtPoop : public CareSteps, public ::testing::WithParamInterface<PoopCase> {};
+
+TEST_P(BathAtPoop, EndsCleanWithExperienceOnlyWhenItWasDirty) {
+    go("BATH");
+    Needs::poopValue = GetParam().before;
+    Data::XP = 0;
+    finishAll();
+    EXPECT_DOUBLE_EQ(Needs::poopValue, GetParam().after);
+    EXPECT_NEAR(Data::XP, GetParam().xp, 1e-12);
+    EXPECT_TRUE(child("goto_BATHMENU_1")->visible());
+    EXPECT_FALSE(child("goto_HAIRSALON_1")->visible());
+    EXPECT_EQ(steps().tool(), nullptr);
+    // Once: more ticks finish nothing again.
+    g->ticks(300);
+    EXPECT_NEAR(Data::XP, GetParam().xp, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poop, BathAtPoop,
+                         ::testing::Values(PoopCase{0.5, 1, 0.1}, PoopCase{0.85, 1, 0}, PoopCase{1, 1, 0},
+                                           PoopCase{0.79, 1, 0.1}, PoopCase{0.2, 0.7, 0.1}));
+
+TEST_F(CareSteps, BathStepsRunInOrderWithTheirLoopSounds) {
+    go("BATH");
+    std::vector<std::string> tools, loops;
+    for (int i = 0; i < 40 && !steps().finished(); ++i) {
+        if (auto* t = steps().tool(); t && (tools.empty() || tools.back() != t->name())) tools.push_back(t->name());
+        const std::size_t before = g->rt->sound().history().size();
+        workStep();
+        const auto& h = g->rt->sound().history();
+        for (std::size_t k = before; k < h.size(); ++k)
+            if (h[k].loops > 0 && !h[k].music && h[k].asset != "Snor") loops.push_back(h[k].asset);
+    }
+    EXPECT_EQ(tools, (std::vector<std::string>{"button_dragAnim_1", "button_sponge", "button_shower",
+                                               "button_dragAnim_3", "button_sponge", "button_shower",
+                                               "button_drag_5"}));
+    EXPECT_EQ(loops, (std::vector<std::string>{"Soap", "Shower", "Soap", "Shower", "Towel"}));
+}
+
+TEST_F(CareSteps, TheSpongeFillsTheBarIn200TicksOfContactAndContinuesAfterARelease) {
+    go("BATH");
+    play("tap button_dragAnim_1\nticks 90\n");
+    auto* sponge = steps().tool();
+    ASSERT_NE(sponge, nullptr);
+    ASSERT_EQ(sponge->name(), "button_sponge");
+    auto* foam = child("item_2");
+    auto* gel = child("item_1");
+    EXPECT_TRUE(foam->visible());
+    EXPECT_EQ(foam->alpha(), 0);
+    EXPECT_EQ(gel->alpha(), 1);
+
+    // Held away from the bunny: nothing.
+    play("press button_sponge\nmove 640 1240\nticks 50\n");
+    EXPECT_EQ(steps().progress(), 0);
+    play("release\nticks 30\n");
+
+    grabOnto(*sponge, *child("zone"));  // one tick of contact so far
+    g->ticks(99);
+    EXPECT_NEAR(steps().progress(), 0.5, 1e-9);
+    EXPECT_NEAR(foam->alpha(), 0.5, 1e-9);
+    EXPECT_NEAR(gel->alpha(), 0.5, 1e-9);
+    play("release\nticks 30\n");
+    EXPECT_NEAR(steps().progress(), 0.5, 1e-9);  // a release keeps what was done
+    EXPECT_NEAR(sponge->x(), steps().initialX, 1e-9);  // and the sponge went home
+
+    grabOnto(*sponge, *child("zone"));
+    g->ticks(98);
+    EXPECT_LT(steps().progress(), 1);
+    EXPECT_EQ(steps().tool(), sponge);
+    g->ticks(1);  // the 200th tick of contact
+    EXPECT_EQ(steps().progress(), 1);
+    EXPECT_EQ(foam->alpha(), 1);
+    EXPECT_FALSE(gel->visible());
+    play("release\n");
+    // 0.7 s later the shower.
+    g->ticks(41);
+    EXPECT_NE(steps().tool() ? steps().tool()->name() : "", "button_shower");
+    g->ticks(1);
+    ASSERT_NE(steps().tool(), nullptr);
+    EXPECT_EQ(steps().tool()->name(), "button_shower");
+}
+
+TEST_F(CareSteps, EveryToolIsBigEnoughForASmallFinger) {
+    for (const char* label : {"BATH", "TEETH", "HAIRSALON"}) {
+        go(label);
+        for (auto* c : g->root().currentScreen()->children()) {
+            if (c->name().rfind("button_", 0) != 0 && c->name().rfind("goto_", 0) != 0) continue;
+            const eng::Rect b = c->bounds(nullptr);
+            EXPECT_GE(b.w, 120) << label << " " << c->name();
+            EXPECT_GE(b.h, 120) << label << " " << c->name();
+        }
+    }
+}
+
+TEST_F(CareSteps, EveryScreenHasTheNamesItsClassNeeds) {
+    const std::pair<const char*, const std::vector<std::string>*> screens[] = {
+        {"BATHMENU", &game::BathMenu::requiredNames()},
+        {"BATH", &game::Bath::requiredNames()},
+        {"TEETH", &game::Teeth::requiredNames()},
+        {"HAIRSALON", &game::HairSalon::requiredNames()},
+    };
+    for (auto& [label, names] : screens) {
+        auto art = g->rt->library().create(label);
+        ASSERT_NE(art, nullptr) << label;
+        for (const auto& n : *names) EXPECT_NE(art->findPath(n), nullptr) << label << " lacks " << n;
+    }
+}
+
+// --- leaving at any moment -------------------------------------------------------------------
+
+struct LeaveCase {
+    const char* name;
+    const char* label;
+    /// Brings the screen to the moment it is left at.
+    std::function<void(CareSteps&)> to;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PoopCase& c, std::ostream* os) { *os << "poop " << c.before; }
+
+class LeaveAt : public CareSteps, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveAt, LeavesNothingBehind) {
+    auto& rt = *g->rt;
+    go("RoomScreen");
+    g->ticks(120);
+    rt.tweens().killAll();
+    const std::size_t nodesBefore = countNodes(g->root());
+    const std::size_t soundsBefore = sound().playingCount();
+    go(GetParam().label);
+    GetParam().to(*this);
+    const eng::ChannelId loop = game::Sounds::currentSC;
+    go("RoomScreen");
+    g->ticks(120);
+    rt.tweens().killAll();
+    g->ticks(1);
+    EXPECT_FALSE(rt.sound().isPlaying(loop) && sound().asset(loop) != "Tap") << sound().asset(loop);
+    EXPECT_LE(sound().playingCount(), soundsBefore + 1);  // at most the Tap of the way out
+    EXPECT_EQ(countNodes(g->root()), nodesBefore);
+    EXPECT_EQ(rt.input().dragged(), nullptr);
+    // Nothing of the old screen runs on: the needs and experience stay still for a while.
+    const double xp = Data::XP, poop = Needs::poopValue;
+    g->ticks(600);
+    EXPECT_EQ(Data::XP, xp);
+    EXPECT_EQ(Needs::poopValue, poop);
+    EXPECT_EQ(g->label(), "RoomScreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LeaveAt,
+    ::testing::Values(
+        LeaveCase{"SpongeHeld", "BATH",
+                  [](CareSteps& c) {
+                      auto& l = c;
+                      l.play("tap button_dragAnim_1\nticks 90\n");
+                      l.grabOnto(*l.steps().tool(), *l.child("zone"));
+                      l.g->ticks(60);
+                  }},
+        LeaveCase{"InTheWaitAfterAStep", "BATH",
+                  [](CareSteps& c) {
+                      auto& l = c;
+                      l.play("tap button_dragAnim_1\nticks 90\n");
+                      l.grabOnto(*l.steps().tool(), *l.child("zone"));
+                      l.g->ticks(200);
+                      l.play("release\nticks 20\n");  // the tool tweens home, the next step waits
+                  }},
+        LeaveCase{"ThePressToolPlaying", "BATH", [](CareSteps& c) { c.play("tap button_dragAnim_1\nticks 5\n"); }},
+        LeaveCase{"Brushing", "TEETH",
+                  [](CareSteps& c) {
+                      auto& l = c;
+                      l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
+                      l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
+                      l.g->ticks(30);
+                  }},
+        LeaveCase{"TheFoodBitsFalling", "TEETH",
+                  [](CareSteps& c) {
+                      auto& l = c;
+                      l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
+                      l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
+                      l.g->ticks(260);
+                      l.play("release\nticks 30\n");
+                      l.grabOnto(*l.steps().tool(), *l.child("airfloss_remove"));
+                      l.g->ticks(50);
+                  }},
+        LeaveCase{"Drying", "HAIRSALON",
+                  [](CareSteps& c) {
+                      auto& l = c;
+                      l.play("tap close\nticks 10\ntap button_dragAnim_1\nticks 90\n");
+                      l.grabOnto(*l.steps().tool(), *l.child("zone"));
+                      l.g->ticks(20);
+                  }}),
+    [](const ::testing::TestParamInfo<LeaveCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
