@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "engine/audio/RecordingBackend.hpp"
 #include "game/audio/Sounds.hpp"
@@ -300,5 +301,239 @@ INSTANTIATE_TEST_SUITE_P(
                       l.g->ticks(20);
                   }}),
     [](const ::testing::TestParamInfo<LeaveCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+// --- teeth care ----------------------------------------------------------------------------------
+
+namespace {
+
+class TeethAtPoop : public CareSteps, public ::testing::WithParamInterface<PoopCase> {};
+
+TEST_P(TeethAtPoop, EndsCleanAndHappy) {
+    go("TEETH");
+    Needs::poopValue = GetParam().before;
+    Data::XP = 0;
+    finishAll();
+    EXPECT_DOUBLE_EQ(Needs::poopValue, GetParam().after);
+    EXPECT_NEAR(Data::XP, GetParam().xp, 1e-12);
+    EXPECT_FALSE(child("mouth")->visible());
+    EXPECT_TRUE(child("goto_BATHMENU_1")->visible());
+    EXPECT_FALSE(child("goto_BATH_1")->visible());
+    auto* baby = Data::global_baby();
+    ASSERT_NE(baby, nullptr);
+    EXPECT_TRUE(baby->tapReactionsArmed());  // resumed after its applause
+}
+
+INSTANTIATE_TEST_SUITE_P(Poop, TeethAtPoop,
+                         ::testing::Values(PoopCase{0.7, 1, 0.1}, PoopCase{0.8, 1, 0}, PoopCase{1, 1, 0}));
+
+/// Takes the brush and puts toothpaste on it: the brushing step waits.
+void toBrushing(CareSteps& c) {
+    c.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
+    ASSERT_NE(c.steps().tool(), nullptr);
+    ASSERT_EQ(c.steps().tool()->name(), "button_dragBrush_3");
+}
+
+TEST_F(CareSteps, BrushingOffTheTeethMutesItsSoundAndStopsTheProgress) {
+    go("TEETH");
+    toBrushing(*this);
+    EXPECT_TRUE(child("loading_bar")->visible());
+    auto* brush = steps().tool();
+    grabOnto(*brush, *child("item_brush"));
+    g->ticks(19);
+    const eng::ChannelId loop = game::Sounds::currentSC;
+    EXPECT_EQ(sound().asset(loop), "TeethBrush");
+    EXPECT_EQ(sound().volume(loop), 1.0);
+    const double onTeeth = steps().progress();
+    EXPECT_NEAR(onTeeth, 0.1, 1e-9);
+    EXPECT_NEAR(child("item_brush")->alpha(), onTeeth, 1e-12);  // the progress is the foam
+    EXPECT_NEAR(child("brush_remove")->alpha(), 1 - onTeeth, 1e-9);
+
+    play("move 120 1240\nticks 30\n");
+    EXPECT_EQ(steps().progress(), onTeeth);
+    EXPECT_EQ(sound().volume(loop), 0.0);
+
+    // Lifting the finger does not put the brush back: it stays with the pointer.
+    play("release\nticks 30\n");
+    EXPECT_NEAR(brush->x(), 120, 1e-9);
+    EXPECT_NEAR(brush->y(), 1240, 1e-9);
+    grabOnto(*brush, *child("item_brush"));
+    g->ticks(9);
+    EXPECT_EQ(sound().volume(loop), 1.0);
+    EXPECT_NEAR(steps().progress(), onTeeth + 0.05, 1e-9);
+    g->ticks(200);
+    EXPECT_EQ(child("brush_remove")->alpha(), 0);
+    EXPECT_FALSE(sound().isPlaying(loop));
+    g->ticks(30);  // back into the cup, then the floss
+    ASSERT_NE(steps().tool(), nullptr);
+    EXPECT_EQ(steps().tool()->name(), "button_floss_4");
+    EXPECT_FALSE(child("item_brush")->visible());
+}
+
+TEST_F(CareSteps, TheFoodBitsFallOneAfterAnotherAndOnlyOnce) {
+    go("TEETH");
+    toBrushing(*this);
+    grabOnto(*steps().tool(), *child("item_brush"));
+    g->ticks(220);
+    play("release\nticks 30\n");
+    auto* floss = steps().tool();
+    ASSERT_EQ(floss->name(), "button_floss_4");
+    auto* first = child("extra_1");
+    auto* second = child("extra_2");
+    const double y1 = first->y(), y2 = second->y();
+
+    play("press button_floss_4\nmove 400 1240\nticks 60\n");  // away from the plaque: nothing falls
+    EXPECT_EQ(first->y(), y1);
+    grabOnto(*floss, *child("airfloss_remove"));  // the first contact
+    g->ticks(36 + 3);                             // 0.6 s and a little
+    EXPECT_NE(first->y(), y1);
+    EXPECT_EQ(second->y(), y2);  // the next one waits 0.1 s more
+    g->ticks(6);
+    EXPECT_NE(second->y(), y2);
+    g->ticks(60);
+    for (int i = 1; i <= 11; ++i) {
+        auto* bit = child(("extra_" + std::to_string(i)).c_str());
+        ASSERT_NE(bit, nullptr);
+        if (i <= 2) EXPECT_EQ(bit->y(), 1600) << i;
+    }
+    // Lifting the floss and coming back does not throw the bits again.
+    first->setY(y1);
+    play("release\nticks 10\n");
+    grabOnto(*floss, *child("airfloss_remove"));
+    g->ticks(80);
+    EXPECT_EQ(first->y(), y1);
+    g->ticks(200);
+    EXPECT_EQ(child("airfloss_remove")->alpha(), 0);
+}
+
+// --- the tutorial's way through the bath menu, teeth care and the bath -----------------------------
+
+TEST_F(CareSteps, InTheTutorialTheBathMenuLeadsStraightToTheTeethAndItsEndButtonAddsExperience) {
+    Data::currentCharacterLevel = 0;
+    Needs::poopValue = 0.3;
+    Data::XP = 0.4;
+    g->root().currentScreen()->gotoScreenLabel("BATHMENU");
+    g->ticks(60);
+    EXPECT_EQ(g->label(), "TEETH");
+    EXPECT_FALSE(child("goto_BATHMENU")->visible());
+    finishAll();
+    EXPECT_EQ(Needs::poopValue, 1);
+    EXPECT_NEAR(Data::XP, 0.4, 1e-12);
+    EXPECT_TRUE(child("goto_BATH_1")->visible());
+    EXPECT_TRUE(child("goto_BATHMENU_1")->visible());
+    play("tap goto_BATH_1\nwait 1\n");
+    EXPECT_NEAR(Data::XP, 0.5, 1e-12);
+    EXPECT_EQ(g->label(), "BATH");
+
+    // The bath in the tutorial: poop 1 whatever it was, experience only from the way on.
+    Needs::poopValue = 0.9;
+    EXPECT_FALSE(child("goto_BATHMENU")->visible());
+    finishAll();
+    EXPECT_EQ(Needs::poopValue, 1);
+    EXPECT_NEAR(Data::XP, 0.5, 1e-12);
+    EXPECT_TRUE(child("goto_HAIRSALON_1")->visible());
+    play("tap goto_HAIRSALON_1\nwait 1\n");
+    EXPECT_NEAR(Data::XP, 0.6, 1e-12);
+    EXPECT_EQ(g->label(), "HAIRSALON");
+}
+
+TEST_F(CareSteps, WhileTheBunnySleepsTheBathMenuOffersNeitherTheBathNorTheTeeth) {
+    Needs::isSleeping = true;
+    go("BATHMENU");
+    EXPECT_FALSE(child("goto_BATH")->visible());
+    EXPECT_FALSE(child("goto_TEETH")->visible());
+    Needs::isSleeping = false;
+    go("BATHMENU");
+    EXPECT_TRUE(child("goto_BATH")->visible());
+    EXPECT_TRUE(child("goto_TEETH")->visible());
+    play("tap goto_TEETH\nwait 1\n");
+    EXPECT_EQ(g->label(), "TEETH");
+}
+
+// --- the hair salon ------------------------------------------------------------------------------
+
+TEST_F(CareSteps, EveryWashInTheSalonAddsAFifthOfALevelAndChangesNoNeed) {
+    Data::XP = 0;
+    Needs::needsTimer->stop();  // no minute passes
+    const double poop = Needs::poopValue, hair = Needs::hairValue;
+    for (int wash = 1; wash <= 3; ++wash) {
+        go("HAIRSALON");
+        EXPECT_EQ(steps().tool(), nullptr);  // the chooser first
+        play("tap close\n");
+        finishAll();
+        EXPECT_NEAR(Data::XP, 0.2 * wash, 1e-12) << wash;
+        EXPECT_TRUE(child("goto_RoomScreen_1")->visible());
+        EXPECT_FALSE(child("goto_BED_1")->visible());
+    }
+    EXPECT_EQ(Needs::poopValue, poop);
+    EXPECT_EQ(Needs::hairValue, hair);
+}
+
+TEST_F(CareSteps, TheSalonsDropsComeWithEachRinseAndGoWithTheLatherAndTheDryer) {
+    go("HAIRSALON");
+    play("tap close\n");
+    auto* drops = child("remove_shower");
+    std::vector<std::pair<std::string, double>> seen;  // each tool and the drops when it is done
+    for (int i = 0; i < 40 && !steps().finished(); ++i) {
+        const std::string name = steps().tool() ? steps().tool()->name() : "";
+        workStep();
+        if (!name.empty() && (seen.empty() || seen.back().first != name || name == "button_sponge"))
+            seen.emplace_back(name, drops->alpha());
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, double>>{{"button_dragAnim_1", 0},
+                                                                 {"button_sponge", 0},
+                                                                 {"button_shower", 1},
+                                                                 {"button_dragAnim_3", 1},
+                                                                 {"button_sponge", 0},
+                                                                 {"button_shower", 1},
+                                                                 {"button_drag_5", 0}}));
+    EXPECT_NE(std::find(g->rt->sound().recent().begin(), g->rt->sound().recent().end(), "HairDryer"),
+              g->rt->sound().recent().end());
+}
+
+TEST_F(CareSteps, TheChooserWrapsAndAPickedHairstyleStaysWithoutAWash) {
+    go("HAIRSALON");
+    auto* chooser = dynamic_cast<eng::Clip*>(child("hair_container"));
+    ASSERT_NE(chooser, nullptr);
+    const int pages = chooser->totalFrames();
+    ASSERT_GE(pages, 2);
+    play("tap left\n");
+    EXPECT_EQ(chooser->currentFrame(), pages);
+    play("tap right\n");
+    EXPECT_EQ(chooser->currentFrame(), 1);
+    // Every one of the eighteen hairstyles is on some page.
+    std::set<int> offered;
+    for (int p = 1; p <= pages; ++p) {
+        for (auto* c : chooser->children())
+            if (c->name().rfind("hair_", 0) == 0) offered.insert(std::stoi(c->name().substr(5)));
+        play("tap right\n");
+    }
+    EXPECT_EQ(offered.size(), 18u);
+    play("tap right\ntap hair_8\n");
+    EXPECT_EQ(Data::itemsPositionArray[4], 8);
+    auto* hair = Data::global_baby()->findAs<eng::Clip>("category_4");
+    ASSERT_NE(hair, nullptr);
+    EXPECT_EQ(hair->currentFrame(), 8);
+    play("tap goto_RoomScreen\nwait 1\n");
+    EXPECT_EQ(g->label(), "RoomScreen");
+    EXPECT_EQ(Data::itemsPositionArray[4], 8);
+    EXPECT_EQ(hair->currentFrame(), 8);
+}
+
+TEST_F(CareSteps, InTheTutorialOnlyTheSalonsWayToBedAddsExperience) {
+    Data::currentCharacterLevel = 0;
+    Data::XP = 0.5;
+    go("HAIRSALON");
+    EXPECT_FALSE(child("goto_RoomScreen")->visible());
+    play("tap close\n");
+    finishAll();
+    EXPECT_NEAR(Data::XP, 0.5, 1e-12);
+    EXPECT_TRUE(child("goto_BED_1")->visible());
+    EXPECT_FALSE(child("goto_RoomScreen_1")->visible());
+    play("tap goto_BED_1\nwait 1\n");
+    EXPECT_NEAR(Data::XP, 0.6, 1e-12);
+    EXPECT_EQ(g->label(), "BED");
+}
 
 }  // namespace
