@@ -133,7 +133,8 @@ def bubbles(cx, cy, w, h, n, tint="#ffffff", seed=1, rmin=14, rmax=34):
         x = (x * 9301 + 49297) % 233280
         r = rmin + (rmax - rmin) * x / 233280
         bx, by = cx + math.cos(a) * d * w / 2, cy + math.sin(a) * d * h / 2
-        out.append(circle(round(bx, 1), round(by, 1), round(r, 1), tint + "ee", OUTLINE + "55", 3))
+        # No outline and one highlight: foam sits over a moving bunny and is drawn every frame.
+        out.append(circle(round(bx, 1), round(by, 1), round(r, 1), tint + "e6", "#8fc3e8", 2.5))
         out.append(circle(round(bx - r * 0.35, 1), round(by - r * 0.35, 1), round(r * 0.25, 1), WHITE, None))
     return out
 
@@ -255,12 +256,12 @@ for b in ("MenuBathButton", "MenuTeethButton"):
 S["BATHMENU"] = clip([
     layer("wall", symbol="BathroomWall"),
     layer("window", 80, 280, symbol="BathWindow"),
-    layer("mirror", 610, 420, symbol="BathMirror"),
+    layer("mirror", 640, 420, symbol="BathMirror", scale=0.8),
     layer("rug", shape=[ellipse(400, 1140, 280, 70, "#ffc2d4"), ellipse(400, 1140, 200, 44, "#ffd9e4", None)]),
     # The screen base puts the bunny at (358.25, 47.75) at scale 1 in this holder: centred, feet on the rug.
     layer("baby_container", -348, 150, symbol="StepHolder"),
-    layer("goto_BATH", 140, 620, symbol="MenuBathButton"),
-    layer("goto_TEETH", 660, 620, symbol="MenuTeethButton"),
+    layer("goto_BATH", 130, 900, symbol="MenuBathButton"),
+    layer("goto_TEETH", 670, 900, symbol="MenuTeethButton"),
     layer("goto_MapScreen", 110, 1180, symbol="StepMapButton"),
     layer("shop", 690, 1180, symbol="StepShopButton"),
 ])
@@ -275,21 +276,21 @@ S["TubFront"] = shape([
     rect(26, TUB_TOP - 20, 748, 40, "#ffffff", 20),
     ellipse(230, 1000, 60, 20, "#ffffff99", None),
     rect(150, 1120, 40, 60, "#d9a7ff", 14), rect(610, 1120, 40, 60, "#d9a7ff", 14)] +
-    bubbles(400, TUB_TOP - 10, 640, 40, 22, "#ffffff", 3, 16, 30))
+    bubbles(400, TUB_TOP - 10, 640, 40, 14, "#d6ecff", 3, 18, 32))
 
 # The bath items, over the bunny in the tub (its head around y 450 to 740, its chest below).
 S["GelBlobsArt"] = shape([path("M %d %d q -16 26 0 34 q 16 -8 0 -34 Z" % (x, y), "#8fe0d0", OUTLINE, 3)
                           for x, y in ((330, 470), (420, 440), (480, 520), (300, 600), (520, 650), (400, 760),
                                        (330, 820), (470, 830))])
 S["item_gel"] = clip([layer("blobs", symbol="GelBlobsArt")])
-foam_clip("BathFoam", 400, 650, 420, 480, 46, "#ffffff", 2)
+foam_clip("BathFoam", 400, 650, 420, 480, 28, "#d6ecff", 2)
 S["BombFizzArt"] = shape([circle(x, y, r, c, OUTLINE, 3) for x, y, r, c in
                           ((320, 500, 16, "#ffb3d1"), (450, 470, 12, "#d4b8ff"), (500, 560, 18, "#ffb3d1"),
                            (300, 650, 12, "#d4b8ff"), (410, 600, 14, "#fff0a6"), (520, 720, 14, "#d4b8ff"),
                            (360, 780, 18, "#ffb3d1"), (460, 840, 12, "#fff0a6"))] +
                          [shine(380, 540, 0.8, "#ffd1e3"), shine(480, 660, 0.7, "#ffd1e3")])
 S["item_fizz"] = clip([layer("fizz", symbol="BombFizzArt")])
-foam_clip("BathPinkFoam", 400, 650, 420, 480, 46, "#ffd6e8", 5)
+foam_clip("BathPinkFoam", 400, 650, 420, 480, 28, "#ffd6e8", 5)
 S["CleanShineArt"] = shape([shine(x, y, s) for x, y, s in
                             ((300, 460, 1.4), (500, 480, 1.1), (260, 660, 1.0), (540, 640, 1.5), (420, 820, 1.2),
                              (340, 880, 0.9), (470, 560, 0.8))] +
@@ -327,7 +328,7 @@ bottle("BombBottle", "#ffb3d1", "#d97aa6", "#fff0f6")
 S["SpongeArt"] = shape([grab_area(180, 150), rect(-80, -52, 160, 104, "#ffe27a", 34),
                         circle(-40, -12, 10, "#f2c94c", None), circle(20, 18, 12, "#f2c94c", None),
                         circle(44, -22, 8, "#f2c94c", None), circle(-10, 26, 7, "#f2c94c", None)])
-S["SpongeWet"] = shape(bubbles(0, -50, 190, 60, 10, "#ffffff", 4, 12, 22))
+S["SpongeWet"] = shape(bubbles(0, -50, 190, 60, 10, "#d6ecff", 4, 12, 22))
 
 
 def drag_tool(name, art, wet, hb):
@@ -397,7 +398,7 @@ S["BathToys"] = clip([
 TOOL_AT = (640, 1160)  # where the bath's tools wait, right of the tub
 S["BATH"] = clip([
     layer("wall", symbol="BathroomWall"),
-    layer("window", 520, 270, symbol="BathWindow"),
+    layer("window", 40, 300, symbol="BathWindow"),
     layer("tub_back", symbol="TubBack"),
     # The screen base puts the bunny at (699.3, 60.55) at scale 0.838: centred, sitting in the tub.
     layer("baby_container", -626, 230, symbol="StepHolder"),
@@ -435,8 +436,7 @@ def tooth(x, y, up):
 
 def muzzle(c):
     return [ellipse(0, 0, 330, 250, c), ellipse(-250, -120, 50, 30, "#ff93b088", None),
-            ellipse(250, -120, 50, 30, "#ff93b088", None),
-            path("M -28 -232 Q 0 -212 28 -232 Q 30 -256 0 -258 Q -30 -256 -28 -232 Z", "#ff9db8", OUTLINE, 4)]
+            ellipse(250, -120, 50, 30, "#ff93b088", None)]
 
 
 S["MuzzleSkins"] = clip([{"name": "", "shape": muzzle(c), "from": i + 1, "to": i + 1, "keys": [{"frame": i + 1}]}
@@ -457,7 +457,7 @@ S["TeethDirtArt"] = shape([ellipse(x + (9 if i % 2 else -7), y + (12 if y < 0 el
                            for i, x in enumerate(TEETH_X) for y in (-70, 70)])
 S["TeethPlaqueArt"] = shape([path("M %g %g L %g %g" % (x - 30, y - 26, x - 30, y + 26), None, "#b8d86b", 10)
                              for x in TEETH_X[1:] + [180] for y in (-70, 70)])
-foam_clip("TeethFoamClip", 0, 0, 520, 250, 40, "#ffffff", 9)
+foam_clip("TeethFoamClip", 0, 0, 520, 250, 30, "#d6ecff", 9)
 FOOD_BITS = [("carrot", -120, -30), ("leaf", -60, -34), ("crumb", 0, -30), ("carrot", 62, -32), ("leaf", 120, -28),
              ("crumb", -150, 30), ("carrot", -90, 34), ("leaf", -30, 30), ("crumb", 34, 34), ("carrot", 92, 30),
              ("leaf", 148, 32)]
@@ -526,7 +526,7 @@ S["TeethDirt"] = clip([layer("dirt", symbol="TeethDirtArt")])
 S["TeethPlaque"] = clip([layer("plaque", symbol="TeethPlaqueArt")])
 for i, (kind, x, y) in enumerate(FOOD_BITS):
     teeth_layers.append(layer("extra_%d" % (i + 1), 400 + x, MOUTH_Y + y, symbol="Bit" + kind.capitalize(),
-                              rotation=(i * 37) % 90 - 45))
+                              rotation=(i * 37) % 90 - 45, scale=1.5))
 teeth_layers += [
     layer("item_brush", 400, MOUTH_Y, symbol="TeethFoamClip"),
     layer("sink", symbol="SinkArt"),
@@ -555,7 +555,7 @@ S["SalonChair"] = shape([rect(-230, -60, 460, 160, "#ff9ec0", 60), rect(-260, 60
 S["HeadShampoo"] = shape([path("M %d %d q -16 26 0 34 q 16 -8 0 -34 Z" % (x, y), "#9fd8ff", OUTLINE, 3)
                           for x, y in ((300, 260), (380, 230), (460, 240), (520, 290), (270, 330), (420, 300))])
 S["item_salon_gel"] = clip([layer("blobs", symbol="HeadShampoo")])
-foam_clip("SalonFoam", 400, 300, 440, 200, 36, "#ffffff", 11)
+foam_clip("SalonFoam", 400, 300, 440, 200, 28, "#d6ecff", 11)
 S["HeadConditioner"] = shape([path("M %d %d q -16 26 0 34 q 16 -8 0 -34 Z" % (x, y), "#ffb3d1", OUTLINE, 3)
                               for x, y in ((290, 270), (370, 236), (450, 250), (530, 280), (330, 320), (470, 320))])
 S["item_salon_cond"] = clip([layer("blobs", symbol="HeadConditioner")])
@@ -593,11 +593,11 @@ def hair_card(n):
     name = "HairCard%d" % n
     S[name] = clip([
         layer("card", shape=[rect(-72, -72, 144, 144, "#fff8ee", 30), rect(-60, -60, 120, 120, "#f4e9ff", 24, None)]),
-        {"name": "head", "symbol": "BunnySkinHead", "keys": [{"frame": 1, "y": 44, "scale": 0.3,
+        {"name": "head", "symbol": "BunnySkinHead", "keys": [{"frame": 1, "y": 56, "scale": 0.36,
                                                               "frame_of_child": 1}]},
-        layer("face", 0, 44, shape=[circle(-23, -52, 8, "#3d2a38", None), circle(23, -52, 8, "#3d2a38", None),
-                                    ellipse(0, -32, 6, 4, "#ff9db8", None)]),
-        {"name": "hair", "symbol": "BunnyHair", "keys": [{"frame": 1, "y": 44, "scale": 0.3, "frame_of_child": n}]},
+        layer("face", 0, 56, shape=[circle(-27, -63, 9, "#3d2a38", None), circle(27, -63, 9, "#3d2a38", None),
+                                    ellipse(0, -40, 7, 5, "#ff9db8", None)]),
+        {"name": "hair", "symbol": "BunnyHair", "keys": [{"frame": 1, "y": 56, "scale": 0.36, "frame_of_child": n}]},
     ])
     return name
 
