@@ -21,7 +21,7 @@
 #include "engine/script/Script.hpp"
 #include "game/Game.hpp"
 #include "game/shell/MainClass.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 
 namespace fs = std::filesystem;

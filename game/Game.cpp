@@ -3,13 +3,17 @@
 #include "engine/core/Runtime.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/care/StepScreens.hpp"
+#include "game/care/CareScreens.hpp"
+#include "game/match3/Match3Screens.hpp"
+#include "game/minigames/MiniGameScreens.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/Panels.hpp"
+#include "game/shell/ShellScreens.hpp"
 #include "game/state/Data.hpp"
+#include "game/wardrobe/WardrobeScreens.hpp"
 
 namespace game {
 
@@ -40,7 +44,15 @@ void registerGameClasses(eng::Library& lib) {
     registerAudioClasses(lib);
     registerNeedsClasses(lib);
     registerPetClasses(lib);
-    registerStepScreens();
+    registerMatch3Classes(lib);
+}
+
+void registerGameScreens(ScreenRegistry& screens) {
+    registerShellScreens(screens);
+    registerCareScreens(screens);
+    registerWardrobeScreens(screens);
+    registerMatch3Screens(screens);
+    registerMiniGameScreens(screens);
 }
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {
@@ -52,7 +64,9 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
     Data::adRewardedUnitId = setting(settings, "ad_rewarded_unit");
     RatePanel::storePage = setting(settings, "store_page");
     registerGameClasses(rt.library());
-    root_ = rt.stage().add(std::make_unique<MainClass>(video));
+    ScreenRegistry screens;
+    registerGameScreens(screens);
+    root_ = rt.stage().add(std::make_unique<MainClass>(video, std::move(screens)));
 }
 
 Game::~Game() {

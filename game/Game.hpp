@@ -12,6 +12,7 @@ class RewardedVideo;
 namespace game {
 
 class MainClass;
+class ScreenRegistry;
 
 class Game {
 public:
@@ -27,5 +28,7 @@ private:
 
 /// Every art symbol that is a game class, bound in the library.
 void registerGameClasses(eng::Library& lib);
+/// Every screen of the game: each subsystem adds its own rows.
+void registerGameScreens(ScreenRegistry& screens);
 
 }  // namespace game

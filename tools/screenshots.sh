@@ -6,19 +6,57 @@ burrow=${1:-$root/build/burrow}
 out=$root/docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out" "$work/first" "$work/level" "$work/asleep"
+mkdir -p "$out" "$work/first" "$work/level" "$work/asleep" "$work/grown" "$work/tutorial" "$work/town"
 
 run() {  # run DATA_DIR SCRIPT_TEXT
   printf '%s\n' "$2" >"$work/script.txt"
   "$burrow" --headless --seed 3 --data-dir "$1" --script "$work/script.txt"
 }
 
-# A first start: the title, then the room with the pet.
+# A first start: the title, then the first-run tutorial in the room: the stroking hand over the
+# pet, then, once it is petted, the stars and the hand over the hunger indicator.
 run "$work/first" "wait 3.5
 screenshot $out/title.png
 tap goto_RoomScreen
 wait 1.5
-screenshot $out/room.png"
+screenshot $out/room-tutorial.png
+press bpart_chest_2
+release
+ticks 14
+screenshot $out/room-tutorial-petted.png"
+
+# A pet past the tutorial, in a room furnished with other items.
+printf '{"currentCharacterLevel": 2, "XP": 0.4, "decoPositionArray": [[0], [0, 3, 2, 1, 3, 2], [0, 1, 1, 1, 1, 1, 1], [0, 1, 1, 1, 1, 1], [0, 1, 1, 1, 1]]}\n' >"$work/grown/pomvela.json"
+run "$work/grown" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+screenshot $out/room.png
+tap goto_MapScreen
+wait 1.5
+screenshot $out/map.png
+tap goto_HOSPITAL
+wait 1.5
+screenshot $out/vet.png"
+
+# The tutorial's last step on the map: only the gym, with the hand on it; and level 1 with
+# little experience: only the puzzle.
+printf '{"currentCharacterLevel": 0, "XP": 0.9, "currentScreen": "MapScreen"}\n' >"$work/tutorial/pomvela.json"
+run "$work/tutorial" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap RoomScreen/goto_MapScreen
+wait 1.5
+screenshot $out/map-tutorial.png"
+printf '{"currentCharacterLevel": 1, "XP": 0.1}\n' >"$work/town/pomvela.json"
+run "$work/town" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap goto_MapScreen
+wait 1.5
+screenshot $out/map-level-one.png
+tap open_match3
+wait 0.5
+screenshot $out/map-puzzle.png"
 
 # Almost a whole level of experience: one stroke of the pet brings the level-up panel.
 printf '{"XP": 0.99, "currentCharacterLevel": 1}\n' >"$work/level/pomvela.json"
@@ -38,6 +76,7 @@ screenshot $out/level-up.png"
 
 # A pet that went to sleep long ago, shown on a screen without the night overlay.
 printf '{"isSleeping": true, "savedTime": 1.0, "energyValue": 0.4}\n' >"$work/asleep/Quillomar.json"
+printf '{"currentCharacterLevel": 1}\n' >"$work/asleep/pomvela.json"
 run "$work/asleep" "wait 3.5
 tap goto_RoomScreen
 wait 1.5

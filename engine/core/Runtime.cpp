@@ -1,6 +1,8 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include <SDL.h>
 
@@ -26,14 +28,23 @@ Runtime::Runtime(RuntimeConfig cfg)
 }
 
 Runtime::~Runtime() {
+    // The program may end right after this: nothing asked to be written is lost.
+    flushStores();
     // The tree goes first, while the services its objects unregister from still exist.
     tweens_.killAll();
+    destroyRetired();
     input_.reset();
     stage_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
-Runtime& Runtime::get() { return *g_current; }
+Runtime& Runtime::get() {
+    if (g_current == nullptr) {
+        std::fputs("burrow: the runtime was used before it was made or after it was gone\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
 bool Runtime::exists() { return g_current != nullptr; }
 
 void Runtime::tick() {
@@ -55,6 +66,29 @@ void Runtime::tick() {
     tweens_.update(Seconds{1.0 / TICKS_PER_SECOND});
     tweens_.setHolding(false);
     sound_->update(dtMs);
+    // The end of the tick: what was left now returns nowhere, and one write covers every save.
+    destroyRetired();
+    flushStores();
+}
+
+void Runtime::destroyRetired() {
+    // A destructor may leave more behind; each round destroys what the last one left.
+    while (!retired_.empty()) {
+        std::vector<std::unique_ptr<DisplayObject>> gone;
+        gone.swap(retired_);
+        gone.clear();
+    }
+}
+
+void Runtime::destroyLater(std::unique_ptr<DisplayObject> object) {
+    if (object) retired_.push_back(std::move(object));
+}
+
+void Runtime::flushStores() { stores_.flushPending(); }
+
+void Runtime::requestQuit() {
+    flushStores();
+    quit_ = true;
 }
 
 void Runtime::activate() {
@@ -67,10 +101,13 @@ void Runtime::deactivate() {
     if (!active_) return;
     active_ = false;
     onDeactivate.emit();
+    // In the background the app may be ended at any moment.
+    flushStores();
 }
 
 void Runtime::close() {
     onExit.emit();
+    flushStores();
     quit_ = true;
 }
 

@@ -41,7 +41,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// The runtime in use; only valid while one exists.
+    /// The runtime in use; stops the program with a message when there is none.
     [[nodiscard]] static Runtime& get();
     [[nodiscard]] static bool exists();
 
@@ -55,7 +55,8 @@ public:
     [[nodiscard]] Sound& sound() { return *sound_; }
     [[nodiscard]] Library& library() { return library_; }
 
-    /// One frame tick: frames of clips, enter-frame handlers, timers, tweens and delayed calls.
+    /// One frame tick: frames of clips, enter-frame handlers, timers, tweens and delayed calls;
+    /// then what was left for its end: objects to destroy, stores to write.
     void tick();
     [[nodiscard]] std::uint64_t tickCount() const { return ticks_; }
     /// Game time since start, in ms.
@@ -72,8 +73,8 @@ public:
     [[nodiscard]] bool active() const { return active_; }
     /// The window's close button: sends onExit (the game saves), then the run ends.
     void close();
-    /// The game asks to end the run (after it has saved).
-    void requestQuit() { quit_ = true; }
+    /// The game asks to end the run (after it has saved); the stores are written first.
+    void requestQuit();
     [[nodiscard]] bool quitRequested() const { return quit_; }
 
     [[nodiscard]] int quality() const { return quality_; }
@@ -87,6 +88,12 @@ public:
 
     /// Runs `fn` on the game thread at the start of the next tick; safe from any thread.
     void post(std::function<void()> fn);
+    /// Keeps a detached object alive until the end of the current tick (or of the next one, when
+    /// called between ticks), so that whatever of it is still running can return first.
+    void destroyLater(std::unique_ptr<DisplayObject> object);
+    /// Writes every store that asked to be written (LocalStore::requestFlush). The runtime does
+    /// it at the end of every tick, on deactivation, on close and before quitting.
+    void flushStores();
 
     /// What `dump` writes beside the display tree; the section is dropped with its owner.
     void addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, Watch owner = {});
@@ -96,6 +103,7 @@ public:
     [[nodiscard]] static nlohmann::json dumpTree(const DisplayObject& o);
 
 private:
+    void destroyRetired();
     std::unique_ptr<Stage> stage_;
     std::unique_ptr<Input> input_;
     Tweens tweens_;
@@ -118,6 +126,7 @@ private:
         Watch owner;
     };
     std::vector<DumpSection> dumpSections_;
+    std::vector<std::unique_ptr<DisplayObject>> retired_;
 };
 
 }  // namespace eng

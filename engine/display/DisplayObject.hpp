@@ -51,8 +51,8 @@ public:
     std::unique_ptr<DisplayObject> removeChild(DisplayObject* child);
     /// Detaches this object from its parent.
     std::unique_ptr<DisplayObject> removeFromParent();
-    /// Destroys every child.
-    void removeAllChildren();
+    /// Destroys every child, last first. Objects that must keep theirs override it to do nothing.
+    virtual void removeAllChildren();
     void setChildIndex(DisplayObject* child, std::size_t index);
     void swapChildren(DisplayObject* a, DisplayObject* b);
     /// Moves a child to the top of the drawing order.

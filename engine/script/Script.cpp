@@ -101,10 +101,34 @@ std::vector<ScriptCommand> loadScript(const std::filesystem::path& file) {
     return parseScript(ss.str(), file.string());
 }
 
+namespace {
+
+/// Whether `o` and its parents end the path `a/b/c` (c is o's name, b its parent's, ...).
+bool endsPath(const DisplayObject* o, std::string_view path) {
+    while (!path.empty()) {
+        const auto slash = path.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!last.empty()) {
+            if (!o || o->name() != last) return false;
+            o = o->parent();
+        }
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+    }
+    return true;
+}
+
+}  // namespace
+
 DisplayObject* findControl(Stage& stage, std::string_view nameOrPath) {
     std::vector<DisplayObject*> found;
     if (nameOrPath.find('/') != std::string_view::npos) {
-        if (auto* o = stage.findPath(nameOrPath)) found.push_back(o);
+        if (auto* o = stage.findPath(nameOrPath); o && o != &stage) found.push_back(o);
+        // Not a path from the stage: the end of a path, anywhere in the tree ("exit_panel/no").
+        const auto slash = nameOrPath.rfind('/');
+        if ((found.empty() || !found.front()->visibleOnStage()) && slash + 1 < nameOrPath.size()) {
+            for (auto* o : stage.findAll(nameOrPath.substr(slash + 1)))
+                if (endsPath(o, nameOrPath)) found.push_back(o);
+        }
     } else {
         found = stage.findAll(nameOrPath);
     }

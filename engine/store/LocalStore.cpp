@@ -288,7 +288,10 @@ void LocalStore::read() {
     const fs::file_status st = fs::status(path, ec);
     if (st.type() == fs::file_type::not_found) return;
     std::string text;
-    if (st.type() == fs::file_type::regular && readWhole(path, text) && fromJson(text)) return;
+    if (st.type() == fs::file_type::regular && readWhole(path, text) && fromJson(text)) {
+        onDisk_ = std::move(text);
+        return;
+    }
     clear();
     quarantinePending_ = !quarantine();
 }
@@ -338,11 +341,26 @@ bool LocalStore::flush() {
 
     const fs::path target = file();
     const fs::path tmp = dir_ / (name_ + ".json.tmp-" + std::to_string(::getpid()));
+    onDisk_.reset();  // from here on the file may hold either text
     if (!writeTemp(tmp, text) || ::rename(tmp.c_str(), target.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
-    return syncFolder(dir_);
+    ++writes_;
+    if (!syncFolder(dir_)) return false;
+    onDisk_ = text;
+    return true;
+}
+
+bool LocalStore::flushIfRequested() {
+    if (!flushRequested_) return true;
+    if (hasFile() && !quarantinePending_ && onDisk_ && *onDisk_ == toJson()) {
+        flushRequested_ = false;
+        return true;
+    }
+    // A failed write is not retried on its own: the next save asks again.
+    flushRequested_ = false;
+    return flush();
 }
 
 Stores::Stores(fs::path dir) : dir_(std::move(dir)) {}
@@ -353,6 +371,10 @@ LocalStore& Stores::get(const std::string& name) {
     std::unique_ptr<LocalStore>& slot = stores_[name];
     if (!slot) slot = std::make_unique<LocalStore>(name, dir_);
     return *slot;
+}
+
+void Stores::flushPending() {
+    for (auto& [name, store] : stores_) (void)store->flushIfRequested();
 }
 
 fs::path defaultDataDirectory() {

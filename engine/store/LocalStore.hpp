@@ -34,6 +34,15 @@ public:
     [[nodiscard]] const std::vector<std::string>& keys() const { return order_; }
     /// Writes the store out now: temporary file, fsync, rename. False when it could not be written.
     bool flush();
+    /// Asks for a write at the runtime's next flush point (the end of the tick at the latest):
+    /// many saves within one tick make one write.
+    void requestFlush() { flushRequested_ = true; }
+    [[nodiscard]] bool flushRequested() const { return flushRequested_; }
+    /// How many times this store has written its file (each an atomic replace).
+    [[nodiscard]] std::uint64_t writes() const { return writes_; }
+    /// The requested write, if any; a text the file already holds is not written again. False
+    /// when a write was due and failed (the next request tries again).
+    bool flushIfRequested();
     /// The file this store lives in; empty when it has none (no folder, or a name that is not usable).
     [[nodiscard]] std::filesystem::path file() const;
     /// Where the last unreadable file was moved, if one was.
@@ -56,6 +65,9 @@ private:
     std::vector<std::string> order_;
     std::optional<std::filesystem::path> quarantined_;
     bool quarantinePending_ = false;  ///< an unreadable file could not be moved: flush must not replace it
+    bool flushRequested_ = false;
+    std::uint64_t writes_ = 0;
+    std::optional<std::string> onDisk_;  ///< the text last read from or written to the file
 };
 
 /// Every store by name, in one folder.
@@ -66,8 +78,13 @@ public:
     [[nodiscard]] const std::filesystem::path& directory() const { return dir_; }
     /// The store of that name, opened on first use.
     LocalStore& get(const std::string& name);
-    /// Forgets every opened store (they are read again on next use).
-    void closeAll() { stores_.clear(); }
+    /// Writes every store that requested it (LocalStore::requestFlush).
+    void flushPending();
+    /// Forgets every opened store (they are read again on next use), after the requested writes.
+    void closeAll() {
+        flushPending();
+        stores_.clear();
+    }
 
 private:
     std::filesystem::path dir_;

@@ -3,7 +3,7 @@
 // ends, at volume 0 while muted. It is the root overlay "music_handler".
 #include <string>
 
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/shell/GeneralButton.hpp"
+#include "game/base/GeneralButton.hpp"
 
 namespace game {
 

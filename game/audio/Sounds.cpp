@@ -1,6 +1,7 @@
 #include "game/audio/Sounds.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 namespace game {
 
@@ -34,6 +35,8 @@ void Sounds::pauseSound() {
     if (currentSC == 0 || !(currentSCVolume > 0)) return;
     sound().setVolume(currentSC, 0);
     currentSCVolume = 0;
+    // The screen base sits below the audio: its touches play through this player.
+    GeneralProperties::soundPlayer = &Sounds::playCustomSound;
 }
 
 void Sounds::resumeSound() {
@@ -54,6 +57,8 @@ void Sounds::reset() {
     currentSC = 0;
     snorSC = 0;
     currentSCVolume = 0;
+    // The screen base sits below the audio: its touches play through this player.
+    GeneralProperties::soundPlayer = &Sounds::playCustomSound;
 }
 
 }  // namespace game

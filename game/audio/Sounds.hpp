@@ -29,7 +29,7 @@ public:
     static void startSnor();
     /// Stops the snoring loop, if any.
     static void stopSnor();
-    /// Back to the defaults of a fresh run.
+    /// Back to the defaults of a fresh run; installs this player as the screen base's.
     static void reset();
 };
 

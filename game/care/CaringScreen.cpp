@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainClass.hpp"
+#include "game/base/Shell.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 
@@ -72,16 +72,16 @@ void CaringScreen::checkIfTutorial() {
         for (const char* n : {"shop", "goto_MapScreen"})
             if (auto* c = childByName(n)) c->setVisible(false);
         Needs::hideNeeds();
-        hideTutorialHints();
     } else {
         Needs::showNeeds();
     }
+    // Outside the tutorial too: a pointer left by the map must not point into this screen.
+    hideTutorialHints();
 }
 
-void CaringScreen::changeScreen() {
+void CaringScreen::removeCheck() {
     if (toolChecking_) eng::Runtime::get().onEnterFrame.disconnect(toolConnection_);
     toolChecking_ = false;
-    MainScreen::changeScreen();
 }
 
 void CaringScreen::checkTool() {
@@ -101,7 +101,7 @@ void CaringScreen::checkTool() {
 bool CaringScreen::inTutorial() { return Data::currentCharacterLevel < 1; }
 
 Tutorial* CaringScreen::tutorial() {
-    MainClass* r = root();
+    Shell* r = root();
     return r ? dynamic_cast<Tutorial*>(r->overlay("tutorial")) : nullptr;
 }
 
@@ -124,7 +124,7 @@ void CaringScreen::showHint(eng::Clip* hint, const eng::DisplayObject* target) {
 void CaringScreen::hideHint(eng::Clip* hint) {
     if (!hint) return;
     hint->setX(OFF_SCREEN_X);
-    hint->stop();
+    hint->gotoAndStop(1);  // the pointers rest on an empty first frame
 }
 
 void CaringScreen::showHandHint(const eng::DisplayObject* target) {
@@ -139,12 +139,12 @@ void CaringScreen::hideTutorialHints() {
 }
 
 void CaringScreen::playStars(const eng::DisplayObject* target) {
-    MainClass* r = root();
+    Shell* r = root();
     auto* stars = r ? dynamic_cast<eng::Clip*>(r->overlay("stelutze")) : nullptr;
     if (!stars) return;
     eng::Vec2 at{400, 640};
     if (target) {
-        const eng::Rect b = target->bounds(r);
+        const eng::Rect b = target->bounds(stars->parent());
         if (!b.empty) at = b.centre();
     }
     stars->setPosition(at.x, at.y);

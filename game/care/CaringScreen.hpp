@@ -9,7 +9,7 @@
 //  - hides the offered tool (`currentButton`) while it is dragged into the top band (y < 230).
 // Subclasses override initCaring: set `decoType`, call the base, then start themselves. The
 // tutorial helpers below place and play the pointers of the root's overlay "tutorial".
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 
 namespace game {
 
@@ -27,11 +27,11 @@ public:
     void initScreen() override;
     /// The care set-up. The base applies the decoration of `decoType`, then checkIfTutorial.
     virtual void initCaring();
-    /// In the tutorial: hides "shop", "goto_MapScreen", the four need indicators and both
-    /// pointers; otherwise shows the indicators.
+    /// In the tutorial: hides "shop", "goto_MapScreen" and the four need indicators; otherwise
+    /// shows the indicators. Both pointers go off the screen either way.
     void checkIfTutorial();
-    /// Stops the tool check, then the screen base's move.
-    void changeScreen() override;
+    /// Stops the tool check (the move calls it as the screen is left).
+    void removeCheck() override;
 
     /// The first-run tutorial runs while the character level is below 1.
     [[nodiscard]] static bool inTutorial();
@@ -50,6 +50,11 @@ public:
 
     /// Which room's furnishing this screen shows (1 room, 2 kitchen, 3 bedroom, 4 bathroom).
     int decoType = 1;
+    /// The tool offered for dragging (hidden while above TOOL_BAND_Y), where it rests, and the
+    /// screen's current step.
+    eng::DisplayObject* currentButton = nullptr;
+    double initialX = 0, initialY = 0;
+    int stepCounter = 0;
 
 protected:
     /// Shows one holder's chosen item of this screen's room.

@@ -11,7 +11,7 @@
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Eyes.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Util.hpp"
 

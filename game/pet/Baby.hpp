@@ -8,7 +8,7 @@
 
 #include "engine/anim/Timer.hpp"
 #include "engine/core/Signal.hpp"
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 namespace eng {
 class Library;

@@ -3,7 +3,7 @@
 // need's name, and a navigation control to the care screen for that need.
 #include <string_view>
 
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 
 namespace eng {
 class Library;

@@ -1,7 +1,7 @@
 #pragma once
 // The character's eye colour: the child "color" of the head's child "eyes". Frames 1 to 9 are
 // the eye colours of the wardrobe, the last frame shows none (the plain eyes beneath).
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/MainScreen.hpp"
+#include "game/base/Shell.hpp"
 #include "game/pet/BaseNeed.hpp"
-#include "game/shell/MainClass.hpp"
-#include "game/shell/MainScreen.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -123,11 +123,14 @@ void Needs::initNeeds() {
 
     track(sleepTimerUI = _root ? _root->childByName("sleep_timer_UI") : nullptr, seenPanel);
     track(rewardVideo = sleepTimerUI ? sleepTimerUI->find("reward_video") : nullptr, seenButton);
-    if (sleepTimerUI) sleepTimerUI->setVisible(false);
+    // Asleep, the panel stays as it is: it shows on every screen until the pet is woken.
+    if (sleepTimerUI && !isSleeping) sleepTimerUI->setVisible(false);
     prepareRewardedVideo();
 
-    initSleepTimer();
+    // The catch-up first: asleep it leaves energy alone, awake the count must follow the energy
+    // it leaves (ten minutes away from 0.2 is an empty bar, a count of 300).
     handleNeeds();
+    initSleepTimer();
 }
 
 void Needs::loadStore() {
@@ -156,10 +159,12 @@ void Needs::loadStore() {
 }
 
 void Needs::prepareRewardedVideo() {
-    MainClass* root = MainClass::instance();
-    eng::RewardedVideo* service = root ? &root->video() : nullptr;
+    eng::RewardedVideo* service = video;
     if (rewardVideo) {
-        rewardVideo->setVisible(service && service->ready());
+        // The panel stays up while asleep, but its video button belongs to the sleep screen.
+        const Shell* shell = Shell::current();
+        const bool elsewhere = isSleeping && !(shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN);
+        rewardVideo->setVisible(service && service->ready() && !elsewhere);
         // Wired once per button: initNeeds runs again on every resume.
         if (rewardVideo != wiredButton || !wiredButtonLife.alive()) {
             wiredButton = rewardVideo;
@@ -167,15 +172,16 @@ void Needs::prepareRewardedVideo() {
             rewardVideo->on(
                 eng::EventType::Tap,
                 [](eng::Event&) {
-                    if (MainClass* r = MainClass::instance()) r->video().show();
+                    if (video) video->show();
                 },
                 subscriptionOwner());
         }
     }
     // Subscribed once per service, so every video played to its end counts once.
+    // (A new root may come with a new service at the old one's address: subscribe again then.)
     if (service && (service != videoService || !videoRootLife.alive())) {
         videoService = service;
-        videoRootLife = root->watch();
+        videoRootLife = _root ? _root->watch() : eng::Watch{};
         service->finished.connect([] { videoFinished = true; }, subscriptionOwner());
         service->closed.connect([](const std::string&) { onVideoClosed(); }, subscriptionOwner());
     }
@@ -183,8 +189,8 @@ void Needs::prepareRewardedVideo() {
 
 void Needs::onVideoClosed() {
     eng::Runtime::get().sound().setGlobalVolume(1);
-    MainClass* root = MainClass::instance();
-    if (videoFinished && root && root->currentLabel() == GeneralProperties::SLEEP_SCREEN) {
+    const Shell* shell = Shell::current();
+    if (videoFinished && shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN) {
         Sounds::stopSnor();
         Data::gymStatus.assign(5, false);
         energyValue = 1;
@@ -314,7 +320,9 @@ void Needs::setNeeds() {
     store.set("sleepCounter", sleepCounter);
     store.set("nrOfMeals", nrOfMeals);
     store.set("cleanType", cleanType);
-    (void)store.flush();  // a failed write keeps the needs in memory; the next one tries again
+    // Written at the end of the tick (at once on suspend and exit); a failed write keeps the
+    // needs in memory and the next one tries again.
+    store.requestFlush();
 }
 
 void Needs::updateNeeds() {
@@ -346,7 +354,8 @@ void Needs::hideNeeds() {
 
 void Needs::startNeedsTweens() {
     forgetGoneObjects();
-    for (BaseNeed* ui : {energyUI, hungerUI, poopUI, happinessUI}) restartCycle(ui);
+    // Hair too: a change of screen cancels every tween, and its cycle would stay dead.
+    for (BaseNeed* ui : {energyUI, hungerUI, poopUI, happinessUI, hairUI}) restartCycle(ui);
 }
 
 std::string Needs::countdownText(int seconds) {
@@ -361,6 +370,7 @@ std::string Needs::percentText(double value) {
 void Needs::reset() {
     energyValue = hungerValue = poopValue = happinessValue = hairValue = 0.25;
     _root = nullptr;
+    video = nullptr;
     savedTime = 0;
     isSleeping = false;
     sleepCounter = FULL_SLEEP;

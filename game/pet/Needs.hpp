@@ -12,7 +12,8 @@
 
 namespace eng {
 class DisplayObject;
-}
+class RewardedVideo;
+}  // namespace eng
 
 namespace game {
 
@@ -41,6 +42,8 @@ public:
 
     /// The application root; the indicators and the sleep panel are its children.
     static inline eng::DisplayObject* _root = nullptr;
+    /// The rewarded-video service, handed over by the shell with `_root` (null = none).
+    static inline eng::RewardedVideo* video = nullptr;
     /// Wall-clock time of the last suspension, ms since the epoch; 0 = never suspended.
     static inline double savedTime = 0;
     static inline bool isSleeping = false;
@@ -81,7 +84,7 @@ public:
     static void setNeeds();
     /// The catch-up decay over the whole minutes since savedTime.
     static void handleNeeds();
-    /// Builds the sleep timer for the time away (runs before the catch-up decay).
+    /// Builds the sleep timer for the time away (runs after the catch-up decay).
     static void initSleepTimer();
     /// A fresh, stopped sleep timer for the current energy, and its countdown text.
     static void resetSleepTimer();
@@ -91,7 +94,7 @@ public:
     static void showNeeds();
     /// Hides the happiness, poop, energy and hunger indicators (not hair).
     static void hideNeeds();
-    /// Restarts the label cycle of the energy, hunger, poop and happiness indicators.
+    /// Restarts the label cycle of every indicator, hair included.
     static void startNeedsTweens();
 
     /// The countdown as the sleep panel shows it: 300 is "05:00", 9 is "00:09".

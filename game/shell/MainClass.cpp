@@ -3,9 +3,10 @@
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -17,19 +18,10 @@ MainClass* g_root = nullptr;
 /// The advertising identifiers come from the settings; every request is child-directed.
 const eng::AdRequest kChildSafeRequest{"G", true, true};
 
-int minigameNumber(const std::string& label) {
-    static const std::pair<const char*, int> table[] = {
-        {"FruitNinja", 1}, {"CoinGuess", 2}, {"BalloonGame", 3}, {"SoundGame", 4},
-        {"Match3", 5},     {"SadOne", 6},    {"Flappy", 7},
-    };
-    for (auto& [l, n] : table)
-        if (label == l) return n;
-    return 0;
-}
-
 }  // namespace
 
-MainClass::MainClass(eng::RewardedVideo& video) : GeneralProperties("MainClass", "root"), video_(video) {
+MainClass::MainClass(eng::RewardedVideo& video, ScreenRegistry screens)
+    : GeneralProperties("MainClass", "root"), video_(video), screens_(std::move(screens)), navigator_(*this, screens_) {
     g_root = this;
 }
 
@@ -39,13 +31,6 @@ MainClass::~MainClass() {
 
 MainClass* MainClass::instance() { return g_root; }
 
-eng::Clip* MainClass::transition() const { return dynamic_cast<eng::Clip*>(childByName("transition_clip")); }
-
-MainScreen* MainClass::currentScreen() const {
-    if (!beyondLoading()) return nullptr;
-    return dynamic_cast<MainScreen*>(childAt(0));
-}
-
 void MainClass::init() {
     GeneralProperties::init();
     auto& rt = eng::Runtime::get();
@@ -53,8 +38,7 @@ void MainClass::init() {
 
     // 1. Held at the loading screen: the art's first child.
     gotoAndStop(1);
-    loadingScreen_ = childByName("loading_screen");
-    if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_)) ls->gotoAndStop(1);
+    navigator_.init();
     // 2. The record, before any overlay starts (their common start saves).
     Data::initData();
     // 3. The advertising service.
@@ -69,7 +53,7 @@ void MainClass::init() {
         },
         self);
     // 4. The opening transition, 1 s from now.
-    rt.tweens().delayedCall(eng::Seconds{1}, [this] { openingTransition(); }, self);
+    rt.tweens().delayedCall(eng::Seconds{1}, [this] { navigator_.playOpening(); }, self);
     // 5. Lifecycle and keys.
     rt.onDeactivate.connect([this] { suspend(); }, self);
     rt.onActivate.connect([this] { resume(); }, self);
@@ -83,17 +67,11 @@ void MainClass::init() {
                   },
                   self);
 
-    if (eng::Clip* t = transition()) {
-        t->gotoAndStop(1);  // it rests there again after its last frame (the art stops on frame 1)
-        // Touches go through it: a second touch while it covers restarts it.
-        t->setTouchEnabled(false);
-        t->setTouchChildren(false);
-    }
     for (const char* panel : {"exit_panel", "level_up", "rate_mc", "nomoney_panel", "nodiamonds_panel", "coming_soon",
                               "credits", "sleep_timer_UI"})
         if (auto* p = childByName(panel)) p->setVisible(false);
 
-    rt.addDumpSection("screen", [this] { return nlohmann::json(label_); }, self);
+    rt.addDumpSection("screen", [this] { return nlohmann::json(currentLabel()); }, self);
     rt.addDumpSection("data", [] { return Data::toJson(); }, self);
     rt.addDumpSection("needs", [] { return Needs::toJson(); }, self);
     rt.addDumpSection("sounds", [] { return nlohmann::json(eng::Runtime::get().sound().recent()); }, self);
@@ -101,54 +79,16 @@ void MainClass::init() {
 
 void MainClass::requestVideo() { video_.request(Data::adRewardedUnitId, kChildSafeRequest); }
 
-void MainClass::openingTransition() {
-    eng::Clip* t = transition();
-    if (!t) {
-        gotoLabel(TITLE_SCREEN);
-        return;
-    }
-    auto id = std::make_shared<eng::ConnectionId>(0);
-    *id = t->on(
-        eng::EventType::Signal,
-        [this, t, id](eng::Event& e) {
-            if (e.name != "MID_TRANSITION") return;
-            if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_)) ls->gotoAndStop(2);
-            t->off(eng::EventType::Signal, *id);
-            t->play();
-            eng::Runtime::get().tweens().delayedCall(eng::Seconds{2}, [this] { gotoLabel(TITLE_SCREEN); }, watch());
-        },
-        watch());
-    t->gotoAndPlay(2);
-}
-
-void MainClass::gotoLabel(const std::string& requested) {
-    // "Load" passes at once to "Reset", which brings the mini-game back behind a transition.
-    const std::string label = requested == LOAD_GAME ? std::string(RESET_GAME) : requested;
-    auto& factories = screenFactories();
-    auto f = factories.find(label);
-    if (f == factories.end()) return;  // no such screen: stay where we are
-
-    // The old screen goes; the character outlives it.
-    DisplayObject* old = beyondLoading() ? childAt(0) : loadingScreen_;
-    if (old && old->parent() == this) {
-        if (Baby* b = Data::global_baby(); b && old->contains(b)) Data::holdBaby(b->removeFromParent());
-        removeChild(old).reset();
-    }
-    loadingScreen_ = nullptr;
-
-    label_ = label;
-    if (int nr = minigameNumber(label)) Data::currentMinigameNR = nr;
-    std::unique_ptr<MainScreen> screen = f->second();
-    addChildAt(std::move(screen), 0);  // placing it runs its common start
-    arrive(label);
-}
-
 void MainClass::arrive(const std::string& label) {
     if (label == TITLE_SCREEN && !titleReached_) {
         titleReached_ = true;
         Needs::_root = this;
+        Needs::video = &video_;
         Needs::initNeeds();
         Needs::initTimer();
+        // Reached in the background (suspended on the loading screen): the minute timer runs
+        // only while the game is active, and the resume catches up from here.
+        if (!eng::Runtime::get().active()) pauseNeeds();
         if (auto* exitPanel = childByName("exit_panel")) {
             const eng::Watch self = watch();
             if (auto* yes = exitPanel->find("yes")) yes->on(eng::EventType::Tap, [this](eng::Event&) { handleExit(); }, self);
@@ -159,11 +99,15 @@ void MainClass::arrive(const std::string& label) {
     if (onGameScreen()) Needs::updateNeeds();
 }
 
-MainScreen* MainClass::pendingMover() const { return pendingMoverWatch_.alive() ? pendingMover_ : nullptr; }
+void MainClass::keepCharacter(MainScreen& screen) {
+    if (screen.baby) Data::setGlobalBaby(screen.baby);
+}
 
-void MainClass::setPendingMover(MainScreen& mover) {
-    pendingMover_ = &mover;
-    pendingMoverWatch_ = mover.watch();
+void MainClass::showLevelUp() {
+    if (auto* up = dynamic_cast<LevelUp*>(overlay("level_up"))) {
+        up->setVisible(true);
+        up->updatePanelLevel();
+    }
 }
 
 void MainClass::handleExit() {
@@ -186,12 +130,8 @@ void MainClass::suspend() {
     rt.sound().setGlobalVolume(0);
     Sounds::stopSound();
     if (beyondLoading()) {
-        Needs::savedTime = static_cast<double>(rt.clock().nowMs());
-        Needs::setNeeds();
-        if (Needs::needsTimer) Needs::needsTimer->stop();
-        if (Needs::sleepTimer && Needs::sleepTimer->running()) Needs::sleepTimer->stop();
-        Needs::updateNeeds();
-        if (onGameScreen()) Data::currentScreen = label_;
+        pauseNeeds();
+        if (onGameScreen()) Data::currentScreen = currentLabel();
     }
     if (MainScreen* s = currentScreen()) s->onSuspend();  // working copies of the wardrobe and rooms
     if (beyondLoading()) Needs::setNeeds();
@@ -207,6 +147,14 @@ void MainClass::suspend() {
     exitCountdown_->start();
 }
 
+void MainClass::pauseNeeds() {
+    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
+    Needs::setNeeds();
+    if (Needs::needsTimer) Needs::needsTimer->stop();
+    if (Needs::sleepTimer && Needs::sleepTimer->running()) Needs::sleepTimer->stop();
+    Needs::updateNeeds();
+}
+
 void MainClass::resume() {
     auto& rt = eng::Runtime::get();
     rt.sound().setGlobalVolume(1);
@@ -216,7 +164,7 @@ void MainClass::resume() {
         if (Needs::needsTimer) Needs::needsTimer->start();
         if (Needs::isSleeping && Needs::sleepTimer && Needs::sleepTimer->currentCount() < 300) {
             Needs::sleepTimer->start();
-            if (label_ == SLEEP_SCREEN && Needs::sleepTimerUI) Needs::sleepTimerUI->setVisible(true);
+            if (currentLabel() == SLEEP_SCREEN && Needs::sleepTimerUI) Needs::sleepTimerUI->setVisible(true);
         }
     }
     if (exitCountdown_) {

@@ -1,13 +1,14 @@
 #pragma once
 // The application root: the screen sequence, the overlays above it, the transition, start-up,
 // suspend and resume, the back key and leaving.
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/anim/Timer.hpp"
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
+#include "game/base/Shell.hpp"
+#include "game/shell/Navigator.hpp"
+#include "game/shell/ScreenRegistry.hpp"
 
 namespace eng {
 class Runtime;
@@ -18,12 +19,11 @@ namespace game {
 
 class MainScreen;
 
-class MainClass : public GeneralProperties {
+class MainClass : public GeneralProperties, public Shell {
 public:
-    using ScreenFactory = std::function<std::unique_ptr<MainScreen>()>;
-
-    /// The root; `video` is the rewarded-video service (it must outlive the root).
-    MainClass(eng::RewardedVideo& video);
+    /// The root; `video` is the rewarded-video service (it must outlive the root); `screens`
+    /// holds one row for every label of the sequence.
+    MainClass(eng::RewardedVideo& video, ScreenRegistry screens);
     ~MainClass() override;
 
     [[nodiscard]] static MainClass* instance();
@@ -31,16 +31,28 @@ public:
     void init() override;
 
     /// Moves the sequence to a label (builds the new screen object), then the arrival steps.
-    void gotoLabel(const std::string& label);
-    /// The current label; empty while the loading screen shows.
-    [[nodiscard]] const std::string& currentLabel() const { return label_; }
-    /// The current screen object (the root's first child), or null on the loading screen.
-    [[nodiscard]] MainScreen* currentScreen() const;
-    [[nodiscard]] bool beyondLoading() const { return !label_.empty(); }
-    [[nodiscard]] bool onGameScreen() const { return beyondLoading() && label_ != TITLE_SCREEN; }
-    /// An overlay by name (null if the art lacks it).
-    [[nodiscard]] eng::DisplayObject* overlay(std::string_view name) const { return childByName(name); }
-    [[nodiscard]] eng::Clip* transition() const;
+    void gotoLabel(const std::string& label) { navigator_.moveTo(label); }
+    /// The arrival steps after every move (the navigator runs them).
+    void arrive(const std::string& label);
+    [[nodiscard]] bool beyondLoading() const { return !currentLabel().empty(); }
+    [[nodiscard]] bool onGameScreen() const { return beyondLoading() && currentLabel() != TITLE_SCREEN; }
+    [[nodiscard]] Navigator& navigator() { return navigator_; }
+
+    // --- the root as the objects below the shell see it ---
+    [[nodiscard]] const std::string& currentLabel() const override { return navigator_.label(); }
+    [[nodiscard]] MainScreen* currentScreen() const override { return navigator_.current(); }
+    [[nodiscard]] eng::DisplayObject* overlay(std::string_view name) const override { return childByName(name); }
+    [[nodiscard]] eng::Clip* transition() const override { return navigator_.transition(); }
+    [[nodiscard]] PetPlace petPlace(std::string_view label) const override { return screens_.petPlace(label); }
+    void gotoScreen(MainScreen& from, eng::DisplayObject* control) override { navigator_.gotoScreen(from, control); }
+    void gotoScreenLabel(MainScreen& from, const std::string& label) override {
+        navigator_.gotoScreenLabel(from, label);
+    }
+    void gotoNeed(MainScreen& from, eng::DisplayObject* control) override { navigator_.gotoNeed(from, control); }
+    void changeScreen(MainScreen& leaving) override { navigator_.changeScreen(leaving); }
+    void placeCharacter(MainScreen& screen) override { navigator_.placeCharacter(screen); }
+    void keepCharacter(MainScreen& screen) override;
+    void showLevelUp() override;
 
     /// The exit question's "yes": save and quit.
     void handleExit();
@@ -55,23 +67,21 @@ public:
     [[nodiscard]] eng::Timer* exitCountdown() const { return exitCountdown_.get(); }
 
     /// The object whose changeScreen waits for the transition's middle (null when none or gone).
-    [[nodiscard]] MainScreen* pendingMover() const;
-    void setPendingMover(MainScreen& mover);
+    [[nodiscard]] MainScreen* pendingMover() const { return navigator_.pendingMover(); }
 
-    /// How each label's screen object is built; every label of the sequence has one.
-    static std::map<std::string, ScreenFactory>& screenFactories();
+    /// Every screen of the sequence, by label.
+    [[nodiscard]] const ScreenRegistry& screens() const { return screens_; }
+    [[nodiscard]] ScreenRegistry& screens() { return screens_; }
 
 private:
-    void openingTransition();
     void requestVideo();
-    void arrive(const std::string& label);
+    /// The needs stop counting: the time of leaving is stored with them and their timers stop.
+    void pauseNeeds();
     eng::RewardedVideo& video_;
-    std::string label_;
-    eng::DisplayObject* loadingScreen_ = nullptr;
+    ScreenRegistry screens_;
+    Navigator navigator_;
     std::unique_ptr<eng::Timer> exitCountdown_;
     bool titleReached_ = false;
-    MainScreen* pendingMover_ = nullptr;
-    eng::Watch pendingMoverWatch_;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/shell/MainClass.hpp"
+#include "game/base/Shell.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -39,7 +39,7 @@ void LevelUp::close() {
     hide();
     setScale(0);
     // After every level-up the player goes to the wardrobe, where new items may be unlocked.
-    if (MainClass* r = root())
+    if (Shell* r = root())
         if (MainScreen* s = r->currentScreen()) s->gotoScreenLabel(DRESSUP_SCREEN);
 }
 
@@ -51,7 +51,7 @@ void NoMoney::initScreen() {
     wire("open_minigames", [this] {
         Sounds::playCustomSound("PopIn");
         close();
-        if (MainClass* r = root())
+        if (Shell* r = root())
             if (auto* menu = r->overlay("minigames_panel")) menu->setVisible(true);
     });
 }
@@ -73,7 +73,7 @@ void NoDiamonds::initScreen() {
 
 void ExitPanel::gotoScreen(eng::DisplayObject* control) {
     hide();
-    MainClass* r = root();
+    Shell* r = root();
     if (r && r->currentLabel() == SLEEP_SCREEN) return;
     MainScreen::gotoScreen(control);
 }
@@ -109,7 +109,7 @@ void RatePanel::initScreen() {
 void RatePanel::showRate() {
     Sounds::playCustomSound("Tap");
     eng::Runtime::get().openLink(storePage);
-    if (MainClass* r = root())
+    if (Shell* r = root())
         if (auto* p = r->overlay("rate_mc")) p->setVisible(false);
 }
 

@@ -3,7 +3,7 @@
 // credits, coming soon, no video, and the tutorial pointers.
 #include <string>
 
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 
 namespace game {
 

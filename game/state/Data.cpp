@@ -271,7 +271,9 @@ void Data::saveData() {
         store.remove(k.name);
         store.set(k.name, k.save());
     }
-    (void)store.flush();  // a failed write leaves the record in memory; the next save tries again
+    // The runtime writes it once at the end of the tick (at once on suspend and exit); a failed
+    // write leaves the record in memory and the next save tries again.
+    store.requestFlush();
 }
 
 void Data::restoreDefaults() {

@@ -89,6 +89,33 @@ TEST_F(ScriptRun, TapsTheVisibleControlAndLetsTimePass) {
     EXPECT_EQ(rt.tickCount(), 33u);
 }
 
+TEST_F(ScriptRun, APathMayNameJustItsEndMatchedAnywhere) {
+    // screen/dialog/buttons/no, under a second shown holder; a hidden twin ends the same path.
+    auto* dialog = screen->addChild(std::make_unique<DisplayObject>("dialog"));
+    auto* no = dialog->addChild(std::make_unique<DisplayObject>("buttons"))->addChild(box("no", 300, 300, 40, 40));
+    int noTaps = 0;
+    no->on(EventType::Tap, [&](Event&) { ++noTaps; });
+    auto* twin = rt.stage().addChild(std::make_unique<DisplayObject>("other"));
+    twin->addChild(std::make_unique<DisplayObject>("buttons"))->addChild(box("no", 700, 700, 10, 10));
+    twin->setVisible(false);
+    struct Case {
+        const char* path;
+        DisplayObject* expected;
+    };
+    const Case cases[] = {
+        {"buttons/no", no},              // the end of the path
+        {"dialog/buttons/no", no},       // a longer end
+        {"screen/dialog/buttons/no", no}, // the whole path from the stage still works
+        {"panel/ok", nullptr},           // matched, but hidden
+        {"dialog/no", nullptr},          // parts must follow one another
+        {"buttons/", nullptr},           // no name at the end
+        {"nothing/no", nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(findControl(rt.stage(), c.path), c.expected) << c.path;
+    EXPECT_EQ(run("tap buttons/no\n"), 0);
+    EXPECT_EQ(noTaps, 1);
+}
+
 TEST_F(ScriptRun, MissingControlStopsTheRunNamingTheLine) {
     std::string err;
     EXPECT_EQ(run("wait 1\ntap nothing_here\ntap ok\n", &err), 1);

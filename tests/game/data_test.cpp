@@ -60,7 +60,11 @@ protected:
         Data::restoreDefaults();
         Data::initData();
     }
-    [[nodiscard]] std::filesystem::path storeFile() const { return dir.path() / "pomvela.json"; }
+    /// The main store's file as the runtime leaves it at the end of the tick (saves are coalesced).
+    [[nodiscard]] std::filesystem::path storeFile() const {
+        rt->flushStores();
+        return dir.path() / "pomvela.json";
+    }
     void writeStore(const std::string& text) const { (void)dir.write("pomvela.json", text); }
 
     TempDir dir;

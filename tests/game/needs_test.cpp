@@ -14,6 +14,7 @@
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "game/Game.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -298,6 +299,7 @@ TEST_F(NeedsTest, AnUnreadableStoreKeepsTheDefaultsAndIsKeptAside) {
     EXPECT_EQ(testing_support::readFile(*store().quarantined()), broken);
 
     Needs::updateNeeds();  // writes a fresh store beside the one kept aside
+    rt->flushStores();     // (at the end of the tick)
     EXPECT_EQ(testing_support::readFile(*store().quarantined()), broken);
     auto written = nlohmann::json::parse(testing_support::readFile(dir.path() / "Quillomar.json"));
     EXPECT_EQ(written.size(), 10u);
@@ -325,6 +327,44 @@ TEST_F(NeedsTest, TheTimeAwayLowersTheNeedsByWholeMinutes) {
         away(c.awayMs);
         for (std::size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(needs()[i], c.after[i], 1e-12) << "need " << i;
     }
+}
+
+TEST_F(NeedsTest, TheSleepCountFollowsTheEnergyTheCatchUpLeaves) {
+    struct Case {
+        double energy;
+        std::int64_t awayMs;
+        int count;
+    };
+    const Case cases[] = {
+        {0.2, 10 * MINUTE, 300},  // an empty bar takes a whole sleep
+        {0.5, 5 * MINUTE, 180},   // 0.4 left: 300 * 0.6
+        {0.5, 30 * SECOND, 150},  // no whole minute: as it was
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.energy);
+        Needs::energyValue = c.energy;
+        away(c.awayMs);
+        EXPECT_EQ(Needs::sleepCounter, c.count);
+        EXPECT_EQ(Needs::sleepTimer->repeatCount(), c.count);
+        EXPECT_FALSE(Needs::sleepTimer->running());
+    }
+}
+
+TEST_F(NeedsTest, TheSleepPanelStaysShownWhileAsleepAcrossAResume) {
+    start();
+    Needs::energyValue = 0.5;
+    goToSleep();
+    Needs::sleepTimerUI->setVisible(true);  // as the sleep screen shows it
+    away(20 * SECOND);
+    EXPECT_TRUE(Needs::sleepTimerUI->visible());
+    EXPECT_TRUE(Needs::sleepTimer->running());
+    // Away from the sleep screen its video button stays hidden.
+    EXPECT_FALSE(Needs::rewardVideo->visible());
+
+    Needs::isSleeping = false;  // woken: the next resume hides it again
+    away(SECOND);
+    EXPECT_FALSE(Needs::sleepTimerUI->visible());
 }
 
 TEST_F(NeedsTest, TheMinuteTickTakesAnExactStepDownToZero) {
@@ -531,19 +571,18 @@ TEST_F(NeedsTest, TheLabelCycleFadesPercentageAndNameInTurnEverySixSeconds) {
     }
 }
 
-TEST_F(NeedsTest, UpdatingTheNeedsRestartsTheCycleOfFourIndicatorsNotHair) {
+TEST_F(NeedsTest, UpdatingTheNeedsRestartsTheCycleOfEveryIndicatorHairIncluded) {
     start();
     ticks(170);  // the names are showing
     ASSERT_GT(Needs::energyUI->needName->alpha(), 0.9);
     rt->tweens().killAll();  // as a change of screen does
     Needs::updateNeeds();
-    for (BaseNeed* ui : {Needs::energyUI, Needs::hungerUI, Needs::poopUI, Needs::happinessUI}) {
+    // Hair as well: otherwise its percentage stays hidden for good after the first change.
+    for (BaseNeed* ui : {Needs::energyUI, Needs::hungerUI, Needs::poopUI, Needs::happinessUI, Needs::hairUI}) {
         EXPECT_EQ(ui->percentage->alpha(), 1);
         EXPECT_EQ(ui->needName->alpha(), 0);
         EXPECT_TRUE(rt->tweens().isTweening(*ui->percentage));
     }
-    EXPECT_FALSE(rt->tweens().isTweening(*Needs::hairUI->percentage));
-    EXPECT_FALSE(rt->tweens().isTweening(*Needs::hairUI->needName));
 
     // Restarting while a cycle runs replaces it: one fresh cycle, not two at odds.
     ticks(100);
@@ -596,12 +635,18 @@ TEST_F(NeedsTest, TheDumpHoldsTheStoreMembersAndTheTimers) {
 
 // --- the rewarded video, with the real application root -----------------------------------------
 
+game::ScreenRegistry allScreens() {
+    game::ScreenRegistry screens;
+    game::registerGameScreens(screens);
+    return screens;
+}
+
 class NeedsVideoTest : public NeedsTest {
 protected:
     void SetUp() override {
         NeedsTest::SetUp();
         video = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), true);
-        app = rt->stage().add(std::make_unique<game::MainClass>(*video));
+        app = rt->stage().add(std::make_unique<game::MainClass>(*video, allScreens()));
         Needs::onVideoWake = [this] { ++wakeCalls; };
         seconds(2);  // the opening reaches the title screen, which starts the needs
         ASSERT_EQ(app->currentLabel(), "TitleScreen");
@@ -693,7 +738,7 @@ TEST_F(NeedsVideoTest, TheVideoButtonShowsOnlyWhenAVideoIsReady) {
     EXPECT_TRUE(Needs::rewardVideo->visible());
     auto none = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), false);
     app->removeFromParent().reset();
-    app = rt->stage().add(std::make_unique<game::MainClass>(*none));
+    app = rt->stage().add(std::make_unique<game::MainClass>(*none, allScreens()));
     seconds(2);
     ASSERT_EQ(Needs::_root, app);
     EXPECT_FALSE(Needs::rewardVideo->visible());

@@ -6,7 +6,7 @@
 #include "engine/display/TextField.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
 
@@ -138,7 +138,7 @@ TEST(BackKey, ShowsTheExitQuestionAndYesSavesAndQuits) {
 TEST(Levels, ExperienceOfTwoAndMoreGivesOneLevelPerCheck) {
     TempDir dir;
     GameRun g(dir.path());
-    g.toRoom();
+    g.toRoom(true);  // a new pet, level 0
     Data::XP = 2.1;
     game::MainScreen::updateLevel();
     EXPECT_EQ(Data::currentCharacterLevel, 1);
@@ -286,15 +286,14 @@ TEST(Navigation, OnlyTheLastTouchWhileCoveredMoves) {
     g.toRoom();
     // Leaving for the map, then the exit question's bedtime while the cover is still coming:
     // the map is never built.
-    auto& factories = game::MainClass::screenFactories();
-    const auto mapFactory = factories["MapScreen"];
+    game::ScreenRow* map = g.root().screens().find("MapScreen");
+    ASSERT_NE(map, nullptr);
     int mapsBuilt = 0;
-    factories["MapScreen"] = [&] {
+    map->make = [&] {
         ++mapsBuilt;
-        return mapFactory();
+        return std::make_unique<game::MainScreen>("MapScreen");
     };
     const int code = g.play("tap goto_MapScreen\nticks 3\nkey back\ntap goto_BED\nwait 1\n");
-    factories["MapScreen"] = mapFactory;
     ASSERT_EQ(code, 0) << g.lastError;
     EXPECT_EQ(g.label(), "BED");
     EXPECT_EQ(mapsBuilt, 0);

@@ -11,6 +11,7 @@
 #include "engine/script/Script.hpp"
 #include "game/Game.hpp"
 #include "game/shell/MainClass.hpp"
+#include "game/state/Data.hpp"
 #include "support/Run.hpp"
 
 namespace testing_support {
@@ -51,9 +52,11 @@ public:
     void toTitle() {
         for (int i = 0; i < 600 && root().currentLabel() != "TitleScreen"; ++i) rt->tick();
     }
-    /// The title, then the room behind the transition.
-    void toRoom() {
+    /// The title, then the room behind the transition; a new pet is taken past the first-run
+    /// tutorial (level 1) unless `tutorial` asks for it.
+    void toRoom(bool tutorial = false) {
         toTitle();
+        if (!tutorial && game::Data::currentCharacterLevel < 1) game::Data::currentCharacterLevel = 1;
         play("tap goto_RoomScreen\nwait 1\n");
     }
     [[nodiscard]] game::MainClass& root() { return game->root(); }

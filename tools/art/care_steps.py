@@ -239,13 +239,8 @@ def tiles(top, bottom, fill_a, fill_b, line):
     return items
 
 
-S["BathroomWall"] = shape(tiles(0, 900, "#d9f1ff", "#c2e6fb", "#aed8f2") + [
-    rect(0, 880, 800, 400, "#a9d8c8", stroke=None), rect(0, 880, 800, 16, "#8cc2b0", stroke=None),
-    path(" ".join("M 0 %d L 800 %d" % (y, y) for y in (990, 1100, 1210)), None, "#97ccb9", 4)])
-S["BathWindow"] = shape([rect(0, 0, 200, 220, "#fff6d6", 100, OUTLINE, 6), circle(120, 80, 26, "#ffe27a", None),
-                         path("M 100 0 L 100 220 M 0 120 L 200 120", None, OUTLINE, 5)])
-S["BathMirror"] = shape([ellipse(0, 0, 110, 140, "#eaf7ff"), ellipse(-30, -50, 30, 60, "#ffffff88", None),
-                         rect(-70, 150, 140, 26, "#fff8ee", 12)])
+# The bathroom itself, with its four furnishing places, is "BathroomArt" (tools/art/care_rooms.py):
+# a layer named "room" shows it and the care base dresses its holders.
 
 # --- the bath menu -------------------------------------------------------------------------------
 round_button("MenuBathButton", "#7fc7ff", "#4a90c2", [dict(i) for i in ICON_TUB], 100, "MenuSparkle")
@@ -254,10 +249,8 @@ for b in ("MenuBathButton", "MenuTeethButton"):
     S[b]["layers"][2]["keys"][0]["scale"] = 1.6
 
 S["BATHMENU"] = clip([
-    layer("wall", symbol="BathroomWall"),
-    layer("window", 80, 280, symbol="BathWindow"),
-    layer("mirror", 640, 420, symbol="BathMirror", scale=0.8),
-    layer("rug", shape=[ellipse(400, 1140, 280, 70, "#ffc2d4"), ellipse(400, 1140, 200, 44, "#ffd9e4", None)]),
+    layer("room", symbol="BathroomArt"),
+    layer("rug", shape=[ellipse(400, 1120, 280, 70, "#ffc2d4"), ellipse(400, 1120, 200, 44, "#ffd9e4", None)]),
     # The screen base puts the bunny at (358.25, 47.75) at scale 1 in this holder: centred, feet on the rug.
     layer("baby_container", -348, 150, symbol="StepHolder"),
     layer("goto_BATH", 130, 900, symbol="MenuBathButton"),
@@ -397,8 +390,7 @@ S["BathToys"] = clip([
 
 TOOL_AT = (640, 1160)  # where the bath's tools wait, right of the tub
 S["BATH"] = clip([
-    layer("wall", symbol="BathroomWall"),
-    layer("window", 40, 300, symbol="BathWindow"),
+    layer("room", symbol="BathroomArt"),
     layer("tub_back", symbol="TubBack"),
     # The screen base puts the bunny at (699.3, 60.55) at scale 0.838: centred, sitting in the tub.
     layer("baby_container", -626, 230, symbol="StepHolder"),

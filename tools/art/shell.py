@@ -2,68 +2,9 @@
 """Writes assets/scenes/shell.json: the root with its overlays, the loading screen, the
 transition, the counters, the level badge, the message panels, the title, the room and the
 stand-in art of screens still to come. Run it after editing; the JSON is what the game loads."""
-import json
-import os
+import math
 
-OUTLINE = "#5b4a6b"
-S = {}
-
-
-def text(t, size, color="#5b4a6b", w=400, h=None, align="center", bold=True, outline=0, oc="#ffffff"):
-    d = {"text": t, "size": size, "color": color, "align": align, "bold": bold, "width": w,
-         "height": h or int(size * 1.5)}
-    if outline:
-        d["outline"] = outline
-        d["outline_color"] = oc
-    return d
-
-
-def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
-    d = {"name": name}
-    if symbol:
-        d["symbol"] = symbol
-    if shape is not None:
-        d["shape"] = shape
-    if txt is not None:
-        d["text"] = txt
-    key = {"frame": kw.pop("frame", 1), "x": x, "y": y}
-    key.update(kw)
-    d["keys"] = [key]
-    return d
-
-
-def clip(layers, **kw):
-    d = {"type": "clip", "layers": layers}
-    d.update(kw)
-    return d
-
-
-def button(name, label, w=260, h=96, fill="#7fd48a", dark="#4f9f5b", size=40):
-    """A rounded, chunky button centred on its origin: easy for small fingers."""
-    S[name] = clip([
-        layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": h / 2, "fill": dark}]),
-        layer("face", shape=[{"rect": [-w / 2, -h / 2, w, h], "radius": h / 2, "fill": fill,
-                              "stroke": OUTLINE, "width": 4},
-                             {"rect": [-w / 2 + 18, -h / 2 + 10, w - 36, h / 3], "radius": h / 6,
-                              "fill": "#ffffff55"}]),
-        layer("label", -w / 2, -size * 0.75, txt=text(label, size, "#ffffff", w, int(size * 1.5),
-                                                     outline=4, oc=dark)),
-    ])
-    return name
-
-
-def round_close(name="CloseButton"):
-    S[name] = clip([
-        layer("disc", shape=[{"circle": [0, 0, 38], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 4},
-                             {"path": "M -13 -13 L 13 13 M 13 -13 L -13 13", "stroke": "#ffffff", "width": 9}]),
-    ])
-    return name
-
-
-def card(w, h, fill="#fff8ee", band="#ffc9d6"):
-    return [{"rect": [-w / 2, -h / 2 + 10, w, h], "radius": 48, "fill": "#00000022"},
-            {"rect": [-w / 2, -h / 2, w, h], "radius": 48, "fill": fill, "stroke": OUTLINE, "width": 5},
-            {"rect": [-w / 2 + 24, -h / 2 + 22, w - 48, 100], "radius": 32, "fill": band}]
+from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
 
 
 def panel(name, title, message, controls, w=620, h=560, band="#ffc9d6"):
@@ -160,13 +101,14 @@ button("RateButton", "Rate", 230, fill="#ffc15c", dark="#c98a2a")
 button("LaterButton", "Later", 230, fill="#b8a6d9", dark="#7e6aa6")
 button("WatchButton", "Watch", 230, fill="#9fb4ff", dark="#5f73c4")
 
+# The star, the words and the OK button each keep a clear gap from the next.
 S["LevelUp"] = clip([
-    layer("burst", shape=[{"circle": [0, 0, 330], "fill": "#fff3b055"}]),
-    layer("card", shape=card(560, 520, band="#b48be0")),
-    layer("title", -256, -222, txt=text("Level up!", 56, "#ffffff", 512, 76, outline=5, oc="#7e5bb0")),
-    layer("char_level", -96, -90, symbol="LevelStar"),
-    layer("message", -240, 110, txt=text("New things to wear!", 34, "#6d5a7d", 480, 56, bold=False)),
-    layer("close", 0, 200, symbol="OkButton"),
+    layer("burst", shape=[{"circle": [0, 0, 370], "fill": "#fff3b055"}]),
+    layer("card", shape=card(560, 640, band="#b48be0")),
+    layer("title", -256, -282, txt=text("Level up!", 56, "#ffffff", 512, 76, outline=5, oc="#7e5bb0")),
+    layer("char_level", -96, -180, symbol="LevelStar"),
+    layer("message", -240, 44, txt=text("New things to wear!", 36, "#6d5a7d", 480, 56, bold=False)),
+    layer("close", 0, 210, symbol="OkButton"),
 ])
 S["LevelStar"] = clip([
     layer("star", 96, 96, shape=[{"poly": [0, -96, 28, -32, 96, -29, 44, 18, 60, 88, 0, 50, -60, 88, -44, 18,
@@ -177,24 +119,27 @@ S["LevelStar"] = clip([
 panel("NoMoney", "Oh no!", "You need more coins. Play a game to earn some!",
       [layer("open_minigames", 0, 150, symbol="GamesButton"), layer("close", 270, -240, symbol="CloseButton")])
 panel("NoDiamonds", "Oh no!", "You need more diamonds.",
-      [layer("close", 270, -240, symbol="CloseButton"), layer("ok_hint", -130, 120, symbol="DiamondCounter")],
+      [layer("close", 270, -240, symbol="CloseButton"),
+       layer("diamond", 0, 130, shape=[{"poly": [0, -70, 64, -20, 0, 70, -64, -20], "fill": "#8fd8ff",
+                                         "stroke": "#4a90c2", "width": 6},
+                                        {"poly": [0, -44, 26, -20, 0, 14, -26, -20], "fill": "#dff5ff"}])],
       band="#9fd8ff")
 panel("ExitPanel", "Leaving?", "Do you want to stop playing? Or put bunny to bed?",
-      [layer("yes", -130, 120, symbol="YesButton"), layer("no", 130, 120, symbol="NoButton"),
-       layer("goto_BED", 0, 226, symbol="BedButton"), layer("close", 270, -240, symbol="CloseButton")],
-      h=640)
+      [layer("yes", -130, 70, symbol="YesButton"), layer("no", 130, 70, symbol="NoButton"),
+       layer("goto_BED", 0, 230, symbol="BedButton"), layer("close", 270, -310, symbol="CloseButton")],
+      h=720)
 S["CheckBox"] = clip([
     layer("box", shape=[{"rect": [0, 0, 56, 56], "radius": 14, "fill": "#ffffff", "stroke": OUTLINE, "width": 4}]),
     {"name": "tick", "shape": [{"path": "M 12 28 L 24 42 L 46 14", "stroke": "#4f9f5b", "width": 8}],
      "from": 1, "to": 1, "keys": [{"frame": 1}]},
 ], frames=2, actions={"1": "stop", "2": "stop"})
 panel("RatePanel", "Do you like Burrow?", "Tell other grown-ups with a rating!",
-      [layer("rate", -130, 110, symbol="RateButton"), layer("later", 130, 110, symbol="LaterButton"),
-       layer("choice", -150, 190, symbol="CheckBox"),
-       layer("choice_text", -80, 196, txt=text("Remind me", 32, "#6d5a7d", 260, 46, align="left", bold=False))],
-      h=600)
+      [layer("rate", -130, 100, symbol="RateButton"), layer("later", 130, 100, symbol="LaterButton"),
+       layer("choice", -150, 196, symbol="CheckBox"),
+       layer("choice_text", -80, 202, txt=text("Remind me", 32, "#6d5a7d", 260, 46, align="left", bold=False))],
+      h=640)
 panel("Credits", "Burrow", "Made with love for little pet keepers.",
-      [layer("close", 270, -240, symbol="CloseButton")])
+      [layer("close", 270, -160, symbol="CloseButton")], h=400)
 panel("ComingSoon", "Coming soon!", "This place is still being built.",
       [layer("rate", 0, 150, symbol="RateButton"), layer("close", 270, -240, symbol="CloseButton")])
 panel("AdsNotAvailable", "No video", "There is no video right now. Try again later!",
@@ -218,6 +163,22 @@ S["Potion"] = {"type": "shape", "items": [
     {"path": "M -14 -40 L -40 10 Q -50 60 0 62 Q 50 60 40 10 L 14 -40 Z", "fill": "#b48be0", "stroke": OUTLINE,
      "width": 4},
     {"ellipse": [-10, 20, 10, 16], "fill": "#e4d3f7"}]}
+# The star burst of a finished step: rests on an empty first frame, bursts once when played
+# from frame 2 and stops empty again on its last frame.
+S["StarShape"] = {"type": "shape", "items": [
+    {"poly": [0, -30, 9, -10, 30, -9, 14, 6, 19, 28, 0, 16, -19, 28, -14, 6, -30, -9, -9, -10], "fill": "#ffd45c",
+     "stroke": "#ffffff", "width": 4}]}
+_burst = []
+for i in range(8):
+    a = math.pi * 2 * i / 8
+    dx, dy = round(170 * math.cos(a), 1), round(170 * math.sin(a), 1)
+    _burst.append({"name": "star%d" % i, "symbol": "StarShape", "from": 2, "to": 39,
+                   "keys": [{"frame": 2, "scale": 0.3, "rotation": 0, "tween": True, "ease": "quadOut"},
+                            {"frame": 24, "x": dx, "y": dy, "scale": 1.2, "rotation": 90, "tween": True, "ease": "quadIn"},
+                            {"frame": 39, "x": dx * 1.15, "y": dy * 1.15, "scale": 0.6, "rotation": 150, "alpha": 0}]})
+S["Stelutze"] = clip([{"name": "glow", "shape": [{"circle": [0, 0, 120], "fill": "#fff6c980"}], "from": 2, "to": 16,
+                       "keys": [{"frame": 2, "scale": 0.2, "tween": True}, {"frame": 16, "scale": 1.3, "alpha": 0}]}] +
+                     _burst, frames=40, actions={"1": "stop", "40": "stop"})
 S["Tutorial"] = clip([layer("hint", 400, 700, symbol="HandHint"), layer("pet", 400, 700, symbol="PetHint"),
                       layer("potion", 400, 700, symbol="Potion")])
 
@@ -234,11 +195,13 @@ S["MainClass"] = clip([
     layer("global_diamonds", 596, 88, symbol="DiamondCounter"),
     layer("char_level", 520, 10, symbol="LevelBadge", scale=0.75),
     layer("sleep_timer_UI", 250, 170, symbol="SleepTimerUI"),
+    layer("stelutze", symbol="Stelutze"),
     layer("tutorial", symbol="Tutorial"),
     layer("music_handler", symbol="MusicHandler"),
     layer("nomoney_panel", 400, 640, symbol="NoMoney", visible=False),
     layer("nodiamonds_panel", 400, 640, symbol="NoDiamonds", visible=False),
     layer("coming_soon", 400, 640, symbol="ComingSoon", visible=False),
+    layer("booster_panel", 400, 640, symbol="BoosterStandIn", visible=False),
     layer("credits", 400, 640, symbol="Credits", visible=False),
     layer("rate_mc", 400, 640, symbol="RatePanel", visible=False),
     layer("level_up", 400, 640, symbol="LevelUp", visible=False),
@@ -272,44 +235,7 @@ S["Cloud"] = {"type": "shape", "items": [
     {"circle": [-60, 10, 44], "fill": "#ffffff"}, {"circle": [0, -10, 60], "fill": "#ffffff"},
     {"circle": [64, 12, 40], "fill": "#ffffff"}, {"rect": [-100, 10, 200, 44], "radius": 22, "fill": "#ffffff"}]}
 
-# --- the room: a cosy bedroom-living room with the pet -----------------------------------------
-button("MapButton", "Map", 190, 90, fill="#7fc7ff", dark="#4a90c2", size=38)
-button("GamesRoomButton", "Games", 190, 90, fill="#ffc15c", dark="#c98a2a", size=38)
-S["RoomScreen"] = clip([
-    layer("wall", shape=[{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 900],
-                                                               "stops": [[0, "#ffe3cf"], [1, "#ffd2bd"]]}},
-                         {"rect": [0, 230, 800, 16], "fill": "#f7c3a9"}]),
-    layer("stripes", shape=[{"rect": [x, 246, 22, 640], "fill": "#ffdcc8"} for x in range(30, 800, 90)]),
-    layer("window", 90, 300, shape=[
-        {"rect": [0, 0, 230, 250], "radius": 24, "fill": "#bfe3ff", "stroke": OUTLINE, "width": 6},
-        {"circle": [160, 70, 30], "fill": "#fff0a6"},
-        {"path": "M 115 0 L 115 250 M 0 125 L 230 125", "stroke": OUTLINE, "width": 6},
-        {"path": "M -20 -10 Q 30 120 10 270 L -30 270 Z", "fill": "#ff9ec0", "stroke": OUTLINE, "width": 4},
-        {"path": "M 250 -10 Q 200 120 220 270 L 260 270 Z", "fill": "#ff9ec0", "stroke": OUTLINE, "width": 4}]),
-    layer("picture", 520, 320, shape=[
-        {"rect": [0, 0, 170, 130], "radius": 14, "fill": "#fff8ee", "stroke": OUTLINE, "width": 6},
-        {"path": "M 14 116 L 60 60 L 96 96 L 120 74 L 156 116 Z", "fill": "#a9dda6"},
-        {"circle": [126, 40, 16], "fill": "#ffd45c"}]),
-    layer("floor", shape=[{"rect": [0, 880, 800, 400], "fill": "#d9a77c"},
-                          {"rect": [0, 880, 800, 18], "fill": "#b98660"}] +
-                         [{"rect": [0, y, 800, 4], "fill": "#c8966d"} for y in (980, 1080, 1180)]),
-    layer("rug", shape=[{"ellipse": [420, 1090, 300, 95], "fill": "#b9a2e6", "stroke": OUTLINE, "width": 5},
-                        {"ellipse": [420, 1090, 220, 62], "fill": "#d3c2f4"}]),
-    layer("lamp", 680, 620, shape=[
-        {"rect": [-8, 0, 16, 270], "fill": "#c9a27a", "stroke": OUTLINE, "width": 3},
-        {"ellipse": [0, 270, 50, 14], "fill": "#c9a27a", "stroke": OUTLINE, "width": 4},
-        {"path": "M -60 0 L -36 -90 L 36 -90 L 60 0 Z", "fill": "#fff0a6", "stroke": OUTLINE, "width": 5}]),
-    layer("plant", 90, 800, shape=[
-        {"ellipse": [0, -70, 26, 60], "fill": "#7fd48a", "stroke": OUTLINE, "width": 4},
-        {"ellipse": [-40, -40, 22, 44], "fill": "#8fe09a", "stroke": OUTLINE, "width": 4},
-        {"ellipse": [40, -40, 22, 44], "fill": "#8fe09a", "stroke": OUTLINE, "width": 4},
-        {"path": "M -44 0 L 44 0 L 34 90 L -34 90 Z", "fill": "#ff9f7a", "stroke": OUTLINE, "width": 5}]),
-    # The screen base puts the pet at (467.85, 210.5) at scale 0.75 inside this holder.
-    layer("baby_container", -330, 120),
-    layer("dark", shape=[{"rect": [0, 0, 800, 1280], "fill": "#1b1640bb"}]),
-    layer("goto_MapScreen", 130, 1200, symbol="MapButton"),
-    layer("open_minigames", 670, 1200, symbol="GamesRoomButton"),
-])
+# The room's art is in care_rooms.py.
 S["baby_container_art"] = clip([])
 
 # --- stand-in art for screens still to come: their name, the pet and a way home ----------------
@@ -329,12 +255,9 @@ S["Reset"] = clip([
 
 # Empty holders are clips with no layers; a layer without a symbol is not allowed, so the
 # room's container gets a symbol of its own.
-for scr in ("RoomScreen", "PlaceholderScreen"):
+for scr in ("PlaceholderScreen",):
     for l in S[scr]["layers"]:
         if l["name"] == "baby_container":
             l["symbol"] = "baby_container_art"
 
-out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "shell.json")
-with open(out, "w") as f:
-    json.dump({"comment": "Written by tools/art/shell.py: edit that and run it.", "symbols": S}, f, indent=1)
-    f.write("\n")
+write("shell.json", "Written by tools/art/shell.py: edit that and run it.")

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class MainClass;
+class Shell;
 
 class GeneralProperties : public eng::Clip {
 public:
@@ -92,8 +92,15 @@ public:
         return name.find(tag) != std::string_view::npos;
     }
 
-    /// The application root, or null before it exists.
-    [[nodiscard]] static MainClass* root();
+    /// The application root as seen from here, or null before it exists.
+    [[nodiscard]] static Shell* root();
+
+    /// Plays a sound effect through the game's effect player (silent until one is installed).
+    static void playSound(const std::string& asset) {
+        if (soundPlayer) soundPlayer(asset);
+    }
+    /// The effect player; the sound service installs itself here (Sounds::reset).
+    static inline void (*soundPlayer)(const std::string& asset) = nullptr;
 
 protected:
     void onStart() final { init(); }

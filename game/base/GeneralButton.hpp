@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/shell/MainScreen.hpp"
+#include "game/base/MainScreen.hpp"
 
 namespace game {
 

@@ -1,6 +1,5 @@
-#include "game/shell/GeneralButton.hpp"
+#include "game/base/GeneralButton.hpp"
 
-#include "game/audio/Sounds.hpp"
 
 namespace game {
 
@@ -13,7 +12,7 @@ void GeneralButton::initScreen() {
 
 void GeneralButton::initGeneralButton() {
     stop();
-    on(eng::EventType::Tap, [](eng::Event&) { Sounds::playCustomSound("Tap"); });
+    on(eng::EventType::Tap, [](eng::Event&) { playSound("Tap"); });
 }
 
 }  // namespace game

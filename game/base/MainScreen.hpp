@@ -1,10 +1,10 @@
 #pragma once
 // The screen base: every screen, panel and shared button. Its common start places the character,
-// wires the controls found by name, shows the counters, runs the level check and saves.
+// wires the controls found by name, shows the counters, runs the level check and saves. The moves
+// themselves belong to the root's navigator; the operations here forward to it.
 #include <string>
 
-#include "engine/core/Signal.hpp"
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 namespace game {
 
@@ -22,12 +22,13 @@ public:
     virtual void gotoScreen(eng::DisplayObject* control);
     /// Moves to a label behind the transition, without a touch.
     virtual void gotoScreenLabel(const std::string& label);
-    /// Performs the move, at the middle of the transition.
+    /// Performs the move, at the middle of the transition. This object is destroyed at the end
+    /// of the tick, never while one of its own operations runs.
     virtual void changeScreen();
-    /// Removes every child, last first. Root panels override it to do nothing.
-    virtual void removeAllChildren();
     /// A touch on a "need" control: moves to that care screen unless it is the current one.
     void gotoNeed(eng::DisplayObject* control);
+    // removeAllChildren (every child, last first) is the display object's; root panels override
+    // it to keep their children.
 
     void initGotoScreenButtons();
     void initGeneralButtons();
@@ -42,14 +43,17 @@ public:
     void setBabyProperties();
     /// Opens an outside address (http, https and market links only).
     static void moreGames(const std::string& address);
-    void removeCheck();
+    /// Stops this object's per-frame work before it is left. The base has none: the care base
+    /// stops its tool check here.
+    virtual void removeCheck() {}
     /// Suspend writes back a screen's working copies here (the wardrobe's, the decoration's).
     virtual void onSuspend() {}
 
     /// The label this screen object was built for (the root's current label when it was made).
     [[nodiscard]] const std::string& label() const { return label_; }
 
-    // Fields the screens use.
+    // Fields the screens use. (The dragged tool of the care screens, `currentButton`, its rest
+    // `initialX`/`initialY` and `stepCounter`, are the care base's.)
     Baby* baby = nullptr;
     eng::DisplayObject* babyContainer = nullptr;
     double babyX = 0, babyY = 0, babyScale = 1, babyRotation = 0;
@@ -57,24 +61,9 @@ public:
     eng::Clip* transitionClip = nullptr;
     std::string target_framelabel;
     eng::DisplayObject* current_target = nullptr;
-    eng::DisplayObject* currentButton = nullptr;
-    double initialX = 0, initialY = 0;
-    int stepCounter = 0;
-
-protected:
-    /// Starts the transition with `listener`'s changeScreen waiting for its middle.
-    void startTransition(MainScreen& listener);
 
 private:
-    void placeBaby();
-    void onTick();
     std::string label_;
-    eng::DisplayObject* trackedButton_ = nullptr;
-    eng::Watch trackedWatch_;
-    eng::ConnectionId checkConnection_ = 0;
-    bool checking_ = false;
-    eng::ConnectionId midConnection_ = 0;
-    bool listening_ = false;
 };
 
 }  // namespace game

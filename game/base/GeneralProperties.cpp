@@ -1,7 +1,7 @@
-#include "game/shell/GeneralProperties.hpp"
+#include "game/base/GeneralProperties.hpp"
 
 #include "engine/core/Runtime.hpp"
-#include "game/shell/MainClass.hpp"
+#include "game/base/Shell.hpp"
 
 namespace game {
 
@@ -25,6 +25,6 @@ std::string GeneralProperties::field(std::string_view name, std::size_t i) {
     return i < f.size() ? f[i] : std::string{};
 }
 
-MainClass* GeneralProperties::root() { return MainClass::instance(); }
+Shell* GeneralProperties::root() { return Shell::current(); }
 
 }  // namespace game

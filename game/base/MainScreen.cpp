@@ -1,0 +1,177 @@
+#include "game/base/MainScreen.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/display/TextField.hpp"
+#include "engine/core/Runtime.hpp"
+#include "game/base/Shell.hpp"
+#include "game/state/Data.hpp"
+
+namespace game {
+
+namespace {
+
+/// Shortest decimal form of a number: 700 shows "700", 12.5 shows "12.5".
+std::string shortNumber(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, p) : std::string("0");
+}
+
+void setText(eng::DisplayObject* holder, std::string_view child, const std::string& text) {
+    if (!holder) return;
+    if (auto* t = dynamic_cast<eng::TextField*>(holder->find(child))) t->setText(text);
+}
+
+void showOverlay(std::string_view name) {
+    if (Shell* s = GeneralProperties::root())
+        if (auto* o = s->overlay(name)) o->setVisible(true);
+}
+
+}  // namespace
+
+MainScreen::MainScreen(std::string_view symbol, std::string name) : GeneralProperties(symbol, std::move(name)) {
+    if (Shell* r = root()) label_ = r->currentLabel();
+}
+
+MainScreen::~MainScreen() = default;
+
+void MainScreen::init() {
+    GeneralProperties::init();
+    initScreen();
+}
+
+void MainScreen::initScreen() {
+    gotoAndStop(1);
+    Shell* r = root();
+    transitionClip = r ? r->transition() : nullptr;
+    darkLayer = find("dark");
+    if (darkLayer) darkLayer->setVisible(false);
+    setBabyProperties();
+    babyContainer = find("baby_container");
+    if (babyContainer && r) r->placeCharacter(*this);
+    initGotoScreenButtons();
+    initGeneralButtons();
+    updateMoney();
+    updateLevel();
+}
+
+void MainScreen::initGotoScreenButtons() {
+    const eng::Watch self = watch();
+    for (auto* c : children()) {
+        const std::string& n = c->name();
+        if (hasTag(n, GO_TO_SCREEN)) {
+            if (auto* clip = dynamic_cast<eng::Clip*>(c)) clip->stop();
+            c->on(eng::EventType::Tap, [this, c](eng::Event&) { gotoScreen(c); }, self);
+        } else if (hasTag(n, NEED_TAG)) {
+            c->on(eng::EventType::Tap, [this, c](eng::Event&) { gotoNeed(c); }, self);
+        }
+    }
+}
+
+void MainScreen::initGeneralButtons() {
+    const eng::Watch self = watch();
+    if (auto* more = childByName(MORE_GAMES))
+        more->on(eng::EventType::Tap,
+                 [](eng::Event&) {
+                     playSound("Tap");
+                     showOverlay("ad_mc2");
+                 },
+                 self);
+    if (auto* fb = childByName(FACEBOOK))
+        fb->on(eng::EventType::Tap,
+               [](eng::Event&) {
+                   playSound("Tap");
+                   moreGames(Data::facebookLink);
+               },
+               self);
+    if (auto* shop = childByName("shop"))
+        shop->on(eng::EventType::Tap,
+                 [](eng::Event&) {
+                     playSound("PopIn");
+                     showOverlay("items_shop");
+                 },
+                 self);
+}
+
+void MainScreen::initHints() {
+    for (auto* c : children())
+        if (hasTag(c->name(), HINT_TAG)) {
+            c->setVisible(false);
+            if (auto* clip = dynamic_cast<eng::Clip*>(c)) clip->stop();
+        }
+}
+
+void MainScreen::playHint(eng::DisplayObject* hint) {
+    if (!hint) return;
+    hint->setVisible(true);
+    if (auto* clip = dynamic_cast<eng::Clip*>(hint)) clip->play();
+}
+
+void MainScreen::updateMoney() {
+    Shell* r = root();
+    if (!r) return;
+    setText(r->overlay(GLOBAL_MONEY), "money_text", shortNumber(Data::money));
+    setText(r->overlay(GLOBAL_DIAMONDS), "money_text", shortNumber(Data::diamonds));
+}
+
+void MainScreen::updateLevel() {
+    Shell* r = root();
+    if (Data::XP >= 1) {
+        Data::currentCharacterLevel += 1;
+        Data::XP -= 1;
+        if (r) {
+            if (Data::currentCharacterLevel == 3) showOverlay("rate_mc");
+            r->showLevelUp();
+        }
+    }
+    eng::DisplayObject* badge = r ? r->overlay(CHAR_LEVEL) : nullptr;
+    if (badge)
+        if (auto* mask = badge->find("lvl_mask")) mask->setScaleY(Data::XP);
+    Data::saveData();
+    setText(badge, "char_text", std::to_string(Data::currentCharacterLevel));
+}
+
+void MainScreen::noMoney() {
+    showOverlay("nomoney_panel");
+    if (Shell* r = root()) r->keepCharacter(*this);
+    Data::saveData();
+}
+
+void MainScreen::noDiamonds() {
+    showOverlay("nodiamonds_panel");
+    if (Shell* r = root()) r->keepCharacter(*this);
+    Data::saveData();
+}
+
+void MainScreen::setBabyProperties() {
+    // The label is the holder's: for a screen, the root's current label.
+    Shell* r = root();
+    const PetPlace p = r ? r->petPlace(r->currentLabel()) : PetPlace{};
+    babyX = p.x;
+    babyY = p.y;
+    babyScale = p.scale;
+    babyRotation = p.rotation;
+}
+
+void MainScreen::moreGames(const std::string& address) { eng::Runtime::get().openLink(address); }
+
+void MainScreen::gotoScreen(eng::DisplayObject* control) {
+    if (Shell* r = root()) r->gotoScreen(*this, control);
+}
+
+void MainScreen::gotoScreenLabel(const std::string& lbl) {
+    if (Shell* r = root()) r->gotoScreenLabel(*this, lbl);
+}
+
+void MainScreen::gotoNeed(eng::DisplayObject* control) {
+    if (Shell* r = root()) r->gotoNeed(*this, control);
+}
+
+void MainScreen::changeScreen() {
+    if (Shell* r = root()) r->changeScreen(*this);
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#include "game/match3/Map.hpp"
+
+#include "game/audio/Sounds.hpp"
+#include "game/care/CaringScreen.hpp"
+#include "game/base/Shell.hpp"
+#include "game/shell/Panels.hpp"
+#include "game/state/Data.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* OPEN_MATCH3 = "open_match3";
+constexpr const char* OPEN_COMING_SOON = "open_coming_soon";
+
+}  // namespace
+
+Map::Map() : MainScreen(MAP_SCREEN) {}
+
+void Map::initScreen() {
+    MainScreen::initScreen();
+    const eng::Watch self = watch();
+    auto wire = [&](const char* name, void (Map::*fn)()) {
+        if (auto* c = childByName(name)) {
+            c->setTouchChildren(false);
+            c->on(eng::EventType::Tap, [this, fn](eng::Event&) { (this->*fn)(); }, self);
+        }
+    };
+    if (Data::currentCharacterLevel < 1) {
+        show({OPEN_MATCH3, OPEN_COMING_SOON, "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_HOSPITAL"}, false);
+        pointAt(GYM_HINT);
+    } else if (Data::currentCharacterLevel == 1 && Data::XP <= 0.2) {
+        wire(OPEN_MATCH3, &Map::openMatch3);
+        show({OPEN_COMING_SOON, "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", "goto_HOSPITAL"}, false);
+        pointAt(MATCH3_HINT);
+    } else {
+        show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
+        wire(OPEN_MATCH3, &Map::openMatch3);
+        wire(OPEN_COMING_SOON, &Map::openComingSoon);
+        CaringScreen::hideTutorialHints();
+    }
+}
+
+void Map::show(std::initializer_list<const char*> names, bool visible) {
+    for (const char* n : names)
+        if (auto* c = childByName(n)) c->setVisible(visible);
+}
+
+void Map::pointAt(eng::Vec2 at) {
+    Tutorial* tut = CaringScreen::tutorial();
+    if (!tut || !tut->handHint) return;
+    tut->handHint->setPosition(at.x, at.y);
+    tut->handHint->setVisible(true);
+    tut->handHint->play();
+}
+
+void Map::openMatch3() {
+    Sounds::playCustomSound("PopIn");
+    Data::XP += MATCH3_XP;  // shown as a level rise at the next change of screen
+    if (Shell* r = root())
+        if (auto* boosters = r->overlay("booster_panel")) {
+            boosters->setVisible(true);
+            if (auto* holder = boosters->parent()) holder->bringToFront(boosters);
+        }
+    show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
+    if (Tutorial* tut = CaringScreen::tutorial()) CaringScreen::hideHint(tut->handHint);
+}
+
+void Map::openComingSoon() {
+    Sounds::playCustomSound("PopIn");
+    if (Shell* r = root())
+        if (auto* soon = r->overlay("coming_soon")) soon->setVisible(true);
+}
+
+void Map::gotoScreen(eng::DisplayObject* control) {
+    CaringScreen::hideTutorialHints();
+    MainScreen::gotoScreen(control);
+}
+
+void Map::gotoScreenLabel(const std::string& label) {
+    CaringScreen::hideTutorialHints();
+    MainScreen::gotoScreenLabel(label);
+}
+
+BoosterStandIn::BoosterStandIn() : RootPanel("BoosterStandIn") {}
+
+void BoosterStandIn::initScreen() {
+    MainScreen::initScreen();
+    for (const char* close : {"close", "close_ok"})
+        wire(close, [this] {
+            Sounds::playCustomSound("Tap");
+            hide();
+        });
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// The town map, label "MapScreen": the way to the gym, the hair salon, the mall, the vet, home
+// and the match-3 puzzle. What it offers follows the character level and experience:
+//  - level below 1 (the tutorial's last step): only the gym, with the hand hint on it;
+//  - level 1 with experience at most 0.2: only the puzzle, with the hand hint on it;
+//  - otherwise every place; the vet keeps the visibility its art gives it.
+// "open_match3" adds 0.3 experience on every press and opens the root's "booster_panel";
+// "open_coming_soon" opens the root's "coming_soon".
+// Art: "MapScreen" with goto_GYM, goto_HAIRSALON, goto_MALL, goto_HOSPITAL, goto_RoomScreen,
+// open_match3, open_coming_soon.
+#include "engine/core/Geometry.hpp"
+#include "game/base/MainScreen.hpp"
+#include "game/shell/Panels.hpp"
+
+
+namespace game {
+
+class Map : public MainScreen {
+public:
+    /// Experience added by every press on the puzzle.
+    static constexpr double MATCH3_XP = 0.3;
+    /// Where the hand hint points: at the gym in the tutorial, at the puzzle on level 1.
+    static constexpr eng::Vec2 GYM_HINT{188.1, 849.2};
+    static constexpr eng::Vec2 MATCH3_HINT{462.05, 333.4};
+
+    Map();
+    void initScreen() override;
+    /// Moves the hand hint off the screen before the screen base's move.
+    void gotoScreen(eng::DisplayObject* control) override;
+    void gotoScreenLabel(const std::string& label) override;
+
+    /// The puzzle: experience, the booster choice, every place shown, the hint gone.
+    void openMatch3();
+    /// The notice that more is coming.
+    void openComingSoon();
+
+private:
+    void show(std::initializer_list<const char*> names, bool visible);
+    void pointAt(eng::Vec2 at);
+};
+
+/// Stand-in for the booster choice until the puzzle comes: a notice with a close button.
+class BoosterStandIn : public RootPanel {
+public:
+    BoosterStandIn();
+    void initScreen() override;
+};
+
+}  // namespace game

@@ -1,0 +1,197 @@
+#include "game/shell/Navigator.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "game/audio/Sounds.hpp"
+#include "game/base/MainScreen.hpp"
+#include "game/pet/Baby.hpp"
+#include "game/pet/Needs.hpp"
+#include "game/shell/MainClass.hpp"
+#include "game/shell/ScreenRegistry.hpp"
+#include "game/state/Data.hpp"
+
+namespace game {
+
+Navigator::Navigator(MainClass& root, const ScreenRegistry& screens) : root_(root), screens_(screens) {}
+
+eng::Clip* Navigator::transition() const { return dynamic_cast<eng::Clip*>(root_.childByName("transition_clip")); }
+
+MainScreen* Navigator::current() const {
+    if (label_.empty()) return nullptr;
+    return dynamic_cast<MainScreen*>(root_.childAt(0));
+}
+
+MainScreen* Navigator::pendingMover() const { return pendingLife_.alive() ? pending_ : nullptr; }
+
+void Navigator::init() {
+    loadingScreen_ = root_.childByName("loading_screen");
+    if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_)) ls->gotoAndStop(1);
+    eng::Clip* t = transition();
+    if (!t) return;
+    t->gotoAndStop(1);  // it rests there again after its last frame (the art stops on frame 1)
+    // Touches go through it: a second touch while it covers restarts it.
+    t->setTouchEnabled(false);
+    t->setTouchChildren(false);
+    t->on(
+        eng::EventType::Signal,
+        [this](eng::Event& e) {
+            if (e.name == "MID_TRANSITION") onMiddle();
+        },
+        root_.watch());
+}
+
+void Navigator::playOpening() {
+    eng::Clip* t = transition();
+    if (!t) {
+        moveTo(GeneralProperties::TITLE_SCREEN);
+        return;
+    }
+    opening_ = true;
+    t->gotoAndPlay(2);
+}
+
+void Navigator::onMiddle() {
+    eng::Clip* t = transition();
+    if (t) t->play();  // it uncovers whatever happens here, even if its mover is gone
+    if (opening_) {
+        opening_ = false;
+        if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_)) ls->gotoAndStop(2);
+        eng::Runtime::get().tweens().delayedCall(
+            eng::Seconds{2}, [this] { moveTo(GeneralProperties::TITLE_SCREEN); }, root_.watch());
+        return;
+    }
+    MainScreen* mover = pendingMover();
+    pending_ = nullptr;
+    pendingLife_ = {};
+    if (mover) mover->changeScreen();
+}
+
+void Navigator::start(MainScreen& mover) {
+    // A label without a screen would leave an emptied screen behind: no move at all.
+    if (!screens_.has(mover.target_framelabel)) return;
+    eng::Clip* t = transition();
+    if (!t) {
+        mover.changeScreen();  // no transition art: move at once
+        return;
+    }
+    mover.transitionClip = t;
+    pending_ = &mover;
+    pendingLife_ = mover.watch();
+    t->gotoAndPlay(2);
+}
+
+void Navigator::gotoScreen(MainScreen& from, eng::DisplayObject* control) {
+    from.current_target = control;
+    from.target_framelabel = GeneralProperties::field(control->name(), 1);
+    eng::Runtime::get().tweens().killAll();
+    Sounds::playCustomSound("Tap");
+    start(from);
+}
+
+void Navigator::gotoScreenLabel(MainScreen& from, const std::string& label) {
+    from.target_framelabel = label;
+    eng::Runtime::get().tweens().killAll();
+    start(from);
+}
+
+void Navigator::gotoNeed(MainScreen& from, eng::DisplayObject* control) {
+    const std::string label = GeneralProperties::field(control->name(), 1);
+    // "need_name" and "needs_mask" carry the tag too but name no screen.
+    if (!screens_.has(label)) return;
+    MainScreen* screen = current();
+    if (!screen) return;  // the loading screen: the needs are not even loaded yet
+    // The screen already shown: nothing at all, not even the target of a move under way.
+    if (label == label_) return;
+    from.target_framelabel = label;
+    screen->target_framelabel = label;
+    if (!Needs::isSleeping && screen->baby) screen->baby->resumeChar();
+    eng::Runtime::get().tweens().killAll();
+    Sounds::playCustomSound("Tap");
+    // The screen being left performs the move, whoever was touched.
+    start(*screen);
+}
+
+void Navigator::changeScreen(MainScreen& leaving) {
+    Sounds::stopSnor();
+    MainScreen::updateMoney();
+    MainScreen::updateLevel();
+    leaving.removeCheck();
+    Data::saveData();
+    Baby* baby = leaving.baby;
+    if (leaving.babyContainer && baby && baby->parent()) {
+        baby->initCategories();
+        if (baby->heartsAnim) baby->heartsAnim->gotoAndStop(1);
+        Data::setGlobalBaby(baby);
+        Data::holdBaby(baby->removeFromParent());
+    }
+    if (pending_ == &leaving) {
+        pending_ = nullptr;
+        pendingLife_ = {};
+    }
+    const std::string next = leaving.target_framelabel;
+    leaving.removeAllChildren();
+    moveTo(next);
+}
+
+void Navigator::moveTo(const std::string& requested) {
+    // "Load" passes at once to "Reset", which brings the mini-game back behind a transition.
+    const std::string label =
+        requested == GeneralProperties::LOAD_GAME ? std::string(GeneralProperties::RESET_GAME) : requested;
+    const ScreenRow* row = screens_.find(label);
+    if (!row) return;  // no such screen: stay where we are
+
+    // The old screen leaves the tree now and is destroyed at the end of the tick; the character
+    // outlives it.
+    eng::DisplayObject* old = label_.empty() ? loadingScreen_ : root_.childAt(0);
+    if (old && old->parent() == &root_) {
+        if (Baby* b = Data::global_baby(); b && old->contains(b)) Data::holdBaby(b->removeFromParent());
+        eng::Runtime::get().destroyLater(root_.removeChild(old));
+    }
+    loadingScreen_ = nullptr;
+
+    label_ = label;
+    if (row->minigame) Data::currentMinigameNR = row->minigame;
+    std::unique_ptr<MainScreen> screen = screens_.build(label);
+    screen->setName(label);  // the screen's node is known by its label: "root/FOOD/..."
+    root_.addChildAt(std::move(screen), 0);  // placing it runs its common start
+    root_.arrive(label);
+}
+
+void Navigator::placeCharacter(MainScreen& screen) {
+    if (!screen.babyContainer) return;
+    Baby* baby = Data::global_baby();
+    std::unique_ptr<eng::DisplayObject> owned = Data::takeBaby();
+    if (!owned && baby) owned = baby->removeFromParent();
+    if (!owned) {
+        owned = eng::Runtime::get().library().create("Baby");
+        baby = dynamic_cast<Baby*>(owned.get());
+        if (!baby) return;  // the art has no character
+        Data::setGlobalBaby(baby);
+        // This screen is still starting, so its holder is not on the stage yet: start the new pet
+        // on the root first, or its own set-up would undo the pose given below.
+        if (root_.stage()) {
+            root_.addChild(std::move(owned));
+            owned = baby->removeFromParent();
+        }
+    }
+    screen.baby = baby;
+    baby->setPosition(screen.babyX, screen.babyY);
+    baby->setRotation(screen.babyRotation);
+    baby->setScale(screen.babyScale);
+    screen.babyContainer->addChild(std::move(owned));
+    if (Needs::isSleeping) {
+        baby->pauseChar();
+        baby->playFromLabel(Baby::SLEEP_ANIM);
+        if (baby->charHead) baby->charHead->gotoAndStop(Baby::SLEEPING_FACE_FRAME);
+        if (screen.darkLayer) {
+            screen.darkLayer->setVisible(true);
+            baby->setVisible(false);
+            Sounds::startSnor();
+        } else {
+            baby->setVisible(true);
+        }
+    } else {
+        baby->setVisible(true);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+// The first run's scripts in tests/scenario/scripts, played by the real game binary headless.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Run.hpp"
+
+using namespace testing_support;
+
+namespace {
+
+std::filesystem::path script(const char* name) {
+    return std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / name;
+}
+
+/// Plays a committed script on `dataDir`, then dumps the game; returns the dump.
+nlohmann::json play(const TempDir& dataDir, const char* name, const std::string& more = "") {
+    const std::filesystem::path dump = dataDir.path() / "end.json";
+    const auto text = readFile(script(name)) + more + "dump " + dump.string() + "\n";
+    const auto file = dataDir.write("script.txt", text);
+    RunResult r = runBurrow("--headless --seed 4 --data-dir '" + dataDir.path().string() + "' --script '" +
+                            file.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    return nlohmann::json::parse(readFile(dump), nullptr, false);
+}
+
+/// A node of the dumped display tree by its path of names below the stage.
+const nlohmann::json* node(const nlohmann::json& dump, std::initializer_list<const char*> path) {
+    const nlohmann::json* at = &dump["tree"];
+    for (const char* name : path) {
+        const nlohmann::json* next = nullptr;
+        for (const auto& c : (*at)["children"])
+            if (c["name"] == name) next = &c;
+        if (!next) return nullptr;
+        at = next;
+    }
+    return at;
+}
+
+}  // namespace
+
+TEST(FirstRun, TheRoomStepPetsTheBunnyAndLeadsToTheKitchen) {
+    TempDir dir;
+    const auto dump = play(dir, "first_run_room.txt");
+    EXPECT_EQ(dump["screen"], "FOOD");
+    EXPECT_EQ(dump["needs"]["happinessValue"], 1.0);
+    EXPECT_NEAR(dump["data"]["XP"].get<double>(), 0.2, 1e-12);
+    EXPECT_EQ(dump["data"]["currentCharacterLevel"], 0);
+}
+
+TEST(FirstRun, LeftOnTheKitchenTheNextStartPointsAtTheHungerIndicator) {
+    TempDir dir;
+    play(dir, "first_run_room.txt", "suspend\nquit\n");
+    const auto dump = play(dir, "first_run_resume.txt");
+    EXPECT_EQ(dump["screen"], "RoomScreen");
+    EXPECT_EQ(dump["data"]["currentScreen"], "FOOD");
+    const auto* hunger = node(dump, {"root", "hunger"});
+    const auto* hand = node(dump, {"root", "tutorial", "hint"});
+    const auto* stroke = node(dump, {"root", "tutorial", "pet"});
+    ASSERT_TRUE(hunger && hand && stroke);
+    EXPECT_TRUE((*hunger)["visible"].get<bool>());
+    EXPECT_FALSE(node(dump, {"root", "happiness"})->at("visible").get<bool>());
+    // The hand stands just under the indicator and plays; the stroking hand rests off the screen.
+    EXPECT_GT((*hand)["x"].get<double>(), (*hunger)["x"].get<double>());
+    EXPECT_LT((*hand)["x"].get<double>(), (*hunger)["x"].get<double>() + 100);
+    EXPECT_LT((*hand)["y"].get<double>(), 250);
+    EXPECT_GT((*hand)["frame"].get<int>(), 1);
+    EXPECT_EQ((*stroke)["x"], -500);
+}
+
+TEST(FirstRun, LeftOnTheMapTheLastStepGoesOnThroughTheMapToTheGym) {
+    TempDir dir;
+    dir.write("pomvela.json", R"({"currentCharacterLevel": 0, "XP": 0.9, "currentScreen": "MapScreen"})");
+    const auto dump = play(dir, "first_run_map.txt");
+    EXPECT_EQ(dump["screen"], "GYM");
+}

@@ -1,0 +1,293 @@
+// The room and its first-run tutorial, and the town map, through the real input dispatch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/care/CaringScreen.hpp"
+#include "game/pet/Baby.hpp"
+#include "game/pet/BaseNeed.hpp"
+#include "game/pet/Needs.hpp"
+#include "game/shell/Panels.hpp"
+#include "game/state/Data.hpp"
+#include "support/GameRun.hpp"
+
+using namespace testing_support;
+using game::CaringScreen;
+using game::Data;
+using game::Needs;
+
+namespace {
+
+/// A game whose main store already holds `mainStore` (a JSON object) before it starts.
+struct Saved {
+    explicit Saved(const std::string& mainStore = "{}") {
+        dir.write("pomvela.json", mainStore);
+        g = std::make_unique<GameRun>(dir.path());
+    }
+    GameRun& run() { return *g; }
+    TempDir dir;
+    std::unique_ptr<GameRun> g;
+};
+
+bool shown(const eng::DisplayObject* o) { return o && o->visibleOnStage(); }
+
+bool soundPlayed(GameRun& g, const std::string& asset) {
+    const auto recent = g.rt->sound().recent();
+    return std::find(recent.begin(), recent.end(), asset) != recent.end();
+}
+
+game::Tutorial& tutorial() { return *CaringScreen::tutorial(); }
+
+/// The hand hint stands under `target` (under its middle when `centred`), its fingertip on it,
+/// and plays.
+void expectHandOver(const eng::DisplayObject* target, const char* what, bool centred = true) {
+    ASSERT_NE(target, nullptr) << what;
+    eng::Clip* hand = tutorial().handHint;
+    const eng::Rect b = target->bounds(hand->parent());
+    if (centred) {
+        EXPECT_NEAR(hand->x(), b.centre().x, 1e-6) << what;
+    }
+    EXPECT_TRUE(b.contains({hand->x(), hand->y() - 50})) << what << ": the fingertip is on it";
+    EXPECT_TRUE(hand->playing()) << what;
+}
+
+void expectHandAway() {
+    EXPECT_EQ(tutorial().handHint->x(), -500);
+    EXPECT_FALSE(tutorial().handHint->playing());
+}
+
+int visibleIndicators() {
+    int n = 0;
+    for (auto* ui : {Needs::happinessUI, Needs::poopUI, Needs::energyUI, Needs::hungerUI}) n += ui && ui->visible();
+    return n;
+}
+
+}  // namespace
+
+TEST(RoomTutorial, ANewPetIsPettedOnceAndTheHungerIndicatorIsPointedAt) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom(true);
+    game::Baby* baby = Data::global_baby();
+    ASSERT_NE(baby, nullptr);
+    // The room step: only happiness, the pet hint over the pet, no way out, a still pet.
+    EXPECT_TRUE(shown(Needs::happinessUI));
+    EXPECT_EQ(visibleIndicators(), 1);
+    EXPECT_FALSE(shown(g.rt->stage().findPath("root/RoomScreen/goto_MapScreen")));
+    EXPECT_FALSE(shown(g.rt->stage().findPath("root/RoomScreen/open_minigames")));
+    EXPECT_TRUE(tutorial().petHint->playing());
+    EXPECT_TRUE(baby->bounds(nullptr).contains({tutorial().petHint->x(), tutorial().petHint->y()}));
+    EXPECT_FALSE(baby->tapReactionsArmed());
+    EXPECT_TRUE(baby->pressHandlerArmed());
+
+    // One press on the pet is the whole step.
+    ASSERT_EQ(g.play("press bpart_chest_2\nrelease\nticks 2\n"), 0) << g.lastError;
+    EXPECT_EQ(Needs::happinessValue, 1);
+    EXPECT_NEAR(Data::XP, 0.2, 1e-12);
+    EXPECT_TRUE(soundPlayed(g, "Sparkle"));
+    EXPECT_TRUE(dynamic_cast<eng::Clip*>(g.root().overlay("stelutze"))->playing());
+    EXPECT_FALSE(tutorial().petHint->playing());
+    EXPECT_TRUE(shown(Needs::hungerUI));
+    expectHandOver(Needs::hungerUI, "hunger");
+
+    // A second press adds nothing: the step is over.
+    ASSERT_EQ(g.play("press bpart_chest_2\nrelease\nticks 2\n"), 0) << g.lastError;
+    EXPECT_NEAR(Data::XP, 0.2, 1e-12);
+
+    // The hunger indicator leads on, through the hand hint lying over it.
+    ASSERT_EQ(g.play("tap need_FOOD\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "FOOD");
+    expectHandAway();
+}
+
+TEST(RoomTutorial, TheRoomResumesTheTutorialWhereASuspensionLeftIt) {
+    struct Case {
+        const char* left;                     // currentScreen at the last suspension
+        game::BaseNeed** pointedNeed;         // the indicator shown with the hand hint, if any
+        const char* movesTo;                  // the screen it switches to at once, if any
+    };
+    const Case cases[] = {
+        {"FOOD", &Needs::hungerUI, nullptr},  {"BATHMENU", &Needs::poopUI, nullptr},
+        {"BED", &Needs::energyUI, nullptr},   {"BATH", nullptr, "BATH"},
+        {"TEETH", nullptr, "TEETH"},          {"HAIRSALON", nullptr, "HAIRSALON"},
+        {"GYM", nullptr, "GYM"},              {"DRESSUP", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        Saved s(std::string(R"({"currentCharacterLevel": 0, "currentScreen": ")") + c.left + "\"}");
+        GameRun& g = s.run();
+        g.toRoom(true);
+        if (c.movesTo) {
+            EXPECT_EQ(g.label(), c.movesTo) << c.left;
+            continue;
+        }
+        EXPECT_EQ(g.label(), "RoomScreen") << c.left;
+        EXPECT_FALSE(tutorial().petHint->playing()) << c.left << ": not the room step";
+        if (c.pointedNeed) {
+            EXPECT_EQ(visibleIndicators(), 1) << c.left;
+            EXPECT_TRUE(shown(*c.pointedNeed)) << c.left;
+            expectHandOver(*c.pointedNeed, c.left);
+        } else {
+            EXPECT_EQ(visibleIndicators(), 0) << c.left;
+            expectHandAway();
+        }
+    }
+}
+
+TEST(RoomTutorial, LeftOnTheMapTheRoomPointsAtTheMapSoTheTutorialCanEnd) {
+    Saved s(R"({"currentCharacterLevel": 0, "currentScreen": "MapScreen"})");
+    GameRun& g = s.run();
+    g.toRoom(true);
+    auto* map = g.rt->stage().findPath("root/RoomScreen/goto_MapScreen");
+    EXPECT_TRUE(shown(map));
+    expectHandOver(map, "map button");
+    ASSERT_EQ(g.play("tap RoomScreen/goto_MapScreen\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "MapScreen");
+}
+
+TEST(RoomTutorial, SuspendedOnTheFeedingScreenTheNextStartShowsTheHungerHint) {
+    TempDir dir;
+    {
+        GameRun g(dir.path());
+        g.toRoom(true);
+        ASSERT_EQ(g.play("press bpart_chest_2\nrelease\nticks 2\ntap need_FOOD\nwait 1\nsuspend\n"), 0) << g.lastError;
+        EXPECT_EQ(Data::currentScreen, "FOOD");
+    }
+    GameRun g(dir.path());
+    g.toRoom(true);
+    EXPECT_EQ(g.label(), "RoomScreen");
+    EXPECT_EQ(Data::currentCharacterLevel, 0);
+    EXPECT_FALSE(tutorial().petHint->playing());
+    EXPECT_TRUE(shown(Needs::hungerUI));
+    expectHandOver(Needs::hungerUI, "hunger after a restart");
+}
+
+TEST(Room, OutsideTheTutorialAllIndicatorsShowAndBothToysAndTheButtonOpenTheGames) {
+    for (const char* opener : {"RoomScreen/room/category_4", "open_minigames"}) {
+        TempDir dir;
+        GameRun g(dir.path());
+        g.toRoom();
+        EXPECT_EQ(visibleIndicators(), 4);
+        EXPECT_TRUE(shown(g.rt->stage().findPath("root/RoomScreen/goto_MapScreen")));
+        EXPECT_FALSE(tutorial().petHint->playing());
+        ASSERT_EQ(g.play(std::string("tap ") + opener + "\n"), 0) << g.lastError;
+        EXPECT_TRUE(soundPlayed(g, "PopIn")) << opener;
+        // Until the games come, a friendly notice says they are on their way.
+        EXPECT_TRUE(shown(g.root().overlay("coming_soon"))) << opener;
+        ASSERT_EQ(g.play("tap coming_soon/close\n"), 0) << g.lastError;
+        EXPECT_FALSE(shown(g.root().overlay("coming_soon")));
+    }
+}
+
+TEST(Room, EveryRoomPlaceShowsItsChosenItem) {
+    Saved s(R"({"currentCharacterLevel": 1, "decoPositionArray": [[0], [0, 2, 3, 4, 1, 3], [0, 1, 1, 1, 1, 1, 1],
+                 [0, 1, 1, 1, 1, 1], [0, 1, 1, 1, 1]]})");
+    GameRun& g = s.run();
+    g.toRoom();
+    const int expected[] = {0, 2, 3, 4, 1, 3};
+    for (int n = 1; n <= 5; ++n) {
+        auto* c = dynamic_cast<eng::Clip*>(g.rt->stage().findPath("root/RoomScreen/room/category_" + std::to_string(n)));
+        ASSERT_NE(c, nullptr) << n;
+        EXPECT_EQ(c->currentFrame(), expected[n]) << "place " << n;
+        EXPECT_EQ(c->totalFrames(), 4) << "place " << n;
+    }
+}
+
+// --- the town map -----------------------------------------------------------------------------
+
+namespace {
+
+const char* const kPlaces[] = {"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen",
+                               "goto_HOSPITAL", "open_coming_soon"};
+
+/// The map's places that show, in the order of kPlaces.
+std::vector<std::string> shownPlaces(GameRun& g) {
+    std::vector<std::string> out;
+    for (const char* p : kPlaces)
+        if (shown(g.rt->stage().findPath(std::string("root/MapScreen/") + p))) out.push_back(p);
+    return out;
+}
+
+void toMap(GameRun& g) {
+    g.toTitle();
+    g.root().currentScreen()->gotoScreenLabel("MapScreen");
+    g.play("wait 1\n");
+    ASSERT_EQ(g.label(), "MapScreen");
+}
+
+}  // namespace
+
+TEST(Map, WhatTheMapOffersFollowsTheLevelAndTheExperience) {
+    using Places = std::vector<std::string>;
+    const Places all = {"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_HOSPITAL",
+                        "open_coming_soon"};
+    struct Case {
+        int level;
+        double xp;
+        Places places;
+        const char* pointedAt;  // the place the hand hint points at, if any
+    };
+    const Case cases[] = {
+        {0, 0.9, {"goto_GYM"}, "goto_GYM"},
+        {1, 0.0, {"open_match3"}, "open_match3"},
+        {1, 0.2, {"open_match3"}, "open_match3"},
+        {1, 0.21, all, nullptr},
+        {2, 0.1, all, nullptr},
+    };
+    for (const auto& c : cases) {
+        Saved s("{\"currentCharacterLevel\": " + std::to_string(c.level) + ", \"XP\": " + std::to_string(c.xp) + "}");
+        GameRun& g = s.run();
+        toMap(g);
+        EXPECT_EQ(shownPlaces(g), c.places) << "level " << c.level << ", XP " << c.xp;
+        if (c.pointedAt) {
+            expectHandOver(g.rt->stage().findPath(std::string("root/MapScreen/") + c.pointedAt), c.pointedAt, false);
+            const eng::Vec2 at = c.level < 1 ? eng::Vec2{188.1, 849.2} : eng::Vec2{462.05, 333.4};
+            EXPECT_EQ(tutorial().handHint->x(), at.x);
+            EXPECT_EQ(tutorial().handHint->y(), at.y);
+        } else {
+            expectHandAway();
+        }
+    }
+}
+
+TEST(Map, ThePuzzleAddsExperienceOnEveryPressAndOpensTheBoosterChoice) {
+    Saved s(R"({"currentCharacterLevel": 1, "XP": 0.1})");
+    GameRun& g = s.run();
+    toMap(g);
+    ASSERT_EQ(g.play("tap open_match3\n"), 0) << g.lastError;
+    EXPECT_TRUE(shown(g.root().overlay("booster_panel")));
+    expectHandAway();
+    // Every place shows now but the notice, which keeps the level-one set-up.
+    EXPECT_EQ(shownPlaces(g), (std::vector<std::string>{"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON",
+                                                        "goto_RoomScreen"}));
+    ASSERT_EQ(g.play("tap booster_panel/close\ntap open_match3\ntap booster_panel/close_ok\ntap open_match3\n"), 0)
+        << g.lastError;
+    EXPECT_NEAR(Data::XP, 1.0, 1e-12);
+    EXPECT_EQ(Data::currentCharacterLevel, 1) << "the level rises at the next change of screen";
+    ASSERT_EQ(g.play("tap booster_panel/close\ntap goto_GYM\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "GYM");
+    EXPECT_EQ(Data::currentCharacterLevel, 2);
+}
+
+TEST(Map, TheNoticeTheVetAndTheWayBack) {
+    Saved s(R"({"currentCharacterLevel": 3, "XP": 0.5})");
+    GameRun& g = s.run();
+    toMap(g);
+    ASSERT_EQ(g.play("tap open_coming_soon\n"), 0) << g.lastError;
+    EXPECT_TRUE(shown(g.root().overlay("coming_soon")));
+    ASSERT_EQ(g.play("tap coming_soon/close\ntap goto_HOSPITAL\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "HOSPITAL");
+    EXPECT_TRUE(g.rt->stage().findPath("root/HOSPITAL/baby_container")->contains(Data::global_baby()));
+    ASSERT_EQ(g.play("tap HOSPITAL/goto_MapScreen\nwait 1\ntap goto_RoomScreen\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "RoomScreen");
+}
+
+TEST(Map, LeavingTheTutorialMapPutsTheHandAway) {
+    Saved s(R"({"currentCharacterLevel": 0})");
+    GameRun& g = s.run();
+    toMap(g);
+    EXPECT_TRUE(tutorial().handHint->playing());
+    ASSERT_EQ(g.play("tap goto_GYM\n"), 0) << g.lastError;
+    expectHandAway();
+    g.play("wait 1\n");
+    EXPECT_EQ(g.label(), "GYM");
+}

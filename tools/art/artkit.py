@@ -1,0 +1,85 @@
+"""Small helpers shared by the scene generators of this folder: texts, layers, clips, chunky
+buttons, panel cards and the four-item holders of furnishing places. Every generator fills the
+dict S with its symbols and writes it with write()."""
+import json
+import os
+
+OUTLINE = "#5b4a6b"   # the one outline colour of the rooms, panels and buttons
+S = {}
+
+
+def text(t, size, color="#5b4a6b", w=400, h=None, align="center", bold=True, outline=0, oc="#ffffff"):
+    d = {"text": t, "size": size, "color": color, "align": align, "bold": bold, "width": w,
+         "height": h or int(size * 1.5)}
+    if outline:
+        d["outline"] = outline
+        d["outline_color"] = oc
+    return d
+
+
+def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
+    d = {"name": name}
+    if symbol:
+        d["symbol"] = symbol
+    if shape is not None:
+        d["shape"] = shape
+    if txt is not None:
+        d["text"] = txt
+    key = {"frame": kw.pop("frame", 1), "x": x, "y": y}
+    key.update(kw)
+    d["keys"] = [key]
+    return d
+
+
+def clip(layers, **kw):
+    d = {"type": "clip", "layers": layers}
+    d.update(kw)
+    return d
+
+
+def button(name, label, w=260, h=96, fill="#7fd48a", dark="#4f9f5b", size=40):
+    """A rounded, chunky button centred on its origin: easy for small fingers."""
+    S[name] = clip([
+        layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": h / 2, "fill": dark}]),
+        layer("face", shape=[{"rect": [-w / 2, -h / 2, w, h], "radius": h / 2, "fill": fill,
+                              "stroke": OUTLINE, "width": 4},
+                             {"rect": [-w / 2 + 18, -h / 2 + 10, w - 36, h / 3], "radius": h / 6,
+                              "fill": "#ffffff55"}]),
+        layer("label", -w / 2, -size * 0.75, txt=text(label, size, "#ffffff", w, int(size * 1.5),
+                                                     outline=4, oc=dark)),
+    ])
+    return name
+
+
+def round_close(name="CloseButton"):
+    S[name] = clip([
+        # A finger-sized touch area (120 across) around the drawn cross.
+        layer("disc", shape=[{"circle": [0, 0, 60], "fill": "#00000000"},
+                             {"circle": [0, 0, 38], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 4},
+                             {"path": "M -13 -13 L 13 13 M 13 -13 L -13 13", "stroke": "#ffffff", "width": 9}]),
+    ])
+    return name
+
+
+def card(w, h, fill="#fff8ee", band="#ffc9d6"):
+    return [{"rect": [-w / 2, -h / 2 + 10, w, h], "radius": 48, "fill": "#00000022"},
+            {"rect": [-w / 2, -h / 2, w, h], "radius": 48, "fill": fill, "stroke": OUTLINE, "width": 5},
+            {"rect": [-w / 2 + 24, -h / 2 + 22, w - 48, 100], "radius": 32, "fill": band}]
+
+
+def holder(name, items, x=0, y=0):
+    """A furnishing place: a clip with one frame per item (each a list of shape items drawn in
+    the holder's own coordinates) and a stop on every frame, so code shows item n with
+    gotoAndStop(n)."""
+    n = len(items)
+    S[name] = clip([{"name": "item", "shape": shape, "from": i + 1, "to": i + 1,
+                     "keys": [{"frame": i + 1}]} for i, shape in enumerate(items)],
+                   frames=n, actions={str(i + 1): "stop" for i in range(n)})
+    return name
+
+
+def write(filename, comment):
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes", filename)
+    with open(out, "w") as f:
+        json.dump({"comment": comment, "symbols": S}, f, indent=1)
+        f.write("\n")
