@@ -95,8 +95,8 @@ void Bath::initToys() {
         eng::EventType::Tap,
         [toys](eng::Event&) {
             Sounds::playCustomSound("Sparkle");
-            // From the last toy back to the first.
-            toys->gotoAndStop(toys->currentFrame() <= 1 ? toys->totalFrames() : toys->currentFrame() - 1);
+            // The next toy; after the last comes the first again.
+            toys->gotoAndStop(toys->currentFrame() >= toys->totalFrames() ? 1 : toys->currentFrame() + 1);
         },
         watch());
     wobbleToys();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/state/Data.hpp"
@@ -21,6 +22,17 @@ StepRules salonRules() {
 
 /// The worn hairstyle is the item of wardrobe category 4.
 constexpr std::size_t HAIR_CATEGORY = 4;
+
+/// A card that was picked gives a little squash under the finger.
+void squash(eng::DisplayObject& card) {
+    auto& tw = eng::Runtime::get().tweens();
+    tw.killTweensOf(card);
+    card.setScale(0.85);
+    eng::TweenVars back;
+    back.to = {{"scaleX", 1}, {"scaleY", 1}};
+    back.ease = eng::Ease{eng::EaseKind::BackOut};
+    tw.to(card, eng::Seconds{0.25}, std::move(back));
+}
 
 /// The hairstyle number of a chooser button ("hair_7" is 7), or 0.
 int hairNumber(std::string_view name) {
@@ -84,7 +96,13 @@ void HairSalon::armHairButtons() {
         const int n = hasTag(c->name(), "hair") ? hairNumber(c->name()) : 0;
         if (n <= 0) continue;
         c->offAll(eng::EventType::Tap);
-        c->on(eng::EventType::Tap, [this, n](eng::Event&) { pickHairstyle(n); }, watch());
+        c->on(
+            eng::EventType::Tap,
+            [this, n, c](eng::Event&) {
+                pickHairstyle(n);
+                squash(*c);
+            },
+            watch());
     }
 }
 

@@ -551,3 +551,32 @@ TEST(FirstRunWash, TheTeethTheBathAndTheHairWashPlayedThroughTapsAndDrags) {
     EXPECT_EQ(Data::currentCharacterLevel, 0);
     EXPECT_EQ(Data::itemsPositionArray[4], 3);
 }
+
+namespace {
+
+TEST_F(CareSteps, ATapOnTheToysSparklesAndShowsTheNextToyAroundAndRound) {
+    go("BATH");
+    auto* toys = dynamic_cast<eng::Clip*>(child("toys"));
+    ASSERT_NE(toys, nullptr);
+    const int n = toys->totalFrames();
+    ASSERT_GE(n, 2);
+    std::vector<int> seen{toys->currentFrame()};
+    for (int i = 0; i < n; ++i) {
+        play("tap toys\n");
+        EXPECT_EQ(g->rt->sound().recent().back(), "Sparkle");
+        seen.push_back(toys->currentFrame());
+    }
+    std::vector<int> expected{1};
+    for (int f = 2; f <= n; ++f) expected.push_back(f);
+    expected.push_back(1);
+    EXPECT_EQ(seen, expected);
+    // They wobble by themselves every few seconds.
+    double narrowest = 1;
+    for (int t = 0; t < 4 * 60; ++t) {
+        g->ticks(1);
+        narrowest = std::min(narrowest, toys->scaleX());
+    }
+    EXPECT_NEAR(narrowest, 0.95, 1e-3);
+}
+
+}  // namespace
