@@ -15,6 +15,7 @@ StepRules salonRules() {
     StepRules r;
     r.pressKeepsWobbling = true;
     r.washing = false;
+    r.startOnPress = true;
     r.lateLoop = "HairDryer";
     r.showerDrops = true;
     return r;
@@ -78,7 +79,7 @@ void HairSalon::initCaring() {
         chooser->setVisible(true);
         const eng::Watch self = watch();
         auto wire = [&](const char* name, std::function<void()> fn) {
-            if (auto* c = chooser->find(name)) c->on(eng::EventType::Tap, [fn](eng::Event&) { fn(); }, self);
+            if (auto* c = chooser->find(name)) c->on(eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, self);
         };
         wire(LEFT_TAG, [this] { turnPage(false); });
         wire(RIGHT_TAG, [this] { turnPage(true); });

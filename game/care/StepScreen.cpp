@@ -86,7 +86,7 @@ void StepScreen::stopTicking() {
 
 void StepScreen::listenRelease(std::function<void()> fn) {
     stopListeningRelease();
-    releaseId_ = eng::Runtime::get().stage().on(eng::EventType::Release, [fn](eng::Event&) { fn(); }, watch());
+    releaseId_ = eng::Runtime::get().stage().on(eng::EventType::Release, [fn = std::move(fn)](eng::Event&) { fn(); }, watch());
 }
 
 void StepScreen::stopListeningRelease() {
@@ -97,7 +97,7 @@ void StepScreen::stopListeningRelease() {
 void StepScreen::armPress(eng::DisplayObject* tool, std::function<void()> fn) {
     if (!tool) return;
     disarmPress(tool);
-    presses_.push_back({tool, tool->on(eng::EventType::Press, [fn](eng::Event&) { fn(); }, watch())});
+    presses_.push_back({tool, tool->on(eng::EventType::Press, [fn = std::move(fn)](eng::Event&) { fn(); }, watch())});
 }
 
 void StepScreen::disarmPress(eng::DisplayObject* tool) {
@@ -283,8 +283,7 @@ void StepScreen::updateSponge() {
 }
 
 void StepScreen::offerDragTool(eng::Clip* tool) {
-    // The salon remembers the start when the tool is pressed instead.
-    offer(tool, rules_.washing);
+    offer(tool, !rules_.startOnPress);
     stepItem_ = item(stepCounter);
     previousItem_ = item(stepCounter - 1);
     if (stepItem_) stepItem_->setVisible(true);
@@ -303,7 +302,7 @@ void StepScreen::updateShower() {
         return;
     }
     armPress(shower, [this] { onShowerButton(); });
-    offer(shower, rules_.washing);
+    offer(shower, !rules_.startOnPress);
     stepItem_ = item(stepCounter);
     previousItem_ = nullptr;
     if (stepItem_) stepItem_->setVisible(true);
@@ -315,10 +314,9 @@ void StepScreen::updateShower() {
 void StepScreen::startWashing(bool rinsing) {
     auto* tool = dynamic_cast<eng::Clip*>(currentButton);
     if (!tool) return;
-    if (rules_.washing) {
-        stopButton(tool);
-    } else {
-        tweens().killTweensOf(*tool);  // the salon leaves the scale where the wobble had it
+    if (rules_.washing) stopButton(tool);
+    else tweens().killTweensOf(*tool);  // the scale stays where the wobble had it
+    if (rules_.startOnPress) {
         initialX = tool->x();
         initialY = tool->y();
     }
@@ -575,10 +573,6 @@ void StepScreen::offerTutorialButton(std::string_view name) {
         },
         watch());
     showHandHint(button);
-}
-
-void StepScreen::pointAt(std::string_view name) {
-    if (auto* button = childByName(name)) showHandHint(button);
 }
 
 void StepScreen::celebrate() {

@@ -38,8 +38,11 @@ struct StepRules {
     /// A press tool wobbles on while its animation plays, and no Sparkle sounds at its end.
     bool pressKeepsWobbling = false;
     /// Washing plays "HeadWashing" on the character and item n while held, and pauses the
-    /// character again when it stops; a finished drag or rinse sounds Sparkle.
+    /// character again when it stops; a finished drag or rinse sounds Sparkle; the wobble's
+    /// squeeze is undone when the tool is pressed.
     bool washing = true;
+    /// A drag tool's start is where it is pressed, not where it was offered.
+    bool startOnPress = false;
     /// The loop sound of the drag tool from step 5 on ("Towel" in the bath).
     const char* lateLoop = "Towel";
     /// Water drops ("remove_shower") come with each rinse and go with the lather and the drying.
@@ -103,8 +106,6 @@ protected:
     [[nodiscard]] eng::Clip* clipNamed(std::string_view n) const;
     /// Shows `button` and makes its tap add 0.1 experience (the tutorial's end buttons).
     void offerTutorialButton(std::string_view button);
-    /// The tutorial's end of an activity: the hand hint over `button`.
-    void pointAt(std::string_view button);
     /// The character plays its applause and the star burst plays.
     void celebrate();
     /// Starts a loop sound as the current effect, and keeps its channel to stop it on leaving.
@@ -121,7 +122,7 @@ protected:
     void setProgress(double p);
     void hideBar();
     void showBar();
-    /// The step's tool is offered: shown, its start remembered (unless `keepStart`), wobbling.
+    /// The step's tool is offered: shown, its start remembered (if `rememberStart`), wobbling.
     void offer(eng::DisplayObject* tool, bool rememberStart = true);
     /// Arms a tool's press; a tool has at most one press handler.
     void armPress(eng::DisplayObject* tool, std::function<void()> fn);
