@@ -265,11 +265,11 @@ TUB_TOP = 880
 S["TubBack"] = shape([ellipse(400, TUB_TOP, 360, 60, "#e9f6ff"), ellipse(400, TUB_TOP + 6, 330, 44, "#9fd8ff", None)])
 S["TubFront"] = shape([
     path("M 40 %d L 760 %d Q 770 1090 620 1130 L 180 1130 Q 30 1090 40 %d Z" % (TUB_TOP, TUB_TOP, TUB_TOP),
-         {"linear": [0, TUB_TOP, 0, 1130], "stops": [[0, "#ffffff"], [1, "#e4f1fb"]]}),
+         "#f4f9fd"),
     rect(26, TUB_TOP - 20, 748, 40, "#ffffff", 20),
     ellipse(230, 1000, 60, 20, "#ffffff99", None),
     rect(150, 1120, 40, 60, "#d9a7ff", 14), rect(610, 1120, 40, 60, "#d9a7ff", 14)] +
-    bubbles(400, TUB_TOP - 10, 640, 40, 14, "#d6ecff", 3, 18, 32))
+    bubbles(400, TUB_TOP - 10, 640, 40, 10, "#d6ecff", 3, 20, 34))
 
 # The bath items, over the bunny in the tub (its head around y 450 to 740, its chest below).
 S["GelBlobsArt"] = shape([path("M %d %d q -16 26 0 34 q 16 -8 0 -34 Z" % (x, y), "#8fe0d0", OUTLINE, 3)
