@@ -108,6 +108,44 @@ void StepScreen::disarmPress(eng::DisplayObject* tool) {
     });
 }
 
+void StepScreen::hideHints() {
+    if (hintCall_ != 0) tweens().kill(hintCall_);
+    hintCall_ = 0;
+    for (auto* c : children())
+        if (hasTag(c->name(), HINT_TAG)) tweens().killTweensOf(*c);
+    initHints();
+}
+
+void StepScreen::scheduleHint(eng::DisplayObject* tool) {
+    if (hintCall_ != 0) tweens().kill(hintCall_);
+    const eng::Watch alive = tool->watch();
+    hintCall_ = tweens().delayedCall(
+        eng::Seconds{HINT_AFTER_S},
+        [this, tool, alive] {
+            hintCall_ = 0;
+            auto* hint = clipNamed("tool_hint");
+            if (!hint || !alive.alive() || currentButton != tool || eng::Runtime::get().input().pointerIsDown()) return;
+            // The hand's fingertip is this far above its origin.
+            constexpr double TIP = 50;
+            auto at = [this](const eng::DisplayObject& o) {
+                const eng::Rect b = o.bounds(nullptr);
+                return globalToLocal({b.x + b.w / 2, b.y + b.h / 2 + TIP});
+            };
+            const eng::Vec2 from = at(*tool);
+            hint->setPosition(from.x, from.y);
+            bringToFront(hint);
+            playHint(hint);
+            if (!hintTarget_) return;
+            const eng::Vec2 to = at(*hintTarget_);
+            eng::TweenVars slide;
+            slide.to = {{"x", to.x}, {"y", to.y}};
+            slide.ease = eng::Ease{eng::EaseKind::SineInOut};
+            slide.repeat = -1;
+            tweens().to(*hint, eng::Seconds{HINT_SLIDE_S}, std::move(slide));
+        },
+        watch());
+}
+
 void StepScreen::afterPause(std::function<void()> fn) {
     tweens().delayedCall(eng::Seconds{NEXT_STEP_DELAY_S}, std::move(fn), watch());
 }
@@ -165,7 +203,7 @@ void StepScreen::stopButton(eng::DisplayObject* tool) {
 // --- pages and steps -------------------------------------------------------------------------
 
 void StepScreen::initStep() {
-    initHints();
+    hideHints();
     stepCounter = 0;
     for (auto* c : children()) {
         const std::string& n = c->name();
@@ -190,11 +228,13 @@ void StepScreen::offer(eng::DisplayObject* tool, bool rememberStart) {
         initialY = tool->y();
     }
     animateButton(tool);
+    hintTarget_ = nullptr;
+    scheduleHint(tool);
 }
 
 void StepScreen::updateStep() {
     ++stepCounter;
-    initHints();
+    hideHints();
     hideBar();
     if (currentButton) currentButton->setVisible(false);
     currentButton = nullptr;
@@ -210,9 +250,10 @@ void StepScreen::updateStep() {
             offer(tool);
             showBar();
             if (kind == ToolKind::DragBrush) {
-                stepItem_ = childByName("item_brush");
+                stepItem_ = hintTarget_ = childByName("item_brush");
                 armPress(tool, [this, tool] { startBrushing(tool); });
             } else {
+                hintTarget_ = childByName("airfloss_remove");
                 armPress(tool, [this, tool] { startFlossing(tool); });
             }
         }
@@ -233,6 +274,7 @@ void StepScreen::onDragAnimButton() {
     auto* tool = dynamic_cast<eng::Clip*>(currentButton);
     if (!tool) return;
     const ToolKind kind = pressKind_;
+    hideHints();
     if (!rules_.pressKeepsWobbling) stopButton(tool);
     Sounds::playCustomSound("Tap");
     disarmPress(tool);
@@ -275,7 +317,7 @@ void StepScreen::pressToolDone(eng::Clip* tool, ToolKind kind) {
 
 void StepScreen::updateSponge() {
     ++stepCounter;
-    initHints();
+    hideHints();
     hideBar();
     if (currentButton) currentButton->setVisible(false);
     currentButton = nullptr;
@@ -287,12 +329,13 @@ void StepScreen::offerDragTool(eng::Clip* tool) {
     stepItem_ = item(stepCounter);
     previousItem_ = item(stepCounter - 1);
     if (stepItem_) stepItem_->setVisible(true);
+    hintTarget_ = childByName(ZONE_TAG);
     showBar();
     armPress(tool, [this] { onDragButton(); });
 }
 
 void StepScreen::updateShower() {
-    initHints();
+    hideHints();
     hideBar();
     if (currentButton) currentButton->setVisible(false);
     currentButton = nullptr;
@@ -306,6 +349,7 @@ void StepScreen::updateShower() {
     stepItem_ = item(stepCounter);
     previousItem_ = nullptr;
     if (stepItem_) stepItem_->setVisible(true);
+    hintTarget_ = childByName(ZONE_TAG);
     showBar();
 }
 
@@ -320,7 +364,7 @@ void StepScreen::startWashing(bool rinsing) {
         initialX = tool->x();
         initialY = tool->y();
     }
-    initHints();
+    hideHints();
     eng::Runtime::get().input().startDrag(*tool);
     tool->gotoAndStop(2);
     if (rinsing) startLoop("Shower");
@@ -372,7 +416,7 @@ void StepScreen::stopWashing() {
     stopListeningRelease();
     eng::Runtime::get().input().stopDrag();
     stopLoop();
-    initHints();
+    hideHints();
     if (rules_.washing) {
         if (baby) baby->pauseChar();
         if (auto* it = dynamic_cast<eng::Clip*>(stepItem_)) it->gotoAndStop(1);
@@ -417,7 +461,7 @@ void StepScreen::releaseTool() {
     stopListeningRelease();
     eng::Runtime::get().input().stopDrag();
     stopLoop();
-    initHints();
+    hideHints();
     if (rules_.washing) {
         if (baby) baby->pauseChar();
         if (auto* it = dynamic_cast<eng::Clip*>(stepItem_)) it->gotoAndStop(1);
@@ -425,6 +469,7 @@ void StepScreen::releaseTool() {
     auto* tool = dynamic_cast<eng::Clip*>(currentButton);
     if (!tool) return;
     tool->gotoAndStop(1);
+    scheduleHint(tool);  // left alone again, the hand shows the way once more
     if (!tweens().isTweening(*tool)) {
         eng::TweenVars back;
         back.to = {{"x", initialX}, {"y", initialY}};
@@ -456,6 +501,7 @@ void StepScreen::tweenButtonOut() {
 // --- the teeth: brushing and flossing -----------------------------------------------------------
 
 void StepScreen::startBrushing(eng::Clip* tool) {
+    hideHints();
     stopButton(tool);
     disarmPress(tool);
     tool->gotoAndStop(2);
@@ -499,6 +545,7 @@ void StepScreen::brushTick(eng::Clip* tool) {
 }
 
 void StepScreen::startFlossing(eng::Clip* tool) {
+    hideHints();
     stopButton(tool);
     disarmPress(tool);
     tool->gotoAndStop(2);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/audio/Sound.hpp"
 #include "engine/core/Signal.hpp"
 #include "game/care/CaringScreen.hpp"
@@ -57,6 +58,8 @@ public:
     static constexpr double RELEASE_TWEEN_S = 0.3;      ///< a released tool back to its start
     static constexpr double NEXT_STEP_DELAY_S = 0.7;    ///< from a done step to the next
     static constexpr double WOBBLE_S = 0.5;             ///< each half of the wobble
+    static constexpr double HINT_AFTER_S = 3;           ///< an untouched tool is pointed at after this
+    static constexpr double HINT_SLIDE_S = 1.2;         ///< the hand's way from a moving tool to its target
 
     StepScreen(std::string_view symbol, StepRules rules);
     ~StepScreen() override;
@@ -127,6 +130,11 @@ protected:
     /// Arms a tool's press; a tool has at most one press handler.
     void armPress(eng::DisplayObject* tool, std::function<void()> fn);
     void disarmPress(eng::DisplayObject* tool);
+    /// Hides the hints ("hint" children) and stops their slides and the pointing still to come.
+    void hideHints();
+    /// After HINT_AFTER_S untouched, the hand ("tool_hint") points at the tool and, for a tool that
+    /// is moved, slides on to its target (`hintTarget_`).
+    void scheduleHint(eng::DisplayObject* tool);
     /// After the 0.7 s pause, `fn`.
     void afterPause(std::function<void()> fn);
     /// Adds `delta` to an object's opacity within 0..1; returns the new opacity.
@@ -136,6 +144,8 @@ protected:
     /// Item n of the step (foam, the clean look) and the one before it.
     eng::DisplayObject* stepItem_ = nullptr;
     eng::DisplayObject* previousItem_ = nullptr;
+    /// Where the hand slides to from the tool (null: it points at the tool only).
+    eng::DisplayObject* hintTarget_ = nullptr;
 
 private:
     void offerPressTool(eng::Clip* tool, ToolKind kind);
@@ -160,6 +170,7 @@ private:
     eng::ChannelId loopChannel_ = 0;
     std::vector<eng::ConnectionId> ticks_;
     eng::ConnectionId releaseId_ = 0;
+    eng::TweenId hintCall_ = 0;
     struct Press {
         eng::DisplayObject* tool;
         eng::ConnectionId id;

@@ -580,3 +580,28 @@ TEST_F(CareSteps, ATapOnTheToysSparklesAndShowsTheNextToyAroundAndRound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CareSteps, AnUntouchedToolIsShownTheWayByTheHandWhichGoesAtATouch) {
+    go("BATH");
+    play("tap button_dragAnim_1\n");
+    for (int i = 0; i < 120 && !(steps().tool() && steps().tool()->name() == "button_sponge"); ++i) g->ticks(1);
+    auto* hand = child("tool_hint");
+    ASSERT_NE(hand, nullptr);
+    const auto wait = static_cast<std::uint64_t>(StepScreen::HINT_AFTER_S * 60);
+    g->ticks(wait - 2);
+    EXPECT_FALSE(hand->visible());
+    g->ticks(3);
+    EXPECT_TRUE(hand->visibleOnStage());
+    const double startY = hand->y();
+    g->ticks(30);
+    EXPECT_LT(hand->y(), startY - 50);  // on its way up from the sponge to the bunny
+    play("press button_sponge\nticks 1\n");
+    EXPECT_FALSE(hand->visible());
+    play("release\n");
+    g->ticks(wait + 2);
+    EXPECT_TRUE(hand->visible());  // left alone again
+}
+
+}  // namespace

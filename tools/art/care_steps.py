@@ -409,6 +409,7 @@ S["BATH"] = clip([
     layer("button_shower", *TOOL_AT, symbol="BathShower"),
     layer("button_drag_5", *TOOL_AT, symbol="BathTowel"),
     layer("goto_BATHMENU", 90, 1200, symbol="StepBackButton"),
+    layer("tool_hint", -500, 0, symbol="HandHint"),
     layer("goto_BATHMENU_1", 300, 1180, symbol="BathDoneButton", visible=False),
     layer("goto_HAIRSALON_1", 500, 1180, symbol="ToSalonButton", visible=False),
 ])
@@ -528,6 +529,7 @@ teeth_layers += [
     layer("button_dragBrush_3", 620, 1110, symbol="DragBrush"),
     layer("button_floss_4", 620, 1110, symbol="Flosser"),
     layer("goto_BATHMENU", 90, 300, symbol="StepBackButton"),
+    layer("tool_hint", -500, 0, symbol="HandHint"),
     layer("goto_BATHMENU_1", 300, 1170, symbol="BathDoneButton", visible=False),
     layer("goto_BATH_1", 500, 1170, symbol="ToBathButton", visible=False),
 ]
@@ -636,6 +638,7 @@ S["HAIRSALON"] = clip([
     layer("button_shower", *SALON_TOOL, symbol="BathShower"),
     layer("button_drag_5", *SALON_TOOL, symbol="SalonDryer"),
     layer("goto_RoomScreen", 90, 1200, symbol="StepBackButton"),
+    layer("tool_hint", -500, 0, symbol="HandHint"),
     layer("goto_RoomScreen_1", 300, 1170, symbol="ToRoomButton", visible=False),
     layer("goto_BED_1", 500, 1170, symbol="ToBedButton", visible=False),
     layer("hair_container", 400, 820, symbol="HairChooser"),
