@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "game/audio/AudioClasses.hpp"
+#include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/care/CareScreens.hpp"
 #include "game/match3/Match3Screens.hpp"
@@ -55,10 +56,16 @@ void registerGameScreens(ScreenRegistry& screens) {
     registerMiniGameScreens(screens);
 }
 
-Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {
+void resetGameStatics() {
     Data::restoreDefaults();
     Needs::reset();
     Sounds::reset();
+    RatePanel::storePage.clear();
+    MusicButton::onVolumesChanged = nullptr;
+}
+
+Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {
+    resetGameStatics();
     Data::facebookLink = setting(settings, "social_page");
     Data::adAppId = setting(settings, "ad_app_id");
     Data::adRewardedUnitId = setting(settings, "ad_rewarded_unit");
@@ -71,9 +78,7 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
 
 Game::~Game() {
     if (root_) root_->removeFromParent();
-    Data::restoreDefaults();
-    Needs::reset();
-    Sounds::reset();
+    resetGameStatics();
 }
 
 }  // namespace game

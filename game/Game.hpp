@@ -30,5 +30,8 @@ private:
 void registerGameClasses(eng::Library& lib);
 /// Every screen of the game: each subsystem adds its own rows.
 void registerGameScreens(ScreenRegistry& screens);
+/// Every static service and setting of the game back to a fresh run's (the game does it when it
+/// starts and ends; a test that builds parts on their own calls it itself).
+void resetGameStatics();
 
 }  // namespace game

@@ -324,13 +324,14 @@ bool LocalStore::quarantine() {
     return false;
 }
 
-bool LocalStore::flush() {
+bool LocalStore::flush() { return write(toJson()); }
+
+bool LocalStore::write(const std::string& text) {
     if (!hasFile()) return false;
     if (quarantinePending_) {
         if (!quarantine()) return false;
         quarantinePending_ = false;
     }
-    const std::string text = toJson();
     if (text.empty() || text.size() > kMaxFileBytes) return false;
 
     std::error_code ec;
@@ -354,13 +355,11 @@ bool LocalStore::flush() {
 
 bool LocalStore::flushIfRequested() {
     if (!flushRequested_) return true;
-    if (hasFile() && !quarantinePending_ && onDisk_ && *onDisk_ == toJson()) {
-        flushRequested_ = false;
-        return true;
-    }
     // A failed write is not retried on its own: the next save asks again.
     flushRequested_ = false;
-    return flush();
+    const std::string text = toJson();
+    if (hasFile() && !quarantinePending_ && onDisk_ && *onDisk_ == text) return true;
+    return write(text);
 }
 
 Stores::Stores(fs::path dir) : dir_(std::move(dir)) {}

@@ -56,6 +56,8 @@ public:
 
 private:
     void read();
+    /// The atomic write of `text` (what flush does with the current one).
+    bool write(const std::string& text);
     /// Moves the file aside under a name not yet taken; true when nothing is left to move.
     bool quarantine();
     [[nodiscard]] bool hasFile() const;

@@ -3,6 +3,7 @@
 #include "game/base/GeneralProperties.hpp"
 #include "game/care/Bath.hpp"
 #include "game/care/HairSalon.hpp"
+#include "game/care/Hospital.hpp"
 #include "game/care/RoomScreen.hpp"
 #include "game/care/Teeth.hpp"
 #include "game/shell/ScreenRegistry.hpp"
@@ -21,7 +22,7 @@ void registerCareScreens(ScreenRegistry& screens) {
     screens.add({.label = G::HAIR_SALON_SCREEN, .make = ScreenRegistry::make<HairSalon>(), .pet = {162.85, -286, 1.3}});
     screens.add({.label = G::SLEEP_SCREEN, .pet = {382.3, 303.1, 0.75, -10.5}});
     screens.add({.label = G::GYM_SCREEN, .pet = {106.4, 138.05, 0.8}});
-    screens.add({.label = G::HOSPITAL_SCREEN, .pet = {-53.8, -107.95, 1.2}});
+    screens.add({.label = G::HOSPITAL_SCREEN, .make = ScreenRegistry::make<Hospital>(), .pet = {-53.8, -107.95, 1.2}});
 }
 
 }  // namespace game

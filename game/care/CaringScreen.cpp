@@ -3,19 +3,14 @@
 #include <charconv>
 
 #include "engine/core/Runtime.hpp"
-#include "game/pet/Needs.hpp"
 #include "game/base/Shell.hpp"
+#include "game/pet/Needs.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
 
 namespace {
-
-/// Where a hidden pointer waits: off the left edge of the stage.
-constexpr double OFF_SCREEN_X = -500;
-/// The hand's fingertip is this far above the hand hint's origin.
-constexpr double HAND_TIP = 50;
 
 bool isDecorationHolder(std::string_view name) {
     return GeneralProperties::hasTag(name, GeneralProperties::CATEGORY_TAG) ||
@@ -100,43 +95,17 @@ void CaringScreen::checkTool() {
 
 bool CaringScreen::inTutorial() { return Data::currentCharacterLevel < 1; }
 
-Tutorial* CaringScreen::tutorial() {
-    Shell* r = root();
-    return r ? dynamic_cast<Tutorial*>(r->overlay("tutorial")) : nullptr;
-}
+Tutorial* CaringScreen::tutorial() { return Tutorial::overlay(); }
 
-void CaringScreen::showHint(eng::Clip* hint, const eng::DisplayObject* target) {
-    if (!hint) return;
-    if (target && hint->parent()) {
-        const eng::Rect b = target->bounds(hint->parent());
-        if (!b.empty) {
-            // The hand's fingertip rests on the middle of the target.
-            Tutorial* t = tutorial();
-            const double tip = t && hint == t->handHint ? HAND_TIP : 0;
-            hint->setPosition(b.centre().x, b.centre().y + tip);
-        }
-    }
-    hint->setVisible(true);
-    hint->play();
-    if (auto* t = tutorial()) t->setVisible(true);
-}
+void CaringScreen::showHint(eng::Clip* hint, const eng::DisplayObject* target) { Tutorial::showHint(hint, target); }
 
-void CaringScreen::hideHint(eng::Clip* hint) {
-    if (!hint) return;
-    hint->setX(OFF_SCREEN_X);
-    hint->gotoAndStop(1);  // the pointers rest on an empty first frame
-}
+void CaringScreen::hideHint(eng::Clip* hint) { Tutorial::hideHint(hint); }
 
 void CaringScreen::showHandHint(const eng::DisplayObject* target) {
     if (auto* t = tutorial()) showHint(t->handHint, target);
 }
 
-void CaringScreen::hideTutorialHints() {
-    if (auto* t = tutorial()) {
-        hideHint(t->handHint);
-        hideHint(t->petHint);
-    }
-}
+void CaringScreen::hideTutorialHints() { Tutorial::hideHints(); }
 
 void CaringScreen::playStars(const eng::DisplayObject* target) {
     Shell* r = root();
@@ -148,6 +117,9 @@ void CaringScreen::playStars(const eng::DisplayObject* target) {
         if (!b.empty) at = b.centre();
     }
     stars->setPosition(at.x, at.y);
+    // The burst lies over the pet and the controls: touches go through it.
+    stars->setTouchEnabled(false);
+    stars->setTouchChildren(false);
     stars->setVisible(true);
     stars->gotoAndPlay(2);
 }

@@ -8,7 +8,7 @@
 //    shop, the map button and the need indicators;
 //  - hides the offered tool (`currentButton`) while it is dragged into the top band (y < 230).
 // Subclasses override initCaring: set `decoType`, call the base, then start themselves. The
-// tutorial helpers below place and play the pointers of the root's overlay "tutorial".
+// tutorial helpers below are the pointers of the root's overlay "tutorial" (game/shell/Panels).
 #include "game/base/MainScreen.hpp"
 
 namespace game {

@@ -87,6 +87,11 @@ void RoomScreen::onPetted() {
     waitingForPet_ = false;
     if (baby) baby->off(eng::EventType::Signal, pettedConnection_);
     if (Tutorial* tut = tutorial()) hideHint(tut->petHint);
+    // The bunny answers the very first touch, stroke or not.
+    if (baby) {
+        baby->playFromLabel(Baby::PETTING_ANIM);
+        if (baby->heartsAnim) baby->heartsAnim->gotoAndPlay(2);
+    }
     Sounds::playCustomSound("Sparkle");
     playStars(baby);
     Needs::happinessValue = 1;

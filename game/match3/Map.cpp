@@ -1,7 +1,6 @@
 #include "game/match3/Map.hpp"
 
 #include "game/audio/Sounds.hpp"
-#include "game/care/CaringScreen.hpp"
 #include "game/base/Shell.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
@@ -37,7 +36,7 @@ void Map::initScreen() {
         show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
         wire(OPEN_MATCH3, &Map::openMatch3);
         wire(OPEN_COMING_SOON, &Map::openComingSoon);
-        CaringScreen::hideTutorialHints();
+        Tutorial::hideHints();
     }
 }
 
@@ -46,13 +45,7 @@ void Map::show(std::initializer_list<const char*> names, bool visible) {
         if (auto* c = childByName(n)) c->setVisible(visible);
 }
 
-void Map::pointAt(eng::Vec2 at) {
-    Tutorial* tut = CaringScreen::tutorial();
-    if (!tut || !tut->handHint) return;
-    tut->handHint->setPosition(at.x, at.y);
-    tut->handHint->setVisible(true);
-    tut->handHint->play();
-}
+void Map::pointAt(eng::Vec2 at) { Tutorial::showHandAt(at.x, at.y); }
 
 void Map::openMatch3() {
     Sounds::playCustomSound("PopIn");
@@ -63,7 +56,7 @@ void Map::openMatch3() {
             if (auto* holder = boosters->parent()) holder->bringToFront(boosters);
         }
     show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
-    if (Tutorial* tut = CaringScreen::tutorial()) CaringScreen::hideHint(tut->handHint);
+    if (Tutorial* tut = Tutorial::overlay()) Tutorial::hideHint(tut->handHint);
 }
 
 void Map::openComingSoon() {
@@ -73,12 +66,12 @@ void Map::openComingSoon() {
 }
 
 void Map::gotoScreen(eng::DisplayObject* control) {
-    CaringScreen::hideTutorialHints();
+    Tutorial::hideHints();
     MainScreen::gotoScreen(control);
 }
 
 void Map::gotoScreenLabel(const std::string& label) {
-    CaringScreen::hideTutorialHints();
+    Tutorial::hideHints();
     MainScreen::gotoScreenLabel(label);
 }
 

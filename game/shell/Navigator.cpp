@@ -143,6 +143,7 @@ void Navigator::moveTo(const std::string& requested) {
     // outlives it.
     eng::DisplayObject* old = label_.empty() ? loadingScreen_ : root_.childAt(0);
     if (old && old->parent() == &root_) {
+        if (pending_ == old) pending_ = nullptr;  // a screen on its way out moves no more
         if (Baby* b = Data::global_baby(); b && old->contains(b)) Data::holdBaby(b->removeFromParent());
         eng::Runtime::get().destroyLater(root_.removeChild(old));
     }

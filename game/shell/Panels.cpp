@@ -149,6 +149,46 @@ void AdsNotAvailable::initScreen() {
     }
 }
 
+Tutorial* Tutorial::overlay() {
+    Shell* r = root();
+    return r ? dynamic_cast<Tutorial*>(r->overlay("tutorial")) : nullptr;
+}
+
+void Tutorial::showHint(eng::Clip* hint, const eng::DisplayObject* target) {
+    if (!hint) return;
+    if (target && hint->parent()) {
+        const eng::Rect b = target->bounds(hint->parent());
+        if (!b.empty) {
+            Tutorial* t = overlay();
+            const double tip = t && hint == t->handHint ? HAND_TIP : 0;
+            hint->setPosition(b.centre().x, b.centre().y + tip);
+        }
+    }
+    hint->setVisible(true);
+    hint->play();
+}
+
+void Tutorial::showHandAt(double x, double y) {
+    Tutorial* t = overlay();
+    if (!t || !t->handHint) return;
+    t->handHint->setPosition(x, y);
+    t->handHint->setVisible(true);
+    t->handHint->play();
+}
+
+void Tutorial::hideHint(eng::Clip* hint) {
+    if (!hint) return;
+    hint->setX(OFF_SCREEN_X);
+    hint->gotoAndStop(1);  // the pointers rest on an empty first frame
+}
+
+void Tutorial::hideHints() {
+    if (Tutorial* t = overlay()) {
+        hideHint(t->handHint);
+        hideHint(t->petHint);
+    }
+}
+
 void Tutorial::init() {
     GeneralProperties::init();
     handHint = dynamic_cast<eng::Clip*>(find("hint"));

@@ -78,10 +78,28 @@ public:
     void initScreen() override;
 };
 
+/// The pointers of the first-run tutorial. Showing one places it over its target and plays it;
+/// hiding it moves it off the screen and rests it on its empty first frame.
 class Tutorial : public GeneralProperties {
 public:
+    /// Where a hidden pointer waits: off the left edge of the stage.
+    static constexpr double OFF_SCREEN_X = -500;
+    /// The hand's fingertip is this far above the hand hint's origin.
+    static constexpr double HAND_TIP = 50;
+
     Tutorial() : GeneralProperties("Tutorial") {}
     void init() override;
+
+    /// The root's tutorial overlay, or null when the art has none.
+    [[nodiscard]] static Tutorial* overlay();
+    /// Places a pointer over the middle of `target` (the hand's fingertip on it) and plays it.
+    static void showHint(eng::Clip* hint, const eng::DisplayObject* target);
+    /// Puts the hand hint's origin at a point of the stage and plays it.
+    static void showHandAt(double x, double y);
+    /// Moves a pointer off the screen and stops it on its empty first frame.
+    static void hideHint(eng::Clip* hint);
+    /// Both pointers away.
+    static void hideHints();
     eng::Clip* handHint = nullptr;
     eng::Clip* petHint = nullptr;
     eng::DisplayObject* sleepPotion = nullptr;

@@ -110,3 +110,8 @@ TEST_F(EndOfTick, AnObjectLeftForLaterLivesUntilTheTickEnds) {
 }
 
 }  // namespace
+
+TEST(RuntimeDeathTest, UsingTheRuntimeWhenThereIsNoneStopsWithAMessage) {
+    ASSERT_FALSE(eng::Runtime::exists());
+    EXPECT_DEATH((void)eng::Runtime::get(), "runtime was used before it was made or after it was gone");
+}

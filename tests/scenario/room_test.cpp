@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/display/TextField.hpp"
 #include "game/care/CaringScreen.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
@@ -85,6 +86,7 @@ TEST(RoomTutorial, ANewPetIsPettedOnceAndTheHungerIndicatorIsPointedAt) {
     EXPECT_EQ(Needs::happinessValue, 1);
     EXPECT_NEAR(Data::XP, 0.2, 1e-12);
     EXPECT_TRUE(soundPlayed(g, "Sparkle"));
+    EXPECT_EQ(baby->currentLabel(), "HappyWhenPetted") << "the bunny answers the first touch";
     EXPECT_TRUE(dynamic_cast<eng::Clip*>(g.root().overlay("stelutze"))->playing());
     EXPECT_FALSE(tutorial().petHint->playing());
     EXPECT_TRUE(shown(Needs::hungerUI));
@@ -290,4 +292,53 @@ TEST(Map, LeavingTheTutorialMapPutsTheHandAway) {
     expectHandAway();
     g.play("wait 1\n");
     EXPECT_EQ(g.label(), "GYM");
+}
+
+// --- the panels ------------------------------------------------------------------------------
+
+TEST(Panels, EveryPanelsWordsKeepClearOfItsButtonsAndOfOneAnother) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toTitle();
+    constexpr double kGap = 16;  // room to breathe, in stage units
+    const char* const panels[] = {"level_up", "nomoney_panel", "nodiamonds_panel", "exit_panel", "rate_mc",
+                                  "credits",  "coming_soon",   "booster_panel"};
+    for (const char* name : panels) {
+        eng::DisplayObject* panel = g.root().overlay(name);
+        ASSERT_NE(panel, nullptr) << name;
+        std::vector<std::pair<std::string, eng::Rect>> words, parts;
+        for (auto* c : panel->children()) {
+            const eng::Rect b = c->bounds(panel);
+            if (b.empty || c->name() == "card" || c->name() == "burst") continue;
+            (dynamic_cast<eng::TextField*>(c) ? words : parts).emplace_back(c->name(), b);
+        }
+        auto apart = [&](const eng::Rect& a, const eng::Rect& b) {
+            return a.right() + kGap <= b.x || b.right() + kGap <= a.x || a.bottom() + kGap <= b.y ||
+                   b.bottom() + kGap <= a.y;
+        };
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            for (const auto& [part, b] : parts)
+                // The close cross sits on the title's band, away from the words themselves.
+                if (!(part == "close" && words[i].first == "title"))
+                    EXPECT_TRUE(apart(words[i].second, b)) << name << ": " << words[i].first << " touches " << part;
+            for (std::size_t j = i + 1; j < words.size(); ++j)
+                EXPECT_TRUE(apart(words[i].second, words[j].second))
+                    << name << ": " << words[i].first << " touches " << words[j].first;
+        }
+    }
+}
+
+TEST(RoomTutorial, AGameNeverSuspendedInTheTutorialStartsAgainWithTheRoomStep) {
+    TempDir dir;
+    {
+        GameRun g(dir.path());
+        g.toRoom(true);
+        ASSERT_EQ(g.play("press bpart_chest_2\nrelease\nticks 2\ntap need_FOOD\nwait 1\nquit\n"), 0) << g.lastError;
+    }
+    GameRun g(dir.path());
+    g.toRoom(true);
+    EXPECT_EQ(Data::currentScreen, "RoomScreen");
+    EXPECT_TRUE(tutorial().petHint->playing());
+    EXPECT_TRUE(shown(Needs::happinessUI));
+    EXPECT_EQ(visibleIndicators(), 1);
 }

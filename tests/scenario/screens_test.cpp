@@ -10,6 +10,7 @@
 #include "game/Game.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/care/Hospital.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -123,6 +124,22 @@ TEST(ScreenSequence, ThePetStandsWhereItsScreensRowSays) {
     }
 }
 
+TEST(ScreenSequence, EveryRegisteredScreenIsBuiltAndLeftWithThePetHandedOn) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    for (const std::string& label : g.root().screens().labels()) {
+        if (label == "Load") continue;  // it passes to "Reset"
+        SCOPED_TRACE(label);
+        g.root().currentScreen()->gotoScreenLabel(label);
+        g.play("wait 1\n");
+        EXPECT_EQ(g.label(), label);
+        EXPECT_EQ(g.root().currentScreen()->name(), label);
+        EXPECT_NE(Data::global_baby(), nullptr);  // one pet for the whole run
+        EXPECT_EQ(g.root().childIndex(g.root().currentScreen()), 0);
+    }
+}
+
 // --- the navigator ------------------------------------------------------------------------------
 
 namespace {
@@ -222,4 +239,23 @@ TEST(Suspend, TheMinuteTimerWaitsWhileTheTitleIsReachedInTheBackground) {
     g.play("resume\n");
     EXPECT_TRUE(game::Needs::needsTimer->running());
     EXPECT_NEAR(game::Needs::hungerValue, 0.21, 1e-12);
+}
+
+// --- the hospital -------------------------------------------------------------------------------
+
+TEST(Hospital, ShowsThePetWhereItsRowSaysAndLeadsBackToTheMap) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.root().currentScreen()->gotoScreenLabel("HOSPITAL");
+    g.play("wait 1\n");
+    ASSERT_EQ(g.label(), "HOSPITAL");
+    auto* hospital = dynamic_cast<game::Hospital*>(g.root().currentScreen());
+    ASSERT_NE(hospital, nullptr);
+    ASSERT_NE(hospital->babyContainer, nullptr);
+    EXPECT_TRUE(hospital->babyContainer->contains(Data::global_baby()));
+    EXPECT_EQ(Data::global_baby()->scaleX(), 1.2);
+    // The screen's node is named by its label, so a path reaches into it.
+    ASSERT_EQ(g.play("tap root/HOSPITAL/goto_MapScreen\nwait 1\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "MapScreen");
 }

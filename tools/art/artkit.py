@@ -37,7 +37,7 @@ def clip(layers, **kw):
     return d
 
 
-def button(name, label, w=260, h=96, fill="#7fd48a", dark="#4f9f5b", size=40):
+def button(name, label, w=260, h=120, fill="#7fd48a", dark="#4f9f5b", size=40):
     """A rounded, chunky button centred on its origin: easy for small fingers."""
     S[name] = clip([
         layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": h / 2, "fill": dark}]),

@@ -83,17 +83,18 @@ S["MapBuildingSite"] = clip([layer("art", shape=[
     {"poly": [80, 72, 100, 10, 120, 72], "fill": "#ff9f5c", "stroke": OUTLINE, "width": 4},
     {"rect": [89, 36, 22, 8], "fill": "#ffffff"}])])
 
-roads = [{"path": "M 188 860 Q 200 980 400 1000", "stroke": "#f5e6c8", "width": 56},
-         {"path": "M 190 560 L 188 690", "stroke": "#f5e6c8", "width": 56},
-         {"path": "M 190 400 Q 300 300 380 290", "stroke": "#f5e6c8", "width": 56},
-         {"path": "M 540 300 Q 640 360 620 440", "stroke": "#f5e6c8", "width": 56},
-         {"path": "M 620 610 L 612 700", "stroke": "#f5e6c8", "width": 56},
-         {"path": "M 612 880 Q 560 1000 480 1040", "stroke": "#f5e6c8", "width": 56},
-         {"path": "M 500 1080 Q 580 1110 560 1110", "stroke": "#f5e6c8", "width": 56},
-         {"path": "M 290 770 Q 400 700 510 790", "stroke": "#f5e6c8", "width": 56}]
+# One loop of road past every place, and a lane to the building site.
+ROAD = "#f5e6c8"
+loop = ("M 400 1060 Q 230 1040 188 860 Q 150 700 188 560 Q 200 380 462 330 Q 640 330 620 520 "
+        "Q 600 640 610 790 Q 620 1000 400 1060 Z")
+roads = [{"path": loop, "stroke": "#e8d2a8", "width": 66}, {"path": loop, "stroke": ROAD, "width": 52},
+         {"path": "M 400 1060 Q 560 1130 660 1110", "stroke": "#e8d2a8", "width": 56},
+         {"path": "M 400 1060 Q 560 1130 660 1110", "stroke": ROAD, "width": 42},
+         {"rect": [300, 620, 220, 130], "radius": 60, "fill": "#9fd0ff", "stroke": OUTLINE, "width": 4},  # the pond
+         {"ellipse": [360, 670, 30, 12], "fill": "#cfe8ff"}, {"ellipse": [460, 700, 20, 8], "fill": "#cfe8ff"}]
 trees = []
-for x, y in ((60, 300), (330, 420), (90, 640), (740, 300), (760, 660), (420, 600), (300, 1180), (80, 1000),
-             (760, 960), (470, 860)):
+for x, y in ((60, 300), (70, 640), (740, 300), (760, 660), (300, 1180), (70, 1000),
+             (760, 960), (470, 880), (360, 560)):
     trees += [{"rect": [x - 6, y, 12, 30], "fill": "#b98660"}, {"circle": [x, y - 6, 30], "fill": "#8fd49a", "stroke": OUTLINE,
                                                                   "width": 3}]
 S["MapScreen"] = clip([
@@ -175,7 +176,7 @@ S["BoosterStandIn"] = clip([
                                   {"poly": [-60, 0, -110, -40, -110, 40], "fill": "#ffd45c", "stroke": OUTLINE, "width": 5},
                                   {"poly": [60, 0, 110, -40, 110, 40], "fill": "#ffd45c", "stroke": OUTLINE, "width": 5}]),
     layer("message", -270, 20, txt=text("The puzzle game is coming soon!", 36, "#6d5a7d", 540, 110, bold=False)),
-    layer("close_ok", 0, 200, symbol="OkSoonButton"),
+    layer("close_ok", 0, 215, symbol="OkSoonButton"),
     layer("close", 270, -260, symbol="CloseButton"),
 ])
 

@@ -136,7 +136,7 @@ S["CheckBox"] = clip([
 panel("RatePanel", "Do you like Burrow?", "Tell other grown-ups with a rating!",
       [layer("rate", -130, 100, symbol="RateButton"), layer("later", 130, 100, symbol="LaterButton"),
        layer("choice", -150, 196, symbol="CheckBox"),
-       layer("choice_text", -80, 202, txt=text("Remind me", 32, "#6d5a7d", 260, 46, align="left", bold=False))],
+       layer("choice_text", -70, 202, txt=text("Remind me", 32, "#6d5a7d", 260, 46, align="left", bold=False))],
       h=640)
 panel("Credits", "Burrow", "Made with love for little pet keepers.",
       [layer("close", 270, -160, symbol="CloseButton")], h=400)
@@ -239,7 +239,7 @@ S["Cloud"] = {"type": "shape", "items": [
 S["baby_container_art"] = clip([])
 
 # --- stand-in art for screens still to come: their name, the pet and a way home ----------------
-button("HomeButton", "Home", 220, 96, fill="#7fc7ff", dark="#4a90c2")
+button("HomeButton", "Home", 220, 120, fill="#7fc7ff", dark="#4a90c2")
 S["PlaceholderScreen"] = clip([
     layer("background", shape=[{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280],
                                                                      "stops": [[0, "#e9f6ff"], [1, "#fff1f6"]]}},
