@@ -41,6 +41,18 @@ StepScreen::~StepScreen() {
     if (auto* d = input.dragged(); d && contains(d)) input.stopDrag();
 }
 
+void StepScreen::removeAllChildren() {
+    stopTicking();
+    stopListeningRelease();
+    auto& input = eng::Runtime::get().input();
+    if (auto* d = input.dragged(); d && contains(d)) input.stopDrag();
+    stopLoop();
+    if (hintCall_ != 0) tweens().kill(hintCall_);
+    hintCall_ = 0;
+    currentButton = stepItem_ = previousItem_ = hintTarget_ = nullptr;
+    CaringScreen::removeAllChildren();
+}
+
 eng::DisplayObject* StepScreen::item(int n) const { return childByName(std::string(ITEM_TAG) + "_" + std::to_string(n)); }
 
 eng::Clip* StepScreen::clipNamed(std::string_view n) const { return dynamic_cast<eng::Clip*>(childByName(n)); }
@@ -508,7 +520,9 @@ void StepScreen::startBrushing(eng::Clip* tool) {
     if (stepItem_) stepItem_->setVisible(true);
     startLoop("TeethBrush");
     Sounds::pauseSound();
-    tickEvery([this, tool] { brushTick(tool); });
+    tickEvery([this, tool, alive = tool->watch()] {
+        if (alive.alive()) brushTick(tool);
+    });
 }
 
 void StepScreen::brushTick(eng::Clip* tool) {
@@ -551,7 +565,9 @@ void StepScreen::startFlossing(eng::Clip* tool) {
     tool->gotoAndStop(2);
     startLoop("Floss");
     bitsFallen_ = false;
-    tickEvery([this, tool] { flossTick(tool); });
+    tickEvery([this, tool, alive = tool->watch()] {
+        if (alive.alive()) flossTick(tool);
+    });
 }
 
 void StepScreen::flossTick(eng::Clip* tool) {

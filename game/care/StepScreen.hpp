@@ -64,6 +64,10 @@ public:
     StepScreen(std::string_view symbol, StepRules rules);
     ~StepScreen() override;
 
+    /// However the screen is left (a navigation button, a need indicator, a rebuild), its tools
+    /// go with its children: every per-tick handler, listener, drag and loop of theirs stops first.
+    void removeAllChildren() override;
+
     /// Starts a page: everything hidden and stopped, step 0, then the first step.
     void initStep();
     /// The next step: its tool is found by name and armed; no tool means the page is done.

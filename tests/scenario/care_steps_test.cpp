@@ -224,6 +224,8 @@ struct LeaveCase {
     const char* label;
     /// Brings the screen to the moment it is left at.
     std::function<void(CareSteps&)> to;
+    /// Left through the happiness indicator instead of the screen's own way.
+    bool byIndicator = false;
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
@@ -241,7 +243,12 @@ TEST_P(LeaveAt, LeavesNothingBehind) {
     go(GetParam().label);
     GetParam().to(*this);
     const eng::ChannelId loop = game::Sounds::currentSC;
-    go("RoomScreen");
+    if (GetParam().byIndicator) {
+        play("tap need_RoomScreen\nwait 1\n");
+        ASSERT_EQ(g->label(), "RoomScreen");
+    } else {
+        go("RoomScreen");
+    }
     g->ticks(120);
     rt.tweens().killAll();
     g->ticks(1);
@@ -293,6 +300,24 @@ INSTANTIATE_TEST_SUITE_P(
                       l.grabOnto(*l.steps().tool(), *l.child("airfloss_remove"));
                       l.g->ticks(50);
                   }},
+        LeaveCase{"BrushingByTheIndicator", "TEETH",
+                  [](CareSteps& c) {
+                      auto& l = c;
+                      l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
+                      l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
+                      l.play("release\n");  // the brush stays with the pointer
+                      l.g->ticks(30);
+                  },
+                  true},
+        LeaveCase{"SpongeHeldByTheIndicator", "BATH",
+                  [](CareSteps& c) {
+                      auto& l = c;
+                      l.play("tap button_dragAnim_1\nticks 90\n");
+                      l.grabOnto(*l.steps().tool(), *l.child("zone"));
+                      l.play("release\n");
+                      l.g->ticks(10);
+                  },
+                  true},
         LeaveCase{"Drying", "HAIRSALON",
                   [](CareSteps& c) {
                       auto& l = c;
