@@ -1,6 +1,7 @@
 // The busiest care moment: in the bath, the foam on the bunny and the shower held over it, the
 // water falling and the bunny washing its head, drawn at 800 x 1280 at quality 3 as the window
-// draws every frame. Reports the 50th and 95th percentile of a frame (tick and draw).
+// draws every frame. Reports the 50th and 95th percentile of a frame (tick and draw), in wall time
+// and in the CPU time of all the drawing threads together.
 // Run it on one core as a phone would give it: taskset -c 0 build/bench_care_bath
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -27,6 +29,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+/// CPU time of the whole process (every drawing thread) in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct BathScene {
     eng::Runtime rt;
@@ -57,15 +66,17 @@ void BM_BathFoamAndShower(benchmark::State& state) {
     BathScene scene;
     eng::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
     eng::Renderer renderer;
-    std::vector<double> frames;
+    std::vector<double> frames, cpu;
     int held = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuMs();
         scene.rt.tick();
         eng::CairoPtr cr(cairo_create(surface.get()));
         renderer.render(cr.get(), scene.rt.stage(), 3);
         cairo_surface_flush(surface.get());
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(cpuMs() - c0);
         // Keep the rinse going: before it ends, lift the shower, foam the bunny again, press again.
         if (++held == 150) {
             state.PauseTiming();
@@ -79,13 +90,33 @@ void BM_BathFoamAndShower(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    std::sort(frames.begin(), frames.end());
-    auto pct = [&](double p) { return frames[static_cast<std::size_t>(p * static_cast<double>(frames.size() - 1))]; };
-    state.counters["p50_ms"] = pct(0.5);
-    state.counters["p95_ms"] = pct(0.95);
+    auto pct = [](std::vector<double>& v, double p) {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+    };
+    state.counters["p50_ms"] = pct(frames, 0.5);
+    state.counters["p95_ms"] = pct(frames, 0.95);
+    // On a machine shared with other work, the CPU the frame took is the steadier figure.
+    state.counters["cpu_p95_ms"] = pct(cpu, 0.95);
     state.SetLabel("800x1280, quality 3");
 }
 BENCHMARK(BM_BathFoamAndShower)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+/// The same moment drawn whole on one thread, as a screenshot is: no kept picture, no helpers.
+void BM_BathFoamAndShowerOneThread(benchmark::State& state) {
+    BathScene scene;
+    eng::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
+    eng::CairoPtr cr(cairo_create(surface.get()));
+    for (auto _ : state) {
+        scene.rt.tick();
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        eng::renderTree(cr.get(), scene.rt.stage(), 3);
+        cairo_surface_flush(surface.get());
+    }
+    state.SetLabel("800x1280, quality 3");
+}
+BENCHMARK(BM_BathFoamAndShowerOneThread)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 }  // namespace
 
