@@ -1,6 +1,7 @@
 #include "game/care/StepScreen.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
@@ -628,9 +629,12 @@ void StepScreen::offerTutorialButton(std::string_view name) {
     auto* button = childByName(name);
     if (!button) return;
     button->setVisible(true);
-    button->on(
+    // Once: a second tap while the screen is already covered moves no further, nor pays again.
+    auto id = std::make_shared<eng::ConnectionId>(0);
+    *id = button->on(
         eng::EventType::Tap,
-        [](eng::Event&) {
+        [button, id](eng::Event&) {
+            button->off(eng::EventType::Tap, *id);
             Data::XP += 0.1;
             updateLevel();
         },

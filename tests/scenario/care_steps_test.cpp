@@ -447,7 +447,7 @@ TEST_F(CareSteps, InTheTutorialTheBathMenuLeadsStraightToTheTeethAndItsEndButton
     EXPECT_NEAR(Data::XP, 0.4, 1e-12);
     EXPECT_TRUE(child("goto_BATH_1")->visible());
     EXPECT_TRUE(child("goto_BATHMENU_1")->visible());
-    play("tap goto_BATH_1\nwait 1\n");
+    play("tap goto_BATH_1\nticks 3\ntap goto_BATH_1\nwait 1\n");  // a second, eager tap pays nothing more
     EXPECT_NEAR(Data::XP, 0.5, 1e-12);
     EXPECT_EQ(g->label(), "BATH");
 
