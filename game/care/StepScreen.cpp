@@ -36,13 +36,10 @@ StepScreen::StepScreen(std::string_view symbol, StepRules rules) : CaringScreen(
 
 StepScreen::~StepScreen() {
     // Leaving in the middle of a step: the loop and the drag of this screen end with it.
-    if (!eng::Runtime::exists()) return;
-    if (loopChannel_ != 0) eng::Runtime::get().sound().stop(loopChannel_);
-    auto& input = eng::Runtime::get().input();
-    if (auto* d = input.dragged(); d && contains(d)) input.stopDrag();
+    if (eng::Runtime::exists()) stopWork();
 }
 
-void StepScreen::removeAllChildren() {
+void StepScreen::stopWork() {
     stopTicking();
     stopListeningRelease();
     auto& input = eng::Runtime::get().input();
@@ -50,6 +47,10 @@ void StepScreen::removeAllChildren() {
     stopLoop();
     if (hintCall_ != 0) tweens().kill(hintCall_);
     hintCall_ = 0;
+}
+
+void StepScreen::removeAllChildren() {
+    stopWork();
     currentButton = stepItem_ = previousItem_ = hintTarget_ = nullptr;
     CaringScreen::removeAllChildren();
 }
@@ -651,12 +652,8 @@ void StepScreen::celebrate() {
 }
 
 void StepScreen::leaveSteps() {
-    stopTicking();
-    stopListeningRelease();
-    auto& input = eng::Runtime::get().input();
-    if (auto* d = input.dragged(); d && contains(d)) input.stopDrag();
+    stopWork();
     Sounds::stopSound();
-    stopLoop();
     if (baby) baby->resumeChar();
 }
 

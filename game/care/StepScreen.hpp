@@ -160,6 +160,8 @@ private:
     void showerDone();
     void releaseTool();
     void pressToolDone(eng::Clip* tool, ToolKind kind);
+    /// Every per-tick handler, release listener, drag, loop and pointing still to come stops.
+    void stopWork();
     void startBrushing(eng::Clip* tool);
     void brushTick(eng::Clip* tool);
     void startFlossing(eng::Clip* tool);
