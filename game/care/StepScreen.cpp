@@ -617,8 +617,14 @@ void StepScreen::nextStep() {
     tweens().killAll(true, false);
     currentButton = nullptr;
     if (currentFrame() < totalFrames()) {
-        gotoAndStop(currentFrame() + 1);
-        initStep();
+        // At the start of the next tick: the last tool's own frame action may be what got here,
+        // and the page it stands on must not be replaced while the clips are being advanced.
+        const eng::Watch self = watch();
+        eng::Runtime::get().post([this, self] {
+            if (!self.alive() || !stage()) return;
+            gotoAndStop(currentFrame() + 1);
+            initStep();
+        });
         return;
     }
     if (finished_) return;

@@ -630,3 +630,58 @@ TEST_F(CareSteps, AnUntouchedToolIsShownTheWayByTheHandWhichGoesAtATouch) {
 }
 
 }  // namespace
+
+// --- pages: one per frame of the screen ------------------------------------------------------------
+
+namespace {
+
+/// A screen of two pages, each with one press tool; it counts its finishes.
+class TwoPages : public StepScreen {
+public:
+    TwoPages() : StepScreen("TwoPages", rules()) {}
+    void initCaring() override {
+        CaringScreen::initCaring();
+        initStep();
+    }
+    int finishes = 0;
+
+protected:
+    void finishTutorial() override { ++finishes; }
+
+private:
+    static game::StepRules rules() {
+        game::StepRules r;
+        r.order = {game::ToolKind::Brush};
+        return r;
+    }
+};
+
+constexpr const char* kTwoPages = R"({"symbols": {
+  "PageTool": {"type": "clip", "frames": 5, "actions": {"1": "stop"}, "layers": [
+    {"name": "pad", "shape": [{"rect": [-80, -80, 160, 160], "fill": "#ff8fa3"}]}]},
+  "TwoPages": {"type": "clip", "frames": 2, "actions": {"1": "stop", "2": "stop"}, "layers": [
+    {"name": "button_brush_1", "symbol": "PageTool", "from": 1, "to": 1, "keys": [{"frame": 1, "x": 200, "y": 700}]},
+    {"name": "button_brush_1", "symbol": "PageTool", "from": 2, "to": 2, "keys": [{"frame": 2, "x": 600, "y": 700}]}
+  ]}}})";
+
+TEST_F(CareSteps, EachFrameOfAStepScreenIsAPageAndTheLastPageFinishesOnce) {
+    g->rt->library().loadText(kTwoPages, "two_pages");
+    auto* screen = g->root().currentScreen()->add(std::make_unique<TwoPages>());
+    g->ticks(1);
+    ASSERT_NE(screen->tool(), nullptr);
+    EXPECT_EQ(screen->currentFrame(), 1);
+    EXPECT_NEAR(centre(*screen->tool()).x, 200, 1);
+    play("tap button_brush_1\nticks 20\n");
+    EXPECT_EQ(screen->currentFrame(), 2);  // the first page done: the second one starts at step 1
+    EXPECT_EQ(screen->stepCounter, 1);
+    ASSERT_NE(screen->tool(), nullptr);
+    EXPECT_NEAR(centre(*screen->tool()).x, 600, 1);
+    EXPECT_EQ(screen->finishes, 0);
+    play("tap button_brush_1\nticks 20\n");
+    EXPECT_EQ(screen->finishes, 1);
+    EXPECT_TRUE(screen->finished());
+    g->ticks(120);
+    EXPECT_EQ(screen->finishes, 1);
+}
+
+}  // namespace
