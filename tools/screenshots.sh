@@ -151,4 +151,64 @@ ticks 2
 press zone
 ticks 170
 screenshot $out/gym.png"
+
+# The washing screens mid-activity, past the tutorial.
+mkdir -p "$work/care"
+printf '{"currentCharacterLevel": 1}\n' >"$work/care/pomvela.json"
+run "$work/care" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap need_BATHMENU
+wait 1.5
+screenshot $out/bath-menu.png
+tap goto_BATH
+wait 1.5
+tap button_dragAnim_1
+wait 1.5
+press button_sponge
+move 400 640
+ticks 210
+release
+wait 1.5
+press button_shower
+move 400 560
+ticks 70
+screenshot $out/bath.png
+release
+tap goto_BATHMENU
+wait 1.5
+tap goto_TEETH
+wait 1.5
+tap button_brush_1
+wait 1
+tap button_paste_2
+wait 1
+press button_dragBrush_3
+move 400 880
+ticks 100
+move 330 890
+ticks 10
+screenshot $out/teeth.png
+move 400 880
+ticks 120
+release
+wait 1
+press button_floss_4
+move 400 850
+ticks 62
+screenshot $out/teeth-floss.png
+release
+tap need_HAIRSALON
+wait 1.5
+tap right
+tap hair_10
+wait 0.5
+screenshot $out/salon-chooser.png
+tap close
+tap button_dragAnim_1
+wait 1.5
+press button_sponge
+move 400 330
+ticks 110
+screenshot $out/salon.png"
 echo "screenshots written to $out"

@@ -1,12 +1,15 @@
 #include "game/care/CareScreens.hpp"
 
 #include "game/base/GeneralProperties.hpp"
+#include "game/care/Bath.hpp"
 #include "game/care/BuyFood.hpp"
 #include "game/care/Food.hpp"
 #include "game/care/Gym.hpp"
+#include "game/care/HairSalon.hpp"
 #include "game/care/Hospital.hpp"
 #include "game/care/RoomScreen.hpp"
 #include "game/care/Sleep.hpp"
+#include "game/care/Teeth.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 
@@ -14,14 +17,13 @@ namespace game {
 
 void registerCareScreens(ScreenRegistry& screens) {
     using G = GeneralProperties;
-    // Screens still waiting for their own classes stand on the screen base with plain art.
     screens.add({.label = G::ROOM_SCREEN, .make = ScreenRegistry::make<RoomScreen>(), .pet = {467.85, 210.5, 0.75}});
     screens.add({.label = G::FOOD_SCREEN, .make = ScreenRegistry::make<Food>(), .pet = {355.65, 77.8, 1}});
     screens.add({.label = G::BUY_FOOD_SCREEN, .make = ScreenRegistry::make<BuyFood>()});
-    screens.add({.label = G::BATH_MENU_SCREEN, .pet = {358.25, 47.75, 1}});
-    screens.add({.label = G::BATH_SCREEN, .pet = {699.3, 60.55, 0.838}});
-    screens.add({.label = G::TEETH_SCREEN, .pet = {126.05, -380.75, 1.616}});
-    screens.add({.label = G::HAIR_SALON_SCREEN, .pet = {162.85, -286, 1.3}});
+    screens.add({.label = G::BATH_MENU_SCREEN, .make = ScreenRegistry::make<BathMenu>(), .pet = {358.25, 47.75, 1}});
+    screens.add({.label = G::BATH_SCREEN, .make = ScreenRegistry::make<Bath>(), .pet = {699.3, 60.55, 0.838}});
+    screens.add({.label = G::TEETH_SCREEN, .make = ScreenRegistry::make<Teeth>(), .pet = {126.05, -380.75, 1.616}});
+    screens.add({.label = G::HAIR_SALON_SCREEN, .make = ScreenRegistry::make<HairSalon>(), .pet = {162.85, -286, 1.3}});
     screens.add({.label = G::SLEEP_SCREEN, .make = ScreenRegistry::make<Sleep>(), .pet = {382.3, 303.1, 0.75, -10.5}});
     Needs::onVideoWake = &Sleep::wakeByVideo;  // a finished video wakes the pet in the bedroom
     screens.add({.label = G::GYM_SCREEN, .make = ScreenRegistry::make<Gym>(), .pet = {106.4, 138.05, 0.8}});

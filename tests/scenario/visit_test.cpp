@@ -56,8 +56,12 @@ TEST(VisitEveryScreen, ComingBackToTheRoomLeavesNothingBehind) {
         const Live before = live(g);
         for (const auto& label : g.root().screens().labels()) {
             moveTo(g, label);
-            // "Load" passes to "Reset", which has no mini-game to bring back and stays.
-            EXPECT_EQ(g.label(), label == "Load" ? std::string("Reset") : label) << "tutorial " << tutorial;
+            // "Load" passes to "Reset", which has no mini-game to bring back and stays; the
+            // tutorial's bath menu goes straight on to teeth care.
+            const std::string arrived = label == "Load"                        ? std::string("Reset")
+                                        : tutorial && label == "BATHMENU" ? std::string("TEETH")
+                                                                           : label;
+            EXPECT_EQ(g.label(), arrived) << "tutorial " << tutorial;
             g.play("ticks 7\n");  // something is going on when the move starts
             moveTo(g, "RoomScreen");
             ASSERT_EQ(g.label(), "RoomScreen") << "back from " << label;
