@@ -125,6 +125,7 @@ void Mobile::listArrived(const eng::FetchResult& r) {
     busy_ = false;
     if (r.status != eng::FetchStatus::Ok) return;  // the panel stays without pictures
     const std::vector<PromotedGame> games = readPromotionList(r.body, TOTAL_GAMES);
+    if (games.empty()) return;  // not a list: nothing to load
     const bool localList = startsWith(listAddress, "file://");
     for (std::size_t i = 0; i < games.size(); ++i) {
         std::string image = resolveAddress(listAddress, games[i].image);
