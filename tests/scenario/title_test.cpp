@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
@@ -225,6 +226,8 @@ TEST(PauseMenu, PausesTheGameAndRestartRebuildsItAboutASecondLater) {
     game::PausableGame::openPauseMenu();
     EXPECT_TRUE(shown(g, "pause_panel"));
     EXPECT_EQ(FakeGame::paused, 1);
+    if (const char* shots = std::getenv("BURROW_SCREENSHOTS"))  // tools/screenshots.sh
+        g.host->screenshot(std::filesystem::path(shots) / "pause-menu.png");
     ASSERT_EQ(g.play("tap pause_panel/close2\n"), 0) << g.lastError;
     EXPECT_FALSE(shown(g, "pause_panel"));
     EXPECT_EQ(FakeGame::resumed, 1);

@@ -210,7 +210,7 @@ S["MainClass"] = clip([
     # title.py; the gate stays above every panel that leads out of the game.
     layer("settings_button", 725, 235, symbol="SettingsButton"),
     layer("privacy_button", 75, 235, symbol="InfoButton", visible=False),
-    layer("privacy_bar", 0, 1080, symbol="PrivacyBar"),
+    layer("privacy_bar", 0, 1050, symbol="PrivacyBar"),
     layer("close_privacy", 660, 1200, symbol="AcceptButton"),
     layer("learn_more", 400, 1200, symbol="LearnMoreButton"),
     layer("age_panel", symbol="AgePanel", visible=False),

@@ -106,9 +106,9 @@ for q in (1, 2, 3):
 button("AcceptButton", "OK", 180, 120, fill="#7fd48a", dark="#4f9f5b", size=48)
 button("LearnMoreButton", "Learn more", 260, 120, fill="#7fc7ff", dark="#4a90c2", size=36)
 S["PrivacyBar"] = clip([
-    layer("band", shape=[{"rect": [0, 0, 800, 200], "fill": "#fff8ee", "stroke": OUTLINE, "width": 4},
+    layer("band", shape=[{"rect": [0, 0, 800, 232], "fill": "#fff8ee", "stroke": OUTLINE, "width": 4},
                          {"rect": [0, 0, 800, 12], "fill": "#ffc9d6"}]),
-    layer("message", 30, 26, txt=text("For grown-ups: the game stays on this device.", 30,
+    layer("message", 30, 22, txt=text("For grown-ups: the game stays on this device.", 30,
                                       "#6d5a7d", 740, 50, bold=False)),
 ])
 S["PrivacyPanel"] = clip([
