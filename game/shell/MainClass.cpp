@@ -42,7 +42,13 @@ NeededNames MainClass::neededNames() const {
                      needs("nomoney_panel"), needs("nodiamonds_panel"), needs("coming_soon"), needs("credits"),
                      needs("energy"), needs("hunger"), needs("poop"), needs("happiness"), needs("hair"),
                      needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"),
-                     mayLack("ad_mc2", "the promotion panel comes with the promotion work"),
+                     needs("settings"), needs("settings_button"), needs("pause_panel"), needs("privacy_bar"),
+                     needs("close_privacy"), needs("learn_more"), mayLack("privacy_button", "the bar's link is a way too"),
+                     needs("privacy_panel/dispose"), needs("age_panel"), needs("grownups_gate"),
+                     // The promotion service's (it is no display object, so its names are listed here).
+                     needs("ad_mc2/close"), needs("ad_mc2/buttons_mc/bg"), needs("ad_mc2/left_arrow"),
+                     needs("ad_mc2/right_arrow"), needs("ad_mc2/dots"), needs("ad_mc2/buttons_mc/inside_0"),
+                     needs("ad_mc2/buttons_mc/inside_10"),
                      mayLack("items_shop", "the shop panel comes with the wardrobe and decoration work"),
                      mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
 }
