@@ -1,5 +1,7 @@
 #include "engine/display/RasterPicture.hpp"
 
+#include <atomic>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cairo.h>
@@ -13,8 +15,13 @@ struct RasterPicture::Pixels {
     }
 };
 
+namespace {
+std::atomic<std::uint64_t> g_rasterIds{0};
+}
+
 RasterPicture::RasterPicture(std::string name, std::unique_ptr<Pixels> px, int w, int h)
-    : DisplayObject(std::move(name)), px_(std::move(px)), w_(w), h_(h) {}
+    : DisplayObject(std::move(name)), px_(std::move(px)), w_(w), h_(h),
+      revision_((std::uint64_t{1} << 63) | ++g_rasterIds) {}
 
 RasterPicture::~RasterPicture() = default;
 

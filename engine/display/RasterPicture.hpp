@@ -1,6 +1,7 @@
 #pragma once
 // A raster picture (PNG, JPEG...) decoded from bytes, such as a fetched promotion picture; top
 // left at (0, 0), drawn at its own size.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,12 +21,15 @@ public:
     void paint(cairo_t* cr) const override;
     [[nodiscard]] int pixelWidth() const { return w_; }
     [[nodiscard]] int pixelHeight() const { return h_; }
+    /// Unique to this picture (whose pixels never change), for caches; never a Picture's.
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
 
 private:
     struct Pixels;
     RasterPicture(std::string name, std::unique_ptr<Pixels> px, int w, int h);
     std::unique_ptr<Pixels> px_;
     int w_, h_;
+    std::uint64_t revision_;
 };
 
 }  // namespace eng

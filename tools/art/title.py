@@ -186,8 +186,10 @@ for n in range(11):
     page, k = divmod(n, 6)
     col, row = k % 2, k // 2
     slots.append(layer("inside_%d" % n, SLOT_X[col] + 800 * page, SLOT_Y[row], symbol="PromoSlot"))
-S["PromoStrip"] = clip([layer("bg", shape=[{"rect": [-20, -390, 570, 780], "radius": 40, "fill": "#f1e4f7"},
-                                           {"rect": [780, -390, 570, 780], "radius": 40, "fill": "#f1e4f7"}])] + slots)
+# The strip's own background is only a thin line under each page: the lavender well the slots sit in
+# is the card's and stays still, so a slide redraws the slots alone.
+S["PromoStrip"] = clip([layer("bg", shape=[{"rect": [30, 380, 470, 6], "radius": 3, "fill": "#e4d3f7"},
+                                           {"rect": [830, 380, 470, 6], "radius": 3, "fill": "#e4d3f7"}])] + slots)
 S["PageDots"] = clip([
     layer("dots", shape=[{"circle": [-24, 0, 12], "fill": "#e4d3f7"}, {"circle": [24, 0, 12], "fill": "#e4d3f7"}]),
     {"name": "first", "shape": [{"circle": [-24, 0, 12], "fill": "#b48be0"}], "from": 1, "to": 1,
@@ -201,7 +203,8 @@ icon_button("BackArrow", [{"poly": [14, -26, -22, 0, 14, 26], "fill": W, "stroke
             "#7fc7ff", "#4a90c2", r=60)
 S["MoreGames"] = clip([
     layer("dim", shape=DIM),
-    layer("card", shape=card(760, 1120, band="#ffc15c")),
+    layer("card", shape=card(760, 1120, band="#ffc15c") +
+          [{"rect": [-285, -400, 570, 780], "radius": 40, "fill": "#f1e4f7"}]),
     layer("title", -356, -536, txt=text("More games", 54, W, 712, 76, outline=5, oc="#c98a2a")),
     layer("buttons_mc", -265, -10, symbol="PromoStrip"),
     layer("right_arrow", -280, 460, symbol="BackArrow"),
