@@ -97,8 +97,10 @@ void Settings::showQuality() {
 void Settings::chooseQuality(int quality) {
     Sounds::playCustomSound(snd::Tap);
     Data::quality = quality;
-    // Written with the store's next write, at the latest when the game ends.
-    soundStore().set("quality", Data::quality);
+    // Written out at once like every other store write: a game killed later keeps the choice.
+    auto& store = soundStore();
+    store.set("quality", Data::quality);
+    store.requestFlush();
     showQuality();
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
@@ -164,10 +166,15 @@ TEST(Settings, MusicOffAndQualityOneChosenBeforeQuittingAreThereAtTheNextStart) 
     {
         GameRun g(dir.path());
         g.toTitle();
-        ASSERT_EQ(g.play("tap settings_button\nwait 1\ntap settings/music_button\ntap settings/quality_1\n"), 0)
-            << g.lastError;
+        ASSERT_EQ(g.play("tap settings_button\nwait 1\ntap settings/music_button\nwait 0.5\n"), 0) << g.lastError;
+        EXPECT_EQ(g.rt->stores().get("BrenthawSound").get("musicVolume")->asNumber(1), 0);
+        ASSERT_EQ(g.play("tap settings/quality_1\nwait 0.1\n"), 0) << g.lastError;
         EXPECT_EQ(g.rt->quality(), 1);  // applied at once
         EXPECT_EQ(g.root().childByName("settings")->findAs<eng::Clip>("quality_1")->currentFrame(), 2);
+        // On the disk at once, not only when the game ends: a kill now keeps it.
+        std::ifstream onDisk(dir.path() / "BrenthawSound.json");
+        const std::string text((std::istreambuf_iterator<char>(onDisk)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("\"quality\": 1"), std::string::npos) << text;
         ASSERT_EQ(g.play("tap settings/exit\ntap exit_panel/yes\n"), 0) << g.lastError;
         EXPECT_TRUE(g.rt->quitRequested());
     }
