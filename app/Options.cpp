@@ -22,7 +22,8 @@ std::string usage() {
            "  --data-dir DIR     where the saved game lives (default: the user's data folder)\n"
            "  --headless         run without a window, in virtual time (needs --script)\n"
            "  --script FILE      play an automation script\n"
-           "  --quality 1|2|3    drawing quality: low, medium or high (default 3)\n"
+           "  --quality 1|2|3    drawing quality: low, medium or high (default: the\n"
+           "                     one chosen in the settings panel, else 3)\n"
            "  --ads ready|none   whether a reward video is ready to show (default ready)\n"
            "  --settings FILE    a settings file (JSON) in place of the built-in one\n"
            "  --seed N           fix the random draws so a scripted run repeats\n"
@@ -57,6 +58,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             const std::string& v = value();
             if (v != "1" && v != "2" && v != "3") throw UsageError("--quality takes 1, 2 or 3, not \"" + v + "\"");
             o.quality = v[0] - '0';
+            o.qualityGiven = true;
         } else if (a == "--ads") {
             const std::string& v = value();
             if (v != "ready" && v != "none") throw UsageError("--ads takes ready or none, not \"" + v + "\"");

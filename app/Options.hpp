@@ -14,6 +14,8 @@ struct Options {
     bool headless = false;
     std::optional<std::filesystem::path> script;
     int quality = 3;
+    /// --quality was given: it wins over the quality chosen in the settings panel, for this run.
+    bool qualityGiven = false;
     bool adsReady = true;
     std::optional<std::filesystem::path> settings;
     std::optional<std::uint64_t> seed;

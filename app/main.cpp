@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
     // The rewarded video is the in-game stand-in: no child ever meets an ad network.
     eng::LocalRewardedVideo video(rt.stage(), opt.adsReady);
     game::Game theGame(rt, video, settings);
+    // The settings panel applied the stored choice as the game started; the command line wins.
+    if (opt.qualityGiven) rt.setQuality(opt.quality);
     int code = 0;
     if (opt.script) {
         eng::ScriptRunner runner(*host, opt.script->string());

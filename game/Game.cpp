@@ -1,5 +1,9 @@
 #include "game/Game.hpp"
 
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+
 #include "engine/core/Runtime.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/SoundToggles.hpp"
@@ -10,9 +14,15 @@
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
+#include "game/base/OutsideLinks.hpp"
+#include "game/base/PausableGame.hpp"
+#include "game/promo/Mobile.hpp"
+#include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/Panels.hpp"
+#include "game/shell/Settings.hpp"
 #include "game/shell/ShellScreens.hpp"
+#include "game/shell/Title.hpp"
 #include "game/state/Data.hpp"
 #include "game/wardrobe/WardrobeScreens.hpp"
 
@@ -30,6 +40,34 @@ std::string setting(const nlohmann::json& s, const char* key) {
     return it != s.end() && it->is_string() ? it->get<std::string>() : std::string{};
 }
 
+/// A file of the game's own assets as a file address.
+std::string bundled(eng::Runtime& rt, const std::filesystem::path& inAssets) {
+    std::error_code ec;
+    const std::filesystem::path file =
+        std::filesystem::absolute(rt.library().artDirectory().parent_path() / inAssets, ec);
+    std::string out = "file://";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+/// An address setting: an address with a scheme as it is, a file name of the game's assets as
+/// that file, nothing as the bundled default.
+std::string address(eng::Runtime& rt, const nlohmann::json& s, const char* key, const char* inAssets) {
+    const std::string a = setting(s, key);
+    if (a.empty()) return bundled(rt, inAssets);
+    if (a.find("://") != std::string::npos) return a;
+    if (a.find("..") != std::string::npos) return {};  // only files inside the assets
+    return bundled(rt, a);
+}
+
 }  // namespace
 
 void registerGameClasses(eng::Library& lib) {
@@ -42,6 +80,13 @@ void registerGameClasses(eng::Library& lib) {
     lib.bindClass("ComingSoon", factory<ComingSoon>());
     lib.bindClass("AdsNotAvailable", factory<AdsNotAvailable>());
     lib.bindClass("Tutorial", factory<Tutorial>());
+    lib.bindClass("AgePanel", factory<AgePanel>());
+    lib.bindClass("Settings", factory<Settings>());
+    lib.bindClass("SettingsButton", factory<SettingsButton>());
+    lib.bindClass("PauseMenu", factory<PauseMenu>());
+    lib.bindClass("PauseButton", factory<PauseButton>());
+    lib.bindClass("LeaderButton", factory<LeaderButton>());
+    lib.bindClass("GrownUpsGate", factory<GrownUpsGate>());
     registerAudioClasses(lib);
     registerNeedsClasses(lib);
     registerPetClasses(lib);
@@ -62,6 +107,12 @@ void resetGameStatics() {
     Sounds::reset();
     RatePanel::storePage.clear();
     MusicButton::onVolumesChanged = nullptr;
+    PausableGame::openMenu = nullptr;
+    OutsideLinks::reset();
+    ConsentBar::privacyPage.clear();
+    Mobile::reset();
+    Mobile::listAddress.clear();
+    Mobile::timeout = std::chrono::milliseconds{10000};
 }
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {
@@ -70,13 +121,21 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
     Data::adAppId = setting(settings, "ad_app_id");
     Data::adRewardedUnitId = setting(settings, "ad_rewarded_unit");
     RatePanel::storePage = setting(settings, "store_page");
+    Mobile::listAddress = address(rt, settings, "promo_list", "promo/mobileGameAd2.xml");
+    ConsentBar::privacyPage = address(rt, settings, "privacy_page", "privacy-mobile.html");
+    if (auto t = settings.find("fetch_timeout_ms"); t != settings.end() && t->is_number_integer() && *t > 0)
+        Mobile::timeout = std::chrono::milliseconds{t->get<std::int64_t>()};
+    if (auto g = settings.find("grownups_gate"); g != settings.end() && g->is_boolean()) OutsideLinks::gateOn = *g;
     registerGameClasses(rt.library());
     ScreenRegistry screens;
     registerGameScreens(screens);
     root_ = rt.stage().add(std::make_unique<MainClass>(video, std::move(screens)));
+    // Made while the loading screen shows: it starts fetching the promotion list at once.
+    Mobile::getInstance(*root_);
 }
 
 Game::~Game() {
+    Mobile::reset();
     if (root_) root_->removeFromParent();
     resetGameStatics();
 }

@@ -6,8 +6,8 @@ burrow=${1:-$root/build/burrow}
 out=$root/docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out" "$work/first" "$work/level" "$work/asleep" "$work/grown" "$work/tutorial" "$work/town" "$work/food" \
-  "$work/full" "$work/bedtime" "$work/gym"
+mkdir -p "$out" "$work/consent" "$work/first" "$work/level" "$work/asleep" "$work/grown" "$work/tutorial" "$work/town" \
+  "$work/food" "$work/full" "$work/bedtime" "$work/gym"
 
 run() {  # run DATA_DIR SCRIPT_TEXT
   printf '%s\n' "$2" >"$work/script.txt"
@@ -211,4 +211,34 @@ press button_sponge
 move 400 330
 ticks 110
 screenshot $out/salon.png"
+
+# The consent bar's privacy page, the age wheel mid-drag, the settings, the more-games panel
+# filled from the bundled list and the grown-ups' gate a slot opens.
+run "$work/consent" "wait 3.5
+tap learn_more
+wait 0.5
+screenshot $out/privacy.png
+tap privacy_panel/dispose
+tap close_privacy
+press 400 640
+move 400 700
+ticks 9
+screenshot $out/age-wheel.png
+release
+tap age_panel/ok_button
+wait 0.5
+tap settings_button
+wait 1
+tap settings/quality_2
+screenshot $out/settings.png
+tap settings/close
+wait 1
+tap moreGamesButton
+wait 0.5
+screenshot $out/more-games.png
+tap ad_mc2/buttons_mc/inside_3
+wait 0.3
+screenshot $out/grown-ups-gate.png"
+# The pause menu over a game: the scenario test that opens it writes it.
+BURROW_SCREENSHOTS="$out" "$(dirname "$burrow")/scenario_tests" --gtest_filter='PauseMenu.*' >/dev/null
 echo "screenshots written to $out"

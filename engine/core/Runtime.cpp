@@ -25,9 +25,11 @@ Runtime::Runtime(RuntimeConfig cfg)
     stage_ = std::make_unique<Stage>();
     input_ = std::make_unique<Input>(*stage_);
     sound_ = std::make_unique<Sound>(cfg.sound ? std::move(cfg.sound) : makeRecordingSoundBackend({}));
+    net_ = std::make_unique<Fetcher>(*this);
 }
 
 Runtime::~Runtime() {
+    net_.reset();  // no answer is posted from here on
     // The program may end right after this: nothing asked to be written is lost.
     flushStores();
     // The tree goes first, while the services its objects unregister from still exist.

@@ -19,6 +19,7 @@
 #include "engine/core/Signal.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/net/Fetcher.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/scene/Library.hpp"
 #include "engine/store/LocalStore.hpp"
@@ -54,6 +55,8 @@ public:
     [[nodiscard]] Stores& stores() { return stores_; }
     [[nodiscard]] Sound& sound() { return *sound_; }
     [[nodiscard]] Library& library() { return library_; }
+    /// Network fetches; their answers arrive through post().
+    [[nodiscard]] Fetcher& net() { return *net_; }
 
     /// One frame tick: frames of clips, enter-frame handlers, timers, tweens and delayed calls;
     /// then what was left for its end: objects to destroy, stores to write.
@@ -127,6 +130,8 @@ private:
     };
     std::vector<DumpSection> dumpSections_;
     std::vector<std::unique_ptr<DisplayObject>> retired_;
+    // Last: its worker posts into this runtime, so it stops first.
+    std::unique_ptr<Fetcher> net_;
 };
 
 }  // namespace eng

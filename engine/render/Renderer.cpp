@@ -18,6 +18,7 @@
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"
+#include "engine/display/RasterPicture.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
@@ -188,6 +189,10 @@ bool contentKey(const DisplayObject& o, std::uint64_t& key, Unit::Kind& kind) {
     }
     if (t == typeid(Picture)) {
         key = static_cast<const Picture&>(o).revision();
+        return true;
+    }
+    if (t == typeid(RasterPicture)) {
+        key = static_cast<const RasterPicture&>(o).revision();
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include "engine/display/TextField.hpp"
 #include "engine/core/Runtime.hpp"
+#include "game/base/OutsideLinks.hpp"
 #include "game/base/Shell.hpp"
 #include "game/state/Data.hpp"
 
@@ -165,7 +166,7 @@ void MainScreen::setBabyProperties() {
     babyRotation = p.rotation;
 }
 
-void MainScreen::moreGames(const std::string& address) { eng::Runtime::get().openLink(address); }
+void MainScreen::moreGames(const std::string& address) { OutsideLinks::open(address); }
 
 void MainScreen::gotoScreen(eng::DisplayObject* control) {
     if (Shell* r = root()) r->gotoScreen(*this, control);

@@ -6,7 +6,9 @@
 #include "game/base/MainScreen.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
+#include "engine/net/WebView.hpp"
 #include "game/shell/Panels.hpp"
+#include "game/shell/Title.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -26,6 +28,7 @@ MainClass::MainClass(eng::RewardedVideo& video, ScreenRegistry screens)
 }
 
 MainClass::~MainClass() {
+    webViewOff_.reset();
     if (g_root == this) g_root = nullptr;
 }
 
@@ -39,7 +42,13 @@ NeededNames MainClass::neededNames() const {
                      needs("nomoney_panel"), needs("nodiamonds_panel"), needs("coming_soon"), needs("credits"),
                      needs("energy"), needs("hunger"), needs("poop"), needs("happiness"), needs("hair"),
                      needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"),
-                     mayLack("ad_mc2", "the promotion panel comes with the promotion work"),
+                     needs("settings"), needs("settings_button"), needs("pause_panel"), needs("privacy_bar"),
+                     needs("close_privacy"), needs("learn_more"), mayLack("privacy_button", "the bar's link is a way too"),
+                     needs("privacy_panel/dispose"), needs("age_panel"), needs("grownups_gate"),
+                     // The promotion service's (it is no display object, so its names are listed here).
+                     needs("ad_mc2/close"), needs("ad_mc2/buttons_mc/bg"), needs("ad_mc2/left_arrow"),
+                     needs("ad_mc2/right_arrow"), needs("ad_mc2/dots"), needs("ad_mc2/buttons_mc/inside_0"),
+                     needs("ad_mc2/buttons_mc/inside_10"),
                      mayLack("items_shop", "the shop panel comes with the wardrobe and decoration work"),
                      mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
 }
@@ -95,6 +104,7 @@ void MainClass::requestVideo() { video_.request(Data::adRewardedUnitId, kChildSa
 void MainClass::arrive(const std::string& label) {
     if (label == TITLE_SCREEN && !titleReached_) {
         titleReached_ = true;
+        ConsentBar::setUp(*this);
         Needs::_root = this;
         Needs::video = &video_;
         Needs::initNeeds();
@@ -109,7 +119,30 @@ void MainClass::arrive(const std::string& label) {
                 if (auto* c = exitPanel->find(n)) c->on(eng::EventType::Tap, [this](eng::Event&) { closeExit(); }, self);
         }
     }
+    // The consent bar and the way to the privacy page are the title's: over a game screen the
+    // bar would cover the controls along its bottom edge.
+    if (auto* info = childByName("privacy_button")) info->setVisible(label == TITLE_SCREEN);
+    ConsentBar::showOnTitle(*this, label == TITLE_SCREEN);
     if (onGameScreen()) Needs::updateNeeds();
+}
+
+void MainClass::setWebView(std::unique_ptr<eng::WebView> view) {
+    hideWebView();
+    webViewOff_.reset();
+    webView_ = view.get();
+    webViewOff_ = std::move(view);
+}
+
+eng::WebView* MainClass::showWebView() {
+    if (webViewOff_) addChild(std::move(webViewOff_));
+    if (webView_) bringToFront(webView_.get());
+    return webView_.get();
+}
+
+void MainClass::hideWebView() {
+    if (!webView_ || webView_->parent() != this) return;
+    auto owned = removeChild(webView_.get());
+    webViewOff_.reset(static_cast<eng::WebView*>(owned.release()));
 }
 
 void MainClass::keepCharacter(MainScreen& screen) {

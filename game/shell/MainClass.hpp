@@ -13,6 +13,7 @@
 namespace eng {
 class Runtime;
 class RewardedVideo;
+class WebView;
 }  // namespace eng
 
 namespace game {
@@ -66,6 +67,14 @@ public:
     void backKey();
 
     [[nodiscard]] eng::RewardedVideo& video() { return video_; }
+
+    /// The web view of the privacy page: kept off the display until shown.
+    void setWebView(std::unique_ptr<eng::WebView> view);
+    /// Puts the web view on top of the display; null when there is none.
+    eng::WebView* showWebView();
+    /// Takes the web view off the display (it keeps its page).
+    void hideWebView();
+    [[nodiscard]] eng::WebView* webView() const { return webView_.get(); }
     [[nodiscard]] eng::Timer* exitCountdown() const { return exitCountdown_.get(); }
 
     /// The object whose changeScreen waits for the transition's middle (null when none or gone).
@@ -83,6 +92,8 @@ private:
     ScreenRegistry screens_;
     Navigator navigator_;
     std::unique_ptr<eng::Timer> exitCountdown_;
+    eng::Ref<eng::WebView> webView_;
+    std::unique_ptr<eng::WebView> webViewOff_;  ///< owns the view while it is off the display
     bool titleReached_ = false;
 };
 

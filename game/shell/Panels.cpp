@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/OutsideLinks.hpp"
 #include "game/base/Shell.hpp"
 #include "game/state/Data.hpp"
 
@@ -125,7 +126,7 @@ void RatePanel::initScreen() {
 
 void RatePanel::showRate() {
     Sounds::playCustomSound(snd::Tap);
-    eng::Runtime::get().openLink(storePage);
+    OutsideLinks::open(storePage);
     if (Shell* r = root())
         if (auto* p = r->overlay("rate_mc")) p->setVisible(false);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/shell/ScreenRegistry.hpp"
+#include "game/shell/Title.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -23,7 +24,7 @@ public:
 }  // namespace
 
 void registerShellScreens(ScreenRegistry& screens) {
-    screens.add({.label = GeneralProperties::TITLE_SCREEN});
+    screens.add({.label = GeneralProperties::TITLE_SCREEN, .make = ScreenRegistry::make<TitleScreen>()});
     // "Load" passes at once to "Reset" (the navigator maps it); both build the reload step.
     screens.add({.label = GeneralProperties::LOAD_GAME, .make = ScreenRegistry::make<ResetScreen>()});
     screens.add({.label = GeneralProperties::RESET_GAME, .make = ScreenRegistry::make<ResetScreen>()});

@@ -19,7 +19,8 @@ namespace testing_support {
 class GameRun {
 public:
     /// A first start (or a restart, when the folder already holds a save).
-    explicit GameRun(const std::filesystem::path& dataDir, bool adsReady = true, std::int64_t wallMs = 1'800'000'000'000) {
+    explicit GameRun(const std::filesystem::path& dataDir, bool adsReady = true, std::int64_t wallMs = 1'800'000'000'000,
+                     const nlohmann::json& settings = nlohmann::json::object()) {
         eng::RuntimeConfig cfg;
         cfg.dataDir = dataDir;
         cfg.seed = 1;
@@ -30,7 +31,7 @@ public:
         rt->library().setArtDirectory(assets / "art");
         rt->library().loadDirectory(assets / "scenes");
         video = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), adsReady);
-        game = std::make_unique<game::Game>(*rt, *video);
+        game = std::make_unique<game::Game>(*rt, *video, settings);
         host = std::make_unique<eng::HeadlessHost>(*rt);
     }
     ~GameRun() {

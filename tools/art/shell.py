@@ -206,6 +206,19 @@ S["MainClass"] = clip([
     layer("rate_mc", 400, 640, symbol="RatePanel", visible=False),
     layer("level_up", 400, 640, symbol="LevelUp", visible=False),
     layer("exit_panel", 400, 640, symbol="ExitPanel", visible=False),
+    # The title's overlays, the settings, the pause menu and the promotion panel are drawn in
+    # title.py; the gate stays above every panel that leads out of the game.
+    layer("settings_button", 725, 235, symbol="SettingsButton"),
+    layer("privacy_button", 75, 235, symbol="InfoButton", visible=False),
+    layer("privacy_bar", 0, 1050, symbol="PrivacyBar"),
+    layer("close_privacy", 660, 1200, symbol="AcceptButton"),
+    layer("learn_more", 400, 1200, symbol="LearnMoreButton"),
+    layer("age_panel", symbol="AgePanel", visible=False),
+    layer("settings", 400, 640, symbol="Settings", visible=False),
+    layer("pause_panel", 400, 640, symbol="PauseMenu", visible=False),
+    layer("ad_mc2", 400, 640, symbol="MoreGames", visible=False),
+    layer("privacy_panel", symbol="PrivacyPanel", visible=False),
+    layer("grownups_gate", 400, 640, symbol="GrownUpsGate", visible=False),
     layer("transition_clip", symbol="Transition"),
 ])
 
@@ -230,6 +243,7 @@ S["TitleScreen"] = clip([
     layer("logo", 0, 520, txt=text("Burrow", 140, "#ff8fb1", 800, 190, outline=10)),
     layer("tagline", 0, 700, txt=text("Look after your bunny!", 44, "#8a6aa8", 800, 70, outline=4)),
     layer("goto_RoomScreen", 400, 900, symbol="StartButton"),
+    layer("moreGamesButton", 700, 900, symbol="MoreGamesButton"),
 ])
 S["Cloud"] = {"type": "shape", "items": [
     {"circle": [-60, 10, 44], "fill": "#ffffff"}, {"circle": [0, -10, 60], "fill": "#ffffff"},

@@ -1,0 +1,81 @@
+#pragma once
+// Network fetches: texts and pictures by address, with libcurl on one worker thread. Results come
+// back on the game thread at the start of a tick (Runtime::post), so the game stays
+// single-threaded. Only http, https and file addresses are fetched; a redirect may lead to http or
+// https only, never to a file. Every fetch has a size and a time limit.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/core/Lifetime.hpp"
+
+namespace eng {
+
+class Runtime;
+
+enum class FetchStatus {
+    Ok,        ///< the whole answer arrived
+    Refused,   ///< not an http, https or file address (nothing was sent)
+    Failed,    ///< no connection, an error answer (400 and up), a refused redirect
+    TooBig,    ///< the answer grew past the size limit
+    TimedOut,  ///< it did not arrive within the time limit
+};
+
+struct FetchLimits {
+    std::size_t maxBytes = std::size_t{1} << 20;
+    std::chrono::milliseconds timeout{10000};
+};
+
+struct FetchResult {
+    FetchStatus status = FetchStatus::Failed;
+    std::string body;   ///< the answer (empty unless Ok)
+    std::string error;  ///< why it failed, for tests and debugging
+};
+
+/// Whether `address` is one the fetcher may ask for (http, https or file scheme, no spaces or
+/// control characters).
+[[nodiscard]] bool isFetchableAddress(std::string_view address);
+
+class Fetcher {
+public:
+    explicit Fetcher(Runtime& rt);
+    /// Stops the transfer under way and the worker; queued fetches are dropped unanswered.
+    ~Fetcher();
+    Fetcher(const Fetcher&) = delete;
+    Fetcher& operator=(const Fetcher&) = delete;
+
+    /// Fetches `address`; `done` runs on the game thread with the result, unless `owner` is gone
+    /// by then. One fetch runs at a time, in the order asked.
+    void fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, Owner owner);
+    /// Fetches in flight or queued.
+    [[nodiscard]] std::size_t pending() const;
+    /// Waits until every fetch asked for has its answer posted, or `max` has passed. The headless
+    /// backend calls it before each tick, so a fetch takes no game time there and a scripted run
+    /// replays the same way whatever the machine's speed.
+    void waitIdle(std::chrono::milliseconds max);
+
+private:
+    struct Job {
+        std::string address;
+        FetchLimits limits;
+        std::function<void(FetchResult)> done;
+        Watch owner;
+    };
+    void run();
+    FetchResult transfer(const Job& job);
+    Runtime& rt_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> queue_;
+    std::size_t inFlight_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace eng

@@ -1,0 +1,235 @@
+#include "engine/net/WebView.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/TextField.hpp"
+
+namespace eng {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+void decodeEntity(std::string_view html, std::size_t& i, std::string& out) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"},
+        {"&nbsp;", " "}};
+    for (auto [from, to] : names) {
+        const std::string_view f(from);
+        if (html.substr(i, f.size()) == f) {
+            out += to;
+            i += f.size();
+            return;
+        }
+    }
+    out += '&';
+    ++i;
+}
+
+/// The value of attribute `name` inside a tag's text, or empty.
+std::string attribute(std::string_view tag, std::string_view name) {
+    const std::string t = lower(tag);
+    std::size_t at = 0;
+    while ((at = t.find(name, at)) != std::string::npos) {
+        std::size_t p = at + name.size();
+        const bool boundary = at > 0 && std::isspace(static_cast<unsigned char>(t[at - 1]));
+        while (p < t.size() && t[p] == ' ') ++p;
+        if (!boundary || p >= t.size() || t[p] != '=') {
+            at += name.size();
+            continue;
+        }
+        ++p;
+        while (p < t.size() && t[p] == ' ') ++p;
+        if (p >= t.size()) return {};
+        const char q = t[p];
+        if (q == '"' || q == '\'') {
+            const std::size_t end = tag.find(q, p + 1);
+            return std::string(tag.substr(p + 1, end == std::string_view::npos ? std::string_view::npos : end - p - 1));
+        }
+        std::size_t end = p;
+        while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '>') ++end;
+        return std::string(tag.substr(p, end - p));
+    }
+    return {};
+}
+
+std::string squeeze(const std::string& s) {
+    std::string r;
+    bool space = true;
+    for (char c : s) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!space) r += ' ';
+            space = true;
+        } else {
+            r += c;
+            space = false;
+        }
+    }
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+}
+
+}  // namespace
+
+std::vector<PageBlock> readPage(std::string_view html) {
+    std::vector<PageBlock> blocks;
+    PageBlock cur;
+    std::string skipUntil;  // inside <script> or <style>: their closing tag
+    auto flush = [&] {
+        cur.text = squeeze(cur.text);
+        if (!cur.text.empty()) blocks.push_back(cur);
+        cur = {};
+    };
+    std::size_t i = 0;
+    while (i < html.size()) {
+        const char c = html[i];
+        if (c == '<') {
+            if (html.substr(i, 4) == "<!--") {
+                const std::size_t end = html.find("-->", i + 4);
+                i = end == std::string_view::npos ? html.size() : end + 3;
+                continue;
+            }
+            const std::size_t end = html.find('>', i);
+            if (end == std::string_view::npos) break;
+            const std::string_view tag = html.substr(i + 1, end - i - 1);
+            i = end + 1;
+            const bool closing = !tag.empty() && tag[0] == '/';
+            std::string tname;
+            for (std::size_t k = closing ? 1 : 0; k < tag.size() && std::isalnum(static_cast<unsigned char>(tag[k])); ++k)
+                tname += static_cast<char>(std::tolower(static_cast<unsigned char>(tag[k])));
+            if (!skipUntil.empty()) {
+                if (closing && tname == skipUntil) skipUntil.clear();
+                continue;
+            }
+            if (!closing && (tname == "script" || tname == "style" || tname == "title")) {
+                skipUntil = tname;
+                continue;
+            }
+            const bool block = tname == "p" || tname == "div" || tname == "li" || tname == "br" || tname == "ul" ||
+                               tname == "ol" || tname == "section" || tname == "body";
+            const bool heading = tname.size() == 2 && tname[0] == 'h' && tname[1] >= '1' && tname[1] <= '6';
+            if (tname == "a") {
+                flush();
+                if (!closing) {
+                    cur.kind = PageBlock::Kind::Link;
+                    cur.href = attribute(tag, "href");
+                }
+            } else if (heading) {
+                flush();
+                if (!closing) cur.kind = PageBlock::Kind::Heading;
+            } else if (block) {
+                if (cur.kind != PageBlock::Kind::Link) flush();
+                else cur.text += ' ';
+            }
+            continue;
+        }
+        if (!skipUntil.empty()) {
+            ++i;
+            continue;
+        }
+        if (c == '&') decodeEntity(html, i, cur.text);
+        else {
+            cur.text += c;
+            ++i;
+        }
+    }
+    flush();
+    return blocks;
+}
+
+WebView::WebView(std::string name) : DisplayObject(std::move(name)), loadLife_(std::make_unique<Lifetime>()) {}
+
+WebView::~WebView() = default;
+
+void WebView::setViewRect(double x, double y, double width, double height) {
+    setPosition(x, y);
+    w_ = width;
+    h_ = height;
+    layout();
+}
+
+void WebView::load(const std::string& address) {
+    address_ = address;
+    blocks_.clear();
+    layout();
+    settled_ = false;
+    loadLife_ = std::make_unique<Lifetime>();
+    FetchLimits limits;
+    limits.maxBytes = MAX_PAGE_BYTES;
+    Runtime::get().net().fetch(
+        address, limits,
+        [this](FetchResult r) {
+            settled_ = true;
+            // A page that cannot be fetched leaves the view empty.
+            if (r.status == FetchStatus::Ok) show(r.body);
+        },
+        loadLife_->watch());
+}
+
+void WebView::show(std::string_view html) {
+    blocks_ = readPage(html);
+    layout();
+}
+
+void WebView::layout() {
+    removeAllChildren();
+    constexpr double PAD = 16;
+    double y = PAD;
+    const double w = std::max(40.0, w_ - 2 * PAD);
+    int links = 0;
+    for (const PageBlock& b : blocks_) {
+        TextStyle st;
+        st.size = b.kind == PageBlock::Kind::Heading ? 30 : 22;
+        st.bold = b.kind != PageBlock::Kind::Text;
+        st.color = b.kind == PageBlock::Kind::Link ? Color::rgb(0x3a6fd1) : Color::rgb(0x5b4a6b);
+        // A rough line count for the Andika font: a little over half an em a character.
+        const double perLine = std::max(1.0, std::floor(w / (st.size * 0.56)));
+        const double lines = std::ceil(static_cast<double>(b.text.size()) / perLine);
+        const double h = lines * st.size * 1.62;
+        if (y + h > h_ - PAD) break;  // what does not fit is not shown
+        auto field = std::make_unique<TextField>(b.kind == PageBlock::Kind::Link ? "link_" + std::to_string(links++)
+                                                                                   : std::string("text"));
+        field->setStyle(st);
+        field->setBox(w, h);
+        field->setText(b.text);
+        field->setPosition(PAD, y);
+        if (b.kind == PageBlock::Kind::Link) {
+            const std::string href = b.href;
+            field->on(EventType::Tap,
+                      [this, href](Event&) {
+                          bool cancel = false;
+                          navigating.emitGuarded(watch(), href, cancel);
+                          if (cancel) return;
+                          // Not from inside the link's own handler: loading empties the view.
+                          Runtime::get().post([w = watch(), this, href] {
+                              if (w.alive()) load(href);
+                          });
+                      },
+                      *this);
+        } else {
+            field->setTouchEnabled(false);
+        }
+        addChild(std::move(field));
+        y += h + 10;
+    }
+    invalidate();
+}
+
+void WebView::paint(cairo_t* cr) const {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w_, h_);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace eng

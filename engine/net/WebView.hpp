@@ -1,0 +1,63 @@
+#pragma once
+// A small in-game page view: loads an address (http, https or file), shows the page's text in a
+// rectangle, and reports a touched link as a navigation that a handler may cancel. Pages are
+// plain: headings, paragraphs, list items and links; scripts, styles and pictures are skipped.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Signal.hpp"
+#include "engine/display/DisplayObject.hpp"
+#include "engine/net/Fetcher.hpp"
+
+namespace eng {
+
+class TextField;
+
+/// One block of a page as the view shows it.
+struct PageBlock {
+    enum class Kind { Heading, Text, Link } kind = Kind::Text;
+    std::string text;
+    std::string href;  ///< links only
+};
+
+/// The blocks of an HTML text (a forgiving reader: unknown tags are skipped, entities decoded).
+[[nodiscard]] std::vector<PageBlock> readPage(std::string_view html);
+
+class WebView : public DisplayObject {
+public:
+    /// Pages larger than this are not shown.
+    static constexpr std::size_t MAX_PAGE_BYTES = 256 * 1024;
+
+    explicit WebView(std::string name = "web_view");
+    ~WebView() override;
+
+    /// Where the page shows, in the parent's space.
+    void setViewRect(double x, double y, double width, double height);
+    /// Loads an address; what was shown goes at once, the page shows when it has arrived.
+    void load(const std::string& address);
+    /// Shows an HTML text directly.
+    void show(std::string_view html);
+    [[nodiscard]] const std::string& address() const { return address_; }
+    [[nodiscard]] const std::vector<PageBlock>& blocks() const { return blocks_; }
+    /// Whether the last load has finished (shown or failed).
+    [[nodiscard]] bool settled() const { return settled_; }
+
+    /// A touched link: (its address, cancel). A handler that sets cancel keeps the view where it
+    /// is; otherwise the view loads the address itself.
+    Signal<const std::string&, bool&> navigating;
+
+    [[nodiscard]] Rect contentBounds() const override { return Rect::of(0, 0, w_, h_); }
+    void paint(cairo_t* cr) const override;
+
+private:
+    void layout();
+    std::string address_;
+    std::vector<PageBlock> blocks_;
+    double w_ = 400, h_ = 400;
+    bool settled_ = true;
+    std::unique_ptr<Lifetime> loadLife_;  ///< replaced on each load: a late answer of an older one is dropped
+};
+
+}  // namespace eng

@@ -1,0 +1,215 @@
+#include "game/promo/Mobile.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+#include <pugixml.hpp>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/Clip.hpp"
+#include "engine/display/RasterPicture.hpp"
+#include "engine/net/Fetcher.hpp"
+#include "engine/platform/Links.hpp"
+#include "game/audio/Sounds.hpp"
+#include "game/base/OutsideLinks.hpp"
+#include "game/shell/MainClass.hpp"
+#include "game/shell/Panels.hpp"
+
+namespace game {
+
+namespace {
+
+std::unique_ptr<Mobile> g_mobile;
+bool g_making = false;
+constexpr const char* EMPTY = "empty";
+
+bool startsWith(std::string_view s, std::string_view p) {
+    if (s.size() < p.size()) return false;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != p[i]) return false;
+    return true;
+}
+
+bool hasScheme(std::string_view a) {
+    const std::size_t colon = a.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != '+' && a[i] != '-' && a[i] != '.') return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<PromotedGame> readPromotionList(std::string_view xml, std::size_t limit) {
+    pugi::xml_document doc;
+    // The default parse reads no document type declaration: entities other than the five XML
+    // ones are never expanded, and nothing outside the text is ever loaded.
+    const pugi::xml_parse_result ok = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default);
+    std::vector<PromotedGame> games;
+    if (!ok) return games;
+    const pugi::xml_node root = doc.document_element();
+    for (pugi::xml_node g = root.child("game"); g && games.size() < limit; g = g.next_sibling("game"))
+        games.push_back({g.child("image").text().get(), g.child("link").text().get()});
+    return games;
+}
+
+std::string resolveAddress(const std::string& listAddress, const std::string& address) {
+    if (address.empty() || hasScheme(address)) return address;
+    const std::size_t slash = listAddress.rfind('/');
+    if (slash == std::string::npos) return address;
+    // Only names in the list's own folder: a name climbing out of it is not a picture of the list.
+    if (address.find("..") != std::string::npos || address[0] == '/') return {};
+    return listAddress.substr(0, slash + 1) + address;
+}
+
+Mobile& Mobile::getInstance(MainClass& root) {
+    if (!g_mobile) {
+        g_making = true;
+        g_mobile = std::make_unique<Mobile>(root);
+        g_making = false;
+        g_mobile->init();
+    }
+    return *g_mobile;
+}
+
+Mobile* Mobile::instance() { return g_mobile.get(); }
+
+void Mobile::reset() { g_mobile.reset(); }
+
+Mobile::Mobile(MainClass& root)
+    : rootMc(root), imagesArray(SLOTS, EMPTY), linksArray(SLOTS, EMPTY) {
+    if (!g_making) throw std::logic_error("Singleton... use getInstance()");
+}
+
+Mobile::~Mobile() = default;
+
+void Mobile::init() {
+    if (auto* rate = rootMc.childByName("rate_mc")) rate->setVisible(false);
+    auto* panel = rootMc.childByName("ad_mc2");
+    if (!panel) return;
+    adMc2 = panel;
+    panel->setVisible(false);
+    if (auto* close = panel->find("close")) {
+        close->setTouchChildren(false);
+        close->on(eng::EventType::Tap,
+                  [this](eng::Event&) {
+                      Sounds::playCustomSound(snd::Tap);
+                      if (adMc2) adMc2->setVisible(false);
+                  },
+                  watch());
+    }
+    auto& rt = eng::Runtime::get();
+    eng::FetchLimits limits{MAX_LIST_BYTES, timeout};
+    busy_ = true;
+    rt.net().fetch(listAddress, limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
+    rt.tweens().delayedCall(
+        eng::Seconds{0.5},
+        [this] {
+            if (!adMc2) return;
+            for (const char* n : {"left_arrow", "right_arrow"})
+                if (auto* arrow = adMc2->find(n)) {
+                    arrow->setTouchChildren(false);
+                    const bool toSecond = std::string_view(n) == "left_arrow";
+                    arrow->on(eng::EventType::Tap, [this, toSecond](eng::Event&) { page(toSecond); }, watch());
+                }
+            if (auto* bg = adMc2->find("bg")) {
+                bg->setTouchEnabled(false);
+                bg->setTouchChildren(false);
+            }
+        },
+        watch());
+}
+
+void Mobile::listArrived(const eng::FetchResult& r) {
+    busy_ = false;
+    if (r.status != eng::FetchStatus::Ok) return;  // the panel stays without pictures
+    const std::vector<PromotedGame> games = readPromotionList(r.body, TOTAL_GAMES);
+    if (games.empty()) return;  // not a list: nothing to load
+    const bool localList = startsWith(listAddress, "file://");
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        std::string image = resolveAddress(listAddress, games[i].image);
+        // A list from the network names pictures on the network, never files of this device.
+        const bool imageOk = eng::isFetchableAddress(image) && (localList || !startsWith(image, "file://"));
+        // A game whose link may not be opened outside keeps its slot empty.
+        if (!imageOk || !eng::isOpenableLink(games[i].link)) continue;
+        imagesArray[i] = image;
+        linksArray[i] = games[i].link;
+    }
+    currentImage = 0;
+    loadPicture();
+}
+
+void Mobile::loadPicture() {
+    // Entries left empty (a short list, a refused address) are passed over.
+    auto i = static_cast<std::size_t>(currentImage);
+    while (i < TOTAL_GAMES && imagesArray[i] == EMPTY) ++i;
+    currentImage = static_cast<double>(i);
+    if (i >= TOTAL_GAMES) {
+        adLoaded2 = true;
+        return;
+    }
+    busy_ = true;
+    eng::FetchLimits limits{MAX_PICTURE_BYTES, timeout};
+    eng::Runtime::get().net().fetch(imagesArray[i], limits,
+                                    [this, i](eng::FetchResult r) { pictureArrived(i, r); }, watch());
+}
+
+void Mobile::pictureArrived(std::size_t index, const eng::FetchResult& r) {
+    busy_ = false;
+    // A picture that cannot be had stops the chain: the slots after it stay empty.
+    if (r.status != eng::FetchStatus::Ok || !adMc2) return;
+    auto picture = eng::RasterPicture::decode("picture", r.body);
+    if (!picture) return;
+    auto* strip = adMc2->find("buttons_mc");
+    auto* slot = strip ? strip->find("inside_" + std::to_string(index)) : nullptr;
+    if (slot) {
+        picture->setPosition(-picture->pixelWidth() / 2.0, -picture->pixelHeight() / 2.0);
+        slot->addChild(std::move(picture));
+        slot->setTouchChildren(false);
+        slot->on(eng::EventType::Tap, [this, slot](eng::Event&) { openSlot(slot); }, watch());
+    }
+    currentImage += 1;
+    if (currentImage < TOTAL_GAMES) loadPicture();
+    else adLoaded2 = true;
+}
+
+void Mobile::openSlot(eng::DisplayObject* slot) {
+    const std::string n = GeneralProperties::field(slot->name(), 1);
+    std::size_t nr = 0;
+    try {
+        nr = std::stoul(n);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (nr >= SLOTS || linksArray[nr] == EMPTY) return;
+    Sounds::playCustomSound(snd::Tap);
+    OutsideLinks::open(linksArray[nr]);
+}
+
+void Mobile::page(bool toSecond) {
+    if (!adMc2) return;
+    auto* strip = adMc2->find("buttons_mc");
+    if (!strip) return;
+    auto& tweens = eng::Runtime::get().tweens();
+    // A change of screen cancels every tween, the slide's end with it: the strip then rests on
+    // the page it was heading for.
+    if (!tweenEnded && !tweens.isTweening(*strip)) {
+        tweenEnded = true;
+        strip->setX(strip->x() < (FIRST_PAGE_X + SECOND_PAGE_X) / 2 ? SECOND_PAGE_X : FIRST_PAGE_X);
+    }
+    if (!tweenEnded) return;
+    const double from = toSecond ? FIRST_PAGE_X : SECOND_PAGE_X;
+    if (std::abs(strip->x() - from) > 1e-6) return;
+    Sounds::playCustomSound(snd::Tap);
+    tweenEnded = false;
+    eng::TweenVars v;
+    v.to = {{"x", toSecond ? SECOND_PAGE_X : FIRST_PAGE_X}};
+    v.onComplete = {watch(), [this] { tweenEnded = true; }};
+    tweens.to(*strip, eng::Seconds{SLIDE_S}, v);
+    if (auto* dots = dynamic_cast<eng::Clip*>(adMc2->find("dots"))) dots->gotoAndStop(toSecond ? 2 : 1);
+}
+
+void Mobile::showRate() { RatePanel::showRate(); }
+
+}  // namespace game

@@ -1,0 +1,145 @@
+// Fetches against a real HTTP server on loopback: what arrives, what is refused, the limits, and
+// that answers come on the game thread between ticks; and the web view's reading of a page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/net/Fetcher.hpp"
+#include "engine/net/WebView.hpp"
+#include "support/HttpServer.hpp"
+#include "support/TempDir.hpp"
+
+using namespace std::chrono_literals;
+using eng::FetchStatus;
+using testing_support::HttpServer;
+
+namespace {
+
+/// Ticks the runtime until `done` or ~5 s of real time; the ticks go on while a fetch is out.
+template <typename F>
+std::uint64_t tickUntil(eng::Runtime& rt, F done) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    std::uint64_t ticks = 0;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        rt.tick();
+        ++ticks;
+        std::this_thread::sleep_for(1ms);
+    }
+    return ticks;
+}
+
+struct Fetched {
+    std::optional<eng::FetchResult> result;
+    std::thread::id thread;
+};
+
+Fetched fetch(eng::Runtime& rt, const std::string& address, eng::FetchLimits limits = {}) {
+    Fetched f;
+    eng::Lifetime owner;
+    rt.net().fetch(address, limits,
+                   [&](eng::FetchResult r) {
+                       f.result = std::move(r);
+                       f.thread = std::this_thread::get_id();
+                   },
+                   owner.watch());
+    tickUntil(rt, [&] { return f.result.has_value(); });
+    return f;
+}
+
+}  // namespace
+
+TEST(Fetcher, AnswersByKindOfAddress) {
+    HttpServer server;
+    server.route("/list.xml", {200, "<games/>"});
+    server.route("/big", {200, std::string(5000, 'x')});
+    server.route("/gone", {404, "no"});
+    server.route("/moved", {302, "", server.url("/list.xml")});
+    server.route("/to_file", {302, "", "file:///etc/passwd"});
+    testing_support::TempDir dir;
+    const auto file = dir.write("page.html", "<p>hello</p>");
+    struct Case {
+        std::string address;
+        FetchStatus status;
+        std::string body;
+    } cases[] = {
+        {server.url("/list.xml"), FetchStatus::Ok, "<games/>"},
+        {server.url("/moved"), FetchStatus::Ok, "<games/>"},      // a redirect on the web is followed
+        {server.url("/to_file"), FetchStatus::Failed, ""},        // but never onto a file of this device
+        {server.url("/gone"), FetchStatus::Failed, ""},           // an error answer is no answer
+        {server.url("/big"), FetchStatus::TooBig, ""},            // 5000 bytes against a limit of 1000
+        {HttpServer::refusedUrl(), FetchStatus::Failed, ""},      // nothing listens there
+        {"file://" + file.string(), FetchStatus::Ok, "<p>hello</p>"},
+        {"ftp://127.0.0.1/x", FetchStatus::Refused, ""},
+        {"javascript:alert(1)", FetchStatus::Refused, ""},
+        {"http://127.0.0.1/a b", FetchStatus::Refused, ""},      // no spaces
+        {"", FetchStatus::Refused, ""},
+    };
+    eng::Runtime rt;
+    for (const Case& c : cases) {
+        eng::FetchLimits limits;
+        limits.maxBytes = 1000;
+        limits.timeout = 3000ms;
+        const Fetched f = fetch(rt, c.address, limits);
+        ASSERT_TRUE(f.result) << c.address;
+        EXPECT_EQ(f.result->status, c.status) << c.address << ": " << f.result->error;
+        EXPECT_EQ(f.result->body, c.body) << c.address;
+        EXPECT_EQ(f.thread, std::this_thread::get_id()) << "answered off the game thread: " << c.address;
+    }
+}
+
+TEST(Fetcher, AnAnswerThatNeverComesTimesOutWhileTheTicksGoOn) {
+    HttpServer server;
+    server.route("/slow", {.never = true});
+    eng::Runtime rt;
+    std::optional<eng::FetchResult> result;
+    eng::Lifetime owner;
+    rt.net().fetch(server.url("/slow"), {1000, 300ms}, [&](eng::FetchResult r) { result = std::move(r); },
+                   owner.watch());
+    const std::uint64_t ticks = tickUntil(rt, [&] { return result.has_value(); });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, FetchStatus::TimedOut);
+    EXPECT_GT(ticks, 20u);  // the game went on ticking while it waited
+}
+
+TEST(Fetcher, AnOwnerGoneBeforeTheAnswerHearsNothingAndTeardownDoesNotWait) {
+    HttpServer server;
+    server.route("/a", {200, "a"});
+    server.route("/slow", {.never = true});
+    bool called = false;
+    {
+        eng::Runtime rt;
+        {
+            eng::Lifetime owner;
+            rt.net().fetch(server.url("/a"), {}, [&](eng::FetchResult) { called = true; }, owner.watch());
+        }
+        rt.net().waitIdle(3000ms);
+        rt.tick();
+        EXPECT_FALSE(called);
+        // A fetch still out when the runtime ends is dropped, not waited for to its time limit.
+        eng::Lifetime owner;
+        rt.net().fetch(server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult) { called = true; }, owner.watch());
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_FALSE(called);
+}
+
+TEST(WebView, ReadsHeadingsParagraphsAndLinksAndSkipsScripts) {
+    const auto blocks = eng::readPage(
+        "<html><head><title>T</title><style>p{}</style></head><body><h1>What we keep</h1>"
+        "<p>Nothing &amp; nobody.</p><script>alert('x')</script><!-- hidden -->"
+        "<p>More at <a href=\"https://a.invalid/more\">the page</a> today</p><ul><li>one</li><li>two</li></ul>");
+    using K = eng::PageBlock::Kind;
+    const std::vector<std::pair<K, std::string>> expected = {
+        {K::Heading, "What we keep"}, {K::Text, "Nothing & nobody."}, {K::Text, "More at"},
+        {K::Link, "the page"},        {K::Text, "today"},             {K::Text, "one"},
+        {K::Text, "two"}};
+    ASSERT_EQ(blocks.size(), expected.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].kind, expected[i].first) << i;
+        EXPECT_EQ(blocks[i].text, expected[i].second) << i;
+    }
+    EXPECT_EQ(blocks[3].href, "https://a.invalid/more");
+}

@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/title.json: the consent bar and the privacy frame, the age wheel, the
+settings panel and its button, the pause menu and its button, the more-games panel and the
+grown-ups' gate; and assets/promo/: the bundled promotion list with its eleven pictures. Run it
+after editing; the JSON and the pictures are what the game loads."""
+import math
+import os
+import struct
+import zlib
+
+from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
+
+DIM = [{"rect": [-400, -640, 800, 1280], "fill": "#3b2d4a88"}]
+
+
+def disc(r, fill, dark):
+    """A round finger-sized face centred on its origin (r 60 and up: 120 across at least)."""
+    return [{"circle": [0, 6, r], "fill": dark},
+            {"circle": [0, 0, r], "fill": fill, "stroke": OUTLINE, "width": 4},
+            {"ellipse": [-r * 0.25, -r * 0.45, r * 0.5, r * 0.22], "fill": "#ffffff55"}]
+
+
+def icon_button(name, icon, fill="#ffc15c", dark="#c98a2a", r=66):
+    S[name] = clip([layer("face", shape=disc(r, fill, dark)), layer("icon", shape=icon)])
+    return name
+
+
+def two_frames(name, on, off):
+    """Frame 1 and frame 2, each a list of shape items; stops on both."""
+    S[name] = clip([{"name": "on", "shape": on, "from": 1, "to": 1, "keys": [{"frame": 1}]},
+                    {"name": "off", "shape": off, "from": 2, "to": 2, "keys": [{"frame": 2}]}],
+                   frames=2, actions={"1": "stop", "2": "stop"})
+    return name
+
+
+W = "#ffffff"
+GEAR = [{"circle": [0, 0, 30], "fill": W, "stroke": OUTLINE, "width": 4}] + [
+    {"rect": [-9 + 34 * math.cos(a), -9 + 34 * math.sin(a), 18, 18], "radius": 4, "fill": W, "stroke": OUTLINE,
+     "width": 3} for a in [i * math.pi / 4 for i in range(8)]] + [{"circle": [0, 0, 12], "fill": "#ffc15c",
+                                                                    "stroke": OUTLINE, "width": 4}]
+PAUSE = [{"rect": [-22, -26, 16, 52], "radius": 6, "fill": W, "stroke": OUTLINE, "width": 3},
+         {"rect": [6, -26, 16, 52], "radius": 6, "fill": W, "stroke": OUTLINE, "width": 3}]
+PLAY = [{"poly": [-16, -28, 30, 0, -16, 28], "fill": W, "stroke": OUTLINE, "width": 4}]
+RESTART = [{"path": "M 24 -8 Q 14 -30 -6 -26 Q -30 -20 -28 4 Q -24 28 0 28 Q 18 26 24 12", "stroke": W, "width": 10},
+           {"poly": [14, -26, 36, -6, 12, 2], "fill": W}]
+HOME = [{"poly": [0, -32, 34, -2, 24, -2, 24, 28, -24, 28, -24, -2, -34, -2], "fill": W, "stroke": OUTLINE,
+         "width": 4}, {"rect": [-8, 8, 16, 20], "fill": "#b48be0"}]
+DOOR = [{"rect": [-22, -32, 44, 64], "radius": 6, "fill": W, "stroke": OUTLINE, "width": 4},
+        {"circle": [12, 2, 5], "fill": OUTLINE}]
+STAR = [{"poly": [0, -30, 9, -10, 30, -9, 14, 6, 19, 28, 0, 16, -19, 28, -14, 6, -30, -9, -9, -10],
+         "fill": "#ffd45c", "stroke": OUTLINE, "width": 3}]
+HEART = [{"path": "M 0 26 C -40 0 -30 -34 0 -16 C 30 -34 40 0 0 26 Z", "fill": "#ff8fb1", "stroke": OUTLINE,
+          "width": 4}]
+PEOPLE = [{"circle": [-14, -12, 12], "fill": W, "stroke": OUTLINE, "width": 3},
+          {"circle": [16, -8, 10], "fill": W, "stroke": OUTLINE, "width": 3},
+          {"path": "M -34 26 Q -14 -6 6 26 Z", "fill": W, "stroke": OUTLINE, "width": 3},
+          {"path": "M 0 26 Q 16 2 34 26 Z", "fill": W, "stroke": OUTLINE, "width": 3}]
+TROPHY = [{"path": "M -22 -28 L 22 -28 L 18 4 Q 0 16 -18 4 Z", "fill": "#ffd45c", "stroke": OUTLINE, "width": 4},
+          {"rect": [-6, 8, 12, 14], "fill": "#ffd45c"}, {"rect": [-18, 22, 36, 8], "radius": 3, "fill": "#c9962a"}]
+BELL = [{"path": "M -22 14 Q -22 -26 0 -26 Q 22 -26 22 14 Z", "fill": "#ffd45c", "stroke": OUTLINE, "width": 4},
+        {"rect": [-28, 12, 56, 8], "radius": 4, "fill": "#ffd45c", "stroke": OUTLINE, "width": 3},
+        {"circle": [0, 26, 6], "fill": OUTLINE}]
+PHONE = [{"rect": [-16, -28, 32, 56], "radius": 8, "fill": "#9fd8ff", "stroke": OUTLINE, "width": 4},
+         {"path": "M -28 -12 L -34 0 L -28 12 M 28 -12 L 34 0 L 28 12", "stroke": OUTLINE, "width": 4}]
+SLASH = [{"path": "M -34 -34 L 34 34", "stroke": "#e0606f", "width": 9}]
+
+
+def toggle(name, icon):
+    return two_frames(name, disc(62, "#a9d8ff", "#6f9fc9") + icon,
+                      disc(62, "#e2dbe8", "#a99cb4") + icon + SLASH)
+
+
+# --- shared buttons -------------------------------------------------------------------------
+round_close("TitleCloseButton")
+icon_button("SettingsButton", GEAR, "#b48be0", "#7e5bb0", r=62)
+icon_button("PauseButton", PAUSE, "#7fc7ff", "#4a90c2", r=62)
+icon_button("LeaderButton", TROPHY, "#ffc15c", "#c98a2a", r=62)
+icon_button("RestartButton", RESTART, "#7fd48a", "#4f9f5b")
+icon_button("HomeRoundButton", HOME, "#b48be0", "#7e5bb0")
+icon_button("ResumeButton", PLAY, "#7fd48a", "#4f9f5b", r=78)
+icon_button("ExitDoorButton", DOOR, "#ff9a9a", "#c96262")
+icon_button("CreditsRoundButton", HEART, "#ffc9d6", "#d98aa0")
+icon_button("RateRoundButton", STAR, "#ffc15c", "#c98a2a")
+icon_button("SocialRoundButton", PEOPLE, "#7fc7ff", "#4a90c2")
+icon_button("MoreGamesButton", [{"rect": [-30, -30, 26, 26], "radius": 6, "fill": "#ff8fb1"},
+                                {"rect": [4, -30, 26, 26], "radius": 6, "fill": "#7fd48a"},
+                                {"rect": [-30, 4, 26, 26], "radius": 6, "fill": "#7fc7ff"},
+                                {"rect": [4, 4, 26, 26], "radius": 6, "fill": "#ffd45c"}], "#ffffff", "#d9c9a8", r=62)
+icon_button("InfoButton", [{"circle": [0, -18, 7], "fill": W},
+                           {"rect": [-6, -4, 12, 32], "radius": 5, "fill": W}], "#7fc7ff", "#4a90c2", r=60)
+toggle("NotifToggle", BELL)
+toggle("VibrateToggle", PHONE)
+for q in (1, 2, 3):
+    stars = [{"poly": [x + p for i, p in enumerate(STAR[0]["poly"])], "fill": "#ffd45c"} for x in ()]
+    row = []
+    for k in range(q):
+        dx = (k - (q - 1) / 2) * 30
+        row.append({"poly": [v * 0.55 + (dx if i % 2 == 0 else 0) for i, v in enumerate(STAR[0]["poly"])],
+                    "fill": "#ffd45c", "stroke": OUTLINE, "width": 3})
+    two_frames("Quality%d" % q,
+               [{"rect": [-75, -60, 150, 120], "radius": 36, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}] + row,
+               [{"rect": [-75, -54, 150, 120], "radius": 36, "fill": "#c98a2a"},
+                {"rect": [-75, -60, 150, 120], "radius": 36, "fill": "#ffe27a", "stroke": OUTLINE, "width": 5}] + row)
+
+# --- the consent bar and the privacy frame (root space) ---------------------------------------
+button("AcceptButton", "OK", 180, 120, fill="#7fd48a", dark="#4f9f5b", size=48)
+button("LearnMoreButton", "Learn more", 260, 120, fill="#7fc7ff", dark="#4a90c2", size=36)
+S["PrivacyBar"] = clip([
+    layer("band", shape=[{"rect": [0, 0, 800, 232], "fill": "#fff8ee", "stroke": OUTLINE, "width": 4},
+                         {"rect": [0, 0, 800, 12], "fill": "#ffc9d6"}]),
+    layer("message", 30, 22, txt=text("For grown-ups: the game stays on this device.", 30,
+                                      "#6d5a7d", 740, 50, bold=False)),
+])
+S["PrivacyPanel"] = clip([
+    layer("dim", shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d4a88"}]),
+    layer("frame", shape=[{"rect": [170, 280, 480, 680], "radius": 40, "fill": "#00000022"},
+                          {"rect": [170, 270, 480, 680], "radius": 40, "fill": "#fff8ee", "stroke": OUTLINE,
+                           "width": 5},
+                          {"rect": [194, 290, 432, 70], "radius": 26, "fill": "#9fd8ff"}]),
+    layer("title", 194, 296, txt=text("Privacy", 44, W, 432, 60, outline=5, oc="#4a90c2")),
+    layer("dispose", 640, 282, symbol="TitleCloseButton"),
+])
+
+# --- the age wheel (panel space = root space; the rows rest 71.05 apart around y 640.2) ----------
+S["AgeRow"] = clip([layer("age_text", -150, -34, txt=text("----", 48, "#6d5a7d", 300, 68))])
+button("AgeOkOn", "OK", 240, 120, fill="#7fd48a", dark="#4f9f5b", size=48)
+button("AgeOkOff", "OK", 240, 120, fill="#d9d2df", dark="#a99cb4", size=48)
+S["AgeOk"] = clip([{"name": "on", "symbol": "AgeOkOn", "from": 1, "to": 1, "keys": [{"frame": 1}]},
+                   {"name": "off", "symbol": "AgeOkOff", "from": 2, "to": 2, "keys": [{"frame": 2}]}],
+                  frames=2, actions={"1": "stop", "2": "stop"})
+S["AgePanel"] = clip([
+    layer("dim", shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d4a88"}]),
+    layer("card", 400, 660, shape=card(560, 900, band="#b48be0")),
+    layer("title", 140, 232, txt=text("Grown-ups: year of birth?", 38, W, 520, 60, outline=5, oc="#7e5bb0")),
+    layer("wheel", shape=[{"rect": [180, 380, 440, 520], "radius": 30, "fill": "#f1e4f7"},
+                          {"rect": [190, 600, 420, 80], "radius": 24, "fill": "#ffffff", "stroke": "#b48be0",
+                           "width": 5}]),
+] + [layer("age_%d" % i, 400, 427.05 + 71.05 * i, symbol="AgeRow") for i in range(1, 6)] + [
+    layer("shade", shape=[{"rect": [180, 380, 440, 60], "radius": 30, "fill": "#f1e4f7"},
+                          {"rect": [180, 840, 440, 60], "radius": 30, "fill": "#f1e4f7"}]),
+    layer("touch", shape=[{"rect": [180, 380, 440, 520], "fill": "#00000000"}]),
+    layer("hand", 590, 500, shape=[{"path": "M 0 -40 L 0 40 M -14 -24 L 0 -40 L 14 -24 M -14 24 L 0 40 L 14 24",
+                                    "stroke": "#b48be0", "width": 8}]),
+    layer("ok_button", 400, 990, symbol="AgeOk"),
+])
+
+# --- the settings panel (centred on its origin) ---------------------------------------------
+S["Settings"] = clip([
+    layer("dim", shape=DIM),
+    layer("card", shape=card(660, 980, band="#b48be0")),
+    layer("title", -306, -466, txt=text("Settings", 54, W, 612, 76, outline=5, oc="#7e5bb0")),
+    layer("music_button", -130, -290, symbol="MusicButton", scale=1.25),
+    layer("sound_button", 130, -290, symbol="SoundButton", scale=1.25),
+    layer("quality_1", -190, -120, symbol="Quality1"),
+    layer("quality_2", 0, -120, symbol="Quality2"),
+    layer("quality_3", 190, -120, symbol="Quality3"),
+    layer("notifButton", -130, 40, symbol="NotifToggle"),
+    layer("vibrateButton", 130, 40, symbol="VibrateToggle"),
+    layer("creditsButton", -200, 210, symbol="CreditsRoundButton"),
+    layer("rate", 0, 210, symbol="RateRoundButton"),
+    layer("facebookButton", 200, 210, symbol="SocialRoundButton"),
+    layer("exit", 0, 370, symbol="ExitDoorButton"),
+    layer("close", 270, -430, symbol="TitleCloseButton"),
+])
+
+# --- the pause menu -------------------------------------------------------------------------
+S["PauseMenu"] = clip([
+    layer("dim", shape=DIM),
+    layer("card", shape=card(600, 760, band="#9fd8ff")),
+    layer("title", -276, -356, txt=text("Pause", 54, W, 552, 76, outline=5, oc="#4a90c2")),
+    layer("music_button", -120, -170, symbol="MusicButton", scale=1.25),
+    layer("sound_button", 120, -170, symbol="SoundButton", scale=1.25),
+    layer("close2", 0, 20, symbol="ResumeButton"),
+    layer("restart", -150, 210, symbol="RestartButton"),
+    layer("exit", 150, 210, symbol="HomeRoundButton"),
+    layer("close1", 240, -320, symbol="TitleCloseButton"),
+])
+
+# --- the more-games panel: two pages of slots on a strip resting at x -265 or -1065 ---------------
+S["PromoSlot"] = clip([layer("frame", shape=[{"rect": [-115, -115, 230, 230], "radius": 36, "fill": "#ffffff",
+                                              "stroke": "#e4d3f7", "width": 4}])])
+SLOT_X = (135, 395)
+SLOT_Y = (-250, 0, 250)
+slots = []
+for n in range(11):
+    page, k = divmod(n, 6)
+    col, row = k % 2, k // 2
+    slots.append(layer("inside_%d" % n, SLOT_X[col] + 800 * page, SLOT_Y[row], symbol="PromoSlot"))
+# The strip's own background is only a thin line under each page: the lavender well the slots sit in
+# is the card's and stays still, so a slide redraws the slots alone.
+S["PromoStrip"] = clip([layer("bg", shape=[{"rect": [30, 380, 470, 6], "radius": 3, "fill": "#e4d3f7"},
+                                           {"rect": [830, 380, 470, 6], "radius": 3, "fill": "#e4d3f7"}])] + slots)
+S["PageDots"] = clip([
+    layer("dots", shape=[{"circle": [-24, 0, 12], "fill": "#e4d3f7"}, {"circle": [24, 0, 12], "fill": "#e4d3f7"}]),
+    {"name": "first", "shape": [{"circle": [-24, 0, 12], "fill": "#b48be0"}], "from": 1, "to": 1,
+     "keys": [{"frame": 1}]},
+    {"name": "second", "shape": [{"circle": [24, 0, 12], "fill": "#b48be0"}], "from": 2, "to": 2,
+     "keys": [{"frame": 2}]},
+], frames=2, actions={"1": "stop", "2": "stop"})
+icon_button("NextArrow", [{"poly": [-14, -26, 22, 0, -14, 26], "fill": W, "stroke": OUTLINE, "width": 4}],
+            "#7fc7ff", "#4a90c2", r=60)
+icon_button("BackArrow", [{"poly": [14, -26, -22, 0, 14, 26], "fill": W, "stroke": OUTLINE, "width": 4}],
+            "#7fc7ff", "#4a90c2", r=60)
+S["MoreGames"] = clip([
+    layer("dim", shape=DIM),
+    layer("card", shape=card(760, 1120, band="#ffc15c") +
+          [{"rect": [-285, -400, 570, 780], "radius": 40, "fill": "#f1e4f7"}]),
+    layer("title", -356, -536, txt=text("More games", 54, W, 712, 76, outline=5, oc="#c98a2a")),
+    layer("buttons_mc", -265, -10, symbol="PromoStrip"),
+    layer("right_arrow", -280, 460, symbol="BackArrow"),
+    layer("dots", 0, 460, symbol="PageDots"),
+    layer("left_arrow", 280, 460, symbol="NextArrow"),
+    layer("close", 320, -500, symbol="TitleCloseButton"),
+])
+
+# --- the grown-ups' gate --------------------------------------------------------------------
+gate = [layer("dim", shape=DIM), layer("card", shape=card(640, 900, band="#9fd8ff")),
+        layer("question", -296, -420, txt=text("Grown-ups only:\nwhat is one plus one?", 40, "#4a6a8a", 592, 140))]
+for n in range(1, 10):
+    button("Number%d" % n, str(n), 150, 150, fill="#fff8ee", dark="#d9c9a8", size=64)
+    S["Number%d" % n]["layers"][2]["text"]["color"] = "#6d5a7d"
+    r, c = divmod(n - 1, 3)
+    gate.append(layer("number_%d" % n, (c - 1) * 180, -90 + r * 180, symbol="Number%d" % n))
+gate.append(layer("close", 270, -400, symbol="TitleCloseButton"))
+S["GrownUpsGate"] = clip(gate)
+
+write("title.json", "Written by tools/art/title.py: edit that and run it.")
+
+
+# --- the bundled promotion list and its pictures ---------------------------------------------
+def png(path, w, h, pixel):
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            rows.extend(pixel(x, y))
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def hexrgb(h):
+    return tuple(int(h[i:i + 2], 16) for i in (1, 3, 5))
+
+
+GAMES = [("#ffd6e4", "#ff8fb1", "heart"), ("#d6f0ff", "#4a90c2", "drop"), ("#e8ffd6", "#4f9f5b", "leaf"),
+         ("#fff3c9", "#ffc15c", "star"), ("#f1e4f7", "#b48be0", "moon"), ("#ffe6d6", "#ffa552", "sun"),
+         ("#d6fff4", "#3fb59a", "fish"), ("#ffe0e0", "#e0606f", "apple"), ("#e6e8ff", "#6f7fd1", "ball"),
+         ("#fff8ee", "#c9962a", "carrot"), ("#e9f6ff", "#7fc7ff", "cloud")]
+
+
+def inside(kind, u, v):
+    """Whether (u, v) in [-1, 1] lies in the game's sign."""
+    if kind in ("ball", "sun"):
+        return u * u + v * v < 0.36 or (kind == "sun" and abs(math.atan2(v, u) * 8 / math.pi % 2 - 1) < 0.3
+                                       and u * u + v * v < 0.6)
+    if kind == "heart":
+        x, y = u * 1.3, -v * 1.3 + 0.3
+        return (x * x + y * y - 1) ** 3 - x * x * y ** 3 < 0
+    if kind == "drop":
+        return u * u + (v - 0.15) ** 2 < 0.25 or (v < 0.15 and abs(u) < (v + 0.65) * 0.6)
+    if kind == "leaf":
+        return (u - v) ** 2 / 0.12 + (u + v) ** 2 / 0.9 < 1
+    if kind == "star":
+        a = math.atan2(v, u) + math.pi / 2
+        r = 0.35 + 0.3 * abs(math.cos(a * 2.5))
+        return u * u + v * v < r * r
+    if kind == "moon":
+        return u * u + v * v < 0.4 and (u - 0.3) ** 2 + (v + 0.15) ** 2 > 0.25
+    if kind == "fish":
+        return (u + 0.1) ** 2 / 0.3 + v * v / 0.12 < 1 or (u > 0.45 and abs(v) < (u - 0.4) * 0.9 and u < 0.8)
+    if kind == "apple":
+        return (abs(u) - 0.22) ** 2 + (v - 0.1) ** 2 < 0.2 or (abs(u) < 0.05 and -0.65 < v < -0.3)
+    if kind == "carrot":
+        return v > -0.45 and abs(u) < (0.65 - v) * 0.28 and v < 0.7 or (v < -0.4 and abs(u + (v + 0.55) * 0.3)
+                                                                         < 0.07 and v > -0.8)
+    if kind == "cloud":
+        return any((u - cx) ** 2 + (v - cy) ** 2 < r for cx, cy, r in ((-0.3, 0.1, 0.1), (0.05, -0.05, 0.15),
+                                                                       (0.35, 0.1, 0.09), (0, 0.18, 0.06)))
+    return False
+
+
+promo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "promo")
+os.makedirs(promo, exist_ok=True)
+SIZE = 200
+for i, (bg, fg, kind) in enumerate(GAMES, 1):
+    b, f, o = hexrgb(bg), hexrgb(fg), hexrgb(OUTLINE)
+
+    def pixel(x, y, b=b, f=f, o=o, kind=kind):
+        u, v = (x - SIZE / 2 + 0.5) / (SIZE / 2), (y - SIZE / 2 + 0.5) / (SIZE / 2)
+        # a rounded square card with a soft edge
+        d = max(abs(u), abs(v))
+        corner = (max(abs(u) - 0.72, 0) ** 2 + max(abs(v) - 0.72, 0) ** 2) ** 0.5
+        if d > 0.99 or corner > 0.26:
+            return (0, 0, 0, 0)
+        if d > 0.95 or corner > 0.22:
+            return o + (255,)
+        if inside(kind, u * 1.15, v * 1.15):
+            return f + (255,)
+        if inside(kind, u * 1.08, v * 1.08):
+            return o + (255,)
+        return b + (255,)
+    png(os.path.join(promo, "game_%d.png" % i), SIZE, SIZE, pixel)
+
+with open(os.path.join(promo, "mobileGameAd2.xml"), "w") as f:
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Written by tools/art/title.py: the games the"
+            " more-games panel shows when no other list is set. -->\n<games>\n")
+    for i, (_, _, kind) in enumerate(GAMES, 1):
+        f.write("  <game>\n    <image>game_%d.png</image>\n    <link>market://details?id=burrow.friends.%s"
+                "</link>\n  </game>\n" % (i, kind))
+    f.write("</games>\n")
