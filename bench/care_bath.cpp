@@ -10,23 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <vector>
 
-#include "engine/ads/RewardedVideo.hpp"
-#include "engine/backend/HeadlessHost.hpp"
-#include "engine/core/Runtime.hpp"
+#include "bench/support/GameScene.hpp"
 #include "engine/render/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/script/Script.hpp"
-#include "game/Game.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,28 +28,13 @@ double cpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-struct BathScene {
-    eng::Runtime rt;
-    std::unique_ptr<eng::LocalRewardedVideo> video;
-    std::unique_ptr<game::Game> game;
-    std::unique_ptr<eng::HeadlessHost> host;
-
+struct BathScene : bench::GameScene {
     BathScene() {
-        rt.library().setArtDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "art");
-        rt.library().loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
-        video = std::make_unique<eng::LocalRewardedVideo>(rt.stage(), true);
-        game = std::make_unique<game::Game>(rt, *video);
-        host = std::make_unique<eng::HeadlessHost>(rt);
         game::Data::currentCharacterLevel = 1;
         // To the first rinse: the gel, the foam worked in, then the shower held over the bunny.
         play("wait 4\ntap goto_RoomScreen\nwait 1\ntap need_BATHMENU\nwait 1\ntap goto_BATH\nwait 1\n"
              "tap button_dragAnim_1\nwait 1.5\npress button_sponge\nmove 400 640\nticks 210\nrelease\nwait 1\n"
              "press button_shower\nmove 400 560\nticks 30\n");
-    }
-    void play(const std::string& script) {
-        eng::ScriptRunner runner(*host, "bench");
-        std::ostringstream err;
-        if (runner.run(eng::parseScript(script, "bench"), err) != 0) throw std::runtime_error(err.str());
     }
 };
 
