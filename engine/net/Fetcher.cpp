@@ -5,20 +5,11 @@
 #include <curl/curl.h>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/platform/Links.hpp"
 
 namespace eng {
 
-bool isFetchableAddress(std::string_view a) {
-    for (unsigned char c : a)
-        if (c <= 0x20 || c == 0x7f) return false;
-    auto starts = [&](std::string_view p) {
-        if (a.size() <= p.size()) return false;
-        for (std::size_t i = 0; i < p.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != p[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://") || starts("file://");
-}
+bool isFetchableAddress(std::string_view a) { return hasSchemeOf(a, {"http://", "https://", "file://"}); }
 
 namespace {
 

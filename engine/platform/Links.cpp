@@ -4,7 +4,7 @@
 
 namespace eng {
 
-bool isOpenableLink(std::string_view a) {
+bool hasSchemeOf(std::string_view a, std::initializer_list<std::string_view> prefixes) {
     for (unsigned char c : a)
         if (c <= 0x20 || c == 0x7f) return false;
     auto starts = [&](std::string_view p) {
@@ -13,7 +13,11 @@ bool isOpenableLink(std::string_view a) {
             if (std::tolower(static_cast<unsigned char>(a[i])) != p[i]) return false;
         return true;
     };
-    return starts("http://") || starts("https://") || starts("market://");
+    for (std::string_view p : prefixes)
+        if (starts(p)) return true;
+    return false;
 }
+
+bool isOpenableLink(std::string_view a) { return hasSchemeOf(a, {"http://", "https://", "market://"}); }
 
 }  // namespace eng
