@@ -100,7 +100,13 @@ void MainScreen::initGeneralButtons() {
         shop->on(eng::EventType::Tap,
                  [](eng::Event&) {
                      playSound(snd::PopIn);
-                     showOverlay("items_shop");
+                     Shell* r = root();
+                     eng::DisplayObject* panel = r ? r->overlay("items_shop") : nullptr;
+                     if (auto* shopPanel = dynamic_cast<MainScreen*>(panel)) {
+                         shopPanel->initTweens();
+                     } else if (panel) {
+                         panel->setVisible(true);
+                     }
                  },
                  self);
 }

@@ -50,6 +50,8 @@ public:
     virtual void removeCheck() {}
     /// Suspend writes back a screen's working copies here (the wardrobe's, the decoration's).
     virtual void onSuspend() {}
+    /// Opens a panel that animates itself in; the "shop" control calls it on the shop panel.
+    virtual void initTweens() { setVisible(true); }
 
     /// The label this screen object was built for (the root's current label when it was made).
     [[nodiscard]] const std::string& label() const { return label_; }

@@ -40,7 +40,7 @@ NeededNames MainClass::neededNames() const {
                      needs("energy"), needs("hunger"), needs("poop"), needs("happiness"), needs("hair"),
                      needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"),
                      mayLack("ad_mc2", "the promotion panel comes with the promotion work"),
-                     mayLack("items_shop", "the shop panel comes with the wardrobe and decoration work"),
+                     needs("items_shop"),
                      mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
 }
 
@@ -130,6 +130,7 @@ void MainClass::handleExit() {
         Needs::savedTime = static_cast<double>(rt.clock().nowMs());
         Needs::setNeeds();
     }
+    if (MainScreen* s = currentScreen()) s->onSuspend();  // a preview is never what is stored
     Data::saveData();
     rt.requestQuit();
 }

@@ -1,15 +1,23 @@
 #include "game/wardrobe/WardrobeScreens.hpp"
 
+#include "engine/scene/Library.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/shell/ScreenRegistry.hpp"
+#include "game/wardrobe/BunnyDecoration.hpp"
+#include "game/wardrobe/ShopPanels.hpp"
 
 namespace game {
 
 void registerWardrobeScreens(ScreenRegistry& screens) {
     using G = GeneralProperties;
-    screens.add({.label = G::DRESSUP_SCREEN, .pet = {109.1, 154.15, 0.8}});
+    screens.add({.label = G::DRESSUP_SCREEN, .make = ScreenRegistry::make<BunnyDecoration>(), .pet = {109.1, 154.15, 0.8}});
     screens.add({.label = G::ROOM_DECORATION_SCREEN});
-    screens.add({.label = G::MALL_SCREEN});
+    screens.add({.label = G::MALL_SCREEN, .make = ScreenRegistry::make<Mall>()});
+}
+
+void registerWardrobeClasses(eng::Library& lib) {
+    lib.bindClass("ItemsShopPanel", [] { return std::make_unique<ItemsShopPanel>(); });
+    lib.bindClass("UnlockDiamonds", [] { return std::make_unique<UnlockDiamonds>(); });
 }
 
 }  // namespace game
