@@ -371,8 +371,9 @@ LINKS = [("goto_BUYFOOD_tween", BASKET, "#7fd48a", "#4f9f5b"), ("goto_DRESSUP_tw
          ("goto_ROOMDECORATION_tween", SOFA, "#ffe08a", "#c9a03a")]
 
 
-def link_button(name, icon, fill, dark, w=540, h=150):
-    """A wide link whose origin is its left edge: the panel slides it in to x 30."""
+def link_button(name, icon, fill, dark, pics, scale, w=540, h=150):
+    """A wide link whose origin is its left edge: the panel slides it in to x 30. Between its
+    sign and its arrow, a few of the things that shop has."""
     S[name] = clip([
         layer("shadow", shape=[{"rect": [0, -h / 2 + 10, w, h], "radius": h / 2, "fill": dark}]),
         layer("face", shape=[{"rect": [0, -h / 2, w, h], "radius": h / 2, "fill": fill, "stroke": OUTLINE, "width": 5},
@@ -381,12 +382,16 @@ def link_button(name, icon, fill, dark, w=540, h=150):
         layer("icon", h / 2 + 10, 0, shape=icon, scale=1.1),
         layer("go", w - 90, 0, shape=[{"circle": [0, 0, 44], "fill": "#ffffff", "stroke": OUTLINE, "width": 4},
                                       {"poly": [20, 0, -12, -22, -12, 22], "fill": dark}]),
-    ])
+    ] + [layer("thing%d" % k, 215 + 92 * k, 4, symbol=p, scale=scale) for k, p in enumerate(pics)])
     return name
 
 
+LINK_PICS = {"BUYFOOD": ["Food_apple", "Food_cupcake", "Food_pizza"],
+             "DRESSUP": ["DressPic_2_3", "DressPic_6_2", "CostumePic_4"],
+             "ROOMDECORATION": ["DecoPic_2_4_2", "DecoPic_1_5_3", "DecoPic_3_3_2"]}
 for name, icon, fill, dark in LINKS:
-    link_button("Link" + name.split("_")[1], icon, fill, dark)
+    shop = name.split("_")[1]
+    link_button("Link" + shop, icon, fill, dark, LINK_PICS[shop], 0.42 if shop == "BUYFOOD" else 0.7)
 S["ItemsShopPanel"] = clip(
     [layer("close2", shape=[{"rect": [0, 0, W, H], "fill": "#3d2a3877"}])] +
     [layer(name, 30, 460 + k * 190, symbol="Link" + name.split("_")[1]) for k, (name, _, _, _) in enumerate(LINKS)] +
