@@ -58,13 +58,6 @@ void BunnyDecoration::initScreen() {
     initDecoration();
 }
 
-int BunnyDecoration::costumePage() const { return panel_ ? panel_->totalFrames() : CATEGORIES + 1; }
-
-int BunnyDecoration::shownItem() const {
-    const eng::Clip* strip = scroller_.strip();
-    return strip ? strip->currentFrame() : 0;
-}
-
 void BunnyDecoration::initDecoration() {
     temporaryArray = Data::itemsPositionArray;
     entry(temporaryArray, CATEGORIES);  // every category has its entry
@@ -82,25 +75,10 @@ void BunnyDecoration::initDecoration() {
     if (unlockPanel_)
         if (auto* buy = unlockPanel_->find("buy")) buy->on(eng::EventType::Tap, [this](eng::Event&) { buyDiamonds(); }, self);
 
-    panel_ = dynamic_cast<eng::Clip*>(childByName("panel"));
-    if (panel_) {
-        panel_->setVisible(false);
-        for (const char* arrow : {LEFT_TAG, RIGHT_TAG})
-            if (auto* a = panel_->childByName(arrow)) {
-                const int step = std::string_view(arrow) == LEFT_TAG ? -1 : 1;
-                a->on(eng::EventType::Tap,
-                      [this, step](eng::Event&) {
-                          onCostumePage() ? changeCostume(step) : changeItem(step);
-                          scroller_.arrived(step);
-                      },
-                      self);
-            }
-        scroller_.arm(*this, [this](int step) { onCostumePage() ? changeCostume(step) : changeItem(step); });
-        button_.setSuppressed([this] { return scroller_.dragged(); });
-        const int worn = temporaryArray[1];
-        goToPage(1, worn);
-        if (shownItem() != worn) tryOn(1, shownItem());
-    }
+    panel_.init(*this, dynamic_cast<eng::Clip*>(childByName("panel")), [this](int step) { browse(step); });
+    const int worn = temporaryArray[1];
+    panel_.goToPage(1, worn);
+    if (shownItem() != worn) tryOn(1, shownItem());
 
     for (int c = 1; c <= CATEGORIES; ++c)
         if (auto* b = dynamic_cast<eng::Clip*>(childByName("frame_" + std::to_string(c)))) {
@@ -116,18 +94,6 @@ void BunnyDecoration::initDecoration() {
 
     const bool early = Data::currentCharacterLevel == 1 && Data::XP <= 0.2;
     if (auto* hide = childByName(early ? "goto_RoomScreen" : "goto_MapScreen")) hide->setVisible(false);
-}
-
-void BunnyDecoration::goToPage(int page, int item) {
-    if (!panel_) return;
-    panel_->gotoAndStop(page);
-    page_ = panel_->currentFrame();
-    auto* strip = panel_->numChildren() > 1 ? dynamic_cast<eng::Clip*>(panel_->childAt(1)) : nullptr;
-    scroller_.bind(strip);
-    if (!strip) return;
-    // An item the strip has no card for (a costume top on the clothes page) shows the first.
-    strip->gotoAndStop(item >= 1 && item <= strip->totalFrames() ? item : 1);
-    button_.bind(dynamic_cast<eng::Clip*>(strip->find(ITEM_TAG)), watch());
 }
 
 void BunnyDecoration::refreshBaby() {
@@ -146,67 +112,59 @@ void BunnyDecoration::tryOn(int category, int item) {
     Data::saveData();
 }
 
+void BunnyDecoration::tryOnCostume() {
+    entry(Data::itemsPositionArray, CLOTHES) = entry(Data::itemsPositionArray, SHOES) = shownItem() + COSTUME_OFFSET;
+}
+
 void BunnyDecoration::selectButton(eng::DisplayObject* selected) {
-    for (int c = 1; c <= CATEGORIES + 1; ++c) {
-        auto* b = dynamic_cast<eng::Clip*>(c <= CATEGORIES ? childByName("frame_" + std::to_string(c))
-                                                             : childByName("costume_button"));
-        if (b) b->gotoAndStop(b == selected ? 2 : 1);
-    }
+    std::vector<eng::Clip*> buttons{dynamic_cast<eng::Clip*>(childByName("costume_button"))};
+    for (const char* name : kCategoryButtons) buttons.push_back(dynamic_cast<eng::Clip*>(childByName(name)));
+    ItemPanel::select(buttons, selected);
 }
 
 void BunnyDecoration::onFrameClick(int category) {
     playSound(snd::Tap);
     dropPreview();
-    if (page_ != category || !panel_ || !panel_->visible()) {
+    if (page() != category || !panel_.shown()) {
         const int worn = entry(temporaryArray, category);
-        goToPage(category, worn);
+        panel_.goToPage(category, worn);
         if (shownItem() != worn) tryOn(category, shownItem());
     }
-    selectButton(childByName("frame_" + std::to_string(category)));
-    if (panel_) panel_->setVisible(true);
+    selectButton(childByName(kCategoryButtons[category - 1]));
+    panel_.show();
     handleItemsUI();
 }
 
 void BunnyDecoration::onCostumeClick() {
     playSound(snd::Tap);
     dropPreview();
-    if (!onCostumePage() || !panel_ || !panel_->visible()) {
+    if (!onCostumePage() || !panel_.shown()) {
         const int worn = entry(temporaryArray, CLOTHES) - COSTUME_OFFSET;
-        goToPage(costumePage(), worn);
+        panel_.goToPage(costumePage(), worn);
         if (shownItem() != worn) {
-            entry(Data::itemsPositionArray, CLOTHES) = entry(Data::itemsPositionArray, SHOES) =
-                shownItem() + COSTUME_OFFSET;
+            tryOnCostume();
             refreshBaby();
             Data::saveData();
         }
     }
     selectButton(childByName("costume_button"));
-    if (panel_) panel_->setVisible(true);
+    panel_.show();
     handleCostumeUI();
 }
 
-namespace {
-
-int wrap(int item, int step, int count) { return count < 1 ? 1 : ((item - 1 + step) % count + count) % count + 1; }
-
-}  // namespace
+void BunnyDecoration::browse(int step) { onCostumePage() ? changeCostume(step) : changeItem(step); }
 
 void BunnyDecoration::changeItem(int step) {
-    eng::Clip* strip = scroller_.strip();
-    if (!strip) return;
     playSound(snd::Tap);
-    strip->gotoAndStop(wrap(strip->currentFrame(), step, strip->totalFrames()));
-    tryOn(page_, strip->currentFrame());
+    panel_.step(step);
+    tryOn(page(), shownItem());
     handleItemsUI();
 }
 
 void BunnyDecoration::changeCostume(int step) {
-    eng::Clip* strip = scroller_.strip();
-    if (!strip) return;
     playSound(snd::Tap);
-    strip->gotoAndStop(wrap(strip->currentFrame(), step, strip->totalFrames()));
-    entry(Data::itemsPositionArray, CLOTHES) = entry(Data::itemsPositionArray, SHOES) =
-        strip->currentFrame() + COSTUME_OFFSET;
+    panel_.step(step);
+    tryOnCostume();
     refreshBaby();
     Data::saveData();
     handleCostumeUI();
@@ -215,71 +173,58 @@ void BunnyDecoration::changeCostume(int step) {
 void BunnyDecoration::refreshButton() { onCostumePage() ? handleCostumeUI() : handleItemsUI(); }
 
 void BunnyDecoration::showLock(int level) {
-    eng::Clip* strip = scroller_.strip();
+    eng::Clip* strip = panel_.strip();
     auto* lock = strip ? strip->find(LOCKED_TAG) : nullptr;
     if (!lock) return;
     lock->setVisible(level > 0);
-    lock->setTouchEnabled(false);
-    lock->setTouchChildren(false);
     if (level > 0) setText(lock, "level_text", level);
 }
 
-void BunnyDecoration::letTapsThrough() {
-    // The card's picture lies over its button: a tap on it is a tap on the button.
-    if (eng::Clip* strip = scroller_.strip())
-        if (auto* pic = strip->childByName("picture")) {
-            pic->setTouchEnabled(false);
-            pic->setTouchChildren(false);
-        }
-}
-
 void BunnyDecoration::handleItemsUI() {
-    button_.setAction(nullptr);
-    letTapsThrough();
-    const int c = page_, i = shownItem();
+    button().setAction(nullptr);
+    const int c = page(), i = shownItem();
     const int price = cell(Data::bodyPriceArray, c, i);
     const int level = cell(Data::bodyLockedArray, c, i);
     const bool reachable = level <= Data::currentCharacterLevel;
     if (cell(Data::bodyItemsArray, c, i) == 1) {
         showLock(0);
         const bool worn = entry(temporaryArray, c) == i;
-        button_.show(worn ? ActionButton::Worn : ActionButton::Wear);
-        button_.setAction([this, worn] { worn ? removeItem() : equipItem(); });
+        button().show(worn ? ActionButton::Worn : ActionButton::Wear);
+        button().setAction([this, worn] { worn ? removeItem() : equipItem(); });
     } else if (price > 0) {
-        button_.show(ActionButton::Price);
-        button_.setPrice(price);
+        button().show(ActionButton::Price);
+        button().setPrice(price);
         if (reachable) {
             showLock(0);
-            button_.setAction([this] { buyItem(); });
+            button().setAction([this] { buyItem(); });
         } else {
             showLock(level);
             if (unlockPanel_) {
                 if (auto* locked = unlockPanel_->find(LOCKED_TAG)) setText(locked, "level_text", level);
                 if (auto* buy = unlockPanel_->find("buy")) setText(buy, "price_text", price / 10);
             }
-            button_.setAction([this] { tryUnlock(); });
+            button().setAction([this] { tryUnlock(); });
         }
     } else if (price < 0) {
-        button_.show(ActionButton::Video);
+        button().show(ActionButton::Video);
         showLock(reachable ? 0 : level);
-        if (reachable) button_.setAction([this] { tryRewardAdd(); });
+        if (reachable) button().setAction([this] { tryRewardAdd(); });
     } else {
         showLock(0);
-        button_.show(ActionButton::Wear);
+        button().show(ActionButton::Wear);
     }
 }
 
 void BunnyDecoration::handleCostumeUI() {
-    button_.setAction(nullptr);
-    letTapsThrough();
+    button().setAction(nullptr);
     showLock(0);
     const bool worn = entry(temporaryArray, CLOTHES) == shownItem() + COSTUME_OFFSET;
-    button_.show(worn ? ActionButton::Worn : ActionButton::Wear);
-    button_.setAction([this, worn] { worn ? removeItem() : equipItem(); });
+    button().show(worn ? ActionButton::Worn : ActionButton::Wear);
+    button().setAction([this, worn] { worn ? removeItem() : equipItem(); });
 }
 
 void BunnyDecoration::grant(int money, int diamonds) {
-    own(page_, shownItem());
+    own(page(), shownItem());
     Data::money -= money;
     Data::diamonds -= diamonds;
     playSound(snd::Cash);
@@ -288,7 +233,7 @@ void BunnyDecoration::grant(int money, int diamonds) {
 }
 
 void BunnyDecoration::buyItem() {
-    const int price = cell(Data::bodyPriceArray, page_, shownItem());
+    const int price = cell(Data::bodyPriceArray, page(), shownItem());
     if (price > Data::money) {
         noMoney();
         return;
@@ -303,7 +248,7 @@ void BunnyDecoration::tryUnlock() {
 
 void BunnyDecoration::buyDiamonds() {
     if (unlockPanel_) unlockPanel_->setVisible(false);
-    const int cost = cell(Data::bodyPriceArray, page_, shownItem()) / 10;
+    const int cost = cell(Data::bodyPriceArray, page(), shownItem()) / 10;
     if (cost > Data::diamonds) {
         noDiamonds();
         return;
@@ -313,8 +258,8 @@ void BunnyDecoration::buyDiamonds() {
 }
 
 void BunnyDecoration::tryRewardAdd() {
-    button_.setAction(nullptr);
-    const int c = page_, i = shownItem();
+    button().setAction(nullptr);
+    const int c = page(), i = shownItem();
     if (!VideoUnlock::ready()) {
         playSound(snd::PopIn);
         if (adsPanel_) adsPanel_->setVisible(true);
@@ -324,7 +269,7 @@ void BunnyDecoration::tryRewardAdd() {
     video_.show(*this, [this, c, i] {
         own(c, i);
         // The video covered the screen, so the same card is still shown.
-        if (page_ == c && shownItem() == i) {
+        if (page() == c && shownItem() == i) {
             equipItem();
         } else {
             refreshButton();
@@ -344,16 +289,16 @@ void BunnyDecoration::buyNoAds() {
 void BunnyDecoration::equipItem() {
     // The shown item goes on even if its preview was dropped meanwhile (by a suspend).
     if (onCostumePage()) {
-        entry(Data::itemsPositionArray, CLOTHES) = entry(Data::itemsPositionArray, SHOES) = shownItem() + COSTUME_OFFSET;
+        tryOnCostume();
     } else {
-        entry(Data::itemsPositionArray, page_) = shownItem();
+        entry(Data::itemsPositionArray, page()) = shownItem();
     }
     playSound(snd::Sparkle);
-    button_.show(ActionButton::Worn);
+    button().show(ActionButton::Worn);
     temporaryArray = Data::itemsPositionArray;
     refreshBaby();
     Data::saveData();
-    button_.setAction([this] { removeItem(); });
+    button().setAction([this] { removeItem(); });
 }
 
 void BunnyDecoration::removeItem() {
@@ -362,20 +307,20 @@ void BunnyDecoration::removeItem() {
     if (costume) {
         entry(worn, CLOTHES) = entry(worn, SHOES) = 0;
     } else {
-        entry(worn, page_) = 0;
+        entry(worn, page()) = 0;
     }
     playSound(snd::PopOut);
     refreshBaby();
     temporaryArray = worn;
     // The shown item is the preview again; the bunny keeps showing it off until a tap.
     if (costume) {
-        entry(worn, CLOTHES) = entry(worn, SHOES) = shownItem() + COSTUME_OFFSET;
+        tryOnCostume();
     } else {
-        entry(worn, page_) = shownItem();
+        entry(worn, page()) = shownItem();
     }
-    button_.show(ActionButton::Wear);
+    button().show(ActionButton::Wear);
     Data::saveData();
-    button_.setAction([this] { equipItem(); });
+    button().setAction([this] { equipItem(); });
 }
 
 void BunnyDecoration::gotoScreen(eng::DisplayObject* control) {

@@ -52,32 +52,31 @@ public:
     Data::Row temporaryArray;
 
     /// The panel's page: 1 to 7, or the costume page (the panel's last frame).
-    [[nodiscard]] int page() const { return page_; }
-    [[nodiscard]] bool onCostumePage() const { return page_ == costumePage(); }
-    [[nodiscard]] int costumePage() const;
+    [[nodiscard]] int page() const { return panel_.page(); }
+    [[nodiscard]] bool onCostumePage() const { return page() == costumePage(); }
+    [[nodiscard]] int costumePage() const { return panel_.pages(); }
     /// The item (or costume) shown in the page's strip.
-    [[nodiscard]] int shownItem() const;
-    [[nodiscard]] const ActionButton& actionButton() const { return button_; }
+    [[nodiscard]] int shownItem() const { return panel_.shownItem(); }
+    [[nodiscard]] const ActionButton& actionButton() const { return panel_.button(); }
 
 private:
     void dropPreview();
     /// The record's entry c becomes `item`, the bunny shows it and the record is saved.
     void tryOn(int category, int item);
-    void goToPage(int page, int item);
+    /// The shown costume on top and bottom.
+    void tryOnCostume();
     void selectButton(eng::DisplayObject* selected);
     void refreshButton();
     void refreshBaby();
     /// The item just got: owned, worn, paid for with `money` and `diamonds`.
     void grant(int money, int diamonds);
     void showLock(int level);
-    void letTapsThrough();
+    void browse(int step);
+    [[nodiscard]] ActionButton& button() { return panel_.button(); }
 
-    eng::Ref<eng::Clip> panel_;
+    ItemPanel panel_;
     eng::Ref<eng::DisplayObject> unlockPanel_;
     eng::Ref<eng::DisplayObject> adsPanel_;
-    int page_ = 1;
-    ActionButton button_;
-    StripScroller scroller_;
     VideoUnlock video_;
 };
 

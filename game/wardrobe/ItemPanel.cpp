@@ -109,6 +109,67 @@ void StripScroller::settle(double from) {
     tweens.to(*strip_, eng::Seconds{SETTLE_SECONDS}, std::move(v));
 }
 
+// --- the panel -----------------------------------------------------------------------------------
+
+void ItemPanel::init(MainScreen& owner, eng::Clip* panel, std::function<void(int)> browse) {
+    panel_ = panel;
+    owner_ = owner.watch();
+    if (!panel) return;
+    panel->setVisible(false);
+    for (const char* arrow : {GeneralProperties::LEFT_TAG, GeneralProperties::RIGHT_TAG})
+        if (auto* a = panel->childByName(arrow)) {
+            const int dir = std::string_view(arrow) == GeneralProperties::LEFT_TAG ? -1 : 1;
+            a->setTouchChildren(false);
+            a->on(eng::EventType::Tap,
+                  [this, dir, browse](eng::Event&) {
+                      browse(dir);
+                      scroller_.arrived(dir);
+                  },
+                  owner.watch());
+        }
+    scroller_.arm(owner, std::move(browse));
+    button_.setSuppressed([this] { return scroller_.dragged(); });
+}
+
+void ItemPanel::goToPage(int page, int item) {
+    if (!panel_) return;
+    panel_->gotoAndStop(page);
+    auto* strip = panel_->numChildren() > 1 ? dynamic_cast<eng::Clip*>(panel_->childAt(1)) : nullptr;
+    scroller_.bind(strip);
+    if (!strip) return;
+    strip->gotoAndStop(item >= 1 && item <= strip->totalFrames() ? item : 1);
+    button_.bind(dynamic_cast<eng::Clip*>(strip->find(GeneralProperties::ITEM_TAG)), owner_);
+    letTapsThrough();
+}
+
+void ItemPanel::step(int step) {
+    eng::Clip* strip = scroller_.strip();
+    if (!strip) return;
+    const int count = std::max(1, strip->totalFrames());
+    strip->gotoAndStop(((strip->currentFrame() - 1 + step) % count + count) % count + 1);
+    letTapsThrough();
+}
+
+void ItemPanel::show() {
+    if (panel_) panel_->setVisible(true);
+}
+
+void ItemPanel::letTapsThrough() {
+    // The card's picture and lock lie over its button: a tap on them is a tap on the button.
+    eng::Clip* strip = scroller_.strip();
+    if (!strip) return;
+    for (const char* over : {"picture", GeneralProperties::LOCKED_TAG})
+        if (auto* o = strip->childByName(over)) {
+            o->setTouchEnabled(false);
+            o->setTouchChildren(false);
+        }
+}
+
+void ItemPanel::select(const std::vector<eng::Clip*>& buttons, const eng::DisplayObject* selected) {
+    for (eng::Clip* b : buttons)
+        if (b) b->gotoAndStop(b == selected ? 2 : 1);
+}
+
 // --- the rewarded video --------------------------------------------------------------------------
 
 bool VideoUnlock::ready() { return Needs::video && Needs::video->ready(); }

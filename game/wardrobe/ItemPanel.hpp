@@ -4,6 +4,7 @@
 // that unlocks a video item.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Lifetime.hpp"
 #include "engine/display/Clip.hpp"
@@ -73,6 +74,39 @@ private:
     double pressX_ = 0;
     bool pressed_ = false;
     bool dragged_ = false;
+};
+
+/// The item panel of a screen: its pages (panel frames), the strip of the page shown (the
+/// panel's second child), the arrows and the finger that browse it, and the card's button.
+class ItemPanel {
+public:
+    /// Takes the panel (hidden until a page is chosen); `browse(step)` runs for an arrow or a
+    /// finger: -1 the item before, +1 the one after.
+    void init(MainScreen& owner, eng::Clip* panel, std::function<void(int)> browse);
+    /// Shows page `page` with `item` in its strip (the first item when the strip has no such card).
+    void goToPage(int page, int item);
+    /// Moves the strip by `step` cards, wrapping at both ends.
+    void step(int step);
+    void show();
+
+    [[nodiscard]] bool shown() const { return panel_ && panel_->visible(); }
+    [[nodiscard]] int page() const { return panel_ ? panel_->currentFrame() : 0; }
+    [[nodiscard]] int pages() const { return panel_ ? panel_->totalFrames() : 0; }
+    [[nodiscard]] int shownItem() const { return scroller_.strip() ? scroller_.strip()->currentFrame() : 0; }
+    [[nodiscard]] eng::Clip* strip() const { return scroller_.strip(); }
+    [[nodiscard]] ActionButton& button() { return button_; }
+    [[nodiscard]] const ActionButton& button() const { return button_; }
+
+    /// Frame 2 for the selected one of `buttons`, frame 1 for the others.
+    static void select(const std::vector<eng::Clip*>& buttons, const eng::DisplayObject* selected);
+
+private:
+    void letTapsThrough();
+
+    eng::Ref<eng::Clip> panel_;
+    eng::Watch owner_;
+    ActionButton button_;
+    StripScroller scroller_;
 };
 
 /// A rewarded video that unlocks one item: the reward runs when the video, watched to its end,

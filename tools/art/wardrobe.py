@@ -198,17 +198,20 @@ def round_button(name, icon_symbol, fill="#fff8ee", selected="#ffc9d6", r=60):
     return name
 
 
-def arrow(name, direction, r=60):
+def arrow(name, direction, r=60, fill="#ffc15c", dark="#c98a2a"):
     d = 1 if direction == "right" else -1
     S[name] = clip([layer("disc", shape=[
-        {"circle": [0, 7, r], "fill": "#c98a2a"},
-        {"circle": [0, 0, r], "fill": "#ffc15c", "stroke": OUTLINE, "width": 5},
+        {"circle": [0, 7, r], "fill": dark},
+        {"circle": [0, 0, r], "fill": fill, "stroke": OUTLINE, "width": 5},
         {"poly": [d * 26, 0, -d * 16, -28, -d * 16, 28], "fill": "#ffffff", "stroke": OUTLINE, "width": 4}])])
     return name
 
 
 arrow("ArrowLeft", "left")
 arrow("ArrowRight", "right")
+# The rooms' own arrows are blue, apart from the panel's yellow ones.
+arrow("RoomArrowLeft", "left", fill="#7fc7ff", dark="#4a90c2")
+arrow("RoomArrowRight", "right", fill="#7fc7ff", dark="#4a90c2")
 
 
 def icon_button(name, icon, fill, dark, r=66):
@@ -352,7 +355,7 @@ for r, art in enumerate(ROOMS, start=1):
 S["ROOMDECORATION"] = clip(
     [{"name": "decoration", "symbol": "Decoration_%d" % r, "from": r, "to": r, "keys": [{"frame": r}]}
      for r in range(1, 5)] +
-    [layer("left", 70, 560, symbol="ArrowLeft"), layer("right", 580, 560, symbol="ArrowRight"),
+    [layer("left", 70, 560, symbol="RoomArrowLeft"), layer("right", 580, 560, symbol="RoomArrowRight"),
      layer("goto_RoomScreen", 726, 1170, symbol="HomeRoundButton")],
     frames=4, actions={str(r): "stop" for r in range(1, 5)})
 
