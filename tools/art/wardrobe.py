@@ -408,12 +408,27 @@ STREET = ([{"rect": [0, 0, W, H], "fill": {"linear": [0, 0, 0, 900], "stops": [[
            for k, c in enumerate(("#fff1dc", "#ffe6f1", "#fff8d6"))] +
           [{"path": "M %d 420 L %d 500 L %d 500 L %d 420 Z" % (30 + 250 * k, 30 + 250 * k, 270 + 250 * k, 270 + 250 * k),
             "fill": c, "stroke": OUTLINE, "width": 4} for k, c in enumerate(("#7fd48a", "#ff8fb1", "#ffc15c"))])
-for k, (name, icon, fill, _) in enumerate(LINKS):
-    S["MallShop%d" % k] = clip([layer("door", shape=[
-        {"rect": [-110, -220, 220, 440], "radius": 30, "fill": "#00000000"},
-        {"circle": [0, -110, 80], "fill": "#fff8ee", "stroke": OUTLINE, "width": 5},
-        {"rect": [-60, -10, 120, 190], "radius": 50, "fill": fill, "stroke": OUTLINE, "width": 5}]),
-        layer("icon", 0, -110, shape=icon, scale=1.4)])
+for k, (name, icon, fill, dark) in enumerate(LINKS):
+    shop = name.split("_")[1]
+    pics = LINK_PICS[shop][:2]
+    S["MallShop%d" % k] = clip([
+        layer("front", shape=[
+            {"rect": [-110, -220, 220, 440], "radius": 30, "fill": "#00000000"},
+            {"circle": [0, -120, 76], "fill": "#fff8ee", "stroke": OUTLINE, "width": 5},
+            # the shop window, and the door under it
+            {"rect": [-92, -26, 184, 96], "radius": 18, "fill": "#d6ecff", "stroke": OUTLINE, "width": 5},
+            {"path": "M -80 -14 L -50 -14 M -80 0 L -64 0", "stroke": "#ffffffcc", "width": 6},
+            {"rect": [-44, 92, 88, 188], "radius": 40, "fill": fill, "stroke": OUTLINE, "width": 5},
+            {"circle": [26, 190, 8], "fill": "#ffd45c", "stroke": OUTLINE, "width": 3}]),
+        layer("icon", 0, -120, shape=icon, scale=1.3)] +
+        [layer("thing%d" % j, -44 + 88 * j, 22, symbol=p, scale=0.3 if shop == "BUYFOOD" else 0.55)
+         for j, p in enumerate(pics)])
+# Striped awnings over the three shops.
+for k, (_, _, fill, dark) in enumerate(LINKS):
+    x0 = 30 + 250 * k
+    STREET += [{"rect": [x0 + 24 * j, 420, 24, 80], "fill": "#ffffff" if j % 2 else fill} for j in range(10)]
+    STREET += [{"path": "M %d 500 " % x0 + " ".join("Q %d 530 %d 500" % (x0 + 12 + 24 * j, x0 + 24 * (j + 1))
+                                                   for j in range(10)), "fill": dark, "stroke": OUTLINE, "width": 3}]
 S["MALL"] = clip(
     [layer("street", shape=STREET)] +
     [layer(name, 150 + 250 * k, 720, symbol="MallShop%d" % k) for k, (name, _, _, _) in enumerate(LINKS)] +
