@@ -317,14 +317,16 @@ BOUTIQUE = ([{"rect": [0, 0, W, H], "fill": {"linear": [0, 0, 0, 960], "stops": 
              {"path": "M 0 230 Q 60 480 20 960 L 0 960 Z", "fill": "#ff9fbf", "stroke": OUTLINE, "width": 4},
              {"path": "M 800 230 Q 630 300 650 960 L 800 960 Z", "fill": "#b48be0", "stroke": OUTLINE, "width": 4}])
 S["DRESSUP"] = clip(
-    [layer("background", shape=BOUTIQUE),
-     # The pet stands on x 330 with its feet on y 950: the registry puts it at (109.1, 154.15), 0.8.
-     layer("baby_container", -91.1, 39.85, symbol="baby_container_art")] +
+    [layer("background", shape=BOUTIQUE)] +
     [layer("frame_%d" % c, 720, 300 + (c - 1) * 122, symbol="DressCategory_%d" % c) for c in COUNTS] +
     [layer("costume_button", 720, 300 + 7 * 122, symbol="CostumeButton"),
      layer("panel", 330, 1128, symbol="DressPanel", visible=False),
      layer("goto_RoomScreen", 84, 330, symbol="HomeRoundButton"),
      layer("goto_MapScreen", 84, 330, symbol="MapButton"),
+     # The pet stands on x 330 with its feet on y 950: the registry puts it at (109.1, 154.15), 0.8.
+     # It overlaps none of the controls, and drawn above them it leaves them to the window's kept
+     # picture while it breathes.
+     layer("baby_container", -91.1, 39.85, symbol="baby_container_art"),
      layer("unlock_panel", 400, 640, symbol="UnlockDiamonds", visible=False),
      layer("ads_panel", 400, 640, symbol="AdsNotAvailable", visible=False)])
 
