@@ -271,3 +271,17 @@ TEST(Wardrobe, WithoutAVideoAVideoItemCostsFiftyMoney) {
         EXPECT_EQ(w.overlayShown("nomoney_panel"), !c.bought);
     }
 }
+
+TEST(Wardrobe, EarlyInLevelOneTheWayOutIsTheMapOtherwiseHome) {
+    struct Case {
+        int level;
+        double xp;
+        bool home;
+    };
+    for (const Case c : {Case{1, 0.2, false}, Case{1, 0.25, true}, Case{2, 0.1, true}}) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.xp));
+        Wardrobe w(J{{"currentCharacterLevel", c.level}, {"XP", c.xp}});
+        EXPECT_EQ(w.visible("goto_RoomScreen"), c.home);
+        EXPECT_EQ(w.visible("goto_MapScreen"), !c.home);
+    }
+}
