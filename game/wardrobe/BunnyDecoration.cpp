@@ -1,7 +1,6 @@
 #include "game/wardrobe/BunnyDecoration.hpp"
 
 #include "engine/display/TextField.hpp"
-#include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 
 namespace game {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/audio/Sounds.hpp"
-
 namespace game {
 
 namespace {
