@@ -161,6 +161,23 @@ void MainScreen::noDiamonds() {
     Data::saveData();
 }
 
+void MainScreen::playStars(const eng::DisplayObject* target) {
+    Shell* r = root();
+    auto* stars = r ? dynamic_cast<eng::Clip*>(r->overlay("stelutze")) : nullptr;
+    if (!stars) return;
+    eng::Vec2 at{400, 640};
+    if (target) {
+        const eng::Rect b = target->bounds(stars->parent());
+        if (!b.empty) at = b.centre();
+    }
+    stars->setPosition(at.x, at.y);
+    // The burst lies over the pet and the controls: touches go through it.
+    stars->setTouchEnabled(false);
+    stars->setTouchChildren(false);
+    stars->setVisible(true);
+    stars->gotoAndPlay(2);
+}
+
 void MainScreen::setBabyProperties() {
     // The label is the holder's: for a screen, the root's current label.
     Shell* r = root();

@@ -42,6 +42,8 @@ public:
     static void updateLevel();
     void noMoney();
     void noDiamonds();
+    /// The root's star burst "stelutze" plays once over `target` (the middle of the stage if null).
+    static void playStars(const eng::DisplayObject* target = nullptr);
     void setBabyProperties();
     /// Opens an outside address (http, https and market links only).
     static void moreGames(const std::string& address);

@@ -83,12 +83,22 @@ void BunnyDecoration::initDecoration() {
         if (auto* b = dynamic_cast<eng::Clip*>(childByName("frame_" + std::to_string(c)))) {
             b->gotoAndStop(1);
             b->setTouchChildren(false);
-            b->on(eng::EventType::Tap, [this, c](eng::Event&) { onFrameClick(c); }, self);
+            b->on(eng::EventType::Tap,
+                  [this, b, c](eng::Event&) {
+                      pop(*b);
+                      onFrameClick(c);
+                  },
+                  self);
         }
     if (auto* b = dynamic_cast<eng::Clip*>(childByName("costume_button"))) {
         b->gotoAndStop(1);
         b->setTouchChildren(false);
-        b->on(eng::EventType::Tap, [this](eng::Event&) { onCostumeClick(); }, self);
+        b->on(eng::EventType::Tap,
+              [this, b](eng::Event&) {
+                  pop(*b);
+                  onCostumeClick();
+              },
+              self);
     }
 
     const bool early = Data::currentCharacterLevel == 1 && Data::XP <= 0.2;
@@ -227,6 +237,7 @@ void BunnyDecoration::grant(int money, int diamonds) {
     Data::money -= money;
     Data::diamonds -= diamonds;
     playSound(snd::Cash);
+    playStars(button().clip());
     updateMoney();
     equipItem();
 }

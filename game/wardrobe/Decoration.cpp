@@ -77,7 +77,12 @@ void Decoration::initDecoration() {
         b->gotoAndStop(1);
         b->setTouchChildren(false);
         const int category = numberField(b->name());
-        b->on(eng::EventType::Tap, [this, category](eng::Event&) { onFrameClick(category); }, self);
+        b->on(eng::EventType::Tap,
+              [this, b, category](eng::Event&) {
+                  pop(*b);
+                  onFrameClick(category);
+              },
+              self);
     }
 }
 
@@ -144,6 +149,7 @@ void Decoration::grant(int money) {
     slot(slot(slot(Data::decoLockedArray, decoType), category()), shownItem()) = 1;
     Data::money -= money;
     playSound(snd::Cash);
+    playStars(panel_.button().clip());
     updateMoney();
     equipItem();
 }
@@ -219,7 +225,12 @@ void DecorationContainer::initScreen() {
         if (auto* a = childByName(arrow)) {
             const int step = std::string_view(arrow) == LEFT_TAG ? -1 : 1;
             a->setTouchChildren(false);
-            a->on(eng::EventType::Tap, [this, step](eng::Event&) { nextButtons(step); }, watch());
+            a->on(eng::EventType::Tap,
+                  [this, a, step](eng::Event&) {
+                      pop(*a);
+                      nextButtons(step);
+                  },
+                  watch());
         }
 }
 

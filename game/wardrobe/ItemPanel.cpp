@@ -20,6 +20,16 @@ int numberField(std::string_view name, std::size_t field) {
     return ec == std::errc{} && p == f.data() + f.size() && !f.empty() ? n : 0;
 }
 
+void pop(eng::DisplayObject& o) {
+    auto& tweens = eng::Runtime::get().tweens();
+    tweens.killTweensOf(o);
+    o.setScale(1);
+    eng::TweenVars v;
+    v.to = {{"scaleX", 0.86}, {"scaleY", 0.86}};
+    v.ease = {eng::EaseKind::BackOut};
+    tweens.from(o, eng::Seconds{0.22}, std::move(v));
+}
+
 // --- the action button ---------------------------------------------------------------------------
 
 void ActionButton::bind(eng::Clip* button, eng::Watch owner) {
@@ -33,6 +43,7 @@ void ActionButton::bind(eng::Clip* button, eng::Watch owner) {
     button->on(eng::EventType::Tap,
                [this](eng::Event&) {
                    if (dragged_ && dragged_()) return;
+                   if (button_) pop(*button_);
                    // A copy: the action may set the next one.
                    if (auto fn = action_) fn();
                },
@@ -121,7 +132,8 @@ void ItemPanel::init(MainScreen& owner, eng::Clip* panel, std::function<void(int
             const int dir = std::string_view(arrow) == GeneralProperties::LEFT_TAG ? -1 : 1;
             a->setTouchChildren(false);
             a->on(eng::EventType::Tap,
-                  [this, dir, browse](eng::Event&) {
+                  [this, a, dir, browse](eng::Event&) {
+                      pop(*a);
                       browse(dir);
                       scroller_.arrived(dir);
                   },

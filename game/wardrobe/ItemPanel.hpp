@@ -16,6 +16,9 @@ class MainScreen;
 /// The second "_" field of a control name as a number ("frame_3" is 3); 0 when there is none.
 [[nodiscard]] int numberField(std::string_view name, std::size_t field = 1);
 
+/// The answer to a finger: `o` springs back to its size from a little smaller.
+void pop(eng::DisplayObject& o);
+
 /// The action button "item" of the card shown: which frame it shows and what a tap does.
 class ActionButton {
 public:
