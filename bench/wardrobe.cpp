@@ -27,7 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The real game in a scratch folder, in the wardrobe on the clothes page.
+constexpr const char* kToWardrobe = "wait 4\ntap goto_RoomScreen\nwait 1.5\ntap goto_MapScreen\nwait 1.5\n"
+                                   "tap goto_MALL\nwait 1.5\ntap goto_DRESSUP_tween\nwait 1.5\ntap frame_2\n";
+constexpr const char* kToKitchenFloor = "wait 4\ntap goto_RoomScreen\nwait 1.5\ntap shop\nwait 0.3\n"
+                                        "tap goto_ROOMDECORATION_tween\nwait 1.5\ntap ROOMDECORATION/right\n"
+                                        "tap frame_2\nwait 0.5\n";
+
+/// The real game in a scratch folder, taken to a shop's strip by `way`.
 struct Dressing {
     fs::path dir = fs::temp_directory_path() / ("burrow-bench-wardrobe-" + std::to_string(::getpid()));
     std::unique_ptr<eng::Runtime> rt;
@@ -35,7 +41,7 @@ struct Dressing {
     std::unique_ptr<game::Game> game;
     std::unique_ptr<eng::HeadlessHost> host;
 
-    Dressing() {
+    explicit Dressing(const char* way) {
         fs::create_directories(dir);
         std::ofstream(dir / "pomvela.json") << R"({"currentCharacterLevel": 2, "XP": 0.5})";
         eng::RuntimeConfig cfg;
@@ -50,10 +56,7 @@ struct Dressing {
         host = std::make_unique<eng::HeadlessHost>(*rt);
         eng::ScriptRunner runner(*host, "bench");
         std::ostringstream err;
-        runner.run(eng::parseScript("wait 4\ntap goto_RoomScreen\nwait 1.5\ntap goto_MapScreen\nwait 1.5\n"
-                                    "tap goto_MALL\nwait 1.5\ntap goto_DRESSUP_tween\nwait 1.5\ntap frame_2\n",
-                                    "bench"),
-                   err);
+        runner.run(eng::parseScript(way, "bench"), err);
     }
     ~Dressing() {
         game.reset();
@@ -88,14 +91,11 @@ std::vector<double> frameTimes(Dressing& d, benchmark::State& state, Finger fing
     return ms;
 }
 
-/// One frame: the finger's next step along the strip, one tick, one window draw.
-void BM_WardrobeStripSlideFrame(benchmark::State& state) {
-    Dressing d;
+/// Every 30 frames: 12 frames of a finger sliding the strip 180 units to the left, lifted, and
+/// the strip settling under the next card. Counts the cards slid.
+void slideStrip(Dressing& d, benchmark::State& state, double& cards) {
     auto& input = d.rt->input();
-    double cards = 0;
     frameTimes(d, state, [&](int frame) {
-        // Every 30 frames: 12 frames of the finger sliding 180 units to the left, lifted, and
-        // the strip settling under the next card.
         const int t = frame % 30;
         if (t == 0) {
             input.pointerMove({330, 1116});
@@ -107,6 +107,13 @@ void BM_WardrobeStripSlideFrame(benchmark::State& state) {
             ++cards;
         }
     });
+}
+
+/// One frame: the finger's next step along the strip, one tick, one window draw.
+void BM_WardrobeStripSlideFrame(benchmark::State& state) {
+    Dressing d(kToWardrobe);
+    double cards = 0;
+    slideStrip(d, state, cards);
     auto* wardrobe = dynamic_cast<game::BunnyDecoration*>(d.game->root().currentScreen());
     state.counters["cards_slid"] = cards;
     state.counters["shown_card"] = wardrobe ? wardrobe->shownItem() : -1;
@@ -115,10 +122,19 @@ BENCHMARK(BM_WardrobeStripSlideFrame)->Unit(benchmark::kMillisecond)->Iterations
 
 /// The same screen with no finger: the bunny breathing is all that moves.
 void BM_WardrobeIdleFrame(benchmark::State& state) {
-    Dressing d;
+    Dressing d(kToWardrobe);
     frameTimes(d, state, [](int) {});
 }
 BENCHMARK(BM_WardrobeIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+/// The kitchen's floors slid by under the finger, each tried in the room (the whole floor).
+void BM_DecorationStripSlideFrame(benchmark::State& state) {
+    Dressing d(kToKitchenFloor);
+    double cards = 0;
+    slideStrip(d, state, cards);
+    state.counters["cards_slid"] = cards;
+}
+BENCHMARK(BM_DecorationStripSlideFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace
 
