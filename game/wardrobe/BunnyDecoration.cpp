@@ -291,6 +291,7 @@ void BunnyDecoration::buyNoAds() {
     if (adsPanel_) adsPanel_->setVisible(false);
     if (Data::money < NO_VIDEO_PRICE) {
         noMoney();
+        refreshButton();  // the card can be tried again once there is money
         return;
     }
     grant(NO_VIDEO_PRICE, 0);

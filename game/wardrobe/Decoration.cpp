@@ -182,7 +182,7 @@ void Decoration::buyNoAds() {
     if (adsPanel_) adsPanel_->setVisible(false);
     if (Data::money < NO_VIDEO_PRICE) {
         noMoney();
-        refreshButton();
+        refreshButton();  // the card can be tried again once there is money
         return;
     }
     grant(NO_VIDEO_PRICE);

@@ -269,6 +269,8 @@ TEST(Wardrobe, WithoutAVideoAVideoItemCostsFiftyMoney) {
         EXPECT_EQ(Data::money, c.bought ? 0 : c.money);
         EXPECT_EQ(w.worn(2), c.bought ? 2 : 0);
         EXPECT_EQ(w.overlayShown("nomoney_panel"), !c.bought);
+        // Either way the card answers the next tap: worn, or the offer again.
+        EXPECT_TRUE(w.screen().actionButton().takesTaps());
     }
 }
 
