@@ -339,6 +339,13 @@ void BunnyDecoration::gotoScreen(eng::DisplayObject* control) {
     MainScreen::gotoScreen(control);
 }
 
+void BunnyDecoration::gotoScreenLabel(const std::string& label) {
+    // A move from code (the level-up panel's) leaves as well: the wardrobe it may rebuild starts
+    // from the committed choice.
+    dropPreview();
+    MainScreen::gotoScreenLabel(label);
+}
+
 void BunnyDecoration::onSuspend() {
     dropPreview();
     refreshButton();

@@ -45,6 +45,7 @@ public:
     void removeItem();
 
     void gotoScreen(eng::DisplayObject* control) override;
+    void gotoScreenLabel(const std::string& label) override;
     /// The committed outfit back into the record: a suspend never stores a preview.
     void onSuspend() override;
 

@@ -248,6 +248,13 @@ void DecorationContainer::gotoScreen(eng::DisplayObject* control) {
     MainScreen::gotoScreen(control);
 }
 
+void DecorationContainer::gotoScreenLabel(const std::string& label) {
+    // A move from code (the level-up panel's) leaves as well: the wardrobe it may rebuild starts
+    // from the committed choice.
+    if (Decoration* d = decoration()) d->dropPreview();
+    MainScreen::gotoScreenLabel(label);
+}
+
 void DecorationContainer::onSuspend() {
     if (Decoration* d = decoration()) {
         d->dropPreview();

@@ -70,6 +70,7 @@ public:
     /// The next room (+1) or the one before (-1); the preview of the room left is dropped.
     void nextButtons(int step);
     void gotoScreen(eng::DisplayObject* control) override;
+    void gotoScreenLabel(const std::string& label) override;
     void onSuspend() override;
 
     /// The room shown now (null while none is).

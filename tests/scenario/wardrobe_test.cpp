@@ -156,7 +156,7 @@ TEST(Wardrobe, BuyingWithExactlyEnoughMoneyLeavesNoneAndWearsTheItem) {
 }
 
 TEST(Wardrobe, APreviewNeverOutlivesLeavingASuspendOrAKilledGame) {
-    const char* ways[] = {"leave", "suspend", "kill"};
+    const char* ways[] = {"leave", "level-up", "suspend", "kill"};
     for (const char* way : ways) {
         SCOPED_TRACE(way);
         Wardrobe w(J{{"currentCharacterLevel", 5}});
@@ -166,6 +166,13 @@ TEST(Wardrobe, APreviewNeverOutlivesLeavingASuspendOrAKilledGame) {
         if (w_ == "leave") {
             w.play("tap goto_RoomScreen\nwait 1\n");
             EXPECT_EQ(w.g->label(), "RoomScreen");
+            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+        } else if (w_ == "level-up") {
+            // Closing the level-up panel moves to the wardrobe, even from the wardrobe.
+            w.g->root().showLevelUp();
+            w.play("wait 1\ntap level_up/close\nwait 1\n");
+            ASSERT_EQ(w.g->label(), "DRESSUP");
+            EXPECT_EQ(w.worn(2), 0);
             EXPECT_EQ(Data::itemsPositionArray[2], 0);
         } else if (w_ == "suspend") {
             w.play("suspend\n");
