@@ -346,6 +346,12 @@ void BunnyDecoration::gotoScreenLabel(const std::string& label) {
     MainScreen::gotoScreenLabel(label);
 }
 
+void BunnyDecoration::changeScreen() {
+    // Every way out ends here, a need indicator's too.
+    dropPreview();
+    MainScreen::changeScreen();
+}
+
 void BunnyDecoration::onSuspend() {
     dropPreview();
     refreshButton();

@@ -46,6 +46,7 @@ public:
 
     void gotoScreen(eng::DisplayObject* control) override;
     void gotoScreenLabel(const std::string& label) override;
+    void changeScreen() override;
     /// The committed outfit back into the record: a suspend never stores a preview.
     void onSuspend() override;
 

@@ -255,6 +255,12 @@ void DecorationContainer::gotoScreenLabel(const std::string& label) {
     MainScreen::gotoScreenLabel(label);
 }
 
+void DecorationContainer::changeScreen() {
+    // Every way out ends here, a need indicator's too.
+    if (Decoration* d = decoration()) d->dropPreview();
+    MainScreen::changeScreen();
+}
+
 void DecorationContainer::onSuspend() {
     if (Decoration* d = decoration()) {
         d->dropPreview();

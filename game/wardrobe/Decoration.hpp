@@ -71,6 +71,7 @@ public:
     void nextButtons(int step);
     void gotoScreen(eng::DisplayObject* control) override;
     void gotoScreenLabel(const std::string& label) override;
+    void changeScreen() override;
     void onSuspend() override;
 
     /// The room shown now (null while none is).

@@ -146,7 +146,9 @@ TEST(Decoration, TakingAnItemOutShowsItemOneAndTheNextTapPutsItBack) {
 }
 
 TEST(Decoration, APreviewNeverOutlivesLeavingAChangeOfRoomASuspendOrAKilledGame) {
-    for (const char* way : {"leave", "room", "suspend", "kill"}) {
+    // Leaving: by the home button, or by a need indicator (which moves without the screen's own
+    // way out).
+    for (const char* way : {"leave", "need", "room", "suspend", "kill"}) {
         SCOPED_TRACE(way);
         Rooms r;
         r.show(3, 3, 4);  // the bedroom's bed 4, not owned: tried only
@@ -155,6 +157,9 @@ TEST(Decoration, APreviewNeverOutlivesLeavingAChangeOfRoomASuspendOrAKilledGame)
         if (w == "leave") {
             r.play("tap ROOMDECORATION/goto_RoomScreen\nwait 1\n");
             EXPECT_EQ(r.g->label(), "RoomScreen");
+        } else if (w == "need") {
+            r.play("tap need_FOOD\nwait 1\n");
+            EXPECT_EQ(r.g->label(), "FOOD");
         } else if (w == "room") {
             r.play("tap ROOMDECORATION/left\n");
             EXPECT_EQ(r.room().decoType, 2);

@@ -156,7 +156,7 @@ TEST(Wardrobe, BuyingWithExactlyEnoughMoneyLeavesNoneAndWearsTheItem) {
 }
 
 TEST(Wardrobe, APreviewNeverOutlivesLeavingASuspendOrAKilledGame) {
-    const char* ways[] = {"leave", "level-up", "suspend", "kill"};
+    const char* ways[] = {"leave", "need", "level-up", "suspend", "kill"};
     for (const char* way : ways) {
         SCOPED_TRACE(way);
         Wardrobe w(J{{"currentCharacterLevel", 5}});
@@ -166,6 +166,10 @@ TEST(Wardrobe, APreviewNeverOutlivesLeavingASuspendOrAKilledGame) {
         if (w_ == "leave") {
             w.play("tap goto_RoomScreen\nwait 1\n");
             EXPECT_EQ(w.g->label(), "RoomScreen");
+            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+        } else if (w_ == "need") {
+            w.play("tap need_FOOD\nwait 1\n");
+            EXPECT_EQ(w.g->label(), "FOOD");
             EXPECT_EQ(Data::itemsPositionArray[2], 0);
         } else if (w_ == "level-up") {
             // Closing the level-up panel moves to the wardrobe, even from the wardrobe.
