@@ -38,7 +38,12 @@ constexpr const char* kCategoryButtons[] = {"frame_1", "frame_2", "frame_3", "fr
 BunnyDecoration::BunnyDecoration() : MainScreen(DRESSUP_SCREEN) {}
 
 BunnyDecoration::~BunnyDecoration() {
-    if (Data::committedItems == &temporaryArray) Data::committedItems = nullptr;
+    // Left by a way that passed none of this screen's own (a root panel's move): the committed
+    // outfit is what the record keeps.
+    if (Data::committedItems == &temporaryArray) {
+        Data::itemsPositionArray = temporaryArray;
+        Data::committedItems = nullptr;
+    }
 }
 
 NeededNames BunnyDecoration::neededNames() const {

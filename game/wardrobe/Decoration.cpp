@@ -35,7 +35,10 @@ int price(int room, int item) {
 Decoration::Decoration(std::string_view symbol) : MainScreen(symbol) {}
 
 Decoration::~Decoration() {
-    if (Data::committedDeco == &temporaryArray) Data::committedDeco = nullptr;
+    if (Data::committedDeco == &temporaryArray) {
+        Data::decoPositionArray = temporaryArray;
+        Data::committedDeco = nullptr;
+    }
 }
 
 NeededNames Decoration::neededNames() const {

@@ -156,7 +156,7 @@ TEST(Wardrobe, BuyingWithExactlyEnoughMoneyLeavesNoneAndWearsTheItem) {
 }
 
 TEST(Wardrobe, APreviewNeverOutlivesLeavingASuspendOrAKilledGame) {
-    const char* ways[] = {"leave", "need", "level-up", "suspend", "kill"};
+    const char* ways[] = {"leave", "need", "exit panel", "level-up", "suspend", "kill"};
     for (const char* way : ways) {
         SCOPED_TRACE(way);
         Wardrobe w(J{{"currentCharacterLevel", 5}});
@@ -171,6 +171,12 @@ TEST(Wardrobe, APreviewNeverOutlivesLeavingASuspendOrAKilledGame) {
             w.play("tap need_FOOD\nwait 1\n");
             EXPECT_EQ(w.g->label(), "FOOD");
             EXPECT_EQ(Data::itemsPositionArray[2], 0);
+        } else if (w_ == "exit panel") {
+            // The exit question's way to bed moves without the wardrobe's own way out.
+            w.play("key back\ntap exit_panel/goto_BED\nwait 1\n");
+            EXPECT_EQ(w.g->label(), "BED");
+            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+            EXPECT_EQ(w.stored()["itemsPositionArray"][2], 0);
         } else if (w_ == "level-up") {
             // Closing the level-up panel moves to the wardrobe, even from the wardrobe.
             w.g->root().showLevelUp();
