@@ -202,3 +202,15 @@ TEST(Decoration, AVideoItemIsUnlockedByAWatchedVideoOrByFiftyMoneyWithoutOne) {
         EXPECT_EQ(r.room().temporaryArray[4][4], bought ? 3 : 1);
     }
 }
+
+TEST(Decoration, AFingerSlidesThePlacesItemsByWithoutBuyingOne) {
+    Rooms r(J{{"money", 500}});
+    r.show(1, 2, 1);
+    r.play("press item\nmove +0 +0\nmove -50 +0\nmove -150 +0\nrelease\n");
+    EXPECT_EQ(r.room().shownItem(), 2);
+    EXPECT_EQ(r.piece(2), 2);  // tried in the room
+    EXPECT_EQ(Data::money, 500);
+    EXPECT_FALSE(Rooms::owned(1, 2, 2));
+    r.play("press item\nmove +0 +0\nmove +80 +0\nmove +150 +0\nrelease\n");
+    EXPECT_EQ(r.room().shownItem(), 1);
+}
