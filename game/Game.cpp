@@ -91,6 +91,7 @@ void registerGameClasses(eng::Library& lib) {
     registerNeedsClasses(lib);
     registerPetClasses(lib);
     registerMatch3Classes(lib);
+    registerWardrobeClasses(lib);
 }
 
 void registerGameScreens(ScreenRegistry& screens) {

@@ -7,7 +7,8 @@ out=$root/docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out" "$work/consent" "$work/first" "$work/level" "$work/asleep" "$work/grown" "$work/tutorial" "$work/town" \
-  "$work/food" "$work/full" "$work/bedtime" "$work/gym"
+  "$work/food" "$work/full" "$work/bedtime" "$work/gym" "$work/dress" "$work/costumes" \
+  "$work/rooms"
 
 run() {  # run DATA_DIR SCRIPT_TEXT
   printf '%s\n' "$2" >"$work/script.txt"
@@ -241,4 +242,94 @@ wait 0.3
 screenshot $out/grown-ups-gate.png"
 # The pause menu over a game: the scenario test that opens it writes it.
 BURROW_SCREENSHOTS="$out" "$(dirname "$burrow")/scenario_tests" --gtest_filter='PauseMenu.*' >/dev/null
+
+# The shop panel sliding in on the room, the mall, and the wardrobe on three category pages
+# and its costume page.
+printf '{"currentCharacterLevel": 6, "XP": 0.3, "money": 400, "diamonds": 20, "itemsPositionArray": [0, 2, 3, 0, 7, 0, 0, 4]}\n' \
+  >"$work/dress/pomvela.json"
+run "$work/dress" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap shop
+ticks 12
+screenshot $out/shop-panel.png
+tap close1
+wait 0.5
+tap goto_MapScreen
+wait 1.5
+tap goto_MALL
+wait 1.5
+screenshot $out/mall.png
+tap goto_DRESSUP_tween
+wait 1.5
+tap frame_2
+tap panel/right
+tap panel/right
+tap panel/right
+wait 0.5
+screenshot $out/wardrobe-clothes.png
+tap frame_4
+tap panel/right
+press item
+move +0 +0
+move -60 +0
+move -90 +0
+ticks 2
+screenshot $out/wardrobe-hair.png
+release
+wait 0.5
+tap frame_6
+tap panel/right
+tap panel/right
+wait 0.5
+screenshot $out/wardrobe-glasses.png
+tap costume_button
+wait 0.5
+screenshot $out/wardrobe-costumes.png"
+
+# The bunny in each of the seven costumes, tried on from the costume page.
+costumes="wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap goto_MapScreen
+wait 1.5
+tap goto_MALL
+wait 1.5
+tap goto_DRESSUP_tween
+wait 1.5
+tap costume_button"
+for k in 1 2 3 4 5 6 7; do
+  [ "$k" -gt 1 ] && costumes="$costumes
+tap panel/right"
+  costumes="$costumes
+wait 0.5
+screenshot $out/costume-$k.png"
+done
+printf '{"currentCharacterLevel": 6, "XP": 0.3}\n' >"$work/costumes/pomvela.json"
+run "$work/costumes" "$costumes"
+
+# Each room with its fourth items in every place, on the decoration screen.
+printf '{"currentCharacterLevel": 6, "XP": 0.3, "decoPositionArray": [[0], [0, 4, 4, 4, 4, 4], [0, 4, 4, 4, 4, 4, 4], [0, 4, 4, 4, 4, 4], [0, 4, 4, 4, 4]], "decoLockedArray": [[0], [[0], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1]], [[0], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1]], [[0], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1]], [[0], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1], [0, 1, 0, 0, 1]]]}\n' \
+  >"$work/rooms/pomvela.json"
+run "$work/rooms" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap shop
+wait 0.3
+tap goto_ROOMDECORATION_tween
+wait 1.5
+screenshot $out/decoration-room.png
+tap ROOMDECORATION/right
+wait 0.3
+tap frame_4
+wait 0.3
+screenshot $out/decoration-kitchen.png
+tap ROOMDECORATION/right
+wait 0.3
+screenshot $out/decoration-bedroom.png
+tap ROOMDECORATION/right
+wait 0.3
+tap frame_3
+wait 0.3
+screenshot $out/decoration-bathroom.png"
 echo "screenshots written to $out"

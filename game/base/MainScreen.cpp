@@ -101,7 +101,13 @@ void MainScreen::initGeneralButtons() {
         shop->on(eng::EventType::Tap,
                  [](eng::Event&) {
                      playSound(snd::PopIn);
-                     showOverlay("items_shop");
+                     Shell* r = root();
+                     eng::DisplayObject* panel = r ? r->overlay("items_shop") : nullptr;
+                     if (auto* shopPanel = dynamic_cast<MainScreen*>(panel)) {
+                         shopPanel->initTweens();
+                     } else if (panel) {
+                         panel->setVisible(true);
+                     }
                  },
                  self);
 }
@@ -154,6 +160,23 @@ void MainScreen::noDiamonds() {
     showOverlay("nodiamonds_panel");
     if (Shell* r = root()) r->keepCharacter(*this);
     Data::saveData();
+}
+
+void MainScreen::playStars(const eng::DisplayObject* target) {
+    Shell* r = root();
+    auto* stars = r ? dynamic_cast<eng::Clip*>(r->overlay("stelutze")) : nullptr;
+    if (!stars) return;
+    eng::Vec2 at{400, 640};
+    if (target) {
+        const eng::Rect b = target->bounds(stars->parent());
+        if (!b.empty) at = b.centre();
+    }
+    stars->setPosition(at.x, at.y);
+    // The burst lies over the pet and the controls: touches go through it.
+    stars->setTouchEnabled(false);
+    stars->setTouchChildren(false);
+    stars->setVisible(true);
+    stars->gotoAndPlay(2);
 }
 
 void MainScreen::setBabyProperties() {

@@ -42,6 +42,8 @@ public:
     static void updateLevel();
     void noMoney();
     void noDiamonds();
+    /// The root's star burst "stelutze" plays once over `target` (the middle of the stage if null).
+    static void playStars(const eng::DisplayObject* target = nullptr);
     void setBabyProperties();
     /// Opens an outside address (http, https and market links only).
     static void moreGames(const std::string& address);
@@ -50,6 +52,8 @@ public:
     virtual void removeCheck() {}
     /// Suspend writes back a screen's working copies here (the wardrobe's, the decoration's).
     virtual void onSuspend() {}
+    /// Opens a panel that animates itself in; the "shop" control calls it on the shop panel.
+    virtual void initTweens() { setVisible(true); }
 
     /// The label this screen object was built for (the root's current label when it was made).
     [[nodiscard]] const std::string& label() const { return label_; }

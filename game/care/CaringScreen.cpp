@@ -107,21 +107,4 @@ void CaringScreen::showHandHint(const eng::DisplayObject* target) {
 
 void CaringScreen::hideTutorialHints() { Tutorial::hideHints(); }
 
-void CaringScreen::playStars(const eng::DisplayObject* target) {
-    Shell* r = root();
-    auto* stars = r ? dynamic_cast<eng::Clip*>(r->overlay("stelutze")) : nullptr;
-    if (!stars) return;
-    eng::Vec2 at{400, 640};
-    if (target) {
-        const eng::Rect b = target->bounds(stars->parent());
-        if (!b.empty) at = b.centre();
-    }
-    stars->setPosition(at.x, at.y);
-    // The burst lies over the pet and the controls: touches go through it.
-    stars->setTouchEnabled(false);
-    stars->setTouchChildren(false);
-    stars->setVisible(true);
-    stars->gotoAndPlay(2);
-}
-
 }  // namespace game

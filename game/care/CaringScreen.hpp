@@ -45,8 +45,7 @@ public:
     static void showHandHint(const eng::DisplayObject* target);
     /// Both pointers of the overlay off the screen and stopped.
     static void hideTutorialHints();
-    /// The root's star burst "stelutze" plays once over `target` (the middle of the stage if null).
-    static void playStars(const eng::DisplayObject* target = nullptr);
+    // The star burst over a finished step is the screen base's playStars.
 
     /// Which room's furnishing this screen shows (1 room, 2 kitchen, 3 bedroom, 4 bathroom).
     int decoType = 1;

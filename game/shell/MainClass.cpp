@@ -49,7 +49,7 @@ NeededNames MainClass::neededNames() const {
                      needs("ad_mc2/close"), needs("ad_mc2/buttons_mc/bg"), needs("ad_mc2/left_arrow"),
                      needs("ad_mc2/right_arrow"), needs("ad_mc2/dots"), needs("ad_mc2/buttons_mc/inside_0"),
                      needs("ad_mc2/buttons_mc/inside_10"),
-                     mayLack("items_shop", "the shop panel comes with the wardrobe and decoration work"),
+                     needs("items_shop"),
                      mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
 }
 
@@ -123,6 +123,10 @@ void MainClass::arrive(const std::string& label) {
     // bar would cover the controls along its bottom edge.
     if (auto* info = childByName("privacy_button")) info->setVisible(label == TITLE_SCREEN);
     ConsentBar::showOnTitle(*this, label == TITLE_SCREEN);
+    if (auto* gear = childByName("settings_button")) {
+        const ScreenRow* row = screens_.find(label);
+        gear->setVisible(!row || row->settingsButton);
+    }
     if (onGameScreen()) Needs::updateNeeds();
 }
 
@@ -163,6 +167,7 @@ void MainClass::handleExit() {
         Needs::savedTime = static_cast<double>(rt.clock().nowMs());
         Needs::setNeeds();
     }
+    if (MainScreen* s = currentScreen()) s->onSuspend();  // a preview is never what is stored
     Data::saveData();
     rt.requestQuit();
 }

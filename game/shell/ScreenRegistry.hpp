@@ -36,6 +36,8 @@ struct ScreenRow {
     PetPlace pet;
     /// 1 to 7 for the mini-games (it indexes `highscores`); 0 = not a mini-game.
     int minigame = 0;
+    /// False for a screen whose own controls fill the corner where the settings button stands.
+    bool settingsButton = true;
 };
 
 class ScreenRegistry {

@@ -215,6 +215,14 @@ Field withRoomZeroAsRow(Field f) {
     return f;
 }
 
+/// While the wardrobe or the decoration is open the field carries a preview; what is stored is
+/// the choice the player committed, so a game killed mid-browse never keeps an untried item.
+template <typename T>
+Field committedOnly(Field f, const T* const& committed) {
+    f.value = [value = f.value, &committed] { return committed ? toValue(*committed) : value(); };
+    return f;
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> table = [] {
         using D = Data;
@@ -245,9 +253,10 @@ const std::vector<Field>& fields() {
             stored("currentDay", D::currentDay, 0.0),
             stored("rewardClaimed", D::rewardClaimed, false),
             stored("goalCounterMatch3", D::goalCounterMatch3, 0),
-            stored("itemsPositionArray", D::itemsPositionArray, Row(8, 0)),
-            stored("decoPositionArray", D::decoPositionArray,
-                   Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
+            committedOnly(stored("itemsPositionArray", D::itemsPositionArray, Row(8, 0)), D::committedItems),
+            committedOnly(stored("decoPositionArray", D::decoPositionArray,
+                                 Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
+                          D::committedDeco),
             withRoomZeroAsRow(stored("decoLockedArray", D::decoLockedArray, decoLockedDefault())),
             stored("foodQuantityArray", D::foodQuantityArray, foodQuantityDefault()),
             stored("rateChoice", D::rateChoice, true),
@@ -353,6 +362,8 @@ void Data::restoreDefaults() {
     // at start-up; a fresh run of the game keeps them.
     for (const Field& f : fields())
         if (f.reset) f.reset();
+    committedItems = nullptr;
+    committedDeco = nullptr;
 }
 
 nlohmann::json Data::toJson() {

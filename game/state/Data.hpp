@@ -49,6 +49,11 @@ public:
     static inline std::vector<Table> decoLockedArray;  ///< room 0 is a placeholder, stored as [0]
     static inline Table decoPriceArray;
 
+    /// While the wardrobe (the decoration) is open, the outfit (the rooms) the player committed;
+    /// a save stores it in place of the preview the field above carries. Null: the field itself.
+    static inline const Row* committedItems = nullptr;
+    static inline const Table* committedDeco = nullptr;
+
     // --- food (items 1 to 16) ---
     static inline Row foodQuantityArray;
     static inline Row foodPricesArray;

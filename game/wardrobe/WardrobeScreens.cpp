@@ -1,15 +1,32 @@
 #include "game/wardrobe/WardrobeScreens.hpp"
 
+#include "engine/scene/Library.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/shell/ScreenRegistry.hpp"
+#include "game/wardrobe/BunnyDecoration.hpp"
+#include "game/wardrobe/Decoration.hpp"
+#include "game/wardrobe/ShopPanels.hpp"
 
 namespace game {
 
 void registerWardrobeScreens(ScreenRegistry& screens) {
     using G = GeneralProperties;
-    screens.add({.label = G::DRESSUP_SCREEN, .pet = {109.1, 154.15, 0.8}});
-    screens.add({.label = G::ROOM_DECORATION_SCREEN});
-    screens.add({.label = G::MALL_SCREEN});
+    // The category tabs of these two fill the right edge, the settings button's corner too.
+    screens.add({.label = G::DRESSUP_SCREEN,
+                 .make = ScreenRegistry::make<BunnyDecoration>(),
+                 .pet = {109.1, 154.15, 0.8},
+                 .settingsButton = false});
+    screens.add({.label = G::ROOM_DECORATION_SCREEN,
+                 .make = ScreenRegistry::make<DecorationContainer>(),
+                 .settingsButton = false});
+    screens.add({.label = G::MALL_SCREEN, .make = ScreenRegistry::make<Mall>()});
+}
+
+void registerWardrobeClasses(eng::Library& lib) {
+    lib.bindClass("ItemsShopPanel", [] { return std::make_unique<ItemsShopPanel>(); });
+    lib.bindClass("UnlockDiamonds", [] { return std::make_unique<UnlockDiamonds>(); });
+    for (const char* room : {"Decoration_1", "Decoration_2", "Decoration_3", "Decoration_4"})
+        lib.bindClass(room, [room] { return std::make_unique<Decoration>(room); });
 }
 
 }  // namespace game

@@ -92,7 +92,7 @@ TEST_F(CheckedNames, NamesNoSceneHoldsYetAreMarkedOptionalWithWhatBringsThem) {
         {"root", run.root().neededNames()},
         {"screen base", run.root().screens().build(game::GeneralProperties::ROOM_SCREEN)->neededNames()},
     };
-    for (const char* name : {"items_shop", "minigames_panel", "moreGamesButton", "shop"}) {
+    for (const char* name : {"minigames_panel", "moreGamesButton", "shop"}) {
         int found = 0;
         for (const auto& [holder, names] : holders)
             for (const game::NeededName& n : names)

@@ -338,6 +338,10 @@ GAMES_ICON = [{"rect": [-44, -26, 88, 52], "radius": 26, "fill": "#fff8ee", "str
               {"circle": [16, -6, 7], "fill": "#ff8fa3"}, {"circle": [30, 8, 7], "fill": "#7fc7ff"}]
 icon_button("MapButton", MAP_ICON, "#7fc7ff", "#4a90c2")
 icon_button("GamesRoomButton", GAMES_ICON, "#ffc15c", "#c98a2a")
+SHOP_ICON = [{"path": "M -36 -12 L 36 -12 L 44 42 L -44 42 Z", "fill": "#fff8ee", "stroke": OUTLINE, "width": 4},
+             {"path": "M -18 -12 Q -18 -44 0 -44 Q 18 -44 18 -12", "stroke": OUTLINE, "width": 7},
+             {"circle": [0, 16, 12], "fill": "#ffd45c", "stroke": OUTLINE, "width": 3}]
+icon_button("ShopRoomButton", SHOP_ICON, "#ff8fb1", "#c9607f")
 
 S["RoomScreen"] = clip([
     layer("room", symbol="RoomArt"),
@@ -347,6 +351,7 @@ S["RoomScreen"] = clip([
     layer("dark", shape=[{"rect": [0, 0, W, H], "fill": "#1b1640bb"}]),
     layer("goto_MapScreen", 110, 1180, symbol="MapButton"),
     layer("open_minigames", 690, 1180, symbol="GamesRoomButton"),
+    layer("shop", 400, 1180, symbol="ShopRoomButton"),  # the shop panel: food, clothes, furniture
 ])
 
 

@@ -204,6 +204,7 @@ S["MainClass"] = clip([
     layer("booster_panel", 400, 640, symbol="BoosterStandIn", visible=False),
     layer("credits", 400, 640, symbol="Credits", visible=False),
     layer("rate_mc", 400, 640, symbol="RatePanel", visible=False),
+    layer("items_shop", symbol="ItemsShopPanel", visible=False),  # drawn by tools/art/wardrobe.py
     layer("level_up", 400, 640, symbol="LevelUp", visible=False),
     layer("exit_panel", 400, 640, symbol="ExitPanel", visible=False),
     # The title's overlays, the settings, the pause menu and the promotion panel are drawn in
