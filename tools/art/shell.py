@@ -201,7 +201,7 @@ S["MainClass"] = clip([
     layer("nomoney_panel", 400, 640, symbol="NoMoney", visible=False),
     layer("nodiamonds_panel", 400, 640, symbol="NoDiamonds", visible=False),
     layer("coming_soon", 400, 640, symbol="ComingSoon", visible=False),
-    layer("booster_panel", 400, 640, symbol="BoosterStandIn", visible=False),
+    layer("booster_panel", 400, 640, symbol="BoosterPanel", visible=False),
     layer("credits", 400, 640, symbol="Credits", visible=False),
     layer("rate_mc", 400, 640, symbol="RatePanel", visible=False),
     layer("level_up", 400, 640, symbol="LevelUp", visible=False),
