@@ -261,7 +261,7 @@ TEST(Map, ThePuzzleAddsExperienceOnEveryPressAndOpensTheBoosterChoice) {
     // Every place shows now but the notice, which keeps the level-one set-up.
     EXPECT_EQ(shownPlaces(g), (std::vector<std::string>{"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON",
                                                         "goto_RoomScreen"}));
-    ASSERT_EQ(g.play("tap booster_panel/close\ntap open_match3\ntap booster_panel/close_ok\ntap open_match3\n"), 0)
+    ASSERT_EQ(g.play("tap booster_panel/close\ntap open_match3\ntap booster_panel/close\ntap open_match3\n"), 0)
         << g.lastError;
     EXPECT_NEAR(Data::XP, 1.0, 1e-12);
     EXPECT_EQ(Data::currentCharacterLevel, 1) << "the level rises at the next change of screen";
