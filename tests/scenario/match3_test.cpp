@@ -1,0 +1,160 @@
+// The match-3 level through the real input dispatch: from the map through the booster choice into
+// level 1, drags that swap and a drag that is refused, the win, the success panel and level 2.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/display/TextField.hpp"
+#include "game/match3/Match3.hpp"
+#include "game/state/Data.hpp"
+#include "support/GameRun.hpp"
+#include "support/TempDir.hpp"
+
+using namespace testing_support;
+using game::Data;
+using game::M3Cell;
+using game::Match3;
+using game::Match3Model;
+
+namespace {
+
+struct Saved {
+    explicit Saved(const std::string& mainStore) {
+        dir.write("pomvela.json", mainStore);
+        g = std::make_unique<GameRun>(dir.path());
+    }
+    TempDir dir;
+    std::unique_ptr<GameRun> g;
+};
+
+bool shown(const eng::DisplayObject* o) { return o && o->visibleOnStage(); }
+
+Match3* level(GameRun& g) { return dynamic_cast<Match3*>(g.root().currentScreen()); }
+
+std::string cell(M3Cell c) { return "r_" + std::to_string(c.r) + "_c_" + std::to_string(c.c); }
+
+/// The swap that breaks most target gems in its first step (then most gems), tried on copies.
+std::pair<M3Cell, M3Cell> bestSwap(Match3Model& m) {
+    std::pair<M3Cell, M3Cell> best{{0, 0}, {0, 0}};
+    int bestValue = -1;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 8; ++c)
+            for (M3Cell b : {M3Cell{r, c + 1}, M3Cell{r + 1, c}}) {
+                if (!Match3Model::onBoard(b)) continue;
+                Match3Model trial = m;
+                if (trial.swap({r, c}, b) != game::SwapResult::Stands) continue;
+                const int v = 10 * trial.report().targetGems + static_cast<int>(trial.report().broken.size());
+                if (v > bestValue) {
+                    bestValue = v;
+                    best = {{r, c}, b};
+                }
+            }
+    return best;
+}
+
+/// A drag from cell a towards its neighbour b, through the script's pointer.
+std::string drag(M3Cell a, M3Cell b) {
+    return "press " + cell(a) + "\nmove +" + std::to_string(60 * (b.c - a.c)) + " +" + std::to_string(60 * (b.r - a.r)) +
+           "\nrelease\n";
+}
+
+/// Waits until the board takes input again or a panel ends the level (at most 20 s).
+void settle(GameRun& g) {
+    for (int i = 0; i < 100; ++i) {
+        Match3* m = level(g);
+        if (!m || m->inputEnabled() || shown(m->find("end_panel")) || shown(m->find("game_over"))) return;
+        g.play("wait 0.2\n");
+    }
+}
+
+}  // namespace
+
+TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3})");
+    GameRun& g = *s.g;
+    g.toTitle();
+    g.root().currentScreen()->gotoScreenLabel("MapScreen");
+    ASSERT_EQ(g.play("wait 1\ntap open_match3\nwait 0.5\n"), 0) << g.lastError;
+    ASSERT_TRUE(shown(g.root().overlay("booster_panel")));
+    // One hammer bought with a diamond; too few diamonds for the colour booster.
+    ASSERT_EQ(g.play("tap buy_1_0\ntap buy_5_3\n"), 0) << g.lastError;
+    EXPECT_EQ(Data::boosterArray[0], 1);
+    EXPECT_EQ(Data::boosterArray[3], 0);
+    EXPECT_EQ(Data::diamonds, 2);
+    ASSERT_EQ(g.play("tap goto_Match3\nwait 1.5\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "Match3");
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(shown(g.root().overlay("booster_panel")));
+    EXPECT_EQ(m->model().entry().number, 1);
+    EXPECT_TRUE(shown(m->find("target_panel")));
+    EXPECT_FALSE(m->inputEnabled()) << "the board waits 1.7 s";
+    ASSERT_EQ(g.play("wait 2\ntap next\n"), 0) << g.lastError;  // the tutorial's first step
+    ASSERT_TRUE(m->inputEnabled());
+
+    // A drag of row 1 upwards is refused: it wobbles and snaps back, no move spent.
+    ASSERT_EQ(g.play("press r_1_c_3\nmove +0 -60\nwait 0.1\n"), 0) << g.lastError;
+    auto* pic = m->cellClip({1, 3})->childAt(1);
+    EXPECT_LT(pic->y(), -5) << "out towards the edge";
+    ASSERT_EQ(g.play("release\nwait 0.5\n"), 0) << g.lastError;
+    EXPECT_EQ(pic->y(), 0);
+    EXPECT_EQ(m->model().movesLeft(), 20);
+    EXPECT_TRUE(m->inputEnabled());
+
+    // Swaps by dragging until the level is won.
+    int moves = 0;
+    while (!shown(m->find("end_panel")) && !shown(m->find("game_over")) && moves < 20) {
+        settle(g);
+        if (!m->inputEnabled()) break;
+        const auto [a, b] = bestSwap(m->model());
+        ASSERT_NE(a.r, 0) << "no swap on the board";
+        const int before = m->model().movesLeft();
+        ASSERT_EQ(g.play(drag(a, b) + "wait 0.4\n"), 0) << g.lastError;
+        EXPECT_EQ(m->model().movesLeft(), before - 1) << "the swap stands";
+        ++moves;
+        settle(g);
+    }
+    ASSERT_EQ(g.play("wait 10\n"), 0) << g.lastError;  // bonus time and the end bonuses
+    ASSERT_TRUE(shown(m->find("end_panel"))) << "level 1 won in " << moves << " moves";
+    EXPECT_EQ(m->model().targetLeft(), 0);
+    EXPECT_EQ(Data::currentMatchLevel, 2);
+    EXPECT_EQ(Data::actualMatchLevel, 2);
+    EXPECT_GT(Data::score, 0);
+    EXPECT_EQ(Data::money, 701) << "one coin for the win";
+    auto* next = m->findAs<eng::TextField>("level_text");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(), "2");
+
+    // "next" goes through "Load" to level 2.
+    ASSERT_EQ(g.play("tap end_panel/inner/next\nwait 3\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "Match3");
+    ASSERT_NE(level(g), nullptr);
+    EXPECT_EQ(level(g)->model().entry().number, 2);
+}
+
+TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 5, "actualMatchLevel": 5})");
+    GameRun& g = *s.g;
+    g.toTitle();
+    g.root().currentScreen()->gotoScreenLabel("Match3");
+    ASSERT_EQ(g.play("wait 4\n"), 0) << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->inputEnabled());
+    EXPECT_EQ(Data::boosterArray[1], 1) << "level 5 gives a column booster";
+    // Level 5's vertical bonus in column 7, row 3: a double tap costs a move and clears the column.
+    ASSERT_EQ(m->model().at(3, 7), Match3Model::VERTICAL);
+    ASSERT_EQ(g.play("tap r_3_c_7\ntap r_3_c_7\nwait 0.1\n"), 0) << g.lastError;
+    EXPECT_EQ(m->model().movesLeft(), 24);
+    EXPECT_GT(m->model().score(), 0);
+    settle(g);
+    ASSERT_TRUE(m->inputEnabled());
+    // The column booster: chosen, then tapped on a cell; no move is spent.
+    const int score = m->model().score();
+    ASSERT_EQ(g.play("tap booster_button_1\ntap r_5_c_2\nwait 0.2\n"), 0) << g.lastError;
+    settle(g);
+    EXPECT_EQ(m->model().movesLeft(), 24);
+    EXPECT_EQ(Data::boosterArray[1], 0);
+    EXPECT_GT(m->model().score(), score);
+    EXPECT_EQ(m->cellClip({5, 2})->currentFrame(), m->model().at(5, 2)) << "the board shows the model";
+}
