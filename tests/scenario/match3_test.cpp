@@ -2,12 +2,17 @@
 // level 1, drags that swap and a drag that is refused, the win, the success panel and level 2.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/display/TextField.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/state/Data.hpp"
+#include <nlohmann/json.hpp>
+
 #include "support/GameRun.hpp"
+#include "support/Run.hpp"
 #include "support/TempDir.hpp"
 
 using namespace testing_support;
@@ -59,11 +64,12 @@ std::string drag(M3Cell a, M3Cell b) {
 }
 
 /// Waits until the board takes input again or a panel ends the level (at most 20 s).
-void settle(GameRun& g) {
+template <typename Play>
+void settle(GameRun& g, Play& play) {
     for (int i = 0; i < 100; ++i) {
         Match3* m = level(g);
         if (!m || m->inputEnabled() || shown(m->find("end_panel")) || shown(m->find("game_over"))) return;
-        g.play("wait 0.2\n");
+        play("wait 0.2\n");
     }
 }
 
@@ -72,16 +78,20 @@ void settle(GameRun& g) {
 TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3})");
     GameRun& g = *s.g;
-    g.toTitle();
-    g.root().currentScreen()->gotoScreenLabel("MapScreen");
-    ASSERT_EQ(g.play("wait 1\ntap open_match3\nwait 0.5\n"), 0) << g.lastError;
+    std::string script;  // every line played, so the run can be written out as a script
+    auto play = [&](const std::string& lines) {
+        script += lines;
+        return g.play(lines);
+    };
+    ASSERT_EQ(play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"), 0)
+        << g.lastError;
     ASSERT_TRUE(shown(g.root().overlay("booster_panel")));
     // One hammer bought with a diamond; too few diamonds for the colour booster.
-    ASSERT_EQ(g.play("tap buy_1_0\ntap buy_5_3\n"), 0) << g.lastError;
+    ASSERT_EQ(play("tap buy_1_0\ntap buy_5_3\n"), 0) << g.lastError;
     EXPECT_EQ(Data::boosterArray[0], 1);
     EXPECT_EQ(Data::boosterArray[3], 0);
     EXPECT_EQ(Data::diamonds, 2);
-    ASSERT_EQ(g.play("tap goto_Match3\nwait 1.5\n"), 0) << g.lastError;
+    ASSERT_EQ(play("tap goto_Match3\nwait 1.5\n"), 0) << g.lastError;
     ASSERT_EQ(g.label(), "Match3");
     Match3* m = level(g);
     ASSERT_NE(m, nullptr);
@@ -89,14 +99,14 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     EXPECT_EQ(m->model().entry().number, 1);
     EXPECT_TRUE(shown(m->find("target_panel")));
     EXPECT_FALSE(m->inputEnabled()) << "the board waits 1.7 s";
-    ASSERT_EQ(g.play("wait 2\ntap next\n"), 0) << g.lastError;  // the tutorial's first step
+    ASSERT_EQ(play("wait 2\ntap next\n"), 0) << g.lastError;  // the tutorial's first step
     ASSERT_TRUE(m->inputEnabled());
 
     // A drag of row 1 upwards is refused: it wobbles and snaps back, no move spent.
-    ASSERT_EQ(g.play("press r_1_c_3\nmove +0 -60\nwait 0.1\n"), 0) << g.lastError;
+    ASSERT_EQ(play("press r_1_c_3\nmove +0 -60\nwait 0.1\n"), 0) << g.lastError;
     auto* pic = m->cellClip({1, 3})->childAt(1);
     EXPECT_LT(pic->y(), -5) << "out towards the edge";
-    ASSERT_EQ(g.play("release\nwait 0.5\n"), 0) << g.lastError;
+    ASSERT_EQ(play("release\nwait 0.5\n"), 0) << g.lastError;
     EXPECT_EQ(pic->y(), 0);
     EXPECT_EQ(m->model().movesLeft(), 20);
     EXPECT_TRUE(m->inputEnabled());
@@ -104,17 +114,17 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     // Swaps by dragging until the level is won.
     int moves = 0;
     while (!shown(m->find("end_panel")) && !shown(m->find("game_over")) && moves < 20) {
-        settle(g);
+        settle(g, play);
         if (!m->inputEnabled()) break;
         const auto [a, b] = bestSwap(m->model());
         ASSERT_NE(a.r, 0) << "no swap on the board";
         const int before = m->model().movesLeft();
-        ASSERT_EQ(g.play(drag(a, b) + "wait 0.4\n"), 0) << g.lastError;
+        ASSERT_EQ(play(drag(a, b) + "wait 0.4\n"), 0) << g.lastError;
         EXPECT_EQ(m->model().movesLeft(), before - 1) << "the swap stands";
         ++moves;
-        settle(g);
+        settle(g, play);
     }
-    ASSERT_EQ(g.play("wait 10\n"), 0) << g.lastError;  // bonus time and the end bonuses
+    ASSERT_EQ(play("wait 10\n"), 0) << g.lastError;  // bonus time and the end bonuses
     ASSERT_TRUE(shown(m->find("end_panel"))) << "level 1 won in " << moves << " moves";
     EXPECT_EQ(m->model().targetLeft(), 0);
     EXPECT_EQ(Data::currentMatchLevel, 2);
@@ -126,10 +136,11 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     EXPECT_EQ(next->text(), "2");
 
     // "next" goes through "Load" to level 2.
-    ASSERT_EQ(g.play("tap end_panel/inner/next\nwait 3\n"), 0) << g.lastError;
+    ASSERT_EQ(play("tap end_panel/inner/next\nwait 3\n"), 0) << g.lastError;
     ASSERT_EQ(g.label(), "Match3");
     ASSERT_NE(level(g), nullptr);
     EXPECT_EQ(level(g)->model().entry().number, 2);
+    if (const char* out = std::getenv("BURROW_WRITE_MATCH3_SCRIPT")) std::ofstream(out) << script;
 }
 
 TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
@@ -147,14 +158,30 @@ TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
     ASSERT_EQ(g.play("tap r_3_c_7\ntap r_3_c_7\nwait 0.1\n"), 0) << g.lastError;
     EXPECT_EQ(m->model().movesLeft(), 24);
     EXPECT_GT(m->model().score(), 0);
-    settle(g);
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    settle(g, wait);
     ASSERT_TRUE(m->inputEnabled());
     // The column booster: chosen, then tapped on a cell; no move is spent.
     const int score = m->model().score();
     ASSERT_EQ(g.play("tap booster_button_1\ntap r_5_c_2\nwait 0.2\n"), 0) << g.lastError;
-    settle(g);
+    settle(g, wait);
     EXPECT_EQ(m->model().movesLeft(), 24);
     EXPECT_EQ(Data::boosterArray[1], 0);
     EXPECT_GT(m->model().score(), score);
     EXPECT_EQ(m->cellClip({5, 2})->currentFrame(), m->model().at(5, 2)) << "the board shows the model";
+}
+
+TEST(Match3Level, TheCommittedScriptWinsLevelOne) {
+    TempDir dir;
+    dir.write("pomvela.json", R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3})");
+    const auto scriptFile = std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / "match3_level1.txt";
+    const std::filesystem::path dump = dir.path() / "end.json";
+    const auto file = dir.write("script.txt", readFile(scriptFile) + "dump " + dump.string() + "\n");
+    RunResult r = runBurrow("--headless --seed 1 --data-dir '" + dir.path().string() + "' --script '" + file.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto d = nlohmann::json::parse(readFile(dump), nullptr, false);
+    EXPECT_EQ(d["screen"], "Match3");
+    EXPECT_EQ(d["data"]["currentMatchLevel"], 2);
+    EXPECT_EQ(d["data"]["actualMatchLevel"], 2);
+    EXPECT_EQ(d["data"]["boosterArray"][0], 1) << "the hammer bought on the way";
 }
