@@ -185,3 +185,39 @@ TEST(Match3Level, TheCommittedScriptWinsLevelOne) {
     EXPECT_EQ(d["data"]["actualMatchLevel"], 2);
     EXPECT_EQ(d["data"]["boosterArray"][0], 1) << "the hammer bought on the way";
 }
+
+TEST(Match3Level, OutOfMovesTheGameOverPanelRestartsTheSameLevel) {
+    // Level 117: 19 moves for 16 gems, played by the first swap the search finds.
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 117, "actualMatchLevel": 117})");
+    GameRun& g = *s.g;
+    std::string script;
+    auto play = [&](const std::string& lines) {
+        script += lines;
+        return g.play(lines);
+    };
+    ASSERT_EQ(play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"
+                   "tap goto_Match3\nwait 4\n"),
+              0)
+        << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    int moves = 0;
+    while (m->inputEnabled() && moves < 19) {
+        const auto move = m->model().findMove();
+        ASSERT_TRUE(move);
+        ASSERT_EQ(play(drag(move->first, move->second) + "wait 0.4\n"), 0) << g.lastError;
+        ++moves;
+        settle(g, play);
+    }
+    ASSERT_EQ(play("wait 1\n"), 0) << g.lastError;
+    ASSERT_TRUE(shown(m->find("game_over"))) << "targets left " << m->model().targetLeft();
+    EXPECT_EQ(m->model().movesLeft(), 0);
+    EXPECT_EQ(Data::currentMatchLevel, 117) << "a loss does not move on";
+    EXPECT_EQ(Data::score, m->model().score()) << "no moves left: a factor of 1";
+    if (const char* out = std::getenv("BURROW_WRITE_MATCH3_LOSS_SCRIPT")) std::ofstream(out) << script;
+    ASSERT_EQ(g.play("tap game_over/restart\nwait 3\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "Match3");
+    ASSERT_NE(level(g), nullptr);
+    EXPECT_EQ(level(g)->model().entry().number, 117);
+    EXPECT_EQ(level(g)->model().movesLeft(), 19);
+}
