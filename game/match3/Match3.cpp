@@ -552,7 +552,7 @@ void Match3::onBoosterClick(M3Cell c) {
     for (int i = 0; i < 4; ++i)
         if (auto* b = findAs<BoosterButton>("booster_button_" + std::to_string(i))) {
             b->initBoosterButton();
-            if (b->available()) b->setChosen(false);
+            b->setChosen(false);  // the one just used too, even when its stock is gone
         }
     if (auto* counter = findAs<Booster>("boosterUI_" + std::to_string(boosterType_))) counter->updateBoosterUI();
     if (boosterType_ == M::COLOUR_BOOSTER) {

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] bool inputEnabled() const { return input_ == Input::Enabled; }
     /// The cell clip of (r, c), for tests and the scripts ("r_R_c_C").
     [[nodiscard]] eng::Clip* cellClip(M3Cell c) const;
+    /// Redraws every cell from the model (after a test or benchmark has put a position in it).
+    void showBoard();
 
 private:
     enum class Input { Disabled, Enabled, Pressed };
@@ -62,7 +64,6 @@ private:
     void initMatch3();
     void updateTexts();
     void showCell(M3Cell c);
-    void showBoard();
     [[nodiscard]] eng::DisplayObject* picture(M3Cell c) const;
     [[nodiscard]] eng::Vec2 centre(M3Cell c) const;
 

@@ -49,11 +49,11 @@ void Match3TargetPanel::startPanel(int frame, int targetColour, int targetCount,
         if (!in) return;
         if (in->find("candyUI")) {
             setText(in.get(), "candy_text", std::to_string(targetCount));
-            showFrame(in.get(), "candyUI/candy", targetColour);
+            showFrame(in->find("candyUI"), "candy", targetColour);
         }
         if (in->find("collectibleUI")) {
             setText(in.get(), "collectible_text", std::to_string(collectiblesWanted));
-            showFrame(in.get(), "collectibleUI/collectible", collectibleKind);
+            showFrame(in->find("collectibleUI"), "collectible", collectibleKind);
         }
     });
     eng::Ref<Match3TargetPanel> self(this);
