@@ -101,8 +101,12 @@ void Match3::initMatch3() {
         Data::match3FirstTime = true;
         Data::saveData();
     }
-    progress_ = Match3Progress::fromData();
-    model_ = std::make_unique<Match3Model>(progress_, [] { return eng::Runtime::get().random().uniform(); });
+    progress_ = startProgress_ = Match3Progress::fromData();
+    model_ = std::make_unique<Match3Model>(progress_, [draws = draws_] {
+        const double r = eng::Runtime::get().random().uniform();
+        draws->push_back(r);
+        return r;
+    });
     progress_.toData();  // the endless-mode counter and the gifts
     itemsRemaining = model_->targetLeft();
     if (auto* b = findAs<eng::Clip>("bonus_time")) {
@@ -286,6 +290,7 @@ void Match3::swapGems(int dr, int dc) {
     };
     glide(*other, {-d.x, -d.y}, SCALE_DOWN, {});
     glide(*pic, d, SCALE_UP, {*this, [this, cur, partner, d] {
+        actions_.push_back({Action::Swap, cur, partner});
         const SwapResult result = model_->swap(cur, partner);
         if (result == SwapResult::Stands) {
             showCell(cur);
@@ -318,6 +323,7 @@ void Match3::onGemDoubleClick(M3Cell c) {
     if (!M::isBonus(model_->at(c))) return;
     input_ = Input::Disabled;
     pressed_.reset();
+    actions_.push_back({Action::DoubleTap, c, std::nullopt});
     (void)model_->doubleTap(c);
     afterMoveSpent();
 }
@@ -545,6 +551,7 @@ void Match3::onBoosterClick(M3Cell c) {
     if (!armed_ || boosterType_ < 0) return;
     // The single-cell booster on a collectible: ignored, the booster stays chosen.
     if (!model_->markBooster(boosterType_, c)) return;
+    actions_.push_back({Action::Booster, c, std::nullopt, boosterType_});
     armed_ = false;
     progress_.toData();
     Sounds::playCustomSound(snd::BoosterSound);

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Lifetime.hpp"
@@ -55,6 +56,18 @@ public:
     [[nodiscard]] bool inputEnabled() const { return input_ == Input::Enabled; }
     /// The cell clip of (r, c), for tests and the scripts ("r_R_c_C").
     [[nodiscard]] eng::Clip* cellClip(M3Cell c) const;
+    /// What the player did to the model, in order, and every draw the model took: enough to play
+    /// the level again on the model alone and reach the same board (the tests do).
+    struct Action {
+        enum Kind { Swap, DoubleTap, Booster } kind;
+        M3Cell a;
+        std::optional<M3Cell> b;
+        int booster = -1;
+    };
+    [[nodiscard]] const std::vector<Action>& actions() const { return actions_; }
+    [[nodiscard]] const std::vector<double>& draws() const { return *draws_; }
+    /// The progress the level started from (before its own set-up changed it).
+    [[nodiscard]] const Match3Progress& startProgress() const { return startProgress_; }
     /// Redraws every cell from the model (after a test or benchmark has put a position in it).
     void showBoard();
 
@@ -100,6 +113,9 @@ private:
     void handleSucces();
 
     Match3Progress progress_;
+    Match3Progress startProgress_;
+    std::vector<Action> actions_;
+    std::shared_ptr<std::vector<double>> draws_ = std::make_shared<std::vector<double>>();
     std::unique_ptr<Match3Model> model_;
     std::unique_ptr<eng::Lifetime> timed_ = std::make_unique<eng::Lifetime>();  ///< owner of the pending steps: replaced to cancel them
     Input input_ = Input::Disabled;

@@ -73,6 +73,34 @@ void settle(GameRun& g, Play& play) {
     }
 }
 
+/// Played again on the model alone, with the same draws and the same actions, the level ends on
+/// the same board with the same score: the animation changed nothing in the rules.
+void expectSameOnTheModelAlone(Match3& m) {
+    game::Match3Progress p = m.startProgress();
+    std::size_t at = 0;
+    const auto& draws = m.draws();
+    Match3Model alone(p, [&] { return at < draws.size() ? draws[at++] : 0.5; });
+    for (const Match3::Action& act : m.actions()) {
+        bool spent = false;
+        if (act.kind == Match3::Action::Swap) spent = alone.swap(act.a, act.b) == game::SwapResult::Stands;
+        else if (act.kind == Match3::Action::DoubleTap) spent = alone.doubleTap(act.a);
+        else if (alone.markBooster(act.booster, act.a)) {
+            alone.breakStep();
+            spent = true;
+        }
+        if (!spent) continue;
+        const game::RestOutcome outcome = alone.finishMove();
+        if (outcome != game::RestOutcome::PlayOn) alone.finishLevel(outcome);
+    }
+    EXPECT_EQ(at, draws.size()) << "the same number of draws";
+    EXPECT_EQ(alone.grid(), m.model().grid());
+    EXPECT_EQ(alone.score(), m.model().score());
+    EXPECT_EQ(alone.movesLeft(), m.model().movesLeft());
+    EXPECT_EQ(p.score, Data::score);
+    EXPECT_EQ(p.currentMatchLevel, Data::currentMatchLevel);
+    EXPECT_EQ(p.boosters[0], Data::boosterArray[0]);
+}
+
 }  // namespace
 
 TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
@@ -131,6 +159,7 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     EXPECT_EQ(Data::actualMatchLevel, 2);
     EXPECT_GT(Data::score, 0);
     EXPECT_EQ(Data::money, 701) << "one coin for the win";
+    expectSameOnTheModelAlone(*m);
     auto* next = m->findAs<eng::TextField>("level_text");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->text(), "2");
@@ -169,6 +198,7 @@ TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
     EXPECT_EQ(Data::boosterArray[1], 0);
     EXPECT_GT(m->model().score(), score);
     EXPECT_EQ(m->cellClip({5, 2})->currentFrame(), m->model().at(5, 2)) << "the board shows the model";
+    expectSameOnTheModelAlone(*m);
 }
 
 TEST(Match3Level, TheCommittedScriptWinsLevelOne) {
@@ -214,6 +244,7 @@ TEST(Match3Level, OutOfMovesTheGameOverPanelRestartsTheSameLevel) {
     EXPECT_EQ(m->model().movesLeft(), 0);
     EXPECT_EQ(Data::currentMatchLevel, 117) << "a loss does not move on";
     EXPECT_EQ(Data::score, m->model().score()) << "no moves left: a factor of 1";
+    expectSameOnTheModelAlone(*m);
     if (const char* out = std::getenv("BURROW_WRITE_MATCH3_LOSS_SCRIPT")) std::ofstream(out) << script;
     ASSERT_EQ(g.play("tap game_over/restart\nwait 3\n"), 0) << g.lastError;
     ASSERT_EQ(g.label(), "Match3");
