@@ -77,15 +77,4 @@ void Map::gotoScreenLabel(const std::string& label) {
     MainScreen::gotoScreenLabel(label);
 }
 
-BoosterStandIn::BoosterStandIn() : RootPanel("BoosterStandIn") {}
-
-void BoosterStandIn::initScreen() {
-    MainScreen::initScreen();
-    for (const char* close : {"close", "close_ok"})
-        wire(close, [this] {
-            Sounds::playCustomSound("Tap");
-            hide();
-        });
-}
-
 }  // namespace game

@@ -18,7 +18,6 @@ void registerMatch3Screens(ScreenRegistry& screens) {
 }
 
 void registerMatch3Classes(eng::Library& lib) {
-    lib.bindClass("BoosterStandIn", [] { return std::make_unique<BoosterStandIn>(); });
     lib.bindClass("BoosterPanel", [] { return std::make_unique<BoosterPanel>(); });
     lib.bindClass("Booster", [] { return std::make_unique<Booster>(); });
     for (int i = 0; i < 4; ++i)
