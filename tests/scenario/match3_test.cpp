@@ -252,3 +252,60 @@ TEST(Match3Level, OutOfMovesTheGameOverPanelRestartsTheSameLevel) {
     EXPECT_EQ(level(g)->model().entry().number, 117);
     EXPECT_EQ(level(g)->model().movesLeft(), 19);
 }
+
+TEST(Match3Level, BoosterButtonsTheGiftTutorialAndTheHint) {
+    // Level 3 gives a hammer and teaches it: the hand on its button, then on the board.
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 3, "actualMatchLevel": 3})");
+    GameRun& g = *s.g;
+    g.toTitle();
+    g.root().currentScreen()->gotoScreenLabel("Match3");
+    ASSERT_EQ(g.play("wait 4\n"), 0) << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->inputEnabled());
+    EXPECT_EQ(Data::boosterArray[0], 1);
+    auto* tutorial = dynamic_cast<eng::Clip*>(m->find("tutorial"));
+    ASSERT_TRUE(shown(tutorial));
+    auto* steps = dynamic_cast<eng::Clip*>(tutorial->childAt(0));
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->currentFrame(), 1);
+    // Choosing the hammer moves the tutorial on; choosing it again puts it back, and the next
+    // press on the board is an ordinary press.
+    ASSERT_EQ(g.play("tap booster_button_0\n"), 0) << g.lastError;
+    EXPECT_EQ(steps->currentFrame(), 2);
+    EXPECT_FALSE(m->inputEnabled());
+    ASSERT_EQ(g.play("tap booster_button_0\n"), 0) << g.lastError;
+    EXPECT_TRUE(m->inputEnabled());
+    EXPECT_EQ(Data::boosterArray[0], 1);
+    // Chosen again and used on a cell: one cell breaks, no move is spent, the tutorial hides.
+    ASSERT_EQ(g.play("tap booster_button_0\ntap r_6_c_6\nwait 0.2\n"), 0) << g.lastError;
+    EXPECT_EQ(Data::boosterArray[0], 0);
+    EXPECT_EQ(m->model().movesLeft(), m->model().movesAtStart());
+    EXPECT_FALSE(shown(tutorial));
+    // While the board settles the buttons do not answer.
+    EXPECT_FALSE(m->inputEnabled());
+    const int before = Data::boosterArray[2];
+    ASSERT_EQ(g.play("tap booster_button_2\n"), 0) << g.lastError;
+    EXPECT_EQ(Data::boosterArray[2], before);
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    // No hint before the first move; after a move, 5 s without a touch show one.
+    ASSERT_EQ(g.play("wait 5.3\n"), 0) << g.lastError;
+    auto pressedLook = [m] {
+        int n = 0;
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 1; c <= 8; ++c)
+                if (auto* pic = dynamic_cast<eng::Clip*>(m->cellClip({r, c})->childAt(1))) n += pic->currentFrame() == 2;
+        return n;
+    };
+    EXPECT_EQ(pressedLook(), 0) << "the booster was no move";
+    const auto move = m->model().findMove();
+    ASSERT_TRUE(move);
+    ASSERT_EQ(g.play(drag(move->first, move->second)), 0) << g.lastError;
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    ASSERT_EQ(g.play("wait 5.2\n"), 0) << g.lastError;
+    EXPECT_EQ(pressedLook(), 2) << "the two gems of a move glow and slide";
+    expectSameOnTheModelAlone(*m);
+}
