@@ -45,6 +45,7 @@ void registerGameClasses(eng::Library& lib) {
     registerAudioClasses(lib);
     registerNeedsClasses(lib);
     registerPetClasses(lib);
+    registerMiniGameClasses(lib);
 }
 
 void registerGameScreens(ScreenRegistry& screens) {

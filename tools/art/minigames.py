@@ -1,0 +1,337 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/minigames.json: the mini-games menu, the end panel, the heads-up display,
+the game-over panel and the arcade games' screens and pieces. Run it after editing; the JSON is
+what the game loads."""
+import json
+import math
+import os
+
+OUTLINE = "#5b4a6b"
+S = {}
+
+
+def text(t, size, color=OUTLINE, w=400, h=None, align="center", bold=True, outline=0, oc="#ffffff"):
+    d = {"text": t, "size": size, "color": color, "align": align, "bold": bold, "width": w,
+         "height": h or int(size * 1.5)}
+    if outline:
+        d["outline"] = outline
+        d["outline_color"] = oc
+    return d
+
+
+def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
+    d = {"name": name}
+    if symbol:
+        d["symbol"] = symbol
+    if shape is not None:
+        d["shape"] = shape
+    if txt is not None:
+        d["text"] = txt
+    key = {"frame": kw.pop("frame", 1), "x": x, "y": y}
+    for k in ("from", "to"):
+        if k + "_" in kw:
+            d[k] = kw.pop(k + "_")
+    key.update(kw)
+    d["keys"] = [key]
+    return d
+
+
+def clip(layers, **kw):
+    d = {"type": "clip", "layers": layers}
+    d.update(kw)
+    return d
+
+
+def stops(*cols):
+    n = len(cols) - 1
+    return [[i / n, c] for i, c in enumerate(cols)]
+
+
+def sky(top, bottom):
+    return [{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280], "stops": stops(top, bottom)}}]
+
+
+def button(name, label, w=260, h=120, fill="#7fd48a", dark="#4f9f5b", size=44):
+    """A chunky rounded button centred on its origin, at least 120 high for small fingers."""
+    S[name] = clip([
+        layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": h / 2, "fill": dark}]),
+        layer("face", shape=[{"rect": [-w / 2, -h / 2, w, h], "radius": h / 2, "fill": fill,
+                              "stroke": OUTLINE, "width": 5},
+                             {"rect": [-w / 2 + 20, -h / 2 + 12, w - 40, h / 3], "radius": h / 6,
+                              "fill": "#ffffff55"}]),
+        layer("label", -w / 2, -size * 0.75, txt=text(label, size, "#ffffff", w, int(size * 1.5),
+                                                     outline=5, oc=dark)),
+    ])
+    return name
+
+
+def round_button(name, icon, fill="#ff8fa3", r=62):
+    S[name] = clip([layer("disc", shape=[{"circle": [0, 6, r], "fill": "#00000022"},
+                                         {"circle": [0, 0, r], "fill": fill, "stroke": OUTLINE, "width": 5}] + icon)])
+    return name
+
+
+CROSS = [{"path": "M -20 -20 L 20 20 M 20 -20 L -20 20", "stroke": "#ffffff", "width": 12}]
+round_button("GameCloseButton", CROSS)
+round_button("PauseButton", [{"rect": [-20, -24, 14, 48], "radius": 5, "fill": "#ffffff"},
+                             {"rect": [6, -24, 14, 48], "radius": 5, "fill": "#ffffff"}], fill="#7fc7ff")
+S["EmptyLayer"] = clip([])
+
+# --- coins, hearts and stars shared by the panels and the display ---------------------------------
+S["CoinIcon"] = {"type": "shape", "items": [
+    {"circle": [0, 0, 26], "fill": "#ffcf3f", "stroke": OUTLINE, "width": 4},
+    {"circle": [0, 0, 16], "fill": "#ffe27a"},
+    {"path": "M -4 -10 L 4 -10 L 4 10 L -4 10 Z", "fill": "#e8a92a"}]}
+S["HeartIcon"] = {"type": "shape", "items": [
+    {"path": "M 0 22 Q -34 0 -30 -14 Q -26 -30 -10 -28 Q -2 -26 0 -16 Q 2 -26 10 -28 Q 26 -30 30 -14 "
+             "Q 34 0 0 22 Z", "fill": "#ff6f91", "stroke": OUTLINE, "width": 4},
+    {"ellipse": [-14, -14, 7, 5], "fill": "#ffffff99"}]}
+S["StarIcon"] = {"type": "shape", "items": [
+    {"poly": [v for i in range(10) for v in (
+        (28 if i % 2 == 0 else 12) * math.sin(i * math.pi / 5),
+        -(28 if i % 2 == 0 else 12) * math.cos(i * math.pi / 5))],
+     "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]}
+
+
+def pill(w=200, h=64):
+    return [{"rect": [0, 0, w, h], "radius": h / 2, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]
+
+
+# --- the heads-up display: life bar with its heart, score, best, coins ---------------------------
+S["LifeBar"] = {"type": "shape", "items": [{"rect": [0, 0, 220, 30], "radius": 15, "fill": "#ff8fa3"}]}
+S["LifeMc"] = clip([
+    layer("track", shape=[{"rect": [-6, -6, 232, 42], "radius": 21, "fill": "#fff8ee", "stroke": OUTLINE,
+                           "width": 4}]),
+    layer("maskMc", 0, 0, symbol="LifeBar"),
+    layer("heartMc", -8, 14, symbol="HeartIcon", scale=1.2),
+])
+
+
+S["ScoreBox"] = clip([layer("pill", shape=pill(190)), layer("icon", 34, 32, symbol="StarIcon"),
+                      layer("scoreTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
+S["BestBox"] = clip([layer("pill", shape=pill(190, 64)),
+                     layer("crown", 34, 32, shape=[{"poly": [-24, 14, -26, -14, -12, 0, 0, -18, 12, 0, 26, -14, 24, 14],
+                                                    "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]),
+                     layer("highScoreTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
+S["CoinsBox"] = clip([layer("pill", shape=pill(190)), layer("icon", 34, 32, symbol="CoinIcon"),
+                      layer("coinsTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
+S["UIZepotGames"] = clip([
+    layer("lifeMc", 40, 24, symbol="LifeMc"),
+    layer("scoreMc", 270, 8, symbol="ScoreBox"),
+    layer("highScoreMc", 270, 84, symbol="BestBox"),
+    layer("coinsMc", 475, 8, symbol="CoinsBox"),
+])
+
+# --- the end panel: a card with score, best and coins; home or play again ------------------------
+button("AgainButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
+button("HomeGamesButton", "Home", 250, 130, fill="#7fc7ff", dark="#4a90c2", size=48)
+
+
+def card(w, h, fill="#fff8ee", band="#ffc9d6"):
+    return [{"rect": [-w / 2, -h / 2 + 12, w, h], "radius": 52, "fill": "#00000022"},
+            {"rect": [-w / 2, -h / 2, w, h], "radius": 52, "fill": fill, "stroke": OUTLINE, "width": 6},
+            {"rect": [-w / 2 + 26, -h / 2 + 24, w - 52, 110], "radius": 36, "fill": band}]
+
+
+def result_row(name, y, icon):
+    return [layer(name + "_pill", -200, y - 40, shape=pill(400, 80)),
+            layer(name + "_icon", -150, y, symbol=icon, scale=1.3),
+            layer(name, -110, y - 34, txt=text("0", 50, OUTLINE, 280, 70))]
+
+
+S["EndPanel"] = clip([
+    layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
+    layer("card", shape=card(640, 760)),
+    layer("stars", 0, -300, shape=[{"circle": [-230, 0, 10], "fill": "#fff6a8"},
+                                   {"circle": [230, 10, 12], "fill": "#fff6a8"}]),
+    layer("big_star", 0, -296, symbol="StarIcon", scale=2.2),
+    *result_row("scoreTxt", -130, "StarIcon"),
+    *result_row("highScoreTxt", -20, "StarIcon"),
+    *result_row("coinsTxt", 90, "CoinIcon"),
+    layer("best_crown", -150, -20, shape=[{"poly": [-24, 14, -26, -14, -12, 0, 0, -18, 12, 0, 26, -14, 24, 14],
+                                           "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]),
+    layer("close_1", -150, 270, symbol="HomeGamesButton"),
+    layer("reset", 150, 270, symbol="AgainButton"),
+])
+# The crown sits over the second row's star: that row is the best score.
+S["EndPanel"]["layers"] = [l for l in S["EndPanel"]["layers"] if l["name"] != "highScoreTxt_icon"]
+
+# --- the mini-games menu: one big tile per game with its best score -------------------------------
+TILE_W, TILE_H = 330, 200
+
+
+def tile(name, title, fill, dark, icon):
+    S[name] = clip([
+        layer("shadow", shape=[{"rect": [-TILE_W / 2, -TILE_H / 2 + 10, TILE_W, TILE_H], "radius": 40,
+                                "fill": dark}]),
+        layer("face", shape=[{"rect": [-TILE_W / 2, -TILE_H / 2, TILE_W, TILE_H], "radius": 40, "fill": fill,
+                              "stroke": OUTLINE, "width": 5}]),
+        layer("icon", -90, -10, shape=icon),
+        layer("title", -20, -70, txt=text(title, 34, "#ffffff", 180, 50, align="left", outline=4, oc=dark)),
+        layer("best", -12, 4, symbol="StarIcon", scale=0.9),
+        layer("highscore_text", 14, -18, txt=text("0", 38, OUTLINE, 140, 50, align="left")),
+    ])
+    return name
+
+
+def balloon_shape(cx, cy, r, fill):
+    return [{"path": f"M {cx} {cy + r * 1.1} L {cx - 6} {cy + r * 1.6}", "stroke": OUTLINE, "width": 3},
+            {"ellipse": [cx, cy, r * 0.85, r], "fill": fill, "stroke": OUTLINE, "width": 4},
+            {"ellipse": [cx - r * 0.3, cy - r * 0.4, r * 0.18, r * 0.28], "fill": "#ffffffaa"}]
+
+
+ICONS = {
+    "fruit": [{"circle": [0, 10, 40], "fill": "#ff7a6b", "stroke": OUTLINE, "width": 4},
+              {"path": "M 0 -28 Q 10 -50 28 -52", "stroke": "#7fd48a", "width": 8}],
+    "cups": [{"path": "M -50 40 L -34 -30 L -6 -30 L 10 40 Z", "fill": "#ff9f7a", "stroke": OUTLINE, "width": 4},
+             {"path": "M 0 40 L 16 -30 L 44 -30 L 60 40 Z", "fill": "#b9a2e6", "stroke": OUTLINE, "width": 4}],
+    "balloon": balloon_shape(-10, -10, 38, "#ff8fb1") + balloon_shape(24, 0, 28, "#7fc7ff"),
+    "drum": [{"ellipse": [0, 20, 48, 30], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 4},
+             {"ellipse": [0, 0, 48, 18], "fill": "#fff0e0", "stroke": OUTLINE, "width": 4}],
+    "bug": [{"ellipse": [0, 10, 36, 30], "fill": "#7fd48a", "stroke": OUTLINE, "width": 4},
+            {"circle": [-12, 0, 6], "fill": OUTLINE}, {"circle": [12, 0, 6], "fill": OUTLINE}],
+    "bird": [{"ellipse": [0, 0, 40, 32], "fill": "#ffd45c", "stroke": OUTLINE, "width": 4},
+             {"poly": [34, -4, 58, 4, 34, 12], "fill": "#ff9f7a", "stroke": OUTLINE, "width": 3},
+             {"circle": [14, -8, 6], "fill": OUTLINE}],
+    "gems": [{"poly": [0, -40, 34, 0, 0, 40, -34, 0], "fill": "#7fc7ff", "stroke": OUTLINE, "width": 4},
+             {"poly": [0, -40, 12, 0, 0, 40, -12, 0], "fill": "#bfe3ff"}],
+}
+tile("TileFruit", "Fruit", "#ff9f7a", "#c96a4a", ICONS["fruit"])
+tile("TileCups", "Cups", "#b9a2e6", "#8a6ab8", ICONS["cups"])
+tile("TileBalloons", "Balloons", "#ff8fb1", "#c9607f", ICONS["balloon"])
+tile("TileDrums", "Drums", "#ffc15c", "#c98a2a", ICONS["drum"])
+tile("TileBugs", "Bugs", "#7fd48a", "#4f9f5b", ICONS["bug"])
+tile("TileFlappy", "Fly", "#7fc7ff", "#4a90c2", ICONS["bird"])
+tile("TileMatch3", "Gems", "#ff77a6", "#c0457a", ICONS["gems"])
+S["MiniGamesMenu"] = clip([
+    layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
+    layer("card", shape=card(760, 1020, band="#bfe3ff")),
+    layer("title", -380, -478, txt=text("Games", 64, "#ffffff", 760, 90, outline=6, oc="#4a90c2")),
+    layer("goto_FruitNinja_1", -180, -270, symbol="TileFruit"),
+    layer("goto_CoinGuess_2", 180, -270, symbol="TileCups"),
+    layer("goto_BalloonGame_3", -180, -50, symbol="TileBalloons"),
+    layer("goto_SoundGame_4", 180, -50, symbol="TileDrums"),
+    layer("goto_SadOne_6", -180, 170, symbol="TileBugs"),
+    layer("goto_Flappy_7", 180, 170, symbol="TileFlappy"),
+    layer("match3_button", 0, 390, symbol="TileMatch3"),
+    layer("goto_RoomScreen", 320, -470, symbol="GameCloseButton"),
+])
+
+# --- the match-3 failure panel ---------------------------------------------------------------------
+button("RestartButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
+S["GameOverPanel"] = clip([
+    layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
+    layer("card", shape=card(600, 560, band="#c9c2e0")),
+    layer("title", -300, -240, txt=text("Oh no!", 64, "#ffffff", 600, 90, outline=6, oc="#8a6ab8")),
+    layer("sad", 0, -40, shape=[{"circle": [0, 0, 70], "fill": "#ffe27a", "stroke": OUTLINE, "width": 5},
+                                {"circle": [-24, -14, 9], "fill": OUTLINE}, {"circle": [24, -14, 9], "fill": OUTLINE},
+                                {"path": "M -28 34 Q 0 10 28 34", "stroke": OUTLINE, "width": 7}]),
+    layer("exit", -140, 170, symbol="HomeGamesButton"),
+    layer("restart", 140, 170, symbol="RestartButton"),
+], actions={"1": "stop"})
+
+# --- balloon pop ---------------------------------------------------------------------------------
+BALLOON_COLOURS = [("#ff8fb1", "#e0668f"), ("#7fc7ff", "#4a90c2"), ("#ffd45c", "#d9a62e"),
+                   ("#8fe09a", "#4f9f5b"), ("#c9a6f2", "#9470c4")]
+BODY_RX, BODY_RY = 58, 70
+
+
+def balloon_body(fill, dark):
+    return [{"path": f"M 0 {BODY_RY} Q -14 {BODY_RY + 40} 6 {BODY_RY + 70} Q 18 {BODY_RY + 96} 0 {BODY_RY + 120}",
+             "stroke": OUTLINE, "width": 3},
+            {"poly": [-10, BODY_RY + 10, 10, BODY_RY + 10, 0, BODY_RY - 4], "fill": dark, "stroke": OUTLINE,
+             "width": 3},
+            {"ellipse": [0, 0, BODY_RX, BODY_RY], "fill": {"radial": [-20, -26, 6, 0, 0, BODY_RY],
+                                                           "stops": [[0, "#ffffff"], [0.25, fill], [1, dark]]},
+             "stroke": OUTLINE, "width": 5},
+            {"ellipse": [-22, -30, 10, 18], "fill": "#ffffffb0"}]
+
+
+def bubble(r, tint):
+    """A soap-bubble shell around the balloon: each tap pops one."""
+    return [{"circle": [0, 0, r], "fill": tint, "stroke": "#ffffff", "width": 6},
+            {"circle": [0, 0, r], "stroke": OUTLINE + "99", "width": 3},
+            {"path": f"M {-r * 0.7} {-r * 0.3} Q {-r * 0.6} {-r * 0.7} {-r * 0.2} {-r * 0.78}",
+             "stroke": "#ffffffdd", "width": 8}]
+
+
+COIN_ON_BALLOON = [{"circle": [0, 4, 30], "fill": "#ffcf3f", "stroke": OUTLINE, "width": 4},
+                   {"circle": [0, 4, 19], "fill": "#ffe27a"},
+                   {"rect": [-5, -8, 10, 24], "radius": 4, "fill": "#e8a92a"}]
+HIT = [{"rect": [-BODY_RX - 40, -BODY_RY - 40, 2 * BODY_RX + 80, 2 * BODY_RY + 90], "fill": "#00000000"}]
+# Layers of each type: 1 plain, 2 in one bubble, 3 in two bubbles, 4 with a coin.
+BALLOON_LAYERS = {1: 1, 2: 2, 3: 3, 4: 1}
+for t, n_layers in BALLOON_LAYERS.items():
+    layers = []
+    frames = len(BALLOON_COLOURS)
+    for f, (fill, dark) in enumerate(BALLOON_COLOURS, start=1):
+        layers.append(layer("hit", shape=HIT, frame=f, from_=f, to_=f))
+        body = balloon_body(fill, dark) + (COIN_ON_BALLOON if t == 4 else [])
+        layers.append(layer("layer_1", shape=body, frame=f, from_=f, to_=f))
+        for k in range(2, n_layers + 1):
+            layers.append(layer(f"layer_{k}", shape=bubble(BODY_RX + 24 + 22 * (k - 2), "#bfe9ff40"),
+                                frame=f, from_=f, to_=f))
+    S[f"Baloon_{t}"] = clip(layers, frames=frames, actions={str(f): "stop" for f in range(1, frames + 1)})
+
+S["BaloonBlack"] = clip([
+    layer("hit", shape=HIT),
+    layer("layer_1", shape=[
+        {"path": f"M 0 {BODY_RY} Q 14 {BODY_RY + 40} -6 {BODY_RY + 70} Q -18 {BODY_RY + 96} 0 {BODY_RY + 120}",
+         "stroke": OUTLINE, "width": 3},
+        {"ellipse": [0, 0, BODY_RX, BODY_RY], "fill": {"radial": [-20, -26, 6, 0, 0, BODY_RY],
+                                                       "stops": [[0, "#8a7a9a"], [0.3, "#4a3d5a"], [1, "#2a2236"]]},
+         "stroke": OUTLINE, "width": 5},
+        {"path": "M -30 -18 L -10 -8 M 30 -18 L 10 -8", "stroke": "#ff6f61", "width": 8},
+        {"circle": [-18, 4, 8], "fill": "#ffdf6b"}, {"circle": [18, 4, 8], "fill": "#ffdf6b"},
+        {"path": "M -18 34 Q 0 22 18 34", "stroke": "#ffdf6b", "width": 6},
+        {"path": "M 0 -70 Q 10 -96 30 -100", "stroke": "#8a6a48", "width": 6},
+        {"poly": [30, -118, 38, -104, 52, -102, 40, -94, 44, -80, 30, -88, 18, -80, 22, -94, 10, -102, 24, -104],
+         "fill": "#ffb347", "stroke": "#ff6f61", "width": 3}], frame=1, to_=1),
+    layer("burst", shape=[
+        {"poly": [v for i in range(16) for v in ((100 if i % 2 == 0 else 50) * math.sin(i * math.pi / 8),
+                                                  -(100 if i % 2 == 0 else 50) * math.cos(i * math.pi / 8))],
+         "fill": "#ffb347", "stroke": OUTLINE, "width": 5},
+        {"poly": [v for i in range(16) for v in ((60 if i % 2 == 0 else 30) * math.sin(i * math.pi / 8 + 0.2),
+                                                  -(60 if i % 2 == 0 else 30) * math.cos(i * math.pi / 8 + 0.2))],
+         "fill": "#fff0a6"}], frame=2, from_=2),
+], frames=2, actions={"1": "stop", "2": "stop"})
+
+# The burst: sparkles fly out from the touch and fade over 21 frames.
+SPARKS = ["#ff8fb1", "#7fc7ff", "#ffd45c", "#8fe09a", "#c9a6f2", "#ffffff", "#ff9f7a", "#7fd48a"]
+burst_layers = [{"name": "ring", "shape": [{"circle": [0, 0, 30], "stroke": "#ffffff", "width": 8}],
+                 "keys": [{"frame": 1, "scale": 0.4, "alpha": 1, "ease": "quadOut"},
+                          {"frame": 21, "scale": 2.4, "alpha": 0}]}]
+for i, col in enumerate(SPARKS):
+    a = i * math.pi / 4 + 0.3
+    burst_layers.append({"name": f"spark_{i + 1}", "shape": [{"circle": [0, 0, 11], "fill": col, "stroke": OUTLINE,
+                                                              "width": 3}],
+                         "keys": [{"frame": 1, "x": 0, "y": 0, "scale": 1, "ease": "quadOut"},
+                                  {"frame": 21, "x": round(110 * math.cos(a), 1), "y": round(110 * math.sin(a), 1),
+                                   "scale": 0.3, "alpha": 0}]})
+S["ExplosionBaloon"] = clip(burst_layers, frames=21)
+
+
+def clouds(seed):
+    pts = [(140, 420, 1.0), (600, 300, 0.8), (420, 720, 0.7), (120, 960, 0.6), (660, 880, 0.9)]
+    return [layer(f"cloud_{i + 1}", x, y + seed, symbol="GameCloud", scale=s) for i, (x, y, s) in enumerate(pts)]
+
+
+S["GameCloud"] = {"type": "shape", "items": [
+    {"circle": [-60, 10, 44], "fill": "#ffffff"}, {"circle": [0, -10, 60], "fill": "#ffffff"},
+    {"circle": [64, 12, 40], "fill": "#ffffff"}, {"rect": [-100, 10, 200, 44], "radius": 22, "fill": "#ffffff"}]}
+S["BalloonGame"] = clip([
+    layer("sky", shape=sky("#9fd8ff", "#fde7f1")),
+    layer("sun", 660, 470, shape=[{"circle": [0, 0, 90], "fill": "#fff6c8"}, {"circle": [0, 0, 66], "fill": "#ffe27a"}]),
+    *clouds(0),
+    layer("hills", shape=[{"path": "M 0 1120 Q 220 1030 430 1110 Q 620 1170 800 1090 L 800 1280 L 0 1280 Z",
+                           "fill": "#b9e4b0"},
+                          {"path": "M 0 1200 Q 400 1130 800 1200 L 800 1280 L 0 1280 Z", "fill": "#9fd69b"}]),
+    layer("actionLayer", symbol="EmptyLayer"),
+    layer("hudMc", 0, 170, symbol="UIZepotGames"),
+    layer("exitButton", 735, 220, symbol="GameCloseButton"),
+])
+
+out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "minigames.json")
+with open(out, "w") as f:
+    json.dump({"comment": "Written by tools/art/minigames.py: edit that and run it.", "symbols": S}, f, indent=1)
+    f.write("\n")
