@@ -31,7 +31,8 @@ Baloon::Baloon(int t, bool bomb)
 }
 
 int Baloon::lifes() const {
-    return static_cast<int>(std::count_if(children().begin(), children().end(), isLayer));
+    const auto kids = children();
+    return static_cast<int>(std::count_if(kids.begin(), kids.end(), isLayer));
 }
 
 void Baloon::pop() {

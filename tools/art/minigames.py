@@ -116,7 +116,7 @@ S["BestBox"] = clip([layer("pill", shape=pill(190, 64)),
 S["CoinsBox"] = clip([layer("pill", shape=pill(190)), layer("icon", 34, 32, symbol="CoinIcon"),
                       layer("coinsTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
 S["UIZepotGames"] = clip([
-    layer("lifeMc", 40, 24, symbol="LifeMc"),
+    layer("lifeMc", 50, 24, symbol="LifeMc"),
     layer("scoreMc", 270, 8, symbol="ScoreBox"),
     layer("highScoreMc", 270, 84, symbol="BestBox"),
     layer("coinsMc", 475, 8, symbol="CoinsBox"),

@@ -1,0 +1,38 @@
+// The mini-games' screenshots for the README: runs only when BURROW_SCREENSHOTS names a folder
+// (tools/screenshots.sh sets it), since the menu opens from screens other helpers build.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/MiniGameRun.hpp"
+#include "support/TempDir.hpp"
+
+using namespace testing_support;
+
+namespace {
+
+std::filesystem::path shotsDir() {
+    const char* d = std::getenv("BURROW_SCREENSHOTS");
+    return d ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+void shoot(GameRun& g, const std::string& file) {
+    ASSERT_EQ(g.play("screenshot " + (shotsDir() / file).string() + "\n"), 0) << g.lastError;
+}
+
+}  // namespace
+
+TEST(MiniGameShots, MenuAndBalloons) {
+    if (shotsDir().empty()) GTEST_SKIP() << "BURROW_SCREENSHOTS is not set";
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    openMenu(g);
+    g.play("wait 0.5\n");
+    shoot(g, "minigames-menu.png");
+    ASSERT_EQ(g.play("tap goto_BalloonGame_3\nwait 7\n"), 0) << g.lastError;
+    shoot(g, "balloons.png");
+    g.play("tap root/BalloonGame/exitButton\nwait 0.5\n");
+    shoot(g, "end-panel.png");
+}
