@@ -31,7 +31,21 @@ TEST(MiniGameShots, MenuAndBalloons) {
     openMenu(g);
     g.play("wait 0.5\n");
     shoot(g, "minigames-menu.png");
-    ASSERT_EQ(g.play("tap goto_BalloonGame_3\nwait 7\n"), 0) << g.lastError;
+    ASSERT_EQ(g.play("tap goto_BalloonGame_3\nwait 3\n"), 0) << g.lastError;
+    // Pop what comes for half a minute, so the sky is busy and the counters move.
+    for (int t = 0; t < 60 * 30; ++t) {
+        if (t % 20 == 0)
+            for (auto* c : g.root().currentScreen()->find("actionLayer")->children()) {
+                const eng::Vec2 p = centreOf(*c);
+                if (c->name() != "bomb" && p.y > 500 && p.y < 1000 && c->name() != "baloon_1") {
+                    tapAt(g, p);
+                    break;
+                }
+            }
+        g.ticks(1);
+    }
+    tapAt(g, {400, 640});
+    g.ticks(5);
     shoot(g, "balloons.png");
     g.play("tap root/BalloonGame/exitButton\nwait 0.5\n");
     shoot(g, "end-panel.png");

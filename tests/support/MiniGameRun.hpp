@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the mini-game scenarios: opening a game from the menu, finding its pieces, tapping
 // them through the real input dispatch.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/display/TextField.hpp"
@@ -31,6 +33,14 @@ inline void tapAt(GameRun& g, eng::Vec2 p) {
 inline eng::Vec2 centreOf(const eng::DisplayObject& o) {
     const eng::Rect r = o.bounds(nullptr);
     return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+/// Writes what the stage shows into the folder named by BURROW_SCREENSHOTS, when it is set
+/// (tools/screenshots.sh sets it for the README's pictures).
+inline void screenshotIfAsked(GameRun& g, const std::string& file) {
+    const char* dir = std::getenv("BURROW_SCREENSHOTS");
+    if (!dir) return;
+    g.play("screenshot " + (std::filesystem::path(dir) / file).string() + "\n");
 }
 
 inline bool overlayShown(GameRun& g, const char* name) {

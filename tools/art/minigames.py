@@ -331,6 +331,76 @@ S["BalloonGame"] = clip([
     layer("exitButton", 735, 220, symbol="GameCloseButton"),
 ])
 
+# --- flappy: a little bird between flower pillars ---------------------------------------------------
+GAP_TOP, GAP = 700, 330     # the gap between an obstacle's parts, in its own space
+PILLAR_X, PILLAR_W = -200, 160  # left of the origin, so a pillar is gone when its origin leaves the screen
+OBSTACLE_SPAN = 640         # with the recycling overlap of 165, obstacles come 475 apart
+
+
+def pillar(top, bottom, fill, dark, cap_at_bottom):
+    cap_y = bottom - 50 if cap_at_bottom else top
+    return [{"rect": [PILLAR_X + 14, top, PILLAR_W - 28, bottom - top], "fill": {"linear": [PILLAR_X, 0, PILLAR_X + PILLAR_W, 0],
+                                                                           "stops": stops(dark, fill, dark)},
+             "stroke": OUTLINE, "width": 5},
+            {"rect": [PILLAR_X, cap_y, PILLAR_W, 50], "radius": 18, "fill": fill, "stroke": OUTLINE, "width": 5},
+            {"circle": [PILLAR_X + PILLAR_W / 2, cap_y + 25, 12], "fill": "#ffffffaa"}]
+
+
+LOOKS = [("#8fe09a", "#4f9f5b"), ("#c9a6f2", "#9470c4")]
+obst_layers = [layer("span", shape=[{"rect": [PILLAR_X, 0, OBSTACLE_SPAN, 10], "fill": "#00000000"}], frame=1)]
+for f, (fill, dark) in enumerate(LOOKS, start=1):
+    obst_layers.append(layer("cat1", shape=pillar(0, GAP_TOP, fill, dark, True), frame=f, from_=f, to_=f))
+    obst_layers.append(layer("cat2", 0, GAP_TOP + GAP, shape=pillar(0, 760, fill, dark, False), frame=f, from_=f, to_=f))
+S["FlappyObstacle"] = clip(obst_layers, frames=2, actions={"1": "stop", "2": "stop"})
+
+wing = lambda r: {"path": f"M -6 0 Q -40 {-30 * r} -56 {-6 * r} Q -40 {14 * r} -6 10 Z", "fill": "#ffe9a8",
+                  "stroke": OUTLINE, "width": 4}
+S["FlappyWings"] = clip([
+    {"name": "wing", "shape": [wing(1)], "keys": [{"frame": 1, "scaleY": 1, "ease": "sineInOut"},
+                                                   {"frame": 8, "scaleY": -0.6, "ease": "sineInOut"},
+                                                   {"frame": 16, "scaleY": 1}]}], frames=16)
+S["FlappyBird"] = clip([
+    layer("body", shape=[{"ellipse": [0, 0, 50, 42], "fill": {"radial": [-14, -16, 4, 0, 0, 50],
+                                                                 "stops": [[0, "#fff6c8"], [0.5, "#ffd45c"], [1, "#f2b632"]]},
+                          "stroke": OUTLINE, "width": 5},
+                         {"ellipse": [8, 14, 26, 16], "fill": "#fff0c8"},
+                         {"circle": [22, -12, 13], "fill": "#ffffff", "stroke": OUTLINE, "width": 3},
+                         {"circle": [26, -12, 6], "fill": OUTLINE},
+                         {"poly": [42, -2, 70, 6, 42, 16], "fill": "#ff9f7a", "stroke": OUTLINE, "width": 4},
+                         {"circle": [10, 6, 7], "fill": "#ffb3c6"}]),
+    layer("animation", -4, 4, symbol="FlappyWings"),
+])
+S["FlappyPlayer"] = clip([
+    layer("hit_box", shape=[{"rect": [-38, -32, 76, 64], "fill": "#00000000"}]),
+    layer("animation", symbol="FlappyBird"),
+])
+S["FlappyGround"] = {"type": "shape", "items": [
+    {"rect": [-820, 0, 820, 110], "fill": "#d9b98a"},
+    {"rect": [-820, 0, 820, 34], "fill": "#9fd69b"},
+    {"path": "M -822 0 L 2 0", "stroke": OUTLINE, "width": 4}] + [
+    {"path": f"M {x} 34 L {x + 30} 0 L {x + 60} 34 Z", "fill": "#8fcf8a"} for x in range(-820, 0, 82)]}
+S["TapPrompt"] = clip([
+    layer("bubble", shape=[{"rect": [-230, -90, 460, 180], "radius": 90, "fill": "#fff8ee", "stroke": OUTLINE, "width": 6},
+                           {"rect": [-230, -90, 460, 180], "radius": 90, "fill": "#ffffff00"}]),
+    layer("hand", 120, 10, shape=[{"ellipse": [0, 30, 34, 40], "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4},
+                                 {"rect": [-12, -50, 24, 70], "radius": 12, "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4}]),
+    layer("label", -210, -40, txt=text("Tap!", 64, "#ff8fb1", 300, 90, outline=6)),
+])
+S["Flappy"] = clip([
+    layer("sky", shape=sky("#8fd0ff", "#e6f6ff")),
+    *clouds(40),
+    layer("obstacle_1", 1100, -150, symbol="FlappyObstacle"),
+    layer("obstacle_2", 1575, -150, symbol="FlappyObstacle"),
+    layer("base_1", 820, 1180, symbol="FlappyGround"),
+    layer("base_2", 1640, 1180, symbol="FlappyGround"),
+    layer("player_animation", 250, 640, symbol="FlappyPlayer"),
+    layer("score_pill", 300, 170, shape=pill(200, 80)),
+    layer("score_star", 345, 210, symbol="StarIcon", scale=1.2),
+    layer("scoreTxt", 370, 180, txt=text("0", 48, OUTLINE, 120, 64)),
+    layer("tap", 400, 900, symbol="TapPrompt"),
+    layer("close_button", 735, 220, symbol="GameCloseButton"),
+])
+
 out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "minigames.json")
 with open(out, "w") as f:
     json.dump({"comment": "Written by tools/art/minigames.py: edit that and run it.", "symbols": S}, f, indent=1)
