@@ -401,6 +401,101 @@ S["Flappy"] = clip([
     layer("close_button", 735, 220, symbol="GameCloseButton"),
 ])
 
+# --- bug tapping: grids of little beetles, a few of them sad ---------------------------------------
+BUG_COLOURS = [("#8fe09a", "#4f9f5b"), ("#ff9f7a", "#c96a4a"), ("#7fc7ff", "#4a90c2"), ("#c9a6f2", "#9470c4"),
+               ("#ffd45c", "#d9a62e")]
+S["BugColor"] = clip([layer("shell", shape=[
+    {"ellipse": [0, 8, 60, 54], "fill": {"radial": [-18, -14, 6, 0, 8, 60], "stops": [[0, "#ffffff"], [0.3, fill], [1, dark]]},
+     "stroke": OUTLINE, "width": 5},
+    {"path": "M 0 -44 L 0 60", "stroke": dark, "width": 4},
+    {"circle": [-26, 24, 9], "fill": dark}, {"circle": [28, 30, 8], "fill": dark}, {"circle": [-18, 46, 6], "fill": dark}],
+    frame=f, from_=f, to_=f) for f, (fill, dark) in enumerate(BUG_COLOURS, start=1)],
+    frames=len(BUG_COLOURS), actions={str(f): "stop" for f in range(1, len(BUG_COLOURS) + 1)})
+BUG_HEAD = [{"path": "M -14 -50 Q -30 -84 -44 -82 M 14 -50 Q 30 -84 44 -82", "stroke": OUTLINE, "width": 4},
+            {"circle": [-44, -82, 7], "fill": OUTLINE}, {"circle": [44, -82, 7], "fill": OUTLINE},
+            {"ellipse": [0, -34, 40, 30], "fill": "#fff0e0", "stroke": OUTLINE, "width": 5}]
+HAPPY = [{"circle": [-14, -38, 6], "fill": OUTLINE}, {"circle": [14, -38, 6], "fill": OUTLINE},
+         {"path": "M -14 -24 Q 0 -12 14 -24", "stroke": OUTLINE, "width": 4},
+         {"circle": [-26, -26, 6], "fill": "#ffb3c6"}, {"circle": [26, -26, 6], "fill": "#ffb3c6"}]
+SAD = [{"path": "M -22 -46 L -8 -40 M 22 -46 L 8 -40", "stroke": OUTLINE, "width": 4},
+       {"circle": [-14, -34, 5], "fill": OUTLINE}, {"circle": [14, -34, 5], "fill": OUTLINE},
+       {"path": "M -12 -14 Q 0 -24 12 -14", "stroke": OUTLINE, "width": 4},
+       {"path": "M 20 -28 Q 26 -16 20 -12 Q 14 -16 20 -28 Z", "fill": "#7fc7ff", "stroke": OUTLINE, "width": 2}]
+S["Bug"] = clip([
+    layer("hit", shape=[{"rect": [-75, -95, 150, 170], "fill": "#00000000"}]),
+    layer("legs", shape=[{"path": "M -50 0 L -72 -10 M -52 24 L -76 28 M -46 46 L -66 62 M 50 0 L 72 -10 M 52 24 L 76 28 M 46 46 L 66 62",
+                          "stroke": OUTLINE, "width": 5}]),
+    layer("bug_color", symbol="BugColor"),
+    layer("head", shape=BUG_HEAD),
+    layer("face", shape=HAPPY, frame=1, to_=1),
+    layer("face", shape=SAD, frame=2, from_=2),
+], frames=2, actions={"1": "stop", "2": "stop"})
+
+GRID = (40, 360, 720)  # left, top, size of the grid
+grid_layers = []
+for side in range(2, 7):
+    f = side - 1
+    cell = GRID[2] / side
+    grid_layers.append(layer("background", GRID[0] - 10, GRID[1] - 10, shape=[
+        {"rect": [0, 0, GRID[2] + 20, GRID[2] + 20], "radius": 50, "fill": "#cdeec4", "stroke": OUTLINE, "width": 5}] + [
+        {"circle": [cell * (i % side) + cell / 2 + 10, cell * (i // side) + cell / 2 + 10, cell * 0.42], "fill": "#b7e2ac"}
+        for i in range(side * side)], frame=f, from_=f, to_=f))
+    for i in range(side * side):
+        grid_layers.append(layer(f"bug_{i + 1}", GRID[0] + cell * (i % side) + cell / 2, GRID[1] + cell * (i // side) + cell / 2 + 8,
+                                 symbol="Bug", scale=round(min(1.2, cell / 150), 3), frame=f, from_=f, to_=f))
+S["BugGrid"] = clip(grid_layers, frames=5, actions={str(f): "stop" for f in range(1, 6)})
+
+S["HandAnim"] = clip([{"name": "hand", "shape": [{"ellipse": [0, 30, 34, 40], "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4},
+                                                  {"rect": [-12, -50, 24, 70], "radius": 12, "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4}],
+                       "keys": [{"frame": 1, "x": 0, "y": 0, "ease": "sineInOut"}, {"frame": 20, "x": -10, "y": -30, "ease": "sineInOut"},
+                                {"frame": 40, "x": 0, "y": 0}]}], frames=40)
+button("GoButton", "Go!", 260, 130, fill="#7fd48a", dark="#4f9f5b", size=52)
+S["BugTutorial"] = clip([
+    layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
+    layer("card", shape=card(640, 700, band="#cdeec4")),
+    layer("title", -320, -310, txt=text("Find the sad bugs!", 46, "#ffffff", 640, 70, outline=6, oc="#4f9f5b")),
+    layer("happy_bug", -150, -20, symbol="Bug", scale=1.1),
+    layer("cross", -150, 120, shape=[{"path": "M -20 -20 L 20 20 M 20 -20 L -20 20", "stroke": "#ff6f61", "width": 12}]),
+    layer("sad_bug", 150, -20, symbol="Bug", scale=1.1, frame_of_child=2),
+    layer("hand_anim", 190, 60, symbol="HandAnim"),
+    layer("close_2", 0, 250, symbol="GoButton"),
+    layer("close_button", 270, -300, symbol="GameCloseButton", scale=0.8),
+])
+
+
+def info_box(name, icon_shape, txt_name, x, w=180):
+    return [layer(name, x, 170, shape=pill(w, 80)), layer(name + "_icon", x + 40, 210, shape=icon_shape),
+            layer(txt_name, x + 70, 180, txt=text("", 40, OUTLINE, w - 80, 60))]
+
+
+CLOCK = [{"circle": [0, 0, 26], "fill": "#ffffff", "stroke": OUTLINE, "width": 4},
+         {"path": "M 0 0 L 0 -16 M 0 0 L 12 6", "stroke": OUTLINE, "width": 4}]
+SAD_ICON = [{"circle": [0, 0, 26], "fill": "#8fe09a", "stroke": OUTLINE, "width": 4},
+            {"path": "M -10 12 Q 0 4 10 12", "stroke": OUTLINE, "width": 3},
+            {"circle": [-8, -4, 4], "fill": OUTLINE}, {"circle": [8, -4, 4], "fill": OUTLINE}]
+LEVEL_ICON = [{"poly": [-22, 20, -22, -20, 22, 0], "fill": "#ff8fb1", "stroke": OUTLINE, "width": 4}]
+S["SadOne"] = clip([
+    layer("meadow", shape=sky("#e6f9dc", "#bfe8b2")),
+    layer("flowers", shape=[{"circle": [x, y, 12], "fill": c} for x, y, c in
+                            ((80, 1150, "#ffd1e3"), (220, 1210, "#fff6a8"), (600, 1160, "#ffd1e3"), (720, 1230, "#fff6a8"),
+                             (400, 1240, "#c9a6f2"), (60, 300, "#fff6a8"), (740, 320, "#ffd1e3"))]),
+    *info_box("time_box", CLOCK, "timeTxt", 20, 190),
+    *info_box("sad_box", SAD_ICON, "sad_count_txt", 225, 150),
+    *info_box("level_box", LEVEL_ICON, "level_txt", 390, 150),
+    layer("score_pill", 40, 1110, shape=pill(380, 80)),
+    layer("score_icon", 80, 1150, symbol="StarIcon"),
+    layer("scoreTxt", 105, 1120, txt=text("0", 40, OUTLINE, 130, 60)),
+    layer("best_icon", 265, 1150, shape=[{"poly": [-24, 14, -26, -14, -12, 0, 0, -18, 12, 0, 26, -14, 24, 14],
+                                          "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]),
+    layer("highScoreTxt", 290, 1120, txt=text("0", 40, OUTLINE, 120, 60)),
+    layer("coins_pill", 450, 1110, shape=pill(200, 80)),
+    layer("coins_icon", 490, 1150, symbol="CoinIcon"),
+    layer("coinsTxt", 520, 1120, txt=text("0", 40, OUTLINE, 110, 60)),
+    layer("bug_container", symbol="BugGrid"),
+    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("tutorial", 400, 700, symbol="BugTutorial"),
+])
+
 out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "minigames.json")
 with open(out, "w") as f:
     json.dump({"comment": "Written by tools/art/minigames.py: edit that and run it.", "symbols": S}, f, indent=1)
