@@ -2,6 +2,7 @@
 
 #include "engine/scene/Library.hpp"
 #include "game/base/GeneralProperties.hpp"
+#include "game/minigames/AlbaNeagraEngine.hpp"
 #include "game/minigames/Baloons.hpp"
 #include "game/minigames/Flappy.hpp"
 #include "game/minigames/SadOne.hpp"
@@ -23,7 +24,7 @@ std::function<std::unique_ptr<eng::DisplayObject>()> factory() {
 void registerMiniGameScreens(ScreenRegistry& screens) {
     using G = GeneralProperties;
     screens.add({.label = G::FRUIT_NINJA, .minigame = 1});
-    screens.add({.label = G::COIN_GUESS, .minigame = 2});
+    screens.add({.label = G::COIN_GUESS, .make = ScreenRegistry::make<AlbaNeagraEngine>(), .minigame = 2});
     screens.add({.label = G::BALLOON_GAME, .make = ScreenRegistry::make<Baloons>(), .minigame = 3});
     screens.add({.label = G::SOUND_GAME, .minigame = 4});
     screens.add({.label = G::SAD_ONE_GAME, .make = ScreenRegistry::make<SadOne>(), .minigame = 6});

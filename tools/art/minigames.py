@@ -496,6 +496,57 @@ S["SadOne"] = clip([
     layer("tutorial", 400, 700, symbol="BugTutorial"),
 ])
 
+# --- shell game: cups on a table, a key under the middle one -----------------------------------------
+CUP_Y = 760
+CUP_X = {1: 250, 2: 400, 3: 550, 4: 100, 5: 700}  # three cups stand in the middle
+CUP_COLOURS = {1: ("#ff9f7a", "#c96a4a"), 2: ("#c9a6f2", "#9470c4"), 3: ("#7fc7ff", "#4a90c2"),
+               4: ("#8fe09a", "#4f9f5b"), 5: ("#ffd45c", "#d9a62e")}
+
+
+def cup(fill, dark):
+    # Drawn with (0, 0) at the middle of its rim, standing upside down on the table.
+    return [{"path": "M -66 0 L -46 -150 Q 0 -166 46 -150 L 66 0 Z", "fill": {"linear": [-66, 0, 66, 0], "stops": stops(dark, fill, dark)},
+             "stroke": OUTLINE, "width": 5},
+            {"ellipse": [0, -152, 46, 12], "fill": fill, "stroke": OUTLINE, "width": 4},
+            {"rect": [-72, -14, 144, 22], "radius": 11, "fill": dark, "stroke": OUTLINE, "width": 4},
+            {"circle": [-22, -80, 10], "fill": "#ffffff88"}, {"circle": [20, -52, 8], "fill": "#ffffff88"},
+            {"circle": [14, -112, 7], "fill": "#ffffff88"}]
+
+
+for k, (fill, dark) in CUP_COLOURS.items():
+    S[f"Cup_{k}"] = {"type": "shape", "items": cup(fill, dark)}
+S["KeyArt"] = {"type": "shape", "items": [
+    {"circle": [-34, 0, 22], "fill": "#ffd45c", "stroke": OUTLINE, "width": 5},
+    {"circle": [-34, 0, 9], "fill": "#fff0c8", "stroke": OUTLINE, "width": 3},
+    {"rect": [-14, -7, 62, 14], "radius": 6, "fill": "#ffd45c", "stroke": OUTLINE, "width": 4},
+    {"rect": [30, 4, 8, 16], "fill": "#ffd45c", "stroke": OUTLINE, "width": 3},
+    {"rect": [42, 4, 8, 12], "fill": "#ffd45c", "stroke": OUTLINE, "width": 3},
+    {"circle": [-40, -8, 5], "fill": "#ffffffcc"}]}
+S["CupShadow"] = {"type": "shape", "items": [{"ellipse": [0, 0, 70, 14], "fill": "#00000030"}]}
+ZONE = [{"rect": [-75, -200, 150, 230], "fill": "#00000000"}]
+holder = [layer(f"s_{k}", x, CUP_Y + 4, symbol="CupShadow") for k, x in CUP_X.items()]
+holder.append(layer("keyMc", CUP_X[2], CUP_Y - 40, symbol="KeyArt"))
+holder += [layer(f"obj_{k}", x, CUP_Y, symbol=f"Cup_{k}") for k, x in CUP_X.items()]
+holder += [layer(f"zone_{k}", x, CUP_Y, shape=ZONE) for k, x in CUP_X.items()]
+S["CupHolder"] = clip(holder)
+S["LevelBadgeGames"] = clip([layer("badge", shape=[{"circle": [0, 0, 56], "fill": "#fff8ee", "stroke": OUTLINE, "width": 5},
+                                                    {"circle": [0, 0, 44], "fill": "#ffc9d6"}])], actions={"1": "stop"})
+S["CoinGuess"] = clip([
+    layer("wall", shape=sky("#fde7f1", "#ffe3cf")),
+    layer("garland", shape=[{"path": "M 0 330 Q 200 400 400 330 Q 600 400 800 330", "stroke": "#c9a27a", "width": 4}] + [
+        {"poly": [x - 22, 340 + 30 * math.sin(x / 127), x + 22, 340 + 30 * math.sin(x / 127), x, 390 + 30 * math.sin(x / 127)],
+         "fill": c, "stroke": OUTLINE, "width": 3}
+        for x, c in ((80, "#ff8fb1"), (200, "#7fc7ff"), (320, "#ffd45c"), (480, "#8fe09a"), (600, "#c9a6f2"), (720, "#ff9f7a"))]),
+    layer("table", shape=[{"rect": [-20, 740, 840, 90], "radius": 30, "fill": "#d9a77c", "stroke": OUTLINE, "width": 6},
+                          {"rect": [0, 820, 800, 460], "fill": "#c8966d"},
+                          {"rect": [60, 830, 40, 450], "fill": "#b98660"}, {"rect": [700, 830, 40, 450], "fill": "#b98660"}]),
+    layer("holder_mc", symbol="CupHolder"),
+    layer("hudMc", 0, 170, symbol="UIZepotGames"),
+    layer("level_mc", 400, 1120, symbol="LevelBadgeGames"),
+    layer("level_txt", 340, 1086, txt=text("1", 54, OUTLINE, 120, 70)),
+    layer("close_button", 735, 220, symbol="GameCloseButton"),
+])
+
 out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "minigames.json")
 with open(out, "w") as f:
     json.dump({"comment": "Written by tools/art/minigames.py: edit that and run it.", "symbols": S}, f, indent=1)
