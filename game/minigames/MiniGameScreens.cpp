@@ -6,6 +6,7 @@
 #include "game/minigames/Baloons.hpp"
 #include "game/minigames/Flappy.hpp"
 #include "game/minigames/SadOne.hpp"
+#include "game/minigames/SoundEngine.hpp"
 #include "game/minigames/MiniGamePanels.hpp"
 #include "game/minigames/UIZepotGames.hpp"
 #include "game/shell/ScreenRegistry.hpp"
@@ -26,7 +27,7 @@ void registerMiniGameScreens(ScreenRegistry& screens) {
     screens.add({.label = G::FRUIT_NINJA, .minigame = 1});
     screens.add({.label = G::COIN_GUESS, .make = ScreenRegistry::make<AlbaNeagraEngine>(), .minigame = 2});
     screens.add({.label = G::BALLOON_GAME, .make = ScreenRegistry::make<Baloons>(), .minigame = 3});
-    screens.add({.label = G::SOUND_GAME, .minigame = 4});
+    screens.add({.label = G::SOUND_GAME, .make = ScreenRegistry::make<SoundEngine>(), .minigame = 4});
     screens.add({.label = G::SAD_ONE_GAME, .make = ScreenRegistry::make<SadOne>(), .minigame = 6});
     screens.add({.label = G::FLAPPY_GAME, .make = ScreenRegistry::make<Flappy>(), .minigame = 7});
 }

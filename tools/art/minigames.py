@@ -547,6 +547,92 @@ S["CoinGuess"] = clip([
     layer("close_button", 735, 220, symbol="GameCloseButton"),
 ])
 
+# --- drum lessons: five tuned drums in an arc -----------------------------------------------------------
+DRUM_POS = [(100, 830), (250, 750), (400, 710), (550, 750), (700, 830)]
+DRUM_COLOURS = [("#ff8fa3", "#c9607f"), ("#ffc15c", "#c98a2a"), ("#8fe09a", "#4f9f5b"), ("#7fc7ff", "#4a90c2"),
+                ("#c9a6f2", "#9470c4")]
+DRUM_KEYS = "ZSXDC"
+
+
+def drum_art(fill, dark, head="#fff0e0"):
+    return [{"ellipse": [0, 96, 72, 14], "fill": "#00000022"},
+            {"path": "M -70 0 L -62 86 Q 0 108 62 86 L 70 0 Z", "fill": {"linear": [-70, 0, 70, 0], "stops": stops(dark, fill, dark)},
+             "stroke": OUTLINE, "width": 5},
+            {"path": "M -66 20 L -20 84 L 20 20 L 64 84", "stroke": "#ffffffaa", "width": 5},
+            {"ellipse": [0, 0, 70, 24], "fill": head, "stroke": OUTLINE, "width": 5},
+            {"ellipse": [-18, -4, 20, 6], "fill": "#ffffffaa"}]
+
+
+def drum(k, fill, dark, key):
+    hit = [{"rect": [-80, -60, 160, 200], "fill": "#00000000"}]
+    glow = [{"ellipse": [0, 0, 88, 34], "fill": fill + "66"}]
+    ring = [{"ellipse": [0, 0, 70, 24], "stroke": "#ffffff", "width": 6}]
+    notes = [{"path": "M 0 -30 L 0 -70 L 22 -78 L 22 -40", "stroke": OUTLINE, "width": 5},
+             {"ellipse": [-8, -30, 10, 8], "fill": OUTLINE}, {"ellipse": [14, -40, 10, 8], "fill": OUTLINE}]
+    S[f"Drum_{k}"] = clip([
+        layer("hit", shape=hit),
+        {"name": "body", "shape": drum_art(fill, dark), "keys": [
+            {"frame": 1, "scaleX": 1, "scaleY": 1}, {"frame": 2, "scaleX": 1.12, "scaleY": 0.86, "ease": "quadOut"},
+            {"frame": 13, "scaleX": 1, "scaleY": 1, "tween": False},
+            {"frame": 14, "x": -8, "tween": True, "ease": "sineInOut"}, {"frame": 17, "x": 8}, {"frame": 20, "x": -8},
+            {"frame": 23, "x": 8}, {"frame": 25, "x": 0, "tween": False}]},
+        {"name": "glow", "shape": glow, "from": 2, "to": 12, "keys": [{"frame": 2, "scale": 0.8, "alpha": 1, "ease": "quadOut"},
+                                                                    {"frame": 12, "scale": 1.5, "alpha": 0}]},
+        {"name": "ring", "shape": ring, "from": 2, "to": 12, "keys": [{"frame": 2, "scale": 1, "alpha": 1, "ease": "quadOut"},
+                                                                    {"frame": 12, "scale": 1.8, "alpha": 0}]},
+        {"name": "note", "shape": notes, "from": 2, "to": 12, "keys": [{"frame": 2, "y": 0, "alpha": 1, "ease": "quadOut"},
+                                                                     {"frame": 12, "y": -60, "alpha": 0}]},
+        {"name": "wrong", "shape": [{"ellipse": [0, 0, 70, 24], "fill": "#ff6f6188", "stroke": "#ff6f61", "width": 6},
+                                    {"path": "M -18 -60 L 18 -24 M 18 -60 L -18 -24", "stroke": "#ff6f61", "width": 10}],
+         "from": 14, "to": 25, "keys": [{"frame": 14, "x": -8, "ease": "sineInOut"}, {"frame": 17, "x": 8}, {"frame": 20, "x": -8},
+                                         {"frame": 23, "x": 8}, {"frame": 25, "x": 0}]},
+        layer("key", -30, 112, txt=text(key, 30, "#ffffff", 60, 44, outline=4, oc=dark)),
+    ], frames=25, labels={"Normal": 1, "sound_ok": 2, "Sound_wrong": 14}, actions={"1": "stop", "13": "stop", "25": "stop"})
+
+
+for k, ((fill, dark), key) in enumerate(zip(DRUM_COLOURS, DRUM_KEYS), start=1):
+    drum(k, fill, dark, key)
+
+S["ProgressBar"] = clip([
+    layer("track", shape=[{"rect": [-6, -6, 512, 46], "radius": 23, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]),
+    {"name": "fill", "shape": [{"rect": [0, 0, 500, 34], "radius": 17, "fill": "#8fe09a"}],
+     "keys": [{"frame": 1, "scaleX": 0.001, "tween": True}, {"frame": 101, "scaleX": 1}]},
+], frames=101, actions={str(f): "stop" for f in range(1, 102)})
+EAR = [{"path": "M -20 30 Q -40 -40 10 -44 Q 44 -40 36 -6 Q 30 10 12 16 Q 0 24 4 40 Q 0 56 -20 30 Z", "fill": "#ffe0c7",
+        "stroke": OUTLINE, "width": 5}, {"path": "M -4 0 Q 0 -20 16 -16", "stroke": OUTLINE, "width": 4}]
+HAND = [{"ellipse": [0, 30, 34, 40], "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4},
+        {"rect": [-12, -50, 24, 70], "radius": 12, "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4}]
+S["ListenPrompt"] = clip([layer("bubble", shape=[{"rect": [-200, -60, 400, 120], "radius": 60, "fill": "#fff8ee", "stroke": OUTLINE, "width": 5}]),
+                          layer("ear", -130, 0, shape=EAR),
+                          layer("label", -90, -36, txt=text("Listen", 48, "#4a90c2", 260, 70, outline=4))])
+S["RepeatPrompt"] = clip([layer("bubble", shape=[{"rect": [-200, -60, 400, 120], "radius": 60, "fill": "#fff8ee", "stroke": OUTLINE, "width": 5}]),
+                          layer("hand", -140, 0, shape=HAND, scale=0.8),
+                          layer("label", -90, -36, txt=text("Your turn", 48, "#4f9f5b", 260, 70, outline=4))])
+SONG1 = [3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2, 3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1,
+         2, 2, 3, 1, 2, 3, 4, 3, 1, 2, 3, 4, 3, 2, 1, 2, 5, 3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1]
+# The tutorial's hand: on frame k it points at the drum of the k-th note of the first song.
+S["DrumTutorial"] = clip([{"name": "hand", "shape": HAND, "keys": [
+    {"frame": k, "x": DRUM_POS[d - 1][0] + 30, "y": DRUM_POS[d - 1][1] + 90, "rotation": -20} for k, d in enumerate(SONG1, start=1)]}],
+    frames=len(SONG1), actions={str(f): "stop" for f in range(1, len(SONG1) + 1)})
+S["SoundGame"] = clip([
+    layer("stage_bg", shape=sky("#fff1dc", "#ffd9c4")),
+    layer("curtains", shape=[{"path": "M 0 300 Q 90 600 40 1280 L 0 1280 Z", "fill": "#ff9ec0", "stroke": OUTLINE, "width": 4},
+                             {"path": "M 800 300 Q 710 600 760 1280 L 800 1280 Z", "fill": "#ff9ec0", "stroke": OUTLINE, "width": 4},
+                             {"rect": [0, 290, 800, 24], "fill": "#e0668f"}]),
+    layer("floor", shape=[{"path": "M 0 960 Q 400 900 800 960 L 800 1280 L 0 1280 Z", "fill": "#d9a77c"},
+                          {"path": "M 0 1010 Q 400 950 800 1010", "stroke": "#c8966d", "width": 6}]),
+    layer("hudMc", 0, 170, symbol="UIZepotGames"),
+    layer("lesson_txt", 40, 330, txt=text("Lesson: 1", 40, OUTLINE, 360, 60, align="left")),
+    layer("level_mc", 150, 420, symbol="ProgressBar"),
+    layer("level_txt", 40, 404, txt=text("1", 40, "#ffffff", 90, 60, outline=5, oc="#c98a2a")),
+    layer("txt", 560, 330, txt=text("0/3", 40, OUTLINE, 200, 60, align="right")),
+    layer("listen_mc", 400, 560, symbol="ListenPrompt"),
+    layer("repeat_mc", 400, 560, symbol="RepeatPrompt"),
+    *[layer(f"d_{k}", x, y, symbol=f"Drum_{k}") for k, (x, y) in enumerate(DRUM_POS, start=1)],
+    layer("tutorial_mc", symbol="DrumTutorial"),
+    layer("close_button", 735, 220, symbol="GameCloseButton"),
+])
+
 out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "minigames.json")
 with open(out, "w") as f:
     json.dump({"comment": "Written by tools/art/minigames.py: edit that and run it.", "symbols": S}, f, indent=1)
