@@ -46,6 +46,7 @@ void registerGameClasses(eng::Library& lib) {
     registerNeedsClasses(lib);
     registerPetClasses(lib);
     registerMatch3Classes(lib);
+    registerMiniGameClasses(lib);
 }
 
 void registerGameScreens(ScreenRegistry& screens) {

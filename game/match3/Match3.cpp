@@ -9,6 +9,7 @@
 #include "game/audio/Sounds.hpp"
 #include "game/match3/Boosters.hpp"
 #include "game/match3/Match3Panels.hpp"
+#include "game/minigames/MiniGamePanels.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -38,7 +39,7 @@ void tween(eng::DisplayObject& o, double seconds, std::vector<std::pair<std::str
 
 }  // namespace
 
-Match3::Match3() : MainScreen(MATCH3_GAME) {}
+Match3::Match3() : MiniGamesMain(MATCH3_GAME) {}
 
 Match3::~Match3() = default;
 
@@ -64,7 +65,7 @@ const std::vector<std::string>& numberedNames() {
 }
 
 NeededNames Match3::neededNames() const {
-    NeededNames n = addNames(MainScreen::neededNames(),
+    NeededNames n = addNames(MiniGamesMain::neededNames(),
                              {needs("score_UI"), needs("current_levelUI"), needs("moves_limit_UI"), needs("candy"), needs("candy_UI"),
                               needs("effects_container"), needs("star_container"), needs("end_panel"), needs("game_over"),
                               needs("goto_LevelSelect"), needs("baby_container"),
@@ -91,8 +92,7 @@ eng::Vec2 Match3::centre(M3Cell c) const {
 // --- set-up ---
 
 void Match3::initScreen() {
-    MainScreen::initScreen();
-    Data::currentMinigame = MATCH3_GAME;  // "Load" brings the level back here
+    MiniGamesMain::initScreen();  // the frame keeps this label for "Load"
     initMatch3();
 }
 
@@ -600,9 +600,11 @@ void Match3::endGame(bool won) {
         gameOver_ = true;
         model_->lose();
         progress_.toData();
-        if (auto* panel = findAs<GameOverStandIn>("game_over")) {
+        if (auto* panel = findAs<GameOverPanel>("game_over")) {
             bringToFront(panel);
-            panel->start([this] { handleExitGame(); });
+            panel->stopLevel = [this] { handleExitGame(); };
+            panel->setVisible(true);
+            panel->startPanel();
         }
         return;
     }
@@ -708,7 +710,7 @@ void Match3::handleExitGame() {
 
 void Match3::gotoScreen(eng::DisplayObject* control) {
     handleExitGame();
-    MainScreen::gotoScreen(control);
+    MiniGamesMain::gotoScreen(control);
 }
 
 }  // namespace game

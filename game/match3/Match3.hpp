@@ -3,8 +3,8 @@
 // the game's timings. Every rule lives in the model; this class only orders the model's steps in
 // time and draws what each step reports, so a level played in real time ends as the model alone.
 //
-// The end of a level is reached through endLevel(): until the mini-game frame comes, a lost level
-// shows "game_over" (GameOverStandIn), which restarts through "Load" or leaves for the map.
+// It stands on the mini-game frame (MiniGamesMain); a lost level shows the frame's "game_over"
+// panel, which plays the level again through "Load" or leaves for the room.
 #include <array>
 #include <memory>
 #include <optional>
@@ -12,7 +12,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Lifetime.hpp"
-#include "game/base/MainScreen.hpp"
+#include "game/minigames/MiniGamesMain.hpp"
 #include "game/match3/Match3Model.hpp"
 
 namespace game {
@@ -20,7 +20,7 @@ namespace game {
 class Match3Tutorial;
 class BoosterButton;
 
-class Match3 : public MainScreen {
+class Match3 : public MiniGamesMain {
 public:
     static constexpr double SWAP_PIXELS = 50;
     static constexpr double DENIED_SWAP_PIXELS = 50;

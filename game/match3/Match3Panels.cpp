@@ -203,30 +203,4 @@ void MultiColorEffect::tweenEffect(eng::Vec2 from, eng::Vec2 to, int colour) {
     eng::Runtime::get().tweens().to(*this, eng::Seconds{0.1}, v);
 }
 
-// --- game over, until the mini-game frame's panel ---
-
-NeededNames GameOverStandIn::neededNames() const { return {needs("restart"), needs("exit")}; }
-
-void GameOverStandIn::start(std::function<void()> leave) {
-    leave_ = std::move(leave);
-    setVisible(true);
-    Sounds::playCustomSound(snd::GameOverSound);
-    auto wire = [this](const char* name, const char* label) {
-        if (auto* c = find(name)) {
-            c->setTouchChildren(false);
-            c->on(eng::EventType::Tap,
-                  [this, label](eng::Event&) {
-                      Sounds::playCustomSound(snd::Tap);
-                      for (const char* n : {"restart", "exit"})
-                          if (auto* o = find(n)) o->offAll(eng::EventType::Tap);
-                      if (leave_) leave_();
-                      switchTo(label);
-                  },
-                  *this);
-        }
-    };
-    wire("restart", LOAD_GAME);
-    wire("exit", MAP_SCREEN);
-}
-
 }  // namespace game

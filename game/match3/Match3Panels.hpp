@@ -1,6 +1,6 @@
 #pragma once
 // The panels that frame a match-3 level: the goals at the start, the success panel, the level
-// tutorials, the multicolour's ray, and the stand-in of the game-over panel.
+// tutorials and the multicolour's ray (the game-over panel is the mini-game frame's).
 #include <functional>
 
 #include "engine/core/Geometry.hpp"
@@ -67,18 +67,6 @@ public:
     static constexpr double LENGTH = 846;
     MultiColorEffect() : GeneralProperties("MultiColorEffect") {}
     void tweenEffect(eng::Vec2 from, eng::Vec2 to, int colour);
-};
-
-/// The end of a lost level until the mini-game frame's game-over panel comes: "restart" plays the
-/// level again through "Load", "exit" goes back to the map. `leave` is the game's clean-up.
-class GameOverStandIn : public GeneralProperties {
-public:
-    GameOverStandIn() : GeneralProperties("GameOverStandIn") {}
-    [[nodiscard]] NeededNames neededNames() const override;
-    void start(std::function<void()> leave);
-
-private:
-    std::function<void()> leave_;
 };
 
 }  // namespace game

@@ -27,7 +27,6 @@ void registerMatch3Classes(eng::Library& lib) {
     lib.bindClass("Match3Tutorial", [] { return std::make_unique<Match3Tutorial>(); });
     for (const char* steps : {"M3Steps1", "M3Steps3", "M3Steps5", "M3Steps6"})
         lib.bindClass(steps, [steps] { return std::make_unique<Match3LevelTutorial>(steps); });
-    lib.bindClass("GameOverStandIn", [] { return std::make_unique<GameOverStandIn>(); });
 }
 
 }  // namespace game

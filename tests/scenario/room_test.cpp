@@ -173,10 +173,9 @@ TEST(Room, OutsideTheTutorialAllIndicatorsShowAndBothToysAndTheButtonOpenTheGame
         EXPECT_FALSE(tutorial().petHint->playing());
         ASSERT_EQ(g.play(std::string("tap ") + opener + "\n"), 0) << g.lastError;
         EXPECT_TRUE(soundPlayed(g, "PopIn")) << opener;
-        // Until the games come, a friendly notice says they are on their way.
-        EXPECT_TRUE(shown(g.root().overlay("coming_soon"))) << opener;
-        ASSERT_EQ(g.play("tap coming_soon/close\n"), 0) << g.lastError;
-        EXPECT_FALSE(shown(g.root().overlay("coming_soon")));
+        // The games menu opens, not the notice that stood in for it.
+        EXPECT_TRUE(shown(g.root().overlay("minigames_panel"))) << opener;
+        EXPECT_FALSE(shown(g.root().overlay("coming_soon"))) << opener;
     }
 }
 

@@ -321,19 +321,6 @@ S["M3LevelBadge"] = clip([layer("disc", shape=[{"circle": [0, 40, 62], "fill": "
                           layer("level_text", -80, 4, txt=text("", 60, "#ffffff", 160, 76, outline=4, oc="#d16b8a"))])
 S["Match3EndPanel"] = clip([layer("inner", symbol="M3EndInner")], actions={"1": "stop"})
 
-# The end of a lost level until the mini-game frame's panel comes: try again, or back to the map.
-S["M3RetryIcon"] = {"type": "shape", "items": [{"circle": [0, 0, 62], "fill": "#7fd48a", "stroke": OUTLINE, "width": 4},
-                                               {"path": "M 26 -6 Q 24 -30 0 -30 Q -28 -30 -28 0 Q -28 28 0 28 Q 18 28 24 14",
-                                                "stroke": "#ffffff", "width": 9},
-                                               {"poly": [14, -8, 36, -8, 28, -30], "fill": "#ffffff"}]}
-S["GameOverStandIn"] = clip([layer("card", shape=card(600, 560, band="#e0ccff")),
-                             layer("title", -280, -238, txt=text("Oh no!", 56, "#ffffff", 560, 76, outline=5, oc="#8a6aa8")),
-                             layer("sad", 0, -40, shape=[{"circle": [0, 0, 70], "fill": "#fff3a8", "stroke": OUTLINE, "width": 5},
-                                                         {"circle": [-24, -12, 8], "fill": OUTLINE}, {"circle": [24, -12, 8], "fill": OUTLINE},
-                                                         {"path": "M -26 34 Q 0 12 26 34", "stroke": OUTLINE, "width": 6}]),
-                             layer("restart", -120, 160, symbol="M3RetryIcon"),
-                             layer("exit", 120, 160, symbol="M3HomeIcon")])
-
 # Bonus time: a banner that springs in and out; the end phase begins on its last frame.
 S["M3BonusBanner"] = clip([layer("ribbon", shape=[{"path": "M -300 -60 L 300 -60 L 270 0 L 300 60 L -300 60 L -270 0 Z",
                                                    "fill": "#ff8fb1", "stroke": OUTLINE, "width": 5}]),
@@ -438,7 +425,7 @@ S["Match3"] = clip([
     layer("tutorial", symbol="Match3Tutorial"),
     layer("target_panel", 400, 680, symbol="Match3TargetPanel", visible=False),
     layer("end_panel", 400, 660, symbol="Match3EndPanel", visible=False),
-    layer("game_over", 400, 660, symbol="GameOverStandIn", visible=False),
+    layer("game_over", 400, 640, symbol="GameOverPanel", visible=False),
 ])
 
 write("match3.json", "Written by tools/art/match3.py: edit that and run it.")

@@ -206,6 +206,8 @@ S["MainClass"] = clip([
     layer("rate_mc", 400, 640, symbol="RatePanel", visible=False),
     layer("level_up", 400, 640, symbol="LevelUp", visible=False),
     layer("exit_panel", 400, 640, symbol="ExitPanel", visible=False),
+    layer("end_panel", 400, 640, symbol="EndPanel", visible=False),
+    layer("minigames_panel", 400, 640, symbol="MiniGamesMenu", visible=False),
     layer("transition_clip", symbol="Transition"),
 ])
 
