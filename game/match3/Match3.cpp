@@ -575,7 +575,7 @@ void Match3::onBoosterClick(M3Cell c) {
     }
     const eng::Vec2 at = centre(c);
     const eng::Vec2 home{anim->x(), anim->y()};
-    anim->setPosition(at.x, boosterType_ == M::COLUMN_BOOSTER ? 450.35 + 260 : at.y);
+    anim->setPosition(at.x, boosterType_ == M::COLUMN_BOOSTER ? COLUMN_ANIMATION_Y : at.y);
     anim->setVisible(true);
     if (auto* holder = anim->parent()) holder->bringToFront(anim);
     anim->gotoAndPlay(1);

@@ -39,6 +39,8 @@ public:
     static constexpr double HINT_WAIT = 5;
     static constexpr double HINT_LEG = 0.4;
     static constexpr double INPUT_AFTER_START = 1.7;
+    /// The column booster's rocket runs along the column from the board's middle row.
+    static constexpr double COLUMN_ANIMATION_Y = 701;
 
     /// Target count left, for the level tutorials.
     static inline int itemsRemaining = 0;

@@ -142,6 +142,10 @@ void Match3Tutorial::setUp(int level) {
 void Match3Tutorial::showStep() {
     eng::DisplayObject* c = content();
     if (!c) return;
+    // A step with "next" holds the board until it is pressed; a pointing hand lets touches through.
+    const bool holds = c->find(NEXT_TAG) != nullptr;
+    setTouchEnabled(holds);
+    setTouchChildren(holds);
     setText(c, COUNTER_TAG, std::to_string(Match3::itemsRemaining));
     if (auto* next = c->find(NEXT_TAG)) {
         next->setTouchChildren(false);
@@ -161,7 +165,11 @@ void Match3Tutorial::handleTutorial() {
     if (!active_) return;
     eng::Clip* s = steps();
     eng::DisplayObject* c = content();
-    if (!s || !c || c->find(NEXT_TAG)) return;  // a step with "next" waits for it
+    if (!s || !c) return;
+    if (c->find(NEXT_TAG)) {
+        setVisible(true);  // a step with "next" waits for it: shown again if a move hid it
+        return;
+    }
     if (s->currentFrame() < s->totalFrames()) {
         advance();
     } else {

@@ -129,6 +129,10 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     EXPECT_FALSE(m->inputEnabled()) << "the board waits 1.7 s";
     ASSERT_EQ(play("wait 2\ntap next\n"), 0) << g.lastError;  // the tutorial's first step
     ASSERT_TRUE(m->inputEnabled());
+    // Its second step, a hand showing a drag, stays up until the first move and lets touches through.
+    auto* tutorial = dynamic_cast<eng::Clip*>(m->find("tutorial"));
+    ASSERT_TRUE(shown(tutorial));
+    EXPECT_EQ(dynamic_cast<eng::Clip*>(tutorial->childAt(0))->currentFrame(), 2);
 
     // A drag of row 1 upwards is refused: it wobbles and snaps back, no move spent.
     ASSERT_EQ(play("press r_1_c_3\nmove +0 -60\nwait 0.1\n"), 0) << g.lastError;
@@ -152,6 +156,7 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
         ++moves;
         settle(g, play);
     }
+    EXPECT_FALSE(shown(tutorial)) << "the last step ended with the first move";
     ASSERT_EQ(play("wait 10\n"), 0) << g.lastError;  // bonus time and the end bonuses
     ASSERT_TRUE(shown(m->find("end_panel"))) << "level 1 won in " << moves << " moves";
     EXPECT_EQ(m->model().targetLeft(), 0);
