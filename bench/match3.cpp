@@ -68,9 +68,9 @@ struct Level {
     game::Match3* screen() { return dynamic_cast<game::Match3*>(game->root().currentScreen()); }
 };
 
-double threadCpuMs() {
+double processCpuMs() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
@@ -90,7 +90,7 @@ void BM_Match3BusiestFrame(benchmark::State& state) {
     auto& input = l.rt->input();
     eng::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
     eng::Renderer renderer;
-    std::vector<double> ms, cpu;  // wall and this thread's processor time
+    std::vector<double> ms, cpu;  // wall, and processor time of all threads (the renderer draws bands on workers)
     int frame = 0, swaps = 0;
     for (auto _ : state) {
         const int t = frame++ % 240;
@@ -109,13 +109,13 @@ void BM_Match3BusiestFrame(benchmark::State& state) {
             ++swaps;
         }
         const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = threadCpuMs();
+        const double cpu0 = processCpuMs();
         l.rt->tick();
         eng::CairoPtr cr(cairo_create(surface.get()));
         renderer.render(cr.get(), l.rt->stage(), 3);
         cairo_surface_flush(surface.get());
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        cpu.push_back(threadCpuMs() - cpu0);
+        cpu.push_back(processCpuMs() - cpu0);
     }
     state.counters["swaps"] = swaps;
     auto percentile = [](std::vector<double>& v, std::size_t pct) {

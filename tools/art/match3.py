@@ -25,6 +25,7 @@ from green still plays.
 Cell (r, c) has its centre at x = 99 + 86 (c - 1), y = 400 + 86 (r - 1).
 """
 import math
+import os
 
 from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
 
@@ -123,11 +124,71 @@ COLLECTIBLES = [
 
 GLOW = [{"circle": [0, 0, 41], "fill": "#ffffffcc"}, {"circle": [0, 0, 41], "stroke": "#fff3a8", "width": 5}]
 
+# The gems are SVG pictures (assets/art/match3/), so a board of sixty-four draws a handful of
+# rasters again and again instead of filling and stroking every outline on every frame.
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art", "match3")
+BOX = 50  # half the picture's side: every gem fits in 100 x 100 around its middle
+
+
+def svg_paint(v, kind, defs):
+    if isinstance(v, dict):
+        gid = "g%d" % len(defs)
+        x0, y0, x1, y1 = v["linear"]
+        stops = "".join('<stop offset="%s" %s/>' % (o, svg_colour(c, "stop-color", "stop-opacity")) for o, c in v["stops"])
+        defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>'
+                    % (gid, x0, y0, x1, y1, stops))
+        return '%s="url(#%s)"' % (kind, gid)
+    return svg_colour(v, kind, kind + "-opacity")
+
+
+def svg_colour(c, attr, opacity):
+    if len(c) == 9:
+        return '%s="%s" %s="%s"' % (attr, c[:7], opacity, round(int(c[7:], 16) / 255, 3))
+    return '%s="%s"' % (attr, c)
+
+
+def svg_item(it, defs):
+    if "rect" in it:
+        x, y, w, h = it["rect"]
+        r = it.get("radius", 0)
+        el = '<rect x="%s" y="%s" width="%s" height="%s" rx="%s"' % (x, y, w, h, r)
+    elif "circle" in it:
+        el = '<circle cx="%s" cy="%s" r="%s"' % tuple(it["circle"])
+    elif "ellipse" in it:
+        el = '<ellipse cx="%s" cy="%s" rx="%s" ry="%s"' % tuple(it["ellipse"])
+    elif "poly" in it:
+        p = it["poly"]
+        el = '<polygon points="%s"' % " ".join("%s,%s" % (p[i], p[i + 1]) for i in range(0, len(p), 2))
+    else:
+        el = '<path d="%s"' % it["path"]
+    el += " " + (svg_paint(it["fill"], "fill", defs) if "fill" in it else 'fill="none"')
+    if "stroke" in it:
+        el += ' %s stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"' % (
+            svg_colour(it["stroke"], "stroke", "stroke-opacity"), it.get("width", 1))
+    return el + "/>"
+
+
+def picture(name, items, box=(-BOX, -BOX, 2 * BOX, 2 * BOX)):
+    """Writes the items as an SVG picture of the area `box` (x, y, w, h in the items' coordinates)
+    and returns a clip showing it where the items would stand."""
+    defs = []
+    body = "".join(svg_item(it, defs) for it in items)
+    x, y, w, h = box
+    os.makedirs(ART, exist_ok=True)
+    with open(os.path.join(ART, name + ".svg"), "w") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">' % (w, h, x, y, w, h))
+        if defs:
+            f.write("<defs>%s</defs>" % "".join(defs))
+        f.write(body + "</svg>\n")
+    S[name + "Svg"] = {"type": "picture", "file": "match3/%s.svg" % name, "width": w, "height": h}
+    S[name + "Art"] = clip([layer("pic", x, y, symbol=name + "Svg")])
+    return name + "Art"
+
 
 def two_state(name, shape):
     """A gem picture: frame 1 at rest, frame 2 pressed or hinted (a glow behind, a little larger)."""
     S[name] = clip([{"name": "glow", "shape": GLOW, "from": 2, "to": 2, "keys": [{"frame": 2}]},
-                    {"name": "art", "shape": shape, "keys": [{"frame": 1}, {"frame": 2, "scale": 1.1}]}],
+                    {"name": "art", "symbol": picture(name, shape), "keys": [{"frame": 1}, {"frame": 2, "scale": 1.1}]}],
                    frames=2, actions={"1": "stop", "2": "stop"})
 
 
@@ -135,8 +196,8 @@ for k in range(1, 7):
     two_state(f"M3Gem{k}", gem_shape(k))
 for code in (10, 11, 12, 13):
     two_state(f"M3Gem{code}", bonus_shape(code))
-S["M3Gem9"] = clip([{"name": "art", "shape": COLLECTIBLES[i], "from": i + 1, "to": i + 1, "keys": [{"frame": i + 1}]}
-                    for i in range(3)], frames=3, actions={str(i): "stop" for i in (1, 2, 3)})
+S["M3Gem9"] = clip([{"name": "art", "symbol": picture("M3Collectible%d" % (i + 1), COLLECTIBLES[i]), "from": i + 1,
+                     "to": i + 1, "keys": [{"frame": i + 1}]} for i in range(3)], frames=3, actions={str(i): "stop" for i in (1, 2, 3)})
 
 CODES = [1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13]
 LABELS = {"Horizontal": 10, "Vertical": 11, "Bomb": 12, "Multicolor": 13}
@@ -157,7 +218,7 @@ holder_of_gems("M3Cell", [layer("touch", shape=[{"rect": [-CELL / 2, -CELL / 2, 
 holder_of_gems("M3Piece", [layer("touch", shape=[{"circle": [0, 0, 1], "fill": "#00000000"}])])
 
 
-def burst(name, shape, colour):
+def burst(name, art, colour):
     """A gem breaking: it swells and fades while sparkles fly out; stops on its last frame."""
     sparks = []
     for i in range(6):
@@ -169,14 +230,15 @@ def burst(name, shape, colour):
                                  "scale": 1.2, "alpha": 0}]})
     S[name] = clip([{"name": "ring", "shape": [{"circle": [0, 0, 30], "stroke": "#ffffff", "width": 6}],
                      "keys": [{"frame": 1, "scale": 0.6, "alpha": 1, "ease": "quadOut"}, {"frame": 18, "scale": 1.8, "alpha": 0}]},
-                    {"name": "art", "shape": shape, "keys": [{"frame": 1, "ease": "quadIn"}, {"frame": 12, "scale": 1.35, "alpha": 0}]}]
+                    {"name": "art", "symbol": art, "keys": [{"frame": 1, "ease": "quadIn"}, {"frame": 12, "scale": 1.35, "alpha": 0}]}]
                    + sparks, frames=18, actions={"18": "stop"})
 
 
+# The bursting gem is the gem's own picture, swelling and fading.
 for k in range(1, 7):
-    burst(f"M3Burst{k}", gem_shape(k), COLOURS[k])
+    burst(f"M3Burst{k}", f"M3Gem{k}Art", COLOURS[k])
 for code in (10, 11, 12, 13):
-    burst(f"M3Burst{code}", bonus_shape(code), "#ffd43b")
+    burst(f"M3Burst{code}", f"M3Gem{code}Art", "#ffd43b")
 S["M3Break"] = clip([{"name": "burst", "symbol": f"M3Burst{k}", "from": k, "to": k, "keys": [{"frame": k}]}
                      for k in list(range(1, 7)) + [10, 11, 12, 13]], frames=13, actions=STOPS)
 
