@@ -92,6 +92,7 @@ void registerGameClasses(eng::Library& lib) {
     registerPetClasses(lib);
     registerMatch3Classes(lib);
     registerWardrobeClasses(lib);
+    registerMiniGameClasses(lib);
 }
 
 void registerGameScreens(ScreenRegistry& screens) {

@@ -332,4 +332,38 @@ wait 0.3
 tap frame_3
 wait 0.3
 screenshot $out/decoration-bathroom.png"
+
+# The match-3: the booster choice over the map, the level's goals, a colour booster's rays in
+# the middle of its break, the success panel after level 1 and the game-over panel after level 117.
+# The two played levels are the scenario tests' scripts, which replay with --seed 1.
+scripts=$root/tests/scenario/scripts
+mkdir -p "$work/m3" "$work/m3won" "$work/m3lost"
+run1() {  # run1 DATA_DIR SCRIPT_TEXT
+  printf '%s\n' "$2" >"$work/script.txt"
+  "$burrow" --headless --seed 1 --data-dir "$1" --script "$work/script.txt"
+}
+printf '{"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 12, "currentMatchLevel": 7, "actualMatchLevel": 7, "boosterArray": [1, 0, 2, 1]}\n' \
+  >"$work/m3/pomvela.json"
+run1 "$work/m3" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap RoomScreen/goto_MapScreen
+wait 1.5
+tap open_match3
+wait 0.5
+screenshot $out/match3-boosters.png
+tap goto_Match3
+wait 1.3
+screenshot $out/match3-goals.png
+wait 2.5
+tap booster_button_3
+tap r_5_c_4
+ticks 5
+screenshot $out/match3-ray.png"
+printf '{"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3}\n' >"$work/m3won/pomvela.json"
+run1 "$work/m3won" "$(sed '/^tap end_panel/,$d' "$scripts/match3_level1.txt")
+screenshot $out/match3-won.png"
+printf '{"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 117, "actualMatchLevel": 117}\n' >"$work/m3lost/pomvela.json"
+run1 "$work/m3lost" "$(cat "$scripts/match3_out_of_moves.txt")
+screenshot $out/match3-game-over.png"
 echo "screenshots written to $out"

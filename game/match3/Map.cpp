@@ -2,6 +2,7 @@
 
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
+#include "game/match3/Boosters.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
 
@@ -48,11 +49,12 @@ void Map::show(std::initializer_list<const char*> names, bool visible) {
 void Map::pointAt(eng::Vec2 at) { Tutorial::showHandAt(at.x, at.y); }
 
 void Map::openMatch3() {
-    Sounds::playCustomSound("PopIn");
+    Sounds::playCustomSound(snd::PopIn);
     Data::XP += MATCH3_XP;  // shown as a level rise at the next change of screen
     if (Shell* r = root())
         if (auto* boosters = r->overlay("booster_panel")) {
             boosters->setVisible(true);
+            if (auto* panel = dynamic_cast<BoosterPanel*>(boosters)) panel->initBoosters();
             if (auto* holder = boosters->parent()) holder->bringToFront(boosters);
         }
     show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
@@ -73,17 +75,6 @@ void Map::gotoScreen(eng::DisplayObject* control) {
 void Map::gotoScreenLabel(const std::string& label) {
     Tutorial::hideHints();
     MainScreen::gotoScreenLabel(label);
-}
-
-BoosterStandIn::BoosterStandIn() : RootPanel("BoosterStandIn") {}
-
-void BoosterStandIn::initScreen() {
-    MainScreen::initScreen();
-    for (const char* close : {"close", "close_ok"})
-        wire(close, [this] {
-            Sounds::playCustomSound("Tap");
-            hide();
-        });
 }
 
 }  // namespace game

@@ -12,7 +12,6 @@
 #include "game/base/MainScreen.hpp"
 #include "game/shell/Panels.hpp"
 
-
 namespace game {
 
 class Map : public MainScreen {
@@ -37,13 +36,6 @@ public:
 private:
     void show(std::initializer_list<const char*> names, bool visible);
     void pointAt(eng::Vec2 at);
-};
-
-/// Stand-in for the booster choice until the puzzle comes: a notice with a close button.
-class BoosterStandIn : public RootPanel {
-public:
-    BoosterStandIn();
-    void initScreen() override;
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@ class ScreenRegistry;
 
 /// One row per match-3 screen.
 void registerMatch3Screens(ScreenRegistry& screens);
-/// The art-bound classes of match-3 (for now the booster choice's stand-in).
+/// The art-bound classes of match-3: the booster choice, counters and buttons, the panels.
 void registerMatch3Classes(eng::Library& lib);
 
 }  // namespace game

@@ -173,10 +173,9 @@ TEST(Room, OutsideTheTutorialAllIndicatorsShowAndBothToysAndTheButtonOpenTheGame
         EXPECT_FALSE(tutorial().petHint->playing());
         ASSERT_EQ(g.play(std::string("tap ") + opener + "\n"), 0) << g.lastError;
         EXPECT_TRUE(soundPlayed(g, "PopIn")) << opener;
-        // Until the games come, a friendly notice says they are on their way.
-        EXPECT_TRUE(shown(g.root().overlay("coming_soon"))) << opener;
-        ASSERT_EQ(g.play("tap coming_soon/close\n"), 0) << g.lastError;
-        EXPECT_FALSE(shown(g.root().overlay("coming_soon")));
+        // The games menu opens, not the notice that stood in for it.
+        EXPECT_TRUE(shown(g.root().overlay("minigames_panel"))) << opener;
+        EXPECT_FALSE(shown(g.root().overlay("coming_soon"))) << opener;
     }
 }
 
@@ -261,7 +260,7 @@ TEST(Map, ThePuzzleAddsExperienceOnEveryPressAndOpensTheBoosterChoice) {
     // Every place shows now but the notice, which keeps the level-one set-up.
     EXPECT_EQ(shownPlaces(g), (std::vector<std::string>{"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON",
                                                         "goto_RoomScreen"}));
-    ASSERT_EQ(g.play("tap booster_panel/close\ntap open_match3\ntap booster_panel/close_ok\ntap open_match3\n"), 0)
+    ASSERT_EQ(g.play("tap booster_panel/close\ntap open_match3\ntap booster_panel/close\ntap open_match3\n"), 0)
         << g.lastError;
     EXPECT_NEAR(Data::XP, 1.0, 1e-12);
     EXPECT_EQ(Data::currentCharacterLevel, 1) << "the level rises at the next change of screen";

@@ -201,12 +201,14 @@ S["MainClass"] = clip([
     layer("nomoney_panel", 400, 640, symbol="NoMoney", visible=False),
     layer("nodiamonds_panel", 400, 640, symbol="NoDiamonds", visible=False),
     layer("coming_soon", 400, 640, symbol="ComingSoon", visible=False),
-    layer("booster_panel", 400, 640, symbol="BoosterStandIn", visible=False),
+    layer("booster_panel", 400, 640, symbol="BoosterPanel", visible=False),
     layer("credits", 400, 640, symbol="Credits", visible=False),
     layer("rate_mc", 400, 640, symbol="RatePanel", visible=False),
     layer("items_shop", symbol="ItemsShopPanel", visible=False),  # drawn by tools/art/wardrobe.py
     layer("level_up", 400, 640, symbol="LevelUp", visible=False),
     layer("exit_panel", 400, 640, symbol="ExitPanel", visible=False),
+    layer("end_panel", 400, 640, symbol="EndPanel", visible=False),
+    layer("minigames_panel", 400, 640, symbol="MiniGamesMenu", visible=False),
     # The title's overlays, the settings, the pause menu and the promotion panel are drawn in
     # title.py; the gate stays above every panel that leads out of the game.
     layer("settings_button", 725, 235, symbol="SettingsButton"),

@@ -1,0 +1,17 @@
+# The match-3 bot: a greedy player of the levels through the board model, with fixed seeds.
+add_library(match3_bot_lib STATIC ${CMAKE_SOURCE_DIR}/tools/match3bot/Bot.cpp)
+target_link_libraries(match3_bot_lib PUBLIC burrow_game)
+target_include_directories(match3_bot_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools/match3bot)
+add_executable(match3_bot ${CMAKE_SOURCE_DIR}/tools/match3bot/main.cpp)
+target_link_libraries(match3_bot PRIVATE match3_bot_lib)
+# A sample of levels in the test command: the first ten and a few late ones, three seeds each.
+add_test(NAME Match3Bot.PlaysASampleOfLevels COMMAND match3_bot --levels 1-12 --seeds 3)
+add_test(NAME Match3Bot.LateLevels COMMAND match3_bot --levels 160-171)
+add_test(NAME Match3Bot.RefusesABadRange COMMAND match3_bot --levels 0-200)
+set_tests_properties(Match3Bot.RefusesABadRange PROPERTIES WILL_FAIL TRUE)
+if(TARGET bench_match3_bot)
+  target_link_libraries(bench_match3_bot PRIVATE match3_bot_lib)
+endif()
+if(TARGET game_tests)
+  target_link_libraries(game_tests PRIVATE match3_bot_lib)
+endif()

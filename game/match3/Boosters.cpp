@@ -1,0 +1,108 @@
+#include "game/match3/Boosters.hpp"
+
+#include "engine/display/TextField.hpp"
+#include "game/audio/Sounds.hpp"
+#include "game/base/Shell.hpp"
+#include "game/state/Data.hpp"
+
+namespace game {
+
+namespace {
+
+int count(int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < Data::boosterArray.size()
+               ? Data::boosterArray[static_cast<std::size_t>(index)]
+               : 0;
+}
+
+}  // namespace
+
+// --- counter ---
+
+NeededNames Booster::neededNames() const { return {needs("booster_UI")}; }
+
+bool Booster::inLevel() const {
+    for (const eng::DisplayObject* p = parent(); p; p = p->parent())
+        if (p->name() == MATCH3_GAME) return true;
+    return false;
+}
+
+int Booster::index() const {
+    const std::string i = field(name(), 1);
+    return i.empty() ? -1 : std::atoi(i.c_str());
+}
+
+void Booster::initBooster(bool inGame) {
+    stop();
+    if (count(index()) == 0 && !inGame) {
+        gotoAndStop(2);
+        return;
+    }
+    gotoAndStop(1);
+    updateBoosterUI();
+}
+
+void Booster::updateBoosterUI() {
+    if (auto* t = findAs<eng::TextField>("booster_UI")) t->setText(std::to_string(count(index())));
+}
+
+// --- button ---
+
+NeededNames BoosterButton::neededNames() const { return {needs("ring")}; }
+
+void BoosterButton::initBoosterButton() { gotoAndStop(count(index_) == 0 ? 2 : 1); }
+
+bool BoosterButton::chosen() const {
+    auto* ring = dynamic_cast<eng::Clip*>(childAt(0));
+    return ring && ring->currentFrame() == 2;
+}
+
+void BoosterButton::setChosen(bool on) {
+    if (auto* ring = dynamic_cast<eng::Clip*>(childAt(0))) ring->gotoAndStop(on ? 2 : 1);
+}
+
+// --- panel ---
+
+NeededNames BoosterPanel::neededNames() const {
+    return addNames(MainScreen::neededNames(),
+                    {needs("boosterUI_0"), needs("boosterUI_1"), needs("boosterUI_2"), needs("boosterUI_3"), needs("buy_1_0"),
+                     needs("buy_3_1"), needs("buy_3_2"), needs("buy_5_3"), needs("goto_Match3"), needs("close")});
+}
+
+void BoosterPanel::initScreen() {
+    MainScreen::initScreen();
+    initBoosters();
+    for (auto* c : children())
+        if (hasTag(c->name(), "buy")) {
+            c->setTouchChildren(false);
+            c->on(eng::EventType::Tap, [this, c](eng::Event&) { buyBooster(c); }, *this);
+        }
+    wire(CLOSE_TAG, [this] {
+        Sounds::playCustomSound(snd::Tap);
+        hide();
+    });
+}
+
+void BoosterPanel::initBoosters() {
+    for (int i = 0; i < 4; ++i)
+        if (auto* b = findAs<Booster>("boosterUI_" + std::to_string(i))) b->initBooster(false);
+}
+
+void BoosterPanel::buyBooster(eng::DisplayObject* control) {
+    Sounds::playCustomSound(snd::Tap);
+    const int price = std::atoi(field(control->name(), 1).c_str());
+    const int index = std::atoi(field(control->name(), 2).c_str());
+    if (index < 0 || index > 3 || price <= 0 || price > Data::diamonds) return;
+    if (Data::boosterArray.size() < 4) Data::boosterArray.resize(4, 0);
+    ++Data::boosterArray[static_cast<std::size_t>(index)];
+    Data::diamonds -= price;
+    updateMoney();
+    initBoosters();
+}
+
+void BoosterPanel::gotoScreen(eng::DisplayObject* control) {
+    hide();
+    MainScreen::gotoScreen(control);
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// Balloon pop: balloons rise and sway; a tap takes off a layer and pops the last one. An escaped
+// balloon costs life, a popped bomb ends the game at once.
+#include <optional>
+
+#include "engine/anim/Tweens.hpp"
+#include "game/minigames/MiniGamesMain.hpp"
+
+namespace game {
+
+class UIZepotGames;
+
+/// One balloon: its type (1 to 4), whether it is a bomb or carries a coin, and its layers.
+class Baloon : public GeneralProperties {
+public:
+    Baloon(int type, bool isBomb);
+
+    /// Takes off the top layer, if any.
+    void pop();
+    /// Layers left.
+    [[nodiscard]] int lifes() const;
+
+    const int type;
+    const bool isBomb;
+    const bool hasCoin;
+};
+
+/// The burst where a balloon was touched: plays its 21 frames once, then removes itself.
+class ExplosionBaloon : public GeneralProperties {
+public:
+    ExplosionBaloon();
+    void init() override;
+};
+
+class Baloons : public MiniGamesMain {
+public:
+    Baloons() : MiniGamesMain(BALLOON_GAME) {}
+
+    void initMiniGames() override;
+    void changeScreen() override;
+
+    /// A type by the weights 50, 25, 15, 11 (out of 101).
+    [[nodiscard]] static int getRandomType();
+
+    [[nodiscard]] double life() const { return life_; }
+    [[nodiscard]] double score() const { return score_; }
+    [[nodiscard]] double coins() const { return coins_; }
+    [[nodiscard]] double highScore() const { return highScore_; }
+
+    void setLife(double v);
+    void setScore(double v);
+    void setCoins(double v);
+
+    /// Spawns one balloon and schedules the next.
+    void spawnBaloon();
+
+private:
+    void tapBaloon(Baloon& b, eng::Vec2 stagePoint);
+    void escape(Baloon& b);
+    void loseGame();
+    void exitGame();
+    /// What both ends share: no more spawns, the record paid and saved.
+    void finish();
+
+    UIZepotGames* hud_ = nullptr;
+    eng::DisplayObject* actionLayer_ = nullptr;
+    double life_ = 100;
+    double score_ = 0;
+    double coins_ = 0;
+    double highScore_ = 0;
+    double spawnMin_ = 100;
+    double spawnMax_ = 700;
+    std::optional<eng::TweenId> nextSpawn_;
+};
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// Flappy: taps kick a little bird up against a steady pull; pairs of pillars scroll in from the
+// right and each one passed scores a point worth 10 coins.
+#include <optional>
+
+#include "engine/anim/Tweens.hpp"
+#include "game/minigames/MiniGamesMain.hpp"
+
+namespace game {
+
+class Flappy : public MiniGamesMain {
+public:
+    static constexpr int _minY = -243;
+    static constexpr int _maxY = -50;
+    static constexpr double SCROLL = 12;
+    static constexpr int KICK = -16;
+    static constexpr int PULL = 1;
+    static constexpr double LOWER_LIMIT = 1145;
+    static constexpr double UPPER_LIMIT = 219;
+    static constexpr double OVERLAP = 165;
+    static constexpr int COINS_PER_POINT = 10;
+
+    Flappy() : MiniGamesMain(FLAPPY_GAME) {}
+
+    void initMiniGames() override;
+    void initGame();
+    /// The prompt's tap: the flight starts half a second later.
+    void startGame();
+    void startFlap();
+    /// One tick of flight.
+    void handleGame();
+    /// From a collision, the limits or the close control; only the first counts.
+    void endGame();
+    void showPanel();
+    void advanceFrame() override;
+
+    [[nodiscard]] int score() const { return _score; }
+    [[nodiscard]] int speed() const { return _speed; }
+    [[nodiscard]] bool flying() const { return flying_; }
+
+private:
+    void recycle(eng::Clip& obstacle, const eng::DisplayObject& other);
+    void scroll(eng::DisplayObject& strip, const eng::DisplayObject& other);
+
+    int _speed = 0;
+    bool _user_clicked = false;
+    int _score = 0;
+    bool _score_once = false;
+    bool flying_ = false;
+    eng::Clip* player_ = nullptr;
+    eng::Clip* flap_ = nullptr;
+    eng::DisplayObject* hitBox_ = nullptr;
+    eng::Clip* obstacles_[2] = {nullptr, nullptr};
+    eng::DisplayObject* bases_[2] = {nullptr, nullptr};
+    eng::DisplayObject* prompt_ = nullptr;
+    eng::DisplayObject* close_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#pragma once
+// The base of every mini-game screen: its label kept for the reload, the three optional text
+// fields, the end panel, and the one way a game ends: once, paying its coins once.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "game/base/MainScreen.hpp"
+
+namespace eng {
+class TextField;
+}
+
+namespace game {
+
+class MiniGamesMain : public MainScreen {
+public:
+    static constexpr const char* SUCCES = "succes";
+    static constexpr const char* FAIL = "fail";
+
+    // Tables of the balloon and fruit games, by type (entry 0 unused).
+    static constexpr std::array<int, 9> LifePenalty{0, 5, 5, 5, 5, 10, 10, 15, 30};
+    static constexpr std::array<int, 9> ScoreValue{0, 5, 5, 5, 5, 10, 10, 15, 30};
+    static constexpr std::array<int, 9> CoinsValue{0, 1, 1, 1, 1, 2, 2, 2, 2};
+    static constexpr double DelayModifier = 0.1;
+    static constexpr double BombModifier = 1;
+    static constexpr double WaveModifier = 5;
+    static constexpr double CoinChance = 50;
+
+    using MainScreen::MainScreen;
+
+    /// The screen base's start, then `initMiniGames`.
+    void initScreen() override;
+    /// Keeps this screen's label for the reload and looks up the text fields.
+    virtual void initMiniGames();
+    /// Shows the root's end panel with the record's score, best and coins.
+    void handleEndPanel();
+
+    /// One spawn's worth of harder play for the falling-object games: shorter waits, more bombs,
+    /// and (for the fruit game) more waves, each held within its bounds.
+    static void raiseDifficulty(bool withWaves);
+
+    eng::TextField* highScoreText = nullptr;
+    eng::TextField* currentScoreText = nullptr;
+    eng::TextField* coinsText = nullptr;
+    eng::DisplayObject* endPanel = nullptr;
+
+    /// Whether the game has ended (whatever ended it).
+    [[nodiscard]] bool ended() const { return ended_; }
+
+    /// A whole number as the texts show it.
+    [[nodiscard]] static std::string numberText(double v);
+
+protected:
+    /// Claims the end of the game: true for the first caller only, so whatever ends it first
+    /// wins and a second end condition met later (in the same tick or after) does nothing.
+    bool claimEnd();
+    /// The end's bookkeeping, done once: the record takes the score and coins, the best score
+    /// is raised if beaten, the coins become money and the record is saved at once (a game
+    /// killed while its end panel waits keeps its coins).
+    void payOut(double score, int coins, double best);
+    /// Runs `fn` once the transition has uncovered this screen (at once when there is none).
+    void afterTransition(std::function<void()> fn);
+    /// The mini-game number of this screen (the index of its best score).
+    [[nodiscard]] int number() const { return number_; }
+
+private:
+    bool ended_ = false;
+    bool paid_ = false;
+    bool uncovered_ = false;
+    int number_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,316 @@
+// The match-3 level through the real input dispatch: from the map through the booster choice into
+// level 1, drags that swap and a drag that is refused, the win, the success panel and level 2.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/display/TextField.hpp"
+#include "game/match3/Match3.hpp"
+#include "game/state/Data.hpp"
+#include <nlohmann/json.hpp>
+
+#include "support/GameRun.hpp"
+#include "support/Run.hpp"
+#include "support/TempDir.hpp"
+
+using namespace testing_support;
+using game::Data;
+using game::M3Cell;
+using game::Match3;
+using game::Match3Model;
+
+namespace {
+
+struct Saved {
+    explicit Saved(const std::string& mainStore) {
+        dir.write("pomvela.json", mainStore);
+        g = std::make_unique<GameRun>(dir.path());
+    }
+    TempDir dir;
+    std::unique_ptr<GameRun> g;
+};
+
+bool shown(const eng::DisplayObject* o) { return o && o->visibleOnStage(); }
+
+Match3* level(GameRun& g) { return dynamic_cast<Match3*>(g.root().currentScreen()); }
+
+std::string cell(M3Cell c) { return "r_" + std::to_string(c.r) + "_c_" + std::to_string(c.c); }
+
+/// The swap that breaks most target gems in its first step (then most gems), tried on copies.
+std::pair<M3Cell, M3Cell> bestSwap(Match3Model& m) {
+    std::pair<M3Cell, M3Cell> best{{0, 0}, {0, 0}};
+    int bestValue = -1;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 8; ++c)
+            for (M3Cell b : {M3Cell{r, c + 1}, M3Cell{r + 1, c}}) {
+                if (!Match3Model::onBoard(b)) continue;
+                Match3Model trial = m;
+                if (trial.swap({r, c}, b) != game::SwapResult::Stands) continue;
+                const int v = 10 * trial.report().targetGems + static_cast<int>(trial.report().broken.size());
+                if (v > bestValue) {
+                    bestValue = v;
+                    best = {{r, c}, b};
+                }
+            }
+    return best;
+}
+
+/// A drag from cell a towards its neighbour b, through the script's pointer.
+std::string drag(M3Cell a, M3Cell b) {
+    return "press " + cell(a) + "\nmove +" + std::to_string(60 * (b.c - a.c)) + " +" + std::to_string(60 * (b.r - a.r)) +
+           "\nrelease\n";
+}
+
+/// Waits until the board takes input again or a panel ends the level (at most 20 s).
+template <typename Play>
+void settle(GameRun& g, Play& play) {
+    for (int i = 0; i < 100; ++i) {
+        Match3* m = level(g);
+        if (!m || m->inputEnabled() || shown(m->find("end_panel")) || shown(m->find("game_over"))) return;
+        play("wait 0.2\n");
+    }
+}
+
+/// Played again on the model alone, with the same draws and the same actions, the level ends on
+/// the same board with the same score: the animation changed nothing in the rules.
+void expectSameOnTheModelAlone(Match3& m) {
+    game::Match3Progress p = m.startProgress();
+    std::size_t at = 0;
+    const auto& draws = m.draws();
+    Match3Model alone(p, [&] { return at < draws.size() ? draws[at++] : 0.5; });
+    for (const Match3::Action& act : m.actions()) {
+        bool spent = false;
+        if (act.kind == Match3::Action::Swap) spent = alone.swap(act.a, act.b) == game::SwapResult::Stands;
+        else if (act.kind == Match3::Action::DoubleTap) spent = alone.doubleTap(act.a);
+        else if (alone.markBooster(act.booster, act.a)) {
+            alone.breakStep();
+            spent = true;
+        }
+        if (!spent) continue;
+        const game::RestOutcome outcome = alone.finishMove();
+        if (outcome != game::RestOutcome::PlayOn) alone.finishLevel(outcome);
+    }
+    EXPECT_EQ(at, draws.size()) << "the same number of draws";
+    EXPECT_EQ(alone.grid(), m.model().grid());
+    EXPECT_EQ(alone.score(), m.model().score());
+    EXPECT_EQ(alone.movesLeft(), m.model().movesLeft());
+    EXPECT_EQ(p.score, Data::score);
+    EXPECT_EQ(p.currentMatchLevel, Data::currentMatchLevel);
+    EXPECT_EQ(p.boosters[0], Data::boosterArray[0]);
+}
+
+}  // namespace
+
+TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3})");
+    GameRun& g = *s.g;
+    std::string script;  // every line played, so the run can be written out as a script
+    auto play = [&](const std::string& lines) {
+        script += lines;
+        return g.play(lines);
+    };
+    ASSERT_EQ(play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"), 0)
+        << g.lastError;
+    ASSERT_TRUE(shown(g.root().overlay("booster_panel")));
+    // One hammer bought with a diamond; too few diamonds for the colour booster.
+    ASSERT_EQ(play("tap buy_1_0\ntap buy_5_3\n"), 0) << g.lastError;
+    EXPECT_EQ(Data::boosterArray[0], 1);
+    EXPECT_EQ(Data::boosterArray[3], 0);
+    EXPECT_EQ(Data::diamonds, 2);
+    ASSERT_EQ(play("tap goto_Match3\nwait 1.5\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "Match3");
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(shown(g.root().overlay("booster_panel")));
+    EXPECT_EQ(m->model().entry().number, 1);
+    EXPECT_TRUE(shown(m->find("target_panel")));
+    EXPECT_FALSE(m->inputEnabled()) << "the board waits 1.7 s";
+    ASSERT_EQ(play("wait 2\ntap next\n"), 0) << g.lastError;  // the tutorial's first step
+    ASSERT_TRUE(m->inputEnabled());
+    // Its second step, a hand showing a drag, stays up until the first move and lets touches through.
+    auto* tutorial = dynamic_cast<eng::Clip*>(m->find("tutorial"));
+    ASSERT_TRUE(shown(tutorial));
+    EXPECT_EQ(dynamic_cast<eng::Clip*>(tutorial->childAt(0))->currentFrame(), 2);
+
+    // A drag of row 1 upwards is refused: it wobbles and snaps back, no move spent.
+    ASSERT_EQ(play("press r_1_c_3\nmove +0 -60\nwait 0.1\n"), 0) << g.lastError;
+    auto* pic = m->cellClip({1, 3})->childAt(1);
+    EXPECT_LT(pic->y(), -5) << "out towards the edge";
+    ASSERT_EQ(play("release\nwait 0.5\n"), 0) << g.lastError;
+    EXPECT_EQ(pic->y(), 0);
+    EXPECT_EQ(m->model().movesLeft(), 20);
+    EXPECT_TRUE(m->inputEnabled());
+
+    // Swaps by dragging until the level is won.
+    int moves = 0;
+    while (!shown(m->find("end_panel")) && !shown(m->find("game_over")) && moves < 20) {
+        settle(g, play);
+        if (!m->inputEnabled()) break;
+        const auto [a, b] = bestSwap(m->model());
+        ASSERT_NE(a.r, 0) << "no swap on the board";
+        const int before = m->model().movesLeft();
+        ASSERT_EQ(play(drag(a, b) + "wait 0.4\n"), 0) << g.lastError;
+        EXPECT_EQ(m->model().movesLeft(), before - 1) << "the swap stands";
+        ++moves;
+        settle(g, play);
+    }
+    EXPECT_FALSE(shown(tutorial)) << "the last step ended with the first move";
+    ASSERT_EQ(play("wait 10\n"), 0) << g.lastError;  // bonus time and the end bonuses
+    ASSERT_TRUE(shown(m->find("end_panel"))) << "level 1 won in " << moves << " moves";
+    EXPECT_EQ(m->model().targetLeft(), 0);
+    EXPECT_EQ(Data::currentMatchLevel, 2);
+    EXPECT_EQ(Data::actualMatchLevel, 2);
+    EXPECT_GT(Data::score, 0);
+    EXPECT_EQ(Data::money, 701) << "one coin for the win";
+    expectSameOnTheModelAlone(*m);
+    auto* next = m->findAs<eng::TextField>("level_text");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(), "2");
+
+    // "next" goes through "Load" to level 2.
+    ASSERT_EQ(play("tap end_panel/inner/next\nwait 3\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "Match3");
+    ASSERT_NE(level(g), nullptr);
+    EXPECT_EQ(level(g)->model().entry().number, 2);
+    if (const char* out = std::getenv("BURROW_WRITE_MATCH3_SCRIPT")) std::ofstream(out) << script;
+}
+
+TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 5, "actualMatchLevel": 5})");
+    GameRun& g = *s.g;
+    g.toTitle();
+    g.root().currentScreen()->gotoScreenLabel("Match3");
+    ASSERT_EQ(g.play("wait 4\n"), 0) << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->inputEnabled());
+    EXPECT_EQ(Data::boosterArray[1], 1) << "level 5 gives a column booster";
+    // Level 5's vertical bonus in column 7, row 3: a double tap costs a move and clears the column.
+    ASSERT_EQ(m->model().at(3, 7), Match3Model::VERTICAL);
+    ASSERT_EQ(g.play("tap r_3_c_7\ntap r_3_c_7\nwait 0.1\n"), 0) << g.lastError;
+    EXPECT_EQ(m->model().movesLeft(), 24);
+    EXPECT_GT(m->model().score(), 0);
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    // The column booster: chosen, then tapped on a cell; no move is spent.
+    const int score = m->model().score();
+    ASSERT_EQ(g.play("tap booster_button_1\ntap r_5_c_2\nwait 0.2\n"), 0) << g.lastError;
+    settle(g, wait);
+    EXPECT_EQ(m->model().movesLeft(), 24);
+    EXPECT_EQ(Data::boosterArray[1], 0);
+    EXPECT_GT(m->model().score(), score);
+    EXPECT_EQ(m->cellClip({5, 2})->currentFrame(), m->model().at(5, 2)) << "the board shows the model";
+    expectSameOnTheModelAlone(*m);
+}
+
+TEST(Match3Level, TheCommittedScriptWinsLevelOne) {
+    TempDir dir;
+    dir.write("pomvela.json", R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3})");
+    const auto scriptFile = std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / "match3_level1.txt";
+    const std::filesystem::path dump = dir.path() / "end.json";
+    const auto file = dir.write("script.txt", readFile(scriptFile) + "dump " + dump.string() + "\n");
+    RunResult r = runBurrow("--headless --seed 1 --data-dir '" + dir.path().string() + "' --script '" + file.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto d = nlohmann::json::parse(readFile(dump), nullptr, false);
+    EXPECT_EQ(d["screen"], "Match3");
+    EXPECT_EQ(d["data"]["currentMatchLevel"], 2);
+    EXPECT_EQ(d["data"]["actualMatchLevel"], 2);
+    EXPECT_EQ(d["data"]["boosterArray"][0], 1) << "the hammer bought on the way";
+}
+
+TEST(Match3Level, OutOfMovesTheGameOverPanelRestartsTheSameLevel) {
+    // Level 117: 19 moves for 16 gems, played by the first swap the search finds.
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 117, "actualMatchLevel": 117})");
+    GameRun& g = *s.g;
+    std::string script;
+    auto play = [&](const std::string& lines) {
+        script += lines;
+        return g.play(lines);
+    };
+    ASSERT_EQ(play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"
+                   "tap goto_Match3\nwait 4\n"),
+              0)
+        << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    int moves = 0;
+    while (m->inputEnabled() && moves < 19) {
+        const auto move = m->model().findMove();
+        ASSERT_TRUE(move);
+        ASSERT_EQ(play(drag(move->first, move->second) + "wait 0.4\n"), 0) << g.lastError;
+        ++moves;
+        settle(g, play);
+    }
+    ASSERT_EQ(play("wait 1\n"), 0) << g.lastError;
+    ASSERT_TRUE(shown(m->find("game_over"))) << "targets left " << m->model().targetLeft();
+    EXPECT_EQ(m->model().movesLeft(), 0);
+    EXPECT_EQ(Data::currentMatchLevel, 117) << "a loss does not move on";
+    EXPECT_EQ(Data::score, m->model().score()) << "no moves left: a factor of 1";
+    expectSameOnTheModelAlone(*m);
+    if (const char* out = std::getenv("BURROW_WRITE_MATCH3_LOSS_SCRIPT")) std::ofstream(out) << script;
+    ASSERT_EQ(g.play("tap game_over/restart\nwait 3\n"), 0) << g.lastError;
+    ASSERT_EQ(g.label(), "Match3");
+    ASSERT_NE(level(g), nullptr);
+    EXPECT_EQ(level(g)->model().entry().number, 117);
+    EXPECT_EQ(level(g)->model().movesLeft(), 19);
+}
+
+TEST(Match3Level, BoosterButtonsTheGiftTutorialAndTheHint) {
+    // Level 3 gives a hammer and teaches it: the hand on its button, then on the board.
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 3, "actualMatchLevel": 3})");
+    GameRun& g = *s.g;
+    g.toTitle();
+    g.root().currentScreen()->gotoScreenLabel("Match3");
+    ASSERT_EQ(g.play("wait 4\n"), 0) << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->inputEnabled());
+    EXPECT_EQ(Data::boosterArray[0], 1);
+    auto* tutorial = dynamic_cast<eng::Clip*>(m->find("tutorial"));
+    ASSERT_TRUE(shown(tutorial));
+    auto* steps = dynamic_cast<eng::Clip*>(tutorial->childAt(0));
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->currentFrame(), 1);
+    // Choosing the hammer moves the tutorial on; choosing it again puts it back, and the next
+    // press on the board is an ordinary press.
+    ASSERT_EQ(g.play("tap booster_button_0\n"), 0) << g.lastError;
+    EXPECT_EQ(steps->currentFrame(), 2);
+    EXPECT_FALSE(m->inputEnabled());
+    ASSERT_EQ(g.play("tap booster_button_0\n"), 0) << g.lastError;
+    EXPECT_TRUE(m->inputEnabled());
+    EXPECT_EQ(Data::boosterArray[0], 1);
+    // Chosen again and used on a cell: one cell breaks, no move is spent, the tutorial hides.
+    ASSERT_EQ(g.play("tap booster_button_0\ntap r_6_c_6\nwait 0.2\n"), 0) << g.lastError;
+    EXPECT_EQ(Data::boosterArray[0], 0);
+    EXPECT_EQ(m->model().movesLeft(), m->model().movesAtStart());
+    EXPECT_FALSE(shown(tutorial));
+    // While the board settles the buttons do not answer.
+    EXPECT_FALSE(m->inputEnabled());
+    const int before = Data::boosterArray[2];
+    ASSERT_EQ(g.play("tap booster_button_2\n"), 0) << g.lastError;
+    EXPECT_EQ(Data::boosterArray[2], before);
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    // No hint before the first move; after a move, 5 s without a touch show one.
+    ASSERT_EQ(g.play("wait 5.3\n"), 0) << g.lastError;
+    auto pressedLook = [m] {
+        int n = 0;
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 1; c <= 8; ++c)
+                if (auto* pic = dynamic_cast<eng::Clip*>(m->cellClip({r, c})->childAt(1))) n += pic->currentFrame() == 2;
+        return n;
+    };
+    EXPECT_EQ(pressedLook(), 0) << "the booster was no move";
+    const auto move = m->model().findMove();
+    ASSERT_TRUE(move);
+    ASSERT_EQ(g.play(drag(move->first, move->second)), 0) << g.lastError;
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    ASSERT_EQ(g.play("wait 5.2\n"), 0) << g.lastError;
+    EXPECT_EQ(pressedLook(), 2) << "the two gems of a move glow and slide";
+    expectSameOnTheModelAlone(*m);
+}

@@ -1,0 +1,639 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/minigames.json: the mini-games menu, the end panel, the heads-up display,
+the game-over panel and the arcade games' screens and pieces. Run it after editing; the JSON is
+what the game loads."""
+import json
+import math
+import os
+
+OUTLINE = "#5b4a6b"
+S = {}
+
+
+def text(t, size, color=OUTLINE, w=400, h=None, align="center", bold=True, outline=0, oc="#ffffff"):
+    d = {"text": t, "size": size, "color": color, "align": align, "bold": bold, "width": w,
+         "height": h or int(size * 1.5)}
+    if outline:
+        d["outline"] = outline
+        d["outline_color"] = oc
+    return d
+
+
+def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
+    d = {"name": name}
+    if symbol:
+        d["symbol"] = symbol
+    if shape is not None:
+        d["shape"] = shape
+    if txt is not None:
+        d["text"] = txt
+    key = {"frame": kw.pop("frame", 1), "x": x, "y": y}
+    for k in ("from", "to"):
+        if k + "_" in kw:
+            d[k] = kw.pop(k + "_")
+    key.update(kw)
+    d["keys"] = [key]
+    return d
+
+
+def clip(layers, **kw):
+    d = {"type": "clip", "layers": layers}
+    d.update(kw)
+    return d
+
+
+def stops(*cols):
+    n = len(cols) - 1
+    return [[i / n, c] for i, c in enumerate(cols)]
+
+
+def sky(top, bottom):
+    return [{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280], "stops": stops(top, bottom)}}]
+
+
+def button(name, label, w=260, h=120, fill="#7fd48a", dark="#4f9f5b", size=44):
+    """A chunky rounded button centred on its origin, at least 120 high for small fingers."""
+    S[name] = clip([
+        layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": h / 2, "fill": dark}]),
+        layer("face", shape=[{"rect": [-w / 2, -h / 2, w, h], "radius": h / 2, "fill": fill,
+                              "stroke": OUTLINE, "width": 5},
+                             {"rect": [-w / 2 + 20, -h / 2 + 12, w - 40, h / 3], "radius": h / 6,
+                              "fill": "#ffffff55"}]),
+        layer("label", -w / 2, -size * 0.75, txt=text(label, size, "#ffffff", w, int(size * 1.5),
+                                                     outline=5, oc=dark)),
+    ])
+    return name
+
+
+def round_button(name, icon, fill="#ff8fa3", r=62):
+    S[name] = clip([layer("disc", shape=[{"circle": [0, 6, r], "fill": "#00000022"},
+                                         {"circle": [0, 0, r], "fill": fill, "stroke": OUTLINE, "width": 5}] + icon)])
+    return name
+
+
+CROSS = [{"path": "M -20 -20 L 20 20 M 20 -20 L -20 20", "stroke": "#ffffff", "width": 12}]
+round_button("GameCloseButton", CROSS)
+round_button("PauseButton", [{"rect": [-20, -24, 14, 48], "radius": 5, "fill": "#ffffff"},
+                             {"rect": [6, -24, 14, 48], "radius": 5, "fill": "#ffffff"}], fill="#7fc7ff")
+S["EmptyLayer"] = clip([])
+
+# --- coins, hearts and stars shared by the panels and the display ---------------------------------
+S["CoinIcon"] = {"type": "shape", "items": [
+    {"circle": [0, 0, 26], "fill": "#ffcf3f", "stroke": OUTLINE, "width": 4},
+    {"circle": [0, 0, 16], "fill": "#ffe27a"},
+    {"path": "M -4 -10 L 4 -10 L 4 10 L -4 10 Z", "fill": "#e8a92a"}]}
+S["HeartIcon"] = {"type": "shape", "items": [
+    {"path": "M 0 22 Q -34 0 -30 -14 Q -26 -30 -10 -28 Q -2 -26 0 -16 Q 2 -26 10 -28 Q 26 -30 30 -14 "
+             "Q 34 0 0 22 Z", "fill": "#ff6f91", "stroke": OUTLINE, "width": 4},
+    {"ellipse": [-14, -14, 7, 5], "fill": "#ffffff99"}]}
+S["StarIcon"] = {"type": "shape", "items": [
+    {"poly": [v for i in range(10) for v in (
+        (28 if i % 2 == 0 else 12) * math.sin(i * math.pi / 5),
+        -(28 if i % 2 == 0 else 12) * math.cos(i * math.pi / 5))],
+     "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]}
+
+
+def pill(w=200, h=64):
+    return [{"rect": [0, 0, w, h], "radius": h / 2, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]
+
+
+# --- the heads-up display: life bar with its heart, score, best, coins ---------------------------
+S["LifeBar"] = {"type": "shape", "items": [{"rect": [0, 0, 220, 30], "radius": 15, "fill": "#ff8fa3"}]}
+S["LifeMc"] = clip([
+    layer("track", shape=[{"rect": [-6, -6, 232, 42], "radius": 21, "fill": "#fff8ee", "stroke": OUTLINE,
+                           "width": 4}]),
+    layer("maskMc", 0, 0, symbol="LifeBar"),
+    layer("heartMc", -8, 14, symbol="HeartIcon", scale=1.2),
+])
+
+
+S["ScoreBox"] = clip([layer("pill", shape=pill(190)), layer("icon", 34, 32, symbol="StarIcon"),
+                      layer("scoreTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
+S["BestBox"] = clip([layer("pill", shape=pill(190, 64)),
+                     layer("crown", 34, 32, shape=[{"poly": [-24, 14, -26, -14, -12, 0, 0, -18, 12, 0, 26, -14, 24, 14],
+                                                    "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]),
+                     layer("highScoreTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
+S["CoinsBox"] = clip([layer("pill", shape=pill(190)), layer("icon", 34, 32, symbol="CoinIcon"),
+                      layer("coinsTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
+S["UIZepotGames"] = clip([
+    layer("lifeMc", 50, 24, symbol="LifeMc"),
+    layer("scoreMc", 270, 8, symbol="ScoreBox"),
+    layer("highScoreMc", 270, 84, symbol="BestBox"),
+    layer("coinsMc", 475, 8, symbol="CoinsBox"),
+])
+
+# --- the end panel: a card with score, best and coins; home or play again ------------------------
+button("AgainButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
+button("HomeGamesButton", "Home", 250, 130, fill="#7fc7ff", dark="#4a90c2", size=48)
+
+
+def card(w, h, fill="#fff8ee", band="#ffc9d6"):
+    return [{"rect": [-w / 2, -h / 2 + 12, w, h], "radius": 52, "fill": "#00000022"},
+            {"rect": [-w / 2, -h / 2, w, h], "radius": 52, "fill": fill, "stroke": OUTLINE, "width": 6},
+            {"rect": [-w / 2 + 26, -h / 2 + 24, w - 52, 110], "radius": 36, "fill": band}]
+
+
+def result_row(name, y, icon):
+    return [layer(name + "_pill", -200, y - 40, shape=pill(400, 80)),
+            layer(name + "_icon", -150, y, symbol=icon, scale=1.3),
+            layer(name, -110, y - 34, txt=text("0", 50, OUTLINE, 280, 70))]
+
+
+S["EndPanel"] = clip([
+    layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
+    layer("card", shape=card(640, 760)),
+    layer("stars", 0, -300, shape=[{"circle": [-230, 0, 10], "fill": "#fff6a8"},
+                                   {"circle": [230, 10, 12], "fill": "#fff6a8"}]),
+    layer("big_star", 0, -296, symbol="StarIcon", scale=2.2),
+    *result_row("scoreTxt", -130, "StarIcon"),
+    *result_row("highScoreTxt", -20, "StarIcon"),
+    *result_row("coinsTxt", 90, "CoinIcon"),
+    layer("best_crown", -150, -20, shape=[{"poly": [-24, 14, -26, -14, -12, 0, 0, -18, 12, 0, 26, -14, 24, 14],
+                                           "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]),
+    layer("close_1", -150, 270, symbol="HomeGamesButton"),
+    layer("reset", 150, 270, symbol="AgainButton"),
+])
+# The crown sits over the second row's star: that row is the best score.
+S["EndPanel"]["layers"] = [l for l in S["EndPanel"]["layers"] if l["name"] != "highScoreTxt_icon"]
+
+# --- the mini-games menu: one big tile per game with its best score -------------------------------
+TILE_W, TILE_H = 330, 200
+
+
+def tile(name, title, fill, dark, icon):
+    S[name] = clip([
+        layer("shadow", shape=[{"rect": [-TILE_W / 2, -TILE_H / 2 + 10, TILE_W, TILE_H], "radius": 40,
+                                "fill": dark}]),
+        layer("face", shape=[{"rect": [-TILE_W / 2, -TILE_H / 2, TILE_W, TILE_H], "radius": 40, "fill": fill,
+                              "stroke": OUTLINE, "width": 5}]),
+        layer("icon", -90, -10, shape=icon),
+        layer("title", -20, -70, txt=text(title, 34, "#ffffff", 180, 50, align="left", outline=4, oc=dark)),
+        layer("best", -12, 4, symbol="StarIcon", scale=0.9),
+        layer("highscore_text", 14, -18, txt=text("0", 38, OUTLINE, 140, 50, align="left")),
+    ])
+    return name
+
+
+def balloon_shape(cx, cy, r, fill):
+    return [{"path": f"M {cx} {cy + r * 1.1} L {cx - 6} {cy + r * 1.6}", "stroke": OUTLINE, "width": 3},
+            {"ellipse": [cx, cy, r * 0.85, r], "fill": fill, "stroke": OUTLINE, "width": 4},
+            {"ellipse": [cx - r * 0.3, cy - r * 0.4, r * 0.18, r * 0.28], "fill": "#ffffffaa"}]
+
+
+ICONS = {
+    "fruit": [{"circle": [0, 10, 40], "fill": "#ff7a6b", "stroke": OUTLINE, "width": 4},
+              {"path": "M 0 -28 Q 10 -50 28 -52", "stroke": "#7fd48a", "width": 8}],
+    "cups": [{"path": "M -50 40 L -34 -30 L -6 -30 L 10 40 Z", "fill": "#ff9f7a", "stroke": OUTLINE, "width": 4},
+             {"path": "M 0 40 L 16 -30 L 44 -30 L 60 40 Z", "fill": "#b9a2e6", "stroke": OUTLINE, "width": 4}],
+    "balloon": balloon_shape(-10, -10, 38, "#ff8fb1") + balloon_shape(24, 0, 28, "#7fc7ff"),
+    "drum": [{"ellipse": [0, 20, 48, 30], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 4},
+             {"ellipse": [0, 0, 48, 18], "fill": "#fff0e0", "stroke": OUTLINE, "width": 4}],
+    "bug": [{"ellipse": [0, 10, 36, 30], "fill": "#7fd48a", "stroke": OUTLINE, "width": 4},
+            {"circle": [-12, 0, 6], "fill": OUTLINE}, {"circle": [12, 0, 6], "fill": OUTLINE}],
+    "bird": [{"ellipse": [0, 0, 40, 32], "fill": "#ffd45c", "stroke": OUTLINE, "width": 4},
+             {"poly": [34, -4, 58, 4, 34, 12], "fill": "#ff9f7a", "stroke": OUTLINE, "width": 3},
+             {"circle": [14, -8, 6], "fill": OUTLINE}],
+    "gems": [{"poly": [0, -40, 34, 0, 0, 40, -34, 0], "fill": "#7fc7ff", "stroke": OUTLINE, "width": 4},
+             {"poly": [0, -40, 12, 0, 0, 40, -12, 0], "fill": "#bfe3ff"}],
+}
+tile("TileFruit", "Fruit", "#ff9f7a", "#c96a4a", ICONS["fruit"])
+tile("TileCups", "Cups", "#b9a2e6", "#8a6ab8", ICONS["cups"])
+tile("TileBalloons", "Balloons", "#ff8fb1", "#c9607f", ICONS["balloon"])
+tile("TileDrums", "Drums", "#ffc15c", "#c98a2a", ICONS["drum"])
+tile("TileBugs", "Bugs", "#7fd48a", "#4f9f5b", ICONS["bug"])
+tile("TileFlappy", "Fly", "#7fc7ff", "#4a90c2", ICONS["bird"])
+tile("TileMatch3", "Gems", "#ff77a6", "#c0457a", ICONS["gems"])
+S["MiniGamesMenu"] = clip([
+    layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
+    layer("card", shape=card(760, 1020, band="#bfe3ff")),
+    layer("title", -380, -478, txt=text("Games", 64, "#ffffff", 760, 90, outline=6, oc="#4a90c2")),
+    layer("goto_FruitNinja_1", -180, -270, symbol="TileFruit"),
+    layer("goto_CoinGuess_2", 180, -270, symbol="TileCups"),
+    layer("goto_BalloonGame_3", -180, -50, symbol="TileBalloons"),
+    layer("goto_SoundGame_4", 180, -50, symbol="TileDrums"),
+    layer("goto_SadOne_6", -180, 170, symbol="TileBugs"),
+    layer("goto_Flappy_7", 180, 170, symbol="TileFlappy"),
+    layer("match3_button", 0, 390, symbol="TileMatch3"),
+    layer("goto_RoomScreen", 320, -470, symbol="GameCloseButton"),
+])
+
+# --- the match-3 failure panel ---------------------------------------------------------------------
+button("RestartButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
+S["GameOverPanel"] = clip([
+    layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
+    layer("card", shape=card(600, 560, band="#c9c2e0")),
+    layer("title", -300, -240, txt=text("Oh no!", 64, "#ffffff", 600, 90, outline=6, oc="#8a6ab8")),
+    layer("sad", 0, -40, shape=[{"circle": [0, 0, 70], "fill": "#ffe27a", "stroke": OUTLINE, "width": 5},
+                                {"circle": [-24, -14, 9], "fill": OUTLINE}, {"circle": [24, -14, 9], "fill": OUTLINE},
+                                {"path": "M -28 34 Q 0 10 28 34", "stroke": OUTLINE, "width": 7}]),
+    layer("exit", -140, 170, symbol="HomeGamesButton"),
+    layer("restart", 140, 170, symbol="RestartButton"),
+], actions={"1": "stop"})
+
+# --- balloon pop ---------------------------------------------------------------------------------
+BALLOON_COLOURS = [("#ff8fb1", "#e0668f"), ("#7fc7ff", "#4a90c2"), ("#ffd45c", "#d9a62e"),
+                   ("#8fe09a", "#4f9f5b"), ("#c9a6f2", "#9470c4")]
+BODY_RX, BODY_RY = 58, 70
+
+
+def balloon_body(fill, dark):
+    return [{"path": f"M 0 {BODY_RY} Q -14 {BODY_RY + 40} 6 {BODY_RY + 70} Q 18 {BODY_RY + 96} 0 {BODY_RY + 120}",
+             "stroke": OUTLINE, "width": 3},
+            {"poly": [-10, BODY_RY + 10, 10, BODY_RY + 10, 0, BODY_RY - 4], "fill": dark, "stroke": OUTLINE,
+             "width": 3},
+            {"ellipse": [0, 0, BODY_RX, BODY_RY], "fill": {"radial": [-20, -26, 6, 0, 0, BODY_RY],
+                                                           "stops": [[0, "#ffffff"], [0.25, fill], [1, dark]]},
+             "stroke": OUTLINE, "width": 5},
+            {"ellipse": [-22, -30, 10, 18], "fill": "#ffffffb0"}]
+
+
+def bubble(r, tint):
+    """A soap-bubble shell around the balloon: each tap pops one."""
+    return [{"circle": [0, 0, r], "fill": tint, "stroke": "#ffffff", "width": 6},
+            {"circle": [0, 0, r], "stroke": OUTLINE + "99", "width": 3},
+            {"path": f"M {-r * 0.7} {-r * 0.3} Q {-r * 0.6} {-r * 0.7} {-r * 0.2} {-r * 0.78}",
+             "stroke": "#ffffffdd", "width": 8}]
+
+
+COIN_ON_BALLOON = [{"circle": [0, 4, 30], "fill": "#ffcf3f", "stroke": OUTLINE, "width": 4},
+                   {"circle": [0, 4, 19], "fill": "#ffe27a"},
+                   {"rect": [-5, -8, 10, 24], "radius": 4, "fill": "#e8a92a"}]
+HIT = [{"rect": [-BODY_RX - 40, -BODY_RY - 40, 2 * BODY_RX + 80, 2 * BODY_RY + 90], "fill": "#00000000"}]
+# Layers of each type: 1 plain, 2 in one bubble, 3 in two bubbles, 4 with a coin.
+BALLOON_LAYERS = {1: 1, 2: 2, 3: 3, 4: 1}
+for t, n_layers in BALLOON_LAYERS.items():
+    layers = []
+    frames = len(BALLOON_COLOURS)
+    for f, (fill, dark) in enumerate(BALLOON_COLOURS, start=1):
+        layers.append(layer("hit", shape=HIT, frame=f, from_=f, to_=f))
+        body = balloon_body(fill, dark) + (COIN_ON_BALLOON if t == 4 else [])
+        layers.append(layer("layer_1", shape=body, frame=f, from_=f, to_=f))
+        for k in range(2, n_layers + 1):
+            layers.append(layer(f"layer_{k}", shape=bubble(BODY_RX + 24 + 22 * (k - 2), "#bfe9ff40"),
+                                frame=f, from_=f, to_=f))
+    S[f"Baloon_{t}"] = clip(layers, frames=frames, actions={str(f): "stop" for f in range(1, frames + 1)})
+
+S["BaloonBlack"] = clip([
+    layer("hit", shape=HIT),
+    layer("layer_1", shape=[
+        {"path": f"M 0 {BODY_RY} Q 14 {BODY_RY + 40} -6 {BODY_RY + 70} Q -18 {BODY_RY + 96} 0 {BODY_RY + 120}",
+         "stroke": OUTLINE, "width": 3},
+        {"ellipse": [0, 0, BODY_RX, BODY_RY], "fill": {"radial": [-20, -26, 6, 0, 0, BODY_RY],
+                                                       "stops": [[0, "#8a7a9a"], [0.3, "#4a3d5a"], [1, "#2a2236"]]},
+         "stroke": OUTLINE, "width": 5},
+        {"path": "M -30 -18 L -10 -8 M 30 -18 L 10 -8", "stroke": "#ff6f61", "width": 8},
+        {"circle": [-18, 4, 8], "fill": "#ffdf6b"}, {"circle": [18, 4, 8], "fill": "#ffdf6b"},
+        {"path": "M -18 34 Q 0 22 18 34", "stroke": "#ffdf6b", "width": 6},
+        {"path": "M 0 -70 Q 10 -96 30 -100", "stroke": "#8a6a48", "width": 6},
+        {"poly": [30, -118, 38, -104, 52, -102, 40, -94, 44, -80, 30, -88, 18, -80, 22, -94, 10, -102, 24, -104],
+         "fill": "#ffb347", "stroke": "#ff6f61", "width": 3}], frame=1, to_=1),
+    layer("burst", shape=[
+        {"poly": [v for i in range(16) for v in ((100 if i % 2 == 0 else 50) * math.sin(i * math.pi / 8),
+                                                  -(100 if i % 2 == 0 else 50) * math.cos(i * math.pi / 8))],
+         "fill": "#ffb347", "stroke": OUTLINE, "width": 5},
+        {"poly": [v for i in range(16) for v in ((60 if i % 2 == 0 else 30) * math.sin(i * math.pi / 8 + 0.2),
+                                                  -(60 if i % 2 == 0 else 30) * math.cos(i * math.pi / 8 + 0.2))],
+         "fill": "#fff0a6"}], frame=2, from_=2),
+], frames=2, actions={"1": "stop", "2": "stop"})
+
+# The burst: sparkles fly out from the touch and fade over 21 frames.
+SPARKS = ["#ff8fb1", "#7fc7ff", "#ffd45c", "#8fe09a", "#c9a6f2", "#ffffff", "#ff9f7a", "#7fd48a"]
+burst_layers = [{"name": "ring", "shape": [{"circle": [0, 0, 30], "stroke": "#ffffff", "width": 8}],
+                 "keys": [{"frame": 1, "scale": 0.4, "alpha": 1, "ease": "quadOut"},
+                          {"frame": 21, "scale": 2.4, "alpha": 0}]}]
+for i, col in enumerate(SPARKS):
+    a = i * math.pi / 4 + 0.3
+    burst_layers.append({"name": f"spark_{i + 1}", "shape": [{"circle": [0, 0, 11], "fill": col, "stroke": OUTLINE,
+                                                              "width": 3}],
+                         "keys": [{"frame": 1, "x": 0, "y": 0, "scale": 1, "ease": "quadOut"},
+                                  {"frame": 21, "x": round(110 * math.cos(a), 1), "y": round(110 * math.sin(a), 1),
+                                   "scale": 0.3, "alpha": 0}]})
+S["ExplosionBaloon"] = clip(burst_layers, frames=21)
+
+
+def clouds(seed):
+    pts = [(140, 420, 1.0), (600, 300, 0.8), (420, 720, 0.7), (120, 960, 0.6), (660, 880, 0.9)]
+    return [layer(f"cloud_{i + 1}", x, y + seed, symbol="GameCloud", scale=s) for i, (x, y, s) in enumerate(pts)]
+
+
+S["GameCloud"] = {"type": "shape", "items": [
+    {"circle": [-60, 10, 44], "fill": "#ffffff"}, {"circle": [0, -10, 60], "fill": "#ffffff"},
+    {"circle": [64, 12, 40], "fill": "#ffffff"}, {"rect": [-100, 10, 200, 44], "radius": 22, "fill": "#ffffff"}]}
+S["BalloonGame"] = clip([
+    layer("sky", shape=sky("#9fd8ff", "#fde7f1")),
+    layer("sun", 660, 470, shape=[{"circle": [0, 0, 90], "fill": "#fff6c8"}, {"circle": [0, 0, 66], "fill": "#ffe27a"}]),
+    *clouds(0),
+    layer("hills", shape=[{"path": "M 0 1120 Q 220 1030 430 1110 Q 620 1170 800 1090 L 800 1280 L 0 1280 Z",
+                           "fill": "#b9e4b0"},
+                          {"path": "M 0 1200 Q 400 1130 800 1200 L 800 1280 L 0 1280 Z", "fill": "#9fd69b"}]),
+    layer("actionLayer", symbol="EmptyLayer"),
+    layer("hudMc", 0, 170, symbol="UIZepotGames"),
+    layer("exitButton", 735, 220, symbol="GameCloseButton"),
+])
+
+# --- flappy: a little bird between flower pillars ---------------------------------------------------
+GAP_TOP, GAP = 700, 330     # the gap between an obstacle's parts, in its own space
+PILLAR_X, PILLAR_W = -200, 160  # left of the origin, so a pillar is gone when its origin leaves the screen
+OBSTACLE_SPAN = 640         # with the recycling overlap of 165, obstacles come 475 apart
+
+
+def pillar(top, bottom, fill, dark, cap_at_bottom):
+    cap_y = bottom - 50 if cap_at_bottom else top
+    return [{"rect": [PILLAR_X + 14, top, PILLAR_W - 28, bottom - top], "fill": {"linear": [PILLAR_X, 0, PILLAR_X + PILLAR_W, 0],
+                                                                           "stops": stops(dark, fill, dark)},
+             "stroke": OUTLINE, "width": 5},
+            {"rect": [PILLAR_X, cap_y, PILLAR_W, 50], "radius": 18, "fill": fill, "stroke": OUTLINE, "width": 5},
+            {"circle": [PILLAR_X + PILLAR_W / 2, cap_y + 25, 12], "fill": "#ffffffaa"}]
+
+
+LOOKS = [("#8fe09a", "#4f9f5b"), ("#c9a6f2", "#9470c4")]
+obst_layers = [layer("span", shape=[{"rect": [PILLAR_X, 0, OBSTACLE_SPAN, 10], "fill": "#00000000"}], frame=1)]
+for f, (fill, dark) in enumerate(LOOKS, start=1):
+    obst_layers.append(layer("cat1", shape=pillar(0, GAP_TOP, fill, dark, True), frame=f, from_=f, to_=f))
+    obst_layers.append(layer("cat2", 0, GAP_TOP + GAP, shape=pillar(0, 760, fill, dark, False), frame=f, from_=f, to_=f))
+S["FlappyObstacle"] = clip(obst_layers, frames=2, actions={"1": "stop", "2": "stop"})
+
+wing = lambda r: {"path": f"M -6 0 Q -40 {-30 * r} -56 {-6 * r} Q -40 {14 * r} -6 10 Z", "fill": "#ffe9a8",
+                  "stroke": OUTLINE, "width": 4}
+S["FlappyWings"] = clip([
+    {"name": "wing", "shape": [wing(1)], "keys": [{"frame": 1, "scaleY": 1, "ease": "sineInOut"},
+                                                   {"frame": 8, "scaleY": -0.6, "ease": "sineInOut"},
+                                                   {"frame": 16, "scaleY": 1}]}], frames=16)
+S["FlappyBird"] = clip([
+    layer("body", shape=[{"ellipse": [0, 0, 50, 42], "fill": {"radial": [-14, -16, 4, 0, 0, 50],
+                                                                 "stops": [[0, "#fff6c8"], [0.5, "#ffd45c"], [1, "#f2b632"]]},
+                          "stroke": OUTLINE, "width": 5},
+                         {"ellipse": [8, 14, 26, 16], "fill": "#fff0c8"},
+                         {"circle": [22, -12, 13], "fill": "#ffffff", "stroke": OUTLINE, "width": 3},
+                         {"circle": [26, -12, 6], "fill": OUTLINE},
+                         {"poly": [42, -2, 70, 6, 42, 16], "fill": "#ff9f7a", "stroke": OUTLINE, "width": 4},
+                         {"circle": [10, 6, 7], "fill": "#ffb3c6"}]),
+    layer("animation", -4, 4, symbol="FlappyWings"),
+])
+S["FlappyPlayer"] = clip([
+    layer("hit_box", shape=[{"rect": [-38, -32, 76, 64], "fill": "#00000000"}]),
+    layer("animation", symbol="FlappyBird"),
+])
+S["FlappyGround"] = {"type": "shape", "items": [
+    {"rect": [-820, 0, 820, 110], "fill": "#d9b98a"},
+    {"rect": [-820, 0, 820, 34], "fill": "#9fd69b"},
+    {"path": "M -822 0 L 2 0", "stroke": OUTLINE, "width": 4}] + [
+    {"path": f"M {x} 34 L {x + 30} 0 L {x + 60} 34 Z", "fill": "#8fcf8a"} for x in range(-820, 0, 82)]}
+S["TapPrompt"] = clip([
+    layer("bubble", shape=[{"rect": [-230, -90, 460, 180], "radius": 90, "fill": "#fff8ee", "stroke": OUTLINE, "width": 6},
+                           {"rect": [-230, -90, 460, 180], "radius": 90, "fill": "#ffffff00"}]),
+    layer("hand", 120, 10, shape=[{"ellipse": [0, 30, 34, 40], "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4},
+                                 {"rect": [-12, -50, 24, 70], "radius": 12, "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4}]),
+    layer("label", -210, -40, txt=text("Tap!", 64, "#ff8fb1", 300, 90, outline=6)),
+])
+S["Flappy"] = clip([
+    layer("sky", shape=sky("#8fd0ff", "#e6f6ff")),
+    *clouds(40),
+    layer("obstacle_1", 1100, -150, symbol="FlappyObstacle"),
+    layer("obstacle_2", 1575, -150, symbol="FlappyObstacle"),
+    layer("base_1", 820, 1180, symbol="FlappyGround"),
+    layer("base_2", 1640, 1180, symbol="FlappyGround"),
+    layer("player_animation", 250, 640, symbol="FlappyPlayer"),
+    layer("score_pill", 300, 170, shape=pill(200, 80)),
+    layer("score_star", 345, 210, symbol="StarIcon", scale=1.2),
+    layer("scoreTxt", 370, 180, txt=text("0", 48, OUTLINE, 120, 64)),
+    layer("tap", 400, 900, symbol="TapPrompt"),
+    layer("close_button", 735, 220, symbol="GameCloseButton"),
+])
+
+# --- bug tapping: grids of little beetles, a few of them sad ---------------------------------------
+BUG_COLOURS = [("#8fe09a", "#4f9f5b"), ("#ff9f7a", "#c96a4a"), ("#7fc7ff", "#4a90c2"), ("#c9a6f2", "#9470c4"),
+               ("#ffd45c", "#d9a62e")]
+S["BugColor"] = clip([layer("shell", shape=[
+    {"ellipse": [0, 8, 60, 54], "fill": {"radial": [-18, -14, 6, 0, 8, 60], "stops": [[0, "#ffffff"], [0.3, fill], [1, dark]]},
+     "stroke": OUTLINE, "width": 5},
+    {"path": "M 0 -44 L 0 60", "stroke": dark, "width": 4},
+    {"circle": [-26, 24, 9], "fill": dark}, {"circle": [28, 30, 8], "fill": dark}, {"circle": [-18, 46, 6], "fill": dark}],
+    frame=f, from_=f, to_=f) for f, (fill, dark) in enumerate(BUG_COLOURS, start=1)],
+    frames=len(BUG_COLOURS), actions={str(f): "stop" for f in range(1, len(BUG_COLOURS) + 1)})
+BUG_HEAD = [{"path": "M -14 -50 Q -30 -84 -44 -82 M 14 -50 Q 30 -84 44 -82", "stroke": OUTLINE, "width": 4},
+            {"circle": [-44, -82, 7], "fill": OUTLINE}, {"circle": [44, -82, 7], "fill": OUTLINE},
+            {"ellipse": [0, -34, 40, 30], "fill": "#fff0e0", "stroke": OUTLINE, "width": 5}]
+HAPPY = [{"circle": [-14, -38, 6], "fill": OUTLINE}, {"circle": [14, -38, 6], "fill": OUTLINE},
+         {"path": "M -14 -24 Q 0 -12 14 -24", "stroke": OUTLINE, "width": 4},
+         {"circle": [-26, -26, 6], "fill": "#ffb3c6"}, {"circle": [26, -26, 6], "fill": "#ffb3c6"}]
+SAD = [{"path": "M -22 -46 L -8 -40 M 22 -46 L 8 -40", "stroke": OUTLINE, "width": 4},
+       {"circle": [-14, -34, 5], "fill": OUTLINE}, {"circle": [14, -34, 5], "fill": OUTLINE},
+       {"path": "M -12 -14 Q 0 -24 12 -14", "stroke": OUTLINE, "width": 4},
+       {"path": "M 20 -28 Q 26 -16 20 -12 Q 14 -16 20 -28 Z", "fill": "#7fc7ff", "stroke": OUTLINE, "width": 2}]
+S["Bug"] = clip([
+    layer("hit", shape=[{"rect": [-75, -95, 150, 170], "fill": "#00000000"}]),
+    layer("legs", shape=[{"path": "M -50 0 L -72 -10 M -52 24 L -76 28 M -46 46 L -66 62 M 50 0 L 72 -10 M 52 24 L 76 28 M 46 46 L 66 62",
+                          "stroke": OUTLINE, "width": 5}]),
+    layer("bug_color", symbol="BugColor"),
+    layer("head", shape=BUG_HEAD),
+    layer("face", shape=HAPPY, frame=1, to_=1),
+    layer("face", shape=SAD, frame=2, from_=2),
+], frames=2, actions={"1": "stop", "2": "stop"})
+
+GRID = (40, 360, 720)  # left, top, size of the grid
+grid_layers = []
+for side in range(2, 7):
+    f = side - 1
+    cell = GRID[2] / side
+    grid_layers.append(layer("background", GRID[0] - 10, GRID[1] - 10, shape=[
+        {"rect": [0, 0, GRID[2] + 20, GRID[2] + 20], "radius": 50, "fill": "#cdeec4", "stroke": OUTLINE, "width": 5}] + [
+        {"circle": [cell * (i % side) + cell / 2 + 10, cell * (i // side) + cell / 2 + 10, cell * 0.42], "fill": "#b7e2ac"}
+        for i in range(side * side)], frame=f, from_=f, to_=f))
+    for i in range(side * side):
+        grid_layers.append(layer(f"bug_{i + 1}", GRID[0] + cell * (i % side) + cell / 2, GRID[1] + cell * (i // side) + cell / 2 + 8,
+                                 symbol="Bug", scale=round(min(1.2, cell / 150), 3), frame=f, from_=f, to_=f))
+S["BugGrid"] = clip(grid_layers, frames=5, actions={str(f): "stop" for f in range(1, 6)})
+
+S["HandAnim"] = clip([{"name": "hand", "shape": [{"ellipse": [0, 30, 34, 40], "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4},
+                                                  {"rect": [-12, -50, 24, 70], "radius": 12, "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4}],
+                       "keys": [{"frame": 1, "x": 0, "y": 0, "ease": "sineInOut"}, {"frame": 20, "x": -10, "y": -30, "ease": "sineInOut"},
+                                {"frame": 40, "x": 0, "y": 0}]}], frames=40)
+button("GoButton", "Go!", 260, 130, fill="#7fd48a", dark="#4f9f5b", size=52)
+S["BugTutorial"] = clip([
+    layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
+    layer("card", shape=card(640, 700, band="#cdeec4")),
+    layer("title", -320, -310, txt=text("Find the sad bugs!", 46, "#ffffff", 640, 70, outline=6, oc="#4f9f5b")),
+    layer("happy_bug", -150, -20, symbol="Bug", scale=1.1),
+    layer("cross", -150, 120, shape=[{"path": "M -20 -20 L 20 20 M 20 -20 L -20 20", "stroke": "#ff6f61", "width": 12}]),
+    layer("sad_bug", 150, -20, symbol="Bug", scale=1.1, frame_of_child=2),
+    layer("hand_anim", 190, 60, symbol="HandAnim"),
+    layer("close_2", 0, 250, symbol="GoButton"),
+    layer("close_button", 270, -300, symbol="GameCloseButton", scale=0.8),
+])
+
+
+def info_box(name, icon_shape, txt_name, x, w=180):
+    return [layer(name, x, 170, shape=pill(w, 80)), layer(name + "_icon", x + 40, 210, shape=icon_shape),
+            layer(txt_name, x + 70, 180, txt=text("", 40, OUTLINE, w - 80, 60))]
+
+
+CLOCK = [{"circle": [0, 0, 26], "fill": "#ffffff", "stroke": OUTLINE, "width": 4},
+         {"path": "M 0 0 L 0 -16 M 0 0 L 12 6", "stroke": OUTLINE, "width": 4}]
+SAD_ICON = [{"circle": [0, 0, 26], "fill": "#8fe09a", "stroke": OUTLINE, "width": 4},
+            {"path": "M -10 12 Q 0 4 10 12", "stroke": OUTLINE, "width": 3},
+            {"circle": [-8, -4, 4], "fill": OUTLINE}, {"circle": [8, -4, 4], "fill": OUTLINE}]
+LEVEL_ICON = [{"poly": [-22, 20, -22, -20, 22, 0], "fill": "#ff8fb1", "stroke": OUTLINE, "width": 4}]
+S["SadOne"] = clip([
+    layer("meadow", shape=sky("#e6f9dc", "#bfe8b2")),
+    layer("flowers", shape=[{"circle": [x, y, 12], "fill": c} for x, y, c in
+                            ((80, 1150, "#ffd1e3"), (220, 1210, "#fff6a8"), (600, 1160, "#ffd1e3"), (720, 1230, "#fff6a8"),
+                             (400, 1240, "#c9a6f2"), (60, 300, "#fff6a8"), (740, 320, "#ffd1e3"))]),
+    *info_box("time_box", CLOCK, "timeTxt", 20, 190),
+    *info_box("sad_box", SAD_ICON, "sad_count_txt", 225, 150),
+    *info_box("level_box", LEVEL_ICON, "level_txt", 390, 150),
+    layer("score_pill", 40, 1110, shape=pill(380, 80)),
+    layer("score_icon", 80, 1150, symbol="StarIcon"),
+    layer("scoreTxt", 105, 1120, txt=text("0", 40, OUTLINE, 130, 60)),
+    layer("best_icon", 265, 1150, shape=[{"poly": [-24, 14, -26, -14, -12, 0, 0, -18, 12, 0, 26, -14, 24, 14],
+                                          "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]),
+    layer("highScoreTxt", 290, 1120, txt=text("0", 40, OUTLINE, 120, 60)),
+    layer("coins_pill", 450, 1110, shape=pill(200, 80)),
+    layer("coins_icon", 490, 1150, symbol="CoinIcon"),
+    layer("coinsTxt", 520, 1120, txt=text("0", 40, OUTLINE, 110, 60)),
+    layer("bug_container", symbol="BugGrid"),
+    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("tutorial", 400, 700, symbol="BugTutorial"),
+])
+
+# --- shell game: cups on a table, a key under the middle one -----------------------------------------
+CUP_Y = 760
+CUP_X = {1: 250, 2: 400, 3: 550, 4: 100, 5: 700}  # three cups stand in the middle
+CUP_COLOURS = {1: ("#ff9f7a", "#c96a4a"), 2: ("#c9a6f2", "#9470c4"), 3: ("#7fc7ff", "#4a90c2"),
+               4: ("#8fe09a", "#4f9f5b"), 5: ("#ffd45c", "#d9a62e")}
+
+
+def cup(fill, dark):
+    # Drawn with (0, 0) at the middle of its rim, standing upside down on the table.
+    return [{"path": "M -66 0 L -46 -150 Q 0 -166 46 -150 L 66 0 Z", "fill": {"linear": [-66, 0, 66, 0], "stops": stops(dark, fill, dark)},
+             "stroke": OUTLINE, "width": 5},
+            {"ellipse": [0, -152, 46, 12], "fill": fill, "stroke": OUTLINE, "width": 4},
+            {"rect": [-72, -14, 144, 22], "radius": 11, "fill": dark, "stroke": OUTLINE, "width": 4},
+            {"circle": [-22, -80, 10], "fill": "#ffffff88"}, {"circle": [20, -52, 8], "fill": "#ffffff88"},
+            {"circle": [14, -112, 7], "fill": "#ffffff88"}]
+
+
+for k, (fill, dark) in CUP_COLOURS.items():
+    S[f"Cup_{k}"] = {"type": "shape", "items": cup(fill, dark)}
+S["KeyArt"] = {"type": "shape", "items": [
+    {"circle": [-34, 0, 22], "fill": "#ffd45c", "stroke": OUTLINE, "width": 5},
+    {"circle": [-34, 0, 9], "fill": "#fff0c8", "stroke": OUTLINE, "width": 3},
+    {"rect": [-14, -7, 62, 14], "radius": 6, "fill": "#ffd45c", "stroke": OUTLINE, "width": 4},
+    {"rect": [30, 4, 8, 16], "fill": "#ffd45c", "stroke": OUTLINE, "width": 3},
+    {"rect": [42, 4, 8, 12], "fill": "#ffd45c", "stroke": OUTLINE, "width": 3},
+    {"circle": [-40, -8, 5], "fill": "#ffffffcc"}]}
+S["CupShadow"] = {"type": "shape", "items": [{"ellipse": [0, 0, 70, 14], "fill": "#00000030"}]}
+ZONE = [{"rect": [-75, -200, 150, 230], "fill": "#00000000"}]
+holder = [layer(f"s_{k}", x, CUP_Y + 4, symbol="CupShadow") for k, x in CUP_X.items()]
+holder.append(layer("keyMc", CUP_X[2], CUP_Y - 40, symbol="KeyArt"))
+holder += [layer(f"obj_{k}", x, CUP_Y, symbol=f"Cup_{k}") for k, x in CUP_X.items()]
+holder += [layer(f"zone_{k}", x, CUP_Y, shape=ZONE) for k, x in CUP_X.items()]
+S["CupHolder"] = clip(holder)
+S["LevelBadgeGames"] = clip([layer("badge", shape=[{"circle": [0, 0, 56], "fill": "#fff8ee", "stroke": OUTLINE, "width": 5},
+                                                    {"circle": [0, 0, 44], "fill": "#ffc9d6"}])], actions={"1": "stop"})
+S["CoinGuess"] = clip([
+    layer("wall", shape=sky("#fde7f1", "#ffe3cf")),
+    layer("garland", shape=[{"path": "M 0 330 Q 200 400 400 330 Q 600 400 800 330", "stroke": "#c9a27a", "width": 4}] + [
+        {"poly": [x - 22, 340 + 30 * math.sin(x / 127), x + 22, 340 + 30 * math.sin(x / 127), x, 390 + 30 * math.sin(x / 127)],
+         "fill": c, "stroke": OUTLINE, "width": 3}
+        for x, c in ((80, "#ff8fb1"), (200, "#7fc7ff"), (320, "#ffd45c"), (480, "#8fe09a"), (600, "#c9a6f2"), (720, "#ff9f7a"))]),
+    layer("table", shape=[{"rect": [-20, 740, 840, 90], "radius": 30, "fill": "#d9a77c", "stroke": OUTLINE, "width": 6},
+                          {"rect": [0, 820, 800, 460], "fill": "#c8966d"},
+                          {"rect": [60, 830, 40, 450], "fill": "#b98660"}, {"rect": [700, 830, 40, 450], "fill": "#b98660"}]),
+    layer("holder_mc", symbol="CupHolder"),
+    layer("hudMc", 0, 170, symbol="UIZepotGames"),
+    layer("level_mc", 400, 1120, symbol="LevelBadgeGames"),
+    layer("level_txt", 340, 1086, txt=text("1", 54, OUTLINE, 120, 70)),
+    layer("close_button", 735, 220, symbol="GameCloseButton"),
+])
+
+# --- drum lessons: five tuned drums in an arc -----------------------------------------------------------
+DRUM_POS = [(100, 830), (250, 750), (400, 710), (550, 750), (700, 830)]
+DRUM_COLOURS = [("#ff8fa3", "#c9607f"), ("#ffc15c", "#c98a2a"), ("#8fe09a", "#4f9f5b"), ("#7fc7ff", "#4a90c2"),
+                ("#c9a6f2", "#9470c4")]
+DRUM_KEYS = "ZSXDC"
+
+
+def drum_art(fill, dark, head="#fff0e0"):
+    return [{"ellipse": [0, 96, 72, 14], "fill": "#00000022"},
+            {"path": "M -70 0 L -62 86 Q 0 108 62 86 L 70 0 Z", "fill": {"linear": [-70, 0, 70, 0], "stops": stops(dark, fill, dark)},
+             "stroke": OUTLINE, "width": 5},
+            {"path": "M -66 20 L -20 84 L 20 20 L 64 84", "stroke": "#ffffffaa", "width": 5},
+            {"ellipse": [0, 0, 70, 24], "fill": head, "stroke": OUTLINE, "width": 5},
+            {"ellipse": [-18, -4, 20, 6], "fill": "#ffffffaa"}]
+
+
+def drum(k, fill, dark, key):
+    hit = [{"rect": [-80, -60, 160, 200], "fill": "#00000000"}]
+    glow = [{"ellipse": [0, 0, 88, 34], "fill": fill + "66"}]
+    ring = [{"ellipse": [0, 0, 70, 24], "stroke": "#ffffff", "width": 6}]
+    notes = [{"path": "M 0 -30 L 0 -70 L 22 -78 L 22 -40", "stroke": OUTLINE, "width": 5},
+             {"ellipse": [-8, -30, 10, 8], "fill": OUTLINE}, {"ellipse": [14, -40, 10, 8], "fill": OUTLINE}]
+    S[f"Drum_{k}"] = clip([
+        layer("hit", shape=hit),
+        {"name": "body", "shape": drum_art(fill, dark), "keys": [
+            {"frame": 1, "scaleX": 1, "scaleY": 1}, {"frame": 2, "scaleX": 1.12, "scaleY": 0.86, "ease": "quadOut"},
+            {"frame": 13, "scaleX": 1, "scaleY": 1, "tween": False},
+            {"frame": 14, "x": -8, "tween": True, "ease": "sineInOut"}, {"frame": 17, "x": 8}, {"frame": 20, "x": -8},
+            {"frame": 23, "x": 8}, {"frame": 25, "x": 0, "tween": False}]},
+        {"name": "glow", "shape": glow, "from": 2, "to": 12, "keys": [{"frame": 2, "scale": 0.8, "alpha": 1, "ease": "quadOut"},
+                                                                    {"frame": 12, "scale": 1.5, "alpha": 0}]},
+        {"name": "ring", "shape": ring, "from": 2, "to": 12, "keys": [{"frame": 2, "scale": 1, "alpha": 1, "ease": "quadOut"},
+                                                                    {"frame": 12, "scale": 1.8, "alpha": 0}]},
+        {"name": "note", "shape": notes, "from": 2, "to": 12, "keys": [{"frame": 2, "y": 0, "alpha": 1, "ease": "quadOut"},
+                                                                     {"frame": 12, "y": -60, "alpha": 0}]},
+        {"name": "wrong", "shape": [{"ellipse": [0, 0, 70, 24], "fill": "#ff6f6188", "stroke": "#ff6f61", "width": 6},
+                                    {"path": "M -18 -60 L 18 -24 M 18 -60 L -18 -24", "stroke": "#ff6f61", "width": 10}],
+         "from": 14, "to": 25, "keys": [{"frame": 14, "x": -8, "ease": "sineInOut"}, {"frame": 17, "x": 8}, {"frame": 20, "x": -8},
+                                         {"frame": 23, "x": 8}, {"frame": 25, "x": 0}]},
+        layer("key", -30, 112, txt=text(key, 30, "#ffffff", 60, 44, outline=4, oc=dark)),
+    ], frames=25, labels={"Normal": 1, "sound_ok": 2, "Sound_wrong": 14}, actions={"1": "stop", "13": "stop", "25": "stop"})
+
+
+for k, ((fill, dark), key) in enumerate(zip(DRUM_COLOURS, DRUM_KEYS), start=1):
+    drum(k, fill, dark, key)
+
+S["ProgressBar"] = clip([
+    layer("track", shape=[{"rect": [-6, -6, 512, 46], "radius": 23, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]),
+    {"name": "fill", "shape": [{"rect": [0, 0, 500, 34], "radius": 17, "fill": "#8fe09a"}],
+     "keys": [{"frame": 1, "scaleX": 0.001, "tween": True}, {"frame": 101, "scaleX": 1}]},
+], frames=101, actions={str(f): "stop" for f in range(1, 102)})
+EAR = [{"path": "M -20 30 Q -40 -40 10 -44 Q 44 -40 36 -6 Q 30 10 12 16 Q 0 24 4 40 Q 0 56 -20 30 Z", "fill": "#ffe0c7",
+        "stroke": OUTLINE, "width": 5}, {"path": "M -4 0 Q 0 -20 16 -16", "stroke": OUTLINE, "width": 4}]
+HAND = [{"ellipse": [0, 30, 34, 40], "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4},
+        {"rect": [-12, -50, 24, 70], "radius": 12, "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4}]
+S["ListenPrompt"] = clip([layer("bubble", shape=[{"rect": [-200, -60, 400, 120], "radius": 60, "fill": "#fff8ee", "stroke": OUTLINE, "width": 5}]),
+                          layer("ear", -130, 0, shape=EAR),
+                          layer("label", -90, -36, txt=text("Listen", 48, "#4a90c2", 260, 70, outline=4))])
+S["RepeatPrompt"] = clip([layer("bubble", shape=[{"rect": [-200, -60, 400, 120], "radius": 60, "fill": "#fff8ee", "stroke": OUTLINE, "width": 5}]),
+                          layer("hand", -140, 0, shape=HAND, scale=0.8),
+                          layer("label", -90, -36, txt=text("Your turn", 48, "#4f9f5b", 260, 70, outline=4))])
+SONG1 = [3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2, 3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1,
+         2, 2, 3, 1, 2, 3, 4, 3, 1, 2, 3, 4, 3, 2, 1, 2, 5, 3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1]
+# The tutorial's hand: on frame k it points at the drum of the k-th note of the first song.
+S["DrumTutorial"] = clip([{"name": "hand", "shape": HAND, "keys": [
+    {"frame": k, "x": DRUM_POS[d - 1][0] + 30, "y": DRUM_POS[d - 1][1] + 90, "rotation": -20} for k, d in enumerate(SONG1, start=1)]}],
+    frames=len(SONG1), actions={str(f): "stop" for f in range(1, len(SONG1) + 1)})
+S["SoundGame"] = clip([
+    layer("stage_bg", shape=sky("#fff1dc", "#ffd9c4")),
+    layer("curtains", shape=[{"path": "M 0 300 Q 90 600 40 1280 L 0 1280 Z", "fill": "#ff9ec0", "stroke": OUTLINE, "width": 4},
+                             {"path": "M 800 300 Q 710 600 760 1280 L 800 1280 Z", "fill": "#ff9ec0", "stroke": OUTLINE, "width": 4},
+                             {"rect": [0, 290, 800, 24], "fill": "#e0668f"}]),
+    layer("floor", shape=[{"path": "M 0 960 Q 400 900 800 960 L 800 1280 L 0 1280 Z", "fill": "#d9a77c"},
+                          {"path": "M 0 1010 Q 400 950 800 1010", "stroke": "#c8966d", "width": 6}]),
+    layer("hudMc", 0, 170, symbol="UIZepotGames"),
+    layer("lesson_txt", 40, 330, txt=text("Lesson: 1", 40, OUTLINE, 360, 60, align="left")),
+    layer("level_mc", 150, 420, symbol="ProgressBar"),
+    layer("level_txt", 40, 404, txt=text("1", 40, "#ffffff", 90, 60, outline=5, oc="#c98a2a")),
+    layer("txt", 560, 330, txt=text("0/3", 40, OUTLINE, 200, 60, align="right")),
+    layer("listen_mc", 400, 560, symbol="ListenPrompt"),
+    layer("repeat_mc", 400, 560, symbol="RepeatPrompt"),
+    *[layer(f"d_{k}", x, y, symbol=f"Drum_{k}") for k, (x, y) in enumerate(DRUM_POS, start=1)],
+    layer("tutorial_mc", symbol="DrumTutorial"),
+    layer("close_button", 735, 220, symbol="GameCloseButton"),
+])
+
+out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "minigames.json")
+with open(out, "w") as f:
+    json.dump({"comment": "Written by tools/art/minigames.py: edit that and run it.", "symbols": S}, f, indent=1)
+    f.write("\n")
