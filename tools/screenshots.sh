@@ -44,4 +44,7 @@ wait 1.5
 tap need_BED
 wait 2
 screenshot $out/sleeping.png"
+# The mini-games, in play and at their end: their scenario tests take them when asked.
+tests=$(dirname "$burrow")/scenario_tests
+BURROW_SCREENSHOTS=$out "$tests" --gtest_filter='MiniGameShots.*:Flappy.ThreePoints*:Bugs.TheLevels*:Cups.LevelOne*:Drums.TheLast*:Fruit.AHover*' >/dev/null
 echo "screenshots written to $out"

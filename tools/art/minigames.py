@@ -379,7 +379,7 @@ S["FlappyPlayer"] = clip([
 S["FlappyGround"] = {"type": "shape", "items": [
     {"rect": [-820, 0, 820, 110], "fill": "#d9b98a"},
     {"rect": [-820, 0, 820, 34], "fill": "#9fd69b"},
-    {"path": "M -822 0 L 2 0", "stroke": OUTLINE, "width": 4}] + [
+    {"rect": [-820, -2, 820, 4], "fill": OUTLINE}] + [
     {"path": f"M {x} 34 L {x + 30} 0 L {x + 60} 34 Z", "fill": "#8fcf8a"} for x in range(-820, 0, 82)]}
 S["TapPrompt"] = clip([
     layer("bubble", shape=[{"rect": [-230, -90, 460, 180], "radius": 90, "fill": "#fff8ee", "stroke": OUTLINE, "width": 6},
