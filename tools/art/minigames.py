@@ -73,7 +73,7 @@ def round_button(name, icon, fill="#ff8fa3", r=62):
 
 CROSS = [{"path": "M -20 -20 L 20 20 M 20 -20 L -20 20", "stroke": "#ffffff", "width": 12}]
 round_button("GameCloseButton", CROSS)
-round_button("PauseButton", [{"rect": [-20, -24, 14, 48], "radius": 5, "fill": "#ffffff"},
+round_button("GamePauseButton", [{"rect": [-20, -24, 14, 48], "radius": 5, "fill": "#ffffff"},
                              {"rect": [6, -24, 14, 48], "radius": 5, "fill": "#ffffff"}], fill="#7fc7ff")
 S["EmptyLayer"] = clip([])
 
@@ -220,7 +220,7 @@ S["MiniGamesMenu"] = clip([
 ])
 
 # --- the match-3 failure panel ---------------------------------------------------------------------
-button("RestartButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
+button("GameRestartButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
 S["GameOverPanel"] = clip([
     layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
     layer("card", shape=card(600, 560, band="#c9c2e0")),
@@ -229,7 +229,7 @@ S["GameOverPanel"] = clip([
                                 {"circle": [-24, -14, 9], "fill": OUTLINE}, {"circle": [24, -14, 9], "fill": OUTLINE},
                                 {"path": "M -28 34 Q 0 10 28 34", "stroke": OUTLINE, "width": 7}]),
     layer("exit", -140, 170, symbol="HomeGamesButton"),
-    layer("restart", 140, 170, symbol="RestartButton"),
+    layer("restart", 140, 170, symbol="GameRestartButton"),
 ], actions={"1": "stop"})
 
 # --- balloon pop ---------------------------------------------------------------------------------
@@ -719,7 +719,7 @@ S["FruitNinja"] = clip([
                           {"path": "M 0 1040 Q 400 1010 800 1040 M 0 1130 Q 400 1100 800 1130", "stroke": "#c8966d", "width": 6}]),
     layer("actionLayer", symbol="EmptyLayer"),
     layer("hudMc", 0, 170, symbol="UIZepotGames"),
-    layer("pauseButton", 735, 360, symbol="PauseButton"),
+    layer("pauseButton", 735, 360, symbol="GamePauseButton"),
     layer("exitButton", 735, 220, symbol="GameCloseButton"),
 ])
 
