@@ -71,6 +71,9 @@ def round_button(name, icon, fill="#ff8fa3", r=62):
     return name
 
 
+# The root's settings button stands at the top right of every screen, under the counters, so a
+# game's own close control goes to the top left.
+CLOSE_AT = (72, 222)
 CROSS = [{"path": "M -20 -20 L 20 20 M 20 -20 L -20 20", "stroke": "#ffffff", "width": 12}]
 round_button("GameCloseButton", CROSS)
 round_button("GamePauseButton", [{"rect": [-20, -24, 14, 48], "radius": 5, "fill": "#ffffff"},
@@ -118,10 +121,10 @@ S["ScoreBox"] = hud_box("scoreTxt", layer("icon", -61, 0, symbol="StarIcon"))
 S["BestBox"] = hud_box("highScoreTxt", layer("crown", -61, 0, shape=CROWN))
 S["CoinsBox"] = hud_box("coinsTxt", layer("icon", -61, 0, symbol="CoinIcon"))
 S["UIZepotGames"] = clip([
-    layer("lifeMc", 50, 24, symbol="LifeMc"),
-    layer("scoreMc", 365, 40, symbol="ScoreBox"),
-    layer("highScoreMc", 365, 116, symbol="BestBox"),
-    layer("coinsMc", 570, 40, symbol="CoinsBox"),
+    layer("lifeMc", 178, 24, symbol="LifeMc"),
+    layer("scoreMc", 520, 40, symbol="ScoreBox"),
+    layer("highScoreMc", 520, 116, symbol="BestBox"),
+    layer("coinsMc", 310, 116, symbol="CoinsBox"),
 ])
 
 # --- the end panel: a card with score, best and coins; home or play again ------------------------
@@ -216,7 +219,7 @@ S["MiniGamesMenu"] = clip([
     layer("goto_SadOne_6", -180, 170, symbol="TileBugs"),
     layer("goto_Flappy_7", 180, 170, symbol="TileFlappy"),
     layer("match3_button", 0, 390, symbol="TileMatch3"),
-    layer("goto_RoomScreen", 320, -470, symbol="GameCloseButton"),
+    layer("goto_RoomScreen", -318, -438, symbol="GameCloseButton"),
 ])
 
 # --- the match-3 failure panel ---------------------------------------------------------------------
@@ -330,7 +333,7 @@ S["BalloonGame"] = clip([
                           {"path": "M 0 1200 Q 400 1130 800 1200 L 800 1280 L 0 1280 Z", "fill": "#9fd69b"}]),
     layer("actionLayer", symbol="EmptyLayer"),
     layer("hudMc", 0, 170, symbol="UIZepotGames"),
-    layer("exitButton", 735, 220, symbol="GameCloseButton"),
+    layer("exitButton", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 # --- flappy: a little bird between flower pillars ---------------------------------------------------
@@ -400,7 +403,7 @@ S["Flappy"] = clip([
     layer("score_star", 345, 210, symbol="StarIcon", scale=1.2),
     layer("scoreTxt", 370, 180, txt=text("0", 48, OUTLINE, 120, 64)),
     layer("tap", 400, 900, symbol="TapPrompt"),
-    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("close_button", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 # --- bug tapping: grids of little beetles, a few of them sad ---------------------------------------
@@ -481,9 +484,9 @@ S["SadOne"] = clip([
     layer("flowers", shape=[{"circle": [x, y, 12], "fill": c} for x, y, c in
                             ((80, 1150, "#ffd1e3"), (220, 1210, "#fff6a8"), (600, 1160, "#ffd1e3"), (720, 1230, "#fff6a8"),
                              (400, 1240, "#c9a6f2"), (60, 300, "#fff6a8"), (740, 320, "#ffd1e3"))]),
-    *info_box("time_box", CLOCK, "timeTxt", 20, 190),
-    *info_box("sad_box", SAD_ICON, "sad_count_txt", 225, 150),
-    *info_box("level_box", LEVEL_ICON, "level_txt", 390, 150),
+    *info_box("time_box", CLOCK, "timeTxt", 145, 180),
+    *info_box("sad_box", SAD_ICON, "sad_count_txt", 335, 150),
+    *info_box("level_box", LEVEL_ICON, "level_txt", 495, 150),
     layer("score_pill", 40, 1110, shape=pill(380, 80)),
     layer("score_icon", 80, 1150, symbol="StarIcon"),
     layer("scoreTxt", 105, 1120, txt=text("0", 40, OUTLINE, 130, 60)),
@@ -494,7 +497,7 @@ S["SadOne"] = clip([
     layer("coins_icon", 490, 1150, symbol="CoinIcon"),
     layer("coinsTxt", 520, 1120, txt=text("0", 40, OUTLINE, 110, 60)),
     layer("bug_container", symbol="BugGrid"),
-    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("close_button", *CLOSE_AT, symbol="GameCloseButton"),
     layer("tutorial", 400, 700, symbol="BugTutorial"),
 ])
 
@@ -546,7 +549,7 @@ S["CoinGuess"] = clip([
     layer("hudMc", 0, 170, symbol="UIZepotGames"),
     layer("level_mc", 400, 1120, symbol="LevelBadgeGames"),
     layer("level_txt", 340, 1086, txt=text("1", 54, OUTLINE, 120, 70)),
-    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("close_button", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 # --- drum lessons: five tuned drums in an arc -----------------------------------------------------------
@@ -632,7 +635,7 @@ S["SoundGame"] = clip([
     layer("repeat_mc", 400, 560, symbol="RepeatPrompt"),
     *[layer(f"d_{k}", x, y, symbol=f"Drum_{k}") for k, (x, y) in enumerate(DRUM_POS, start=1)],
     layer("tutorial_mc", symbol="DrumTutorial"),
-    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("close_button", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 # --- fruit slicing: eight fruits, their halves and a bomb --------------------------------------------------
@@ -720,7 +723,7 @@ S["FruitNinja"] = clip([
     layer("actionLayer", symbol="EmptyLayer"),
     layer("hudMc", 0, 170, symbol="UIZepotGames"),
     layer("pauseButton", 735, 360, symbol="GamePauseButton"),
-    layer("exitButton", 735, 220, symbol="GameCloseButton"),
+    layer("exitButton", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "minigames.json")
