@@ -366,4 +366,8 @@ screenshot $out/match3-won.png"
 printf '{"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 117, "actualMatchLevel": 117}\n' >"$work/m3lost/pomvela.json"
 run1 "$work/m3lost" "$(cat "$scripts/match3_out_of_moves.txt")
 screenshot $out/match3-game-over.png"
+
+# The mini-games, in play and at their end: their scenario tests take them when asked.
+tests=$(dirname "$burrow")/scenario_tests
+BURROW_SCREENSHOTS=$out "$tests" --gtest_filter='MiniGameShots.*:Flappy.ThreePoints*:Bugs.TheLevels*:Cups.LevelOne*:Drums.TheLast*:Fruit.AHover*' >/dev/null
 echo "screenshots written to $out"

@@ -5,6 +5,7 @@
 #include "game/minigames/AlbaNeagraEngine.hpp"
 #include "game/minigames/Baloons.hpp"
 #include "game/minigames/Flappy.hpp"
+#include "game/minigames/FruitNinja.hpp"
 #include "game/minigames/SadOne.hpp"
 #include "game/minigames/SoundEngine.hpp"
 #include "game/minigames/MiniGamePanels.hpp"
@@ -24,7 +25,7 @@ std::function<std::unique_ptr<eng::DisplayObject>()> factory() {
 
 void registerMiniGameScreens(ScreenRegistry& screens) {
     using G = GeneralProperties;
-    screens.add({.label = G::FRUIT_NINJA, .minigame = 1});
+    screens.add({.label = G::FRUIT_NINJA, .make = ScreenRegistry::make<FruitNinja>(), .minigame = 1});
     screens.add({.label = G::COIN_GUESS, .make = ScreenRegistry::make<AlbaNeagraEngine>(), .minigame = 2});
     screens.add({.label = G::BALLOON_GAME, .make = ScreenRegistry::make<Baloons>(), .minigame = 3});
     screens.add({.label = G::SOUND_GAME, .make = ScreenRegistry::make<SoundEngine>(), .minigame = 4});

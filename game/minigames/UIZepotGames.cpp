@@ -1,5 +1,7 @@
 #include "game/minigames/UIZepotGames.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
@@ -46,7 +48,11 @@ void UIZepotGames::setScore(double score) {
 
 void UIZepotGames::setHighScore(double best) {
     const auto i = static_cast<std::size_t>(Data::currentMinigameNR);
-    if (Data::currentMinigameNR > 0 && i < Data::highscores.size()) Data::highscores[i] = best;
+    // A stored best is only ever raised.
+    if (Data::currentMinigameNR > 0 && i < Data::highscores.size()) {
+        Data::highscores[i] = std::max(Data::highscores[i], best);
+        best = Data::highscores[i];
+    }
     show("highScoreMc", "highScoreTxt", best);
 }
 

@@ -209,3 +209,24 @@ TEST(Balloons, PlayAgainRestartsTheGameFreshAfterTheReload) {
     g.play("tap root/BalloonGame/exitButton\ntap root/end_panel/close_1\nwait 1\n");
     EXPECT_EQ(g.label(), "RoomScreen");
 }
+
+TEST(Balloons, LeftThroughTheExitQuestionDuringItsEndTheCoinsAreOnDiskOnce) {
+    TempDir dir;
+    double coins = 0;
+    {
+        GameRun g(dir.path());
+        startGame(g, "goto_BalloonGame_3");
+        Data::highscores[3] = 1000;  // a best this game will not reach, stored while it runs
+        for (int t = 0; t < 60 * 240 && pop(g).life() > 0; ++t) {
+            if (Baloon* b = reachable(g, false); b && b->type == 4) tapAt(g, centreOf(*b));
+            g.ticks(1);
+        }
+        coins = pop(g).coins();
+        ASSERT_GT(coins, 0);
+        EXPECT_EQ(g.play("key back\ntap root/exit_panel/yes\n"), 0) << g.lastError;
+        EXPECT_EQ(Data::highscores[3], 1000);
+    }
+    const auto saved = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
+    EXPECT_EQ(saved["money"].get<double>(), 700 + coins);
+    EXPECT_EQ(saved["highscores"][3].get<double>(), 1000);
+}

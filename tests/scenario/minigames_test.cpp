@@ -2,6 +2,8 @@
 // that a game ends once and pays its coins once.
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.hpp"
+#include "game/minigames/MiniGamePanels.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
 #include "game/state/Data.hpp"
 #include "support/MiniGameRun.hpp"
@@ -92,4 +94,36 @@ TEST(Difficulty, EachSpawnShortensTheWaitsAndRaisesTheBombAndWaveChancesWithinTh
     EXPECT_EQ(*Data::bombChance, 10);
     EXPECT_EQ(*Data::waveChance, 20);
     EXPECT_EQ(Data::coins, 0);
+}
+
+TEST(GameOverPanel, RestartReloadsTheGameAndExitLeadsHomeBothStoppingTheLevelFirst) {
+    TempDir dir;
+    GameRun g(dir.path());
+    startGame(g, "goto_Flappy_7");  // any mini-game stands in for the match-3 screen here
+    for (const char* control : {"restart", "exit"}) {
+        SCOPED_TRACE(control);
+        if (g.label() != "Flappy") {
+            g.root().currentScreen()->gotoScreenLabel("Flappy");
+            g.play("wait 1\n");
+        }
+        auto* panel = g.root().currentScreen()->add(std::make_unique<game::GameOverPanel>());
+        panel->setName("game_over");
+        int stopped = 0;
+        panel->stopLevel = [&] { ++stopped; };
+        g.ticks(1);
+        eng::Runtime::get().sound().clearHistory();
+        panel->startPanel();
+        const auto played = eng::Runtime::get().sound().recent();
+        EXPECT_NE(std::find(played.begin(), played.end(), "GameOverSound"), played.end());
+        ASSERT_EQ(g.play(std::string("tap root/Flappy/game_over/") + control + "\nticks 1\n"), 0) << g.lastError;
+        EXPECT_EQ(stopped, 1);
+        if (std::string(control) == "restart") {
+            EXPECT_EQ(g.label(), "Reset");
+            g.play("wait 1.5\n");
+            EXPECT_EQ(g.label(), "Flappy");
+        } else {
+            g.play("wait 1\n");
+            EXPECT_EQ(g.label(), "RoomScreen");
+        }
+    }
 }

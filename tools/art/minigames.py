@@ -71,9 +71,12 @@ def round_button(name, icon, fill="#ff8fa3", r=62):
     return name
 
 
+# The root's settings button stands at the top right of every screen, under the counters, so a
+# game's own close control goes to the top left.
+CLOSE_AT = (72, 222)
 CROSS = [{"path": "M -20 -20 L 20 20 M 20 -20 L -20 20", "stroke": "#ffffff", "width": 12}]
 round_button("GameCloseButton", CROSS)
-round_button("PauseButton", [{"rect": [-20, -24, 14, 48], "radius": 5, "fill": "#ffffff"},
+round_button("GamePauseButton", [{"rect": [-20, -24, 14, 48], "radius": 5, "fill": "#ffffff"},
                              {"rect": [6, -24, 14, 48], "radius": 5, "fill": "#ffffff"}], fill="#7fc7ff")
 S["EmptyLayer"] = clip([])
 
@@ -107,19 +110,21 @@ S["LifeMc"] = clip([
 ])
 
 
-S["ScoreBox"] = clip([layer("pill", shape=pill(190)), layer("icon", 34, 32, symbol="StarIcon"),
-                      layer("scoreTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
-S["BestBox"] = clip([layer("pill", shape=pill(190, 64)),
-                     layer("crown", 34, 32, shape=[{"poly": [-24, 14, -26, -14, -12, 0, 0, -18, 12, 0, 26, -14, 24, 14],
-                                                    "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]),
-                     layer("highScoreTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
-S["CoinsBox"] = clip([layer("pill", shape=pill(190)), layer("icon", 34, 32, symbol="CoinIcon"),
-                      layer("coinsTxt", 60, 8, txt=text("0", 36, OUTLINE, 124, 50))])
+def hud_box(text_name, icon_layer, w=190, h=64):
+    """A pill centred on its origin, so its pulse grows from the middle."""
+    return clip([layer("pill", -w / 2, -h / 2, shape=pill(w, h)), icon_layer,
+                 layer(text_name, -w / 2 + 60, -h / 2 + 4, txt=text("0", 36, OUTLINE, w - 70, 50))])
+
+
+CROWN = [{"poly": [-24, 14, -26, -14, -12, 0, 0, -18, 12, 0, 26, -14, 24, 14], "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]
+S["ScoreBox"] = hud_box("scoreTxt", layer("icon", -61, 0, symbol="StarIcon"))
+S["BestBox"] = hud_box("highScoreTxt", layer("crown", -61, 0, shape=CROWN))
+S["CoinsBox"] = hud_box("coinsTxt", layer("icon", -61, 0, symbol="CoinIcon"))
 S["UIZepotGames"] = clip([
-    layer("lifeMc", 50, 24, symbol="LifeMc"),
-    layer("scoreMc", 270, 8, symbol="ScoreBox"),
-    layer("highScoreMc", 270, 84, symbol="BestBox"),
-    layer("coinsMc", 475, 8, symbol="CoinsBox"),
+    layer("lifeMc", 178, 24, symbol="LifeMc"),
+    layer("scoreMc", 520, 40, symbol="ScoreBox"),
+    layer("highScoreMc", 520, 116, symbol="BestBox"),
+    layer("coinsMc", 310, 116, symbol="CoinsBox"),
 ])
 
 # --- the end panel: a card with score, best and coins; home or play again ------------------------
@@ -214,11 +219,11 @@ S["MiniGamesMenu"] = clip([
     layer("goto_SadOne_6", -180, 170, symbol="TileBugs"),
     layer("goto_Flappy_7", 180, 170, symbol="TileFlappy"),
     layer("match3_button", 0, 390, symbol="TileMatch3"),
-    layer("goto_RoomScreen", 320, -470, symbol="GameCloseButton"),
+    layer("goto_RoomScreen", -318, -438, symbol="GameCloseButton"),
 ])
 
 # --- the match-3 failure panel ---------------------------------------------------------------------
-button("RestartButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
+button("GameRestartButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
 S["GameOverPanel"] = clip([
     layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
     layer("card", shape=card(600, 560, band="#c9c2e0")),
@@ -227,7 +232,7 @@ S["GameOverPanel"] = clip([
                                 {"circle": [-24, -14, 9], "fill": OUTLINE}, {"circle": [24, -14, 9], "fill": OUTLINE},
                                 {"path": "M -28 34 Q 0 10 28 34", "stroke": OUTLINE, "width": 7}]),
     layer("exit", -140, 170, symbol="HomeGamesButton"),
-    layer("restart", 140, 170, symbol="RestartButton"),
+    layer("restart", 140, 170, symbol="GameRestartButton"),
 ], actions={"1": "stop"})
 
 # --- balloon pop ---------------------------------------------------------------------------------
@@ -328,7 +333,7 @@ S["BalloonGame"] = clip([
                           {"path": "M 0 1200 Q 400 1130 800 1200 L 800 1280 L 0 1280 Z", "fill": "#9fd69b"}]),
     layer("actionLayer", symbol="EmptyLayer"),
     layer("hudMc", 0, 170, symbol="UIZepotGames"),
-    layer("exitButton", 735, 220, symbol="GameCloseButton"),
+    layer("exitButton", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 # --- flappy: a little bird between flower pillars ---------------------------------------------------
@@ -377,7 +382,7 @@ S["FlappyPlayer"] = clip([
 S["FlappyGround"] = {"type": "shape", "items": [
     {"rect": [-820, 0, 820, 110], "fill": "#d9b98a"},
     {"rect": [-820, 0, 820, 34], "fill": "#9fd69b"},
-    {"path": "M -822 0 L 2 0", "stroke": OUTLINE, "width": 4}] + [
+    {"rect": [-820, -2, 820, 4], "fill": OUTLINE}] + [
     {"path": f"M {x} 34 L {x + 30} 0 L {x + 60} 34 Z", "fill": "#8fcf8a"} for x in range(-820, 0, 82)]}
 S["TapPrompt"] = clip([
     layer("bubble", shape=[{"rect": [-230, -90, 460, 180], "radius": 90, "fill": "#fff8ee", "stroke": OUTLINE, "width": 6},
@@ -398,7 +403,7 @@ S["Flappy"] = clip([
     layer("score_star", 345, 210, symbol="StarIcon", scale=1.2),
     layer("scoreTxt", 370, 180, txt=text("0", 48, OUTLINE, 120, 64)),
     layer("tap", 400, 900, symbol="TapPrompt"),
-    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("close_button", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 # --- bug tapping: grids of little beetles, a few of them sad ---------------------------------------
@@ -479,9 +484,9 @@ S["SadOne"] = clip([
     layer("flowers", shape=[{"circle": [x, y, 12], "fill": c} for x, y, c in
                             ((80, 1150, "#ffd1e3"), (220, 1210, "#fff6a8"), (600, 1160, "#ffd1e3"), (720, 1230, "#fff6a8"),
                              (400, 1240, "#c9a6f2"), (60, 300, "#fff6a8"), (740, 320, "#ffd1e3"))]),
-    *info_box("time_box", CLOCK, "timeTxt", 20, 190),
-    *info_box("sad_box", SAD_ICON, "sad_count_txt", 225, 150),
-    *info_box("level_box", LEVEL_ICON, "level_txt", 390, 150),
+    *info_box("time_box", CLOCK, "timeTxt", 145, 180),
+    *info_box("sad_box", SAD_ICON, "sad_count_txt", 335, 150),
+    *info_box("level_box", LEVEL_ICON, "level_txt", 495, 150),
     layer("score_pill", 40, 1110, shape=pill(380, 80)),
     layer("score_icon", 80, 1150, symbol="StarIcon"),
     layer("scoreTxt", 105, 1120, txt=text("0", 40, OUTLINE, 130, 60)),
@@ -492,7 +497,7 @@ S["SadOne"] = clip([
     layer("coins_icon", 490, 1150, symbol="CoinIcon"),
     layer("coinsTxt", 520, 1120, txt=text("0", 40, OUTLINE, 110, 60)),
     layer("bug_container", symbol="BugGrid"),
-    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("close_button", *CLOSE_AT, symbol="GameCloseButton"),
     layer("tutorial", 400, 700, symbol="BugTutorial"),
 ])
 
@@ -544,7 +549,7 @@ S["CoinGuess"] = clip([
     layer("hudMc", 0, 170, symbol="UIZepotGames"),
     layer("level_mc", 400, 1120, symbol="LevelBadgeGames"),
     layer("level_txt", 340, 1086, txt=text("1", 54, OUTLINE, 120, 70)),
-    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("close_button", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 # --- drum lessons: five tuned drums in an arc -----------------------------------------------------------
@@ -630,7 +635,95 @@ S["SoundGame"] = clip([
     layer("repeat_mc", 400, 560, symbol="RepeatPrompt"),
     *[layer(f"d_{k}", x, y, symbol=f"Drum_{k}") for k, (x, y) in enumerate(DRUM_POS, start=1)],
     layer("tutorial_mc", symbol="DrumTutorial"),
-    layer("close_button", 735, 220, symbol="GameCloseButton"),
+    layer("close_button", *CLOSE_AT, symbol="GameCloseButton"),
+])
+
+# --- fruit slicing: eight fruits, their halves and a bomb --------------------------------------------------
+K = 0.5523  # cubic handle of a quarter ellipse
+FRUITS = {  # type: (skin, dark skin, flesh, rx, ry, top)
+    1: ("#ff6f61", "#c9453a", "#fff3d6", 62, 58, "stem"),    # apple
+    2: ("#ffab40", "#d9822a", "#ffd28a", 62, 62, "leaf"),    # orange
+    3: ("#ffe14d", "#d9b62e", "#fff6b0", 70, 50, "none"),    # lemon
+    4: ("#a47148", "#7a5234", "#9be07a", 56, 50, "none"),    # kiwi
+    5: ("#9a6ad6", "#6f47a8", "#ffd27a", 56, 60, "stem"),    # plum
+    6: ("#ffb38a", "#e0805a", "#ffd9a8", 64, 62, "leaf"),    # peach
+    7: ("#ff5c8a", "#c93a62", "#ffc0d0", 56, 66, "crown"),   # strawberry
+    8: ("#5cc46b", "#3a8f48", "#ff6f7a", 84, 70, "none"),    # watermelon
+}
+
+
+def ellipse_half(rx, ry, side):
+    """A closed half ellipse: side 1 the left half, 2 the right half (the cut is the y axis)."""
+    sx = -1 if side == 1 else 1
+    return (f"M 0 {-ry} C {sx * K * rx} {-ry} {sx * rx} {-K * ry} {sx * rx} 0 "
+            f"C {sx * rx} {K * ry} {sx * K * rx} {ry} 0 {ry} Z")
+
+
+def fruit_top(kind, ry):
+    if kind == "stem":
+        return [{"path": f"M 0 {-ry + 6} Q 4 {-ry - 20} 14 {-ry - 30}", "stroke": "#7a5a48", "width": 7},
+                {"path": f"M 8 {-ry - 18} Q 34 {-ry - 40} 48 {-ry - 20} Q 28 {-ry - 8} 8 {-ry - 18} Z", "fill": "#7fd48a",
+                 "stroke": OUTLINE, "width": 3}]
+    if kind == "leaf":
+        return [{"path": f"M 0 {-ry + 4} Q 20 {-ry - 30} 44 {-ry - 16} Q 22 {-ry + 2} 0 {-ry + 4} Z", "fill": "#7fd48a",
+                 "stroke": OUTLINE, "width": 3}]
+    if kind == "crown":
+        return [{"poly": [-30, -ry + 8, -18, -ry - 16, -6, -ry + 2, 6, -ry - 18, 16, -ry + 2, 30, -ry - 12, 26, -ry + 10],
+                 "fill": "#7fd48a", "stroke": OUTLINE, "width": 3}]
+    return []
+
+
+def fruit_marks(t, rx, ry, dark):
+    if t == 8:
+        return [{"path": f"M {x} {-ry + 8} Q {x * 1.3} 0 {x} {ry - 8}", "stroke": dark, "width": 8} for x in (-46, -16, 16, 46)]
+    if t == 7:
+        return [{"ellipse": [x, y, 3, 5], "fill": "#fff6b0"} for x, y in ((-20, -10), (10, -20), (24, 10), (-8, 20), (0, -2), (-26, 16))]
+    if t == 4:
+        return [{"circle": [x, y, 2], "fill": "#5a3e28"} for x, y in ((-20, -10), (14, -24), (26, 8), (-8, 22), (2, 2), (-30, 12))]
+    return [{"circle": [x, y, 2.5], "fill": dark} for x, y in ((-22, 14), (18, 22), (28, -8))]
+
+
+COIN_BADGE = [{"circle": [34, 30, 26], "fill": "#ffcf3f", "stroke": OUTLINE, "width": 4},
+              {"circle": [34, 30, 16], "fill": "#ffe27a"}, {"rect": [30, 20, 8, 20], "radius": 3, "fill": "#e8a92a"}]
+for t, (skin, dark, flesh, rx, ry, top) in FRUITS.items():
+    body = [{"ellipse": [0, 0, rx, ry], "fill": {"radial": [-rx * 0.35, -ry * 0.4, 6, 0, 0, max(rx, ry)],
+                                                "stops": [[0, "#ffffff"], [0.25, skin], [1, dark]]},
+             "stroke": OUTLINE, "width": 5}] + fruit_marks(t, rx, ry, dark) + [
+            {"ellipse": [-rx * 0.4, -ry * 0.45, rx * 0.16, ry * 0.22], "fill": "#ffffffb0"}] + fruit_top(top, ry)
+    S[f"WholeFruit_{t}"] = clip([layer("fruit", shape=body), layer("coin", shape=COIN_BADGE, frame=2, from_=2)],
+                                frames=2, actions={"1": "stop", "2": "stop"})
+    halves = []
+    for side in (1, 2):
+        sx = -1 if side == 1 else 1
+        shell = [{"path": ellipse_half(rx, ry, side), "fill": skin, "stroke": OUTLINE, "width": 5},
+                 {"path": ellipse_half(rx - 10, ry - 10, side), "fill": flesh},
+                 {"path": f"M 0 {-ry} L 0 {ry}", "stroke": OUTLINE, "width": 5}]
+        if t in (4, 8):
+            shell += [{"ellipse": [sx * rx * 0.4, y, 3, 5], "fill": "#3b2d2a"} for y in (-ry * 0.4, 0, ry * 0.4)]
+        halves.append(layer("half", sx * 10, 0, shape=shell, frame=side, from_=side, to_=side))
+    S[f"HalfFruit_{t}"] = clip(halves, frames=2, actions={"1": "stop", "2": "stop"})
+
+S["Bomb"] = clip([
+    layer("bomb", shape=[{"circle": [0, 6, 58], "fill": {"radial": [-18, -14, 6, 0, 6, 58], "stops": [[0, "#8a7a9a"], [0.3, "#4a3d5a"], [1, "#2a2236"]]},
+                          "stroke": OUTLINE, "width": 5},
+                         {"rect": [-16, -62, 32, 22], "radius": 6, "fill": "#6a5a7a", "stroke": OUTLINE, "width": 4},
+                         {"path": "M 0 -62 Q 10 -90 34 -94", "stroke": "#8a6a48", "width": 6},
+                         {"poly": [34, -112, 42, -98, 56, -96, 44, -88, 48, -74, 34, -82, 22, -74, 26, -88, 14, -96, 28, -98],
+                          "fill": "#ffb347", "stroke": "#ff6f61", "width": 3},
+                         {"path": "M -26 -6 L -8 2 M 26 -6 L 8 2", "stroke": "#ff6f61", "width": 7},
+                         {"path": "M -16 30 Q 0 20 16 30", "stroke": "#ffdf6b", "width": 6}], frame=1, to_=1),
+    layer("burst", shape=S["BaloonBlack"]["layers"][2]["shape"], frame=2, from_=2),
+], frames=2, actions={"1": "stop", "2": "stop"})
+S["FruitNinja"] = clip([
+    layer("wall", shape=sky("#fff1dc", "#ffe0c2")),
+    layer("tiles", shape=[{"rect": [x, y, 96, 96], "radius": 14, "fill": "#ffffff55"} for x in range(8, 800, 112)
+                          for y in range(330, 900, 112)]),
+    layer("board", shape=[{"rect": [-20, 960, 840, 340], "radius": 40, "fill": "#d9a77c", "stroke": OUTLINE, "width": 6},
+                          {"path": "M 0 1040 Q 400 1010 800 1040 M 0 1130 Q 400 1100 800 1130", "stroke": "#c8966d", "width": 6}]),
+    layer("actionLayer", symbol="EmptyLayer"),
+    layer("hudMc", 0, 170, symbol="UIZepotGames"),
+    layer("pauseButton", 735, 360, symbol="GamePauseButton"),
+    layer("exitButton", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
 out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "minigames.json")
