@@ -103,3 +103,18 @@ TEST(FirstRun, LeftOnTheMapTheLastStepGoesOnThroughTheMapToTheGym) {
     const auto dump = play(dir, "first_run_map.txt");
     EXPECT_EQ(dump["screen"], "GYM");
 }
+
+TEST(FirstRun, TheTitleShowsNoIndicatorToSkipTheTutorialBy) {
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        dir.write("pomvela.json", R"({"currentCharacterLevel": )" + std::to_string(level) + "}");
+        const auto dump = play(dir, std::string("wait 3.5\n"));
+        EXPECT_EQ(dump["screen"], "TitleScreen");
+        for (const char* need : {"energy", "hunger", "poop", "happiness", "hair"}) {
+            const auto* ui = node(dump, {"root", need});
+            ASSERT_NE(ui, nullptr) << need;
+            EXPECT_EQ((*ui)["visible"].get<bool>(), level >= 1) << need;
+        }
+    }
+}
