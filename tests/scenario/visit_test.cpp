@@ -89,6 +89,8 @@ struct MidActivity {
 };
 
 const MidActivity kMidActivities[] = {
+    {"RoomScreen", "press bpart_chest_2\nmove +70 +0\nticks 2\nmove -70 +0\nticks 2\nmove +70 +0\nticks 2\n", "",  // stroking the pet
+     "tap need_FOOD\nwait 1\ntap need_RoomScreen\nwait 1\n"},
     {"FOOD", "press food_BUYFOOD\nmove +0 -80\nticks 2\n"},                          // the food on the finger
     {"FOOD", "press food_BUYFOOD\nmove zone\nticks 2\nrelease\nticks 30\n"},         // chewing
     {"BUYFOOD", "tap buy_1\nticks 5\n"},                                              // the bought food flies
