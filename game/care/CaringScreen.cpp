@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "game/base/Shell.hpp"
+#include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
@@ -70,6 +71,9 @@ void CaringScreen::checkIfTutorial() {
     } else {
         Needs::showNeeds();
     }
+    // The hair indicator leads to the salon, out of the tutorial's order: the hints are the only
+    // way on until level 1.
+    if (Needs::hairUI) Needs::hairUI->setVisible(!inTutorial());
     // Outside the tutorial too: a pointer left by the map must not point into this screen.
     hideTutorialHints();
 }

@@ -131,7 +131,9 @@ void Needs::prepareRewardedVideo() {
         // The panel stays up while asleep, but its video button belongs to the sleep screen.
         const Shell* shell = Shell::current();
         const bool elsewhere = isSleeping && !(shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN);
-        rewardVideo->setVisible(service && service->ready() && !elsewhere);
+        // The first run wakes the pet with its potion: no video then, a resume included.
+        const bool tutorial = Data::currentCharacterLevel < 1;
+        rewardVideo->setVisible(service && service->ready() && !elsewhere && !tutorial);
         // Wired once per button: initNeeds runs again on every resume.
         if (wiredButton.get() != rewardVideo.get()) {
             wiredButton = rewardVideo;

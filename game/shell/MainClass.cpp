@@ -5,6 +5,7 @@
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/pet/Baby.hpp"
+#include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
 #include "engine/net/WebView.hpp"
 #include "game/shell/Panels.hpp"
@@ -126,6 +127,12 @@ void MainClass::arrive(const std::string& label) {
     if (auto* gear = childByName("settings_button")) {
         const ScreenRow* row = screens_.find(label);
         gear->setVisible(!row || row->settingsButton);
+    }
+    // In the first run the hints are the only way on: an indicator tapped on the title would
+    // skip the tutorial's steps. The room shows the one its step needs.
+    if (label == TITLE_SCREEN && Data::currentCharacterLevel < 1) {
+        Needs::hideNeeds();
+        if (Needs::hairUI) Needs::hairUI->setVisible(false);
     }
     if (onGameScreen()) Needs::updateNeeds();
 }

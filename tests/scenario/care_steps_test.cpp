@@ -568,8 +568,7 @@ TEST(FirstRunWash, TheTeethTheBathAndTheHairWashPlayedThroughTapsAndDrags) {
     // Left after the kitchen's step: the hand points at the poop indicator.
     dir.write("pomvela.json", R"({"currentScreen": "BATHMENU", "XP": 0.4, "currentCharacterLevel": 0})");
     GameRun g(dir.path());
-    const auto path = std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / "first_run_wash.txt";
-    ASSERT_EQ(g.play(readFile(path)), 0) << g.lastError;
+    ASSERT_EQ(g.play(firstRunParts("start", "room") + firstRunParts("wash", "bedtime")), 0) << g.lastError;
     EXPECT_EQ(g.label(), "BED");
     EXPECT_NEAR(Needs::poopValue, 1, 0.02 + 1e-9);  // clean, less the minute that has passed since
     EXPECT_NEAR(Data::XP, 0.7, 1e-9);  // 0.1 for each of the three ways on

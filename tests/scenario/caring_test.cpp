@@ -104,6 +104,9 @@ TEST(CaringScreen, TheTutorialHidesTheWayOutAndTheIndicatorsAndLevelOneShowsThem
         EXPECT_EQ(s.findPath("shop")->visible(), level >= 1);
         EXPECT_EQ(s.findPath("goto_MapScreen")->visible(), level >= 1);
         EXPECT_EQ(indicatorsVisible(), level >= 1);
+        // The hair indicator leads to the salon: in the tutorial that would skip its steps.
+        ASSERT_NE(Needs::hairUI, nullptr);
+        EXPECT_EQ(Needs::hairUI->visible(), level >= 1);
     }
 }
 

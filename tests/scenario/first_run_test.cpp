@@ -13,16 +13,17 @@ std::filesystem::path script(const char* name) {
     return std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / name;
 }
 
-/// Plays a committed script on `dataDir`, then dumps the game; returns the dump.
-nlohmann::json play(const TempDir& dataDir, const char* name, const std::string& more = "") {
+/// Plays script `text` on `dataDir` with the real game binary, then dumps the game; returns the dump.
+nlohmann::json play(const TempDir& dataDir, const std::string& text) {
     const std::filesystem::path dump = dataDir.path() / "end.json";
-    const auto text = readFile(script(name)) + more + "dump " + dump.string() + "\n";
-    const auto file = dataDir.write("script.txt", text);
+    const auto file = dataDir.write("script.txt", text + "dump " + dump.string() + "\n");
     RunResult r = runBurrow("--headless --seed 4 --data-dir '" + dataDir.path().string() + "' --script '" +
                             file.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     return nlohmann::json::parse(readFile(dump), nullptr, false);
 }
+
+nlohmann::json play(const TempDir& dataDir, const char* name) { return play(dataDir, readFile(script(name))); }
 
 /// A node of the dumped display tree by its path of names below the stage.
 const nlohmann::json* node(const nlohmann::json& dump, std::initializer_list<const char*> path) {
@@ -39,9 +40,37 @@ const nlohmann::json* node(const nlohmann::json& dump, std::initializer_list<con
 
 }  // namespace
 
+TEST(FirstRun, TheWholeTutorialPlayedByTapsAndDragsEndsAtLevelOneWithTheTablesNeeds) {
+    TempDir dir;
+    const auto dump = play(dir, "first_run.txt");
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["screen"], "GYM");
+    const auto& data = dump["data"];
+    EXPECT_EQ(data["currentCharacterLevel"], 1);
+    // 0.2 room + 0.2 kitchen + 0.1 teeth + 0.1 bath + 0.1 salon + 0.2 potion + 0.2 gym = 1.1
+    EXPECT_NEAR(data["XP"].get<double>(), 0.1, 1e-9);
+    EXPECT_EQ(data["gymStatus"][0], true);
+    EXPECT_EQ(data["foodQuantityArray"][16], 0) << "the tutorial's single bite";
+    const auto* levelUp = node(dump, {"root", "level_up"});
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_TRUE((*levelUp)["visible"].get<bool>());
+    // Each need the table fills is full, less the minutes of decay since (the minute timer's
+    // ticks fall after the bath and before the potion); the gym costs 0.15 of hunger; nothing
+    // raises the hair need.
+    const auto& needs = dump["needs"];
+    const double decay = 0.02 * needs["needsTimer"]["currentCount"].get<int>();
+    EXPECT_GE(decay, 0.02) << "the run lasts over a minute";
+    EXPECT_NEAR(needs["happinessValue"].get<double>(), 1 - decay, 1e-9);
+    EXPECT_NEAR(needs["hungerValue"].get<double>(), 1 - decay - 0.15, 1e-9);
+    EXPECT_NEAR(needs["poopValue"].get<double>(), 1 - decay, 1e-9);
+    EXPECT_EQ(needs["energyValue"], 1.0);
+    EXPECT_NEAR(needs["hairValue"].get<double>(), 0.25 - decay, 1e-9);
+    EXPECT_EQ(needs["isSleeping"], false);
+}
+
 TEST(FirstRun, TheRoomStepPetsTheBunnyAndLeadsToTheKitchen) {
     TempDir dir;
-    const auto dump = play(dir, "first_run_room.txt");
+    const auto dump = play(dir, firstRunParts("start", "kitchen"));
     EXPECT_EQ(dump["screen"], "FOOD");
     EXPECT_EQ(dump["needs"]["happinessValue"], 1.0);
     EXPECT_NEAR(dump["data"]["XP"].get<double>(), 0.2, 1e-12);
@@ -50,7 +79,7 @@ TEST(FirstRun, TheRoomStepPetsTheBunnyAndLeadsToTheKitchen) {
 
 TEST(FirstRun, LeftOnTheKitchenTheNextStartPointsAtTheHungerIndicator) {
     TempDir dir;
-    play(dir, "first_run_room.txt", "suspend\nquit\n");
+    play(dir, firstRunParts("start", "kitchen") + "suspend\nquit\n");
     const auto dump = play(dir, "first_run_resume.txt");
     EXPECT_EQ(dump["screen"], "RoomScreen");
     EXPECT_EQ(dump["data"]["currentScreen"], "FOOD");
@@ -73,4 +102,19 @@ TEST(FirstRun, LeftOnTheMapTheLastStepGoesOnThroughTheMapToTheGym) {
     dir.write("pomvela.json", R"({"currentCharacterLevel": 0, "XP": 0.9, "currentScreen": "MapScreen"})");
     const auto dump = play(dir, "first_run_map.txt");
     EXPECT_EQ(dump["screen"], "GYM");
+}
+
+TEST(FirstRun, TheTitleShowsNoIndicatorToSkipTheTutorialBy) {
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        dir.write("pomvela.json", R"({"currentCharacterLevel": )" + std::to_string(level) + "}");
+        const auto dump = play(dir, std::string("wait 3.5\n"));
+        EXPECT_EQ(dump["screen"], "TitleScreen");
+        for (const char* need : {"energy", "hunger", "poop", "happiness", "hair"}) {
+            const auto* ui = node(dump, {"root", need});
+            ASSERT_NE(ui, nullptr) << need;
+            EXPECT_EQ((*ui)["visible"].get<bool>(), level >= 1) << need;
+        }
+    }
 }

@@ -213,10 +213,9 @@ TEST(Feeding, TheTutorialMealIsOneUnitOfTheLastFoodAndLeadsToTheBath) {
 TEST(Feeding, TheFirstRunsKitchenStepAsAChildPlaysIt) {
     TempDir dir;
     GameRun g(dir.path());
-    const auto scripts = std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts";
-    ASSERT_EQ(g.play(readFile(scripts / "first_run_room.txt")), 0) << g.lastError;
+    ASSERT_EQ(g.play(firstRunParts("start", "kitchen")), 0) << g.lastError;
     ASSERT_EQ(g.label(), "FOOD");
-    ASSERT_EQ(g.play(readFile(scripts / "first_run_kitchen.txt")), 0) << g.lastError;
+    ASSERT_EQ(g.play(firstRunParts("kitchen", "wash")), 0) << g.lastError;
     EXPECT_EQ(Needs::hungerValue, 1);
     EXPECT_NEAR(Data::XP, 0.4, 1e-12);  // the room's fifth and the kitchen's
     EXPECT_EQ(Data::currentCharacterLevel, 0);

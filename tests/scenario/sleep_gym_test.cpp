@@ -487,3 +487,16 @@ TEST(SleepTutorial, BackInTheBedroomStillAsleepAfterARestartThePotionWaits) {
     EXPECT_EQ(Needs::energyValue, 1);
     EXPECT_EQ(plays(g, "Lamp"), 0) << "the lamp's part was done before the restart";
 }
+
+TEST(SleepTutorial, SuspendedAndResumedAsleepInTheBedroomTheVideoButtonStaysHidden) {
+    Saved s(R"({"currentCharacterLevel": 0, "XP": 0.7, "currentScreen": "BED"})", R"({"energyValue": 0.4})");
+    GameRun& g = s.run();
+    s.play(kToBed);
+    ASSERT_EQ(g.label(), "BED");
+    s.play(std::string("tap ") + kLamp + "\nwait 2\nsuspend\nwait 10\nresume\nwait 1\n");
+    ASSERT_TRUE(g.video->ready());
+    EXPECT_TRUE(Needs::isSleeping);
+    EXPECT_TRUE(shown(Needs::sleepTimerUI));
+    EXPECT_TRUE(shown(tutorial().sleepPotion));
+    EXPECT_FALSE(shown(Needs::rewardVideo)) << "never in the tutorial, a resume included";
+}

@@ -70,3 +70,69 @@ TEST(VisitEveryScreen, ComingBackToTheRoomLeavesNothingBehind) {
         }
     }
 }
+
+namespace {
+
+constexpr const char* kByIndicator = "tap need_RoomScreen\nwait 1\n";
+/// The exit question's way to bed: the panel performs the move, not the screen left.
+constexpr const char* kByExitToBed = "key back\nwait 0.5\ntap exit_panel/goto_BED\nwait 1\ntap need_RoomScreen\nwait 1\n";
+
+/// A care screen left by a need indicator (or the exit question) in the middle of something.
+struct MidActivity {
+    const char* label;
+    /// Brings the screen to the moment it is left at.
+    const char* during;
+    /// Played back in the room, to end what rightly goes on (a sleep).
+    const char* after = "";
+    /// How it is left, ending in the room.
+    const char* leave = kByIndicator;
+};
+
+const MidActivity kMidActivities[] = {
+    {"RoomScreen", "press bpart_chest_2\nmove +70 +0\nticks 2\nmove -70 +0\nticks 2\nmove +70 +0\nticks 2\n", "",  // stroking the pet
+     "tap need_FOOD\nwait 1\ntap need_RoomScreen\nwait 1\n"},
+    {"FOOD", "press food_BUYFOOD\nmove +0 -80\nticks 2\n"},                          // the food on the finger
+    {"FOOD", "press food_BUYFOOD\nmove zone\nticks 2\nrelease\nticks 30\n"},         // chewing
+    {"BUYFOOD", "tap buy_1\nticks 5\n"},                                              // the bought food flies
+    {"BATHMENU", "tap goto_BATH\nticks 5\n"},                                         // on the way to the bath
+    {"BATH", "tap button_dragAnim_1\nticks 90\npress button_sponge\nmove 400 640\nticks 20\n"},  // lathering
+    {"BATH", "tap button_dragAnim_1\nticks 20\n"},                                    // the gel's animation
+    {"TEETH", "tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\npress button_dragBrush_3\nmove 400 880\nticks 20\n"},
+    {"HAIRSALON", "tap close\ntap button_dragAnim_1\nwait 1.5\npress button_sponge\nmove 400 330\nticks 20\n"},
+    {"BED", "tap category_5/lamp\nwait 2\n", "tap need_BED\nwait 1\ntap category_5/lamp\ntap need_RoomScreen\nwait 1\n"},
+    {"GYM", "tap start_Genoflexiuni_0\nticks 2\npress zone\nticks 100\n"},            // squatting
+    {"FOOD", "press food_BUYFOOD\nmove +0 -80\nticks 2\n", "", kByExitToBed},
+    {"BATH", "tap button_dragAnim_1\nticks 90\npress button_sponge\nmove 400 640\nticks 20\n", "", kByExitToBed},
+    {"TEETH", "tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\npress button_dragBrush_3\nmove 400 880\nticks 20\n", "",
+     kByExitToBed},
+    {"GYM", "tap start_Genoflexiuni_0\nticks 2\npress zone\nticks 100\n", "", kByExitToBed},
+};
+
+}  // namespace
+
+TEST(VisitEveryScreen, LeavingACareScreenMidActivityByAnIndicatorOrTheExitQuestionLeavesNothingBehind) {
+    for (const MidActivity& c : kMidActivities) {
+        SCOPED_TRACE(std::string(c.label) + ": " + c.during + " then " + c.leave);
+        TempDir dir;
+        GameRun g(dir.path());
+        g.toRoom();
+        game::Data::money = 100;
+        g.play("wait 5\n");
+        const Live before = live(g);
+        moveTo(g, c.label);
+        ASSERT_EQ(g.label(), c.label);
+        ASSERT_EQ(g.play(c.during), 0) << g.lastError;
+        EXPECT_NE(live(g), before) << "something goes on when it is left";
+        ASSERT_EQ(g.play(c.leave), 0) << g.lastError;
+        ASSERT_EQ(g.label(), "RoomScreen");
+        g.play("release\n");  // a finger still down lifts
+        ASSERT_EQ(g.play(c.after), 0) << g.lastError;
+        g.play("wait 5\n");
+        EXPECT_EQ(live(g), before);
+        // The pet moves by itself again and answers a touch.
+        game::Baby* baby = game::Data::global_baby();
+        ASSERT_NE(baby, nullptr);
+        EXPECT_TRUE(baby->playing());
+        EXPECT_TRUE(baby->tapReactionsArmed());
+    }
+}

@@ -33,5 +33,21 @@ inline RunResult runBurrow(const std::string& args, const std::string& prefix = 
     return r;
 }
 
+/// The parts of the first run's script from the part `first` up to (not with) the part `end`
+/// (to the end of the script when empty); a part starts at a line "# == NAME".
+inline std::string firstRunParts(const std::string& first, const std::string& end = "") {
+    std::ifstream in(std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / "first_run.txt");
+    std::string line, out;
+    bool on = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("# == ", 0) == 0) {
+            const std::string part = line.substr(5);
+            if (part == first) on = true;
+            else if (part == end) on = false;
+        }
+        if (on) out += line + "\n";
+    }
+    return out;
+}
 
 }  // namespace testing_support

@@ -405,11 +405,12 @@ def shop_parts():
                               "stroke": LINE, "width": 5},
                              circle(-54, 0, 22, lit("#ffd45c", -54, 0, 22), 4), circle(-54, 0, 11, "#ffe89a")]),
         layer("price_text", x=-28, y=-27, txt=text("0", 40, "#ffffff", 110, 54, outline=4, oc="#c98a2a"))]}
+    # Between the home button and the right edge, under the counters: eight stripes of 75.
     S["FoodShopAwning"] = {"type": "shape", "items": [
-        {"rect": [180, 150, 580, 70], "radius": 20, "fill": "#ffffff", "stroke": LINE, "width": 6}] + [
-        {"path": "M %d 150 L %d 150 L %d 220 Q %d 250 %d 220 Z" % (x, x + 80, x + 80, x + 40, x), "fill": c,
+        {"rect": [180, 165, 600, 70], "radius": 20, "fill": "#ffffff", "stroke": LINE, "width": 6}] + [
+        {"path": "M %d 165 L %d 165 L %d 235 Q %g 265 %d 235 Z" % (x, x + 75, x + 75, x + 37.5, x), "fill": c,
          "stroke": LINE, "width": 4}
-        for x, c in zip(range(180, 760, 80), ["#ff9ec0", "#ffffff"] * 4)]}
+        for x, c in zip(range(180, 780, 75), ["#ff9ec0", "#ffffff"] * 4)]}
     S["FoodShopBackground"] = {"type": "shape", "items": [
         {"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280], "stops": [[0, "#fff4e0"], [1, "#ffe3ec"]]}},
         {"rect": [0, 1060, 800, 220], "fill": "#f6d3b0"}, {"rect": [0, 1060, 800, 12], "fill": "#e8b48a"}]}

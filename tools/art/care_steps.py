@@ -614,7 +614,7 @@ S["ArrowLeft"] = clip([layer("disc", shape=[circle(0, 0, 62, "#ffc15c"), path("M
 S["ArrowRight"] = clip([layer("disc", shape=[circle(0, 0, 62, "#ffc15c"), path("M -14 -26 L 14 0 L -14 26", None, WHITE, 14)])])
 pill_button("ChooserDone", "Wash!", 300, "#7fd48a", "#4f9f5b", ICON_TICK)
 chooser += [layer("left", -320, 80, symbol="ArrowLeft"), layer("right", 320, 80, symbol="ArrowRight"),
-            layer("close", 0, 330, symbol="ChooserDone")]
+            layer("close", 0, 365, symbol="ChooserDone")]  # clear of the panel's edge
 S["HairChooser"] = clip(chooser, frames=PAGES, actions={str(i + 1): "stop" for i in range(PAGES)})
 
 SALON_TOOL = (650, 1130)
