@@ -119,6 +119,18 @@ public:
         ++stats_.hits;
         return it->second.surface.get();
     }
+    /// Hands back the old picture of `o` when it is w x h (to be drawn again rather than made anew).
+    SurfacePtr takeSized(const DisplayObject& o, int w, int h) {
+        std::lock_guard lock(m_);
+        auto it = entries_.find(&o);
+        if (it == entries_.end()) return nullptr;
+        cairo_surface_t* s = it->second.surface.get();
+        if (!s || cairo_image_surface_get_width(s) != w || cairo_image_surface_get_height(s) != h) return nullptr;
+        SurfacePtr out = std::move(it->second.surface);
+        bytes_ -= bytesOf(out.get());
+        entries_.erase(it);
+        return out;
+    }
     /// Keeps `surface` as the picture of `o` for `key` (replacing its old one); counts a build.
     void keep(const DisplayObject& o, std::uint64_t key, const IRect& box, SurfacePtr surface) {
         std::lock_guard lock(m_);
@@ -190,10 +202,18 @@ bool drawFadedFromRaster(cairo_t* cr, const DisplayObject& o, const cairo_matrix
     cairo_surface_t* raster = known ? groupRasters().find(o, key, box) : nullptr;
     SurfacePtr fresh;
     if (!raster) {
-        fresh.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.x1 - box.x0, box.y1 - box.y0));
+        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        fresh = groupRasters().takeSized(o, w, h);
+        const bool reused = fresh != nullptr;
+        if (!reused) fresh.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
         if (cairo_surface_status(fresh.get()) != CAIRO_STATUS_SUCCESS) return false;
         {
             CairoPtr rc(cairo_create(fresh.get()));
+            if (reused) {
+                cairo_set_operator(rc.get(), CAIRO_OPERATOR_CLEAR);
+                cairo_paint(rc.get());
+                cairo_set_operator(rc.get(), CAIRO_OPERATOR_OVER);
+            }
             cairo_set_antialias(rc.get(), aa);
             cairo_matrix_t inRaster = local;
             inRaster.x0 -= box.x0;
@@ -647,6 +667,7 @@ struct Renderer::Impl {
     SurfacePtr layer;
     std::size_t layerCount = 0;
     std::vector<int> stable;  ///< per piece of `prev`: frames it has looked the same running
+    SurfacePtr scratch;       ///< rows drawn wider than a damaged rectangle (see drawRect)
 
     void dropLayer() {
         layer.reset();
@@ -765,25 +786,44 @@ struct Renderer::Impl {
             drawUnits(cr, target, r, units, layerCount, units.size(), r);
             return;
         }
-        SurfacePtr scratch(cairo_image_surface_create(cairo_image_surface_get_format(target), right - left, r.y1 - r.y0));
-        cairo_surface_set_device_offset(scratch.get(), -left, -r.y0);
+        cairo_surface_t* wide = scratchFor(target, right - left, r.y1 - r.y0);
+        if (!wide) return;
+        cairo_surface_set_device_offset(wide, -left, -r.y0);
         {
-            CairoPtr sc(cairo_create(scratch.get()));
+            CairoPtr sc(cairo_create(wide));
             cairo_set_matrix(sc.get(), &base);
             cairo_set_antialias(sc.get(), aa);
             paintBase(sc.get(), {left, r.y0, right, r.y1});
-            drawUnits(sc.get(), scratch.get(), r, units, layerCount, units.size(), {left, r.y0, right, r.y1},
+            drawUnits(sc.get(), wide, r, units, layerCount, units.size(), {left, r.y0, right, r.y1},
                       {static_cast<double>(left), static_cast<double>(r.y0)});
         }
-        cairo_surface_flush(scratch.get());
+        cairo_surface_flush(wide);
         cairo_save(cr);
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         cairo_clip(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, scratch.get(), 0, 0);
+        cairo_set_source_surface(cr, wide, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
+    }
+
+    /// A scratch picture of at least w x h pixels in the target's format, kept between frames
+    /// (it grows, never shrinks); null when it cannot be made.
+    cairo_surface_t* scratchFor(cairo_surface_t* target, int w, int h) {
+        const cairo_format_t format = cairo_image_surface_get_format(target);
+        cairo_surface_t* s = scratch.get();
+        if (!s || cairo_image_surface_get_format(s) != format || cairo_image_surface_get_width(s) < w ||
+            cairo_image_surface_get_height(s) < h) {
+            const int keepW = s ? std::max(w, cairo_image_surface_get_width(s)) : w;
+            const int keepH = s ? std::max(h, cairo_image_surface_get_height(s)) : h;
+            scratch.reset(cairo_image_surface_create(format, keepW, keepH));
+            if (cairo_surface_status(scratch.get()) != CAIRO_STATUS_SUCCESS) {
+                scratch.reset();
+                return nullptr;
+            }
+        }
+        return scratch.get();
     }
 
     void paintBackground(cairo_t* cr) const {
