@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -16,6 +17,8 @@ namespace {
 
 // Larger fills than this (a picture bigger than any window) are left to cairo's pattern.
 constexpr std::int64_t MAX_PIXELS = 4096 * 4096;
+// The most pixels worked out at once (a quarter of a megabyte of scratch per drawing thread).
+constexpr int BAND_PIXELS = 64 * 1024;
 
 std::uint32_t premultiplied(double a, double r, double g, double b) {
     auto byte = [](double v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5); };
@@ -155,33 +158,48 @@ void GradientFill::fill(cairo_t* cr, bool preserve) const {
     }
     const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
     const int w = static_cast<int>(fx1 - fx0), h = static_cast<int>(fy1 - fy0);
-    std::vector<std::uint32_t>& buffer = scratch(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-
-    // Each pixel takes the gradient's colour at its centre, in user space.
+    // Large fills go in bands of whole rows (a clip's top and bottom change no coverage), so the
+    // scratch picture stays small.
+    const int bandRows = std::clamp(BAND_PIXELS / w, 1, h);
+    std::vector<std::uint32_t>& buffer = scratch(static_cast<std::size_t>(w) * static_cast<std::size_t>(bandRows));
     const double last = STEPS - 1;
-    for (int row = 0; row < h; ++row) {
-        double ux = x0 + 0.5, uy = y0 + row + 0.5;
-        cairo_matrix_transform_point(&toUser, &ux, &uy);
-        const double sx = toUser.xx, sy = toUser.yx;  // one pixel to the right, in user space
-        std::uint32_t* out = buffer.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
-        double pdx = ux - x0_, pdy = uy - y0_;
-        if (!radial_) {
-            double t = (pdx * dx_ + pdy * dy_) / a_;
-            const double dt = (sx * dx_ + sy * dy_) / a_;
-            for (int i = 0; i < w; ++i, t += dt)
-                out[i] = table_[static_cast<std::size_t>(std::clamp(t, 0.0, 1.0) * last + 0.5)];
-            continue;
+    // A clip is made from the current path, so the fill's path is kept aside for the bands.
+    std::unique_ptr<cairo_path_t, void (*)(cairo_path_t*)> path(bandRows < h ? cairo_copy_path(cr) : nullptr,
+                                                                cairo_path_destroy);
+    for (int top = 0; top < h; top += bandRows) {
+        const int rows = std::min(bandRows, h - top);
+        // Each pixel takes the gradient's colour at its centre, in user space.
+        for (int row = 0; row < rows; ++row) {
+            double ux = x0 + 0.5, uy = y0 + top + row + 0.5;
+            cairo_matrix_transform_point(&toUser, &ux, &uy);
+            const double sx = toUser.xx, sy = toUser.yx;  // one pixel to the right, in user space
+            std::uint32_t* out = buffer.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
+            double pdx = ux - x0_, pdy = uy - y0_;
+            if (!radial_) {
+                double t = (pdx * dx_ + pdy * dy_) / a_;
+                const double dt = (sx * dx_ + sy * dy_) / a_;
+                for (int i = 0; i < w; ++i, t += dt)
+                    out[i] = table_[static_cast<std::size_t>(std::clamp(t, 0.0, 1.0) * last + 0.5)];
+                continue;
+            }
+            radialRow(out, w, pdx, pdy, sx, sy);
         }
-        radialRow(out, w, pdx, pdy, sx, sy);
+        SurfacePtr colours(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(buffer.data()),
+                                                               CAIRO_FORMAT_ARGB32, w, rows, w * 4));
+        cairo_save(cr);
+        if (path) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x0 - 8, y0 + top, w + 16, rows);  // sides well outside the fill
+            cairo_clip(cr);
+            cairo_append_path(cr, path.get());
+        }
+        cairo_set_source_surface(cr, colours.get(), x0, y0 + top);
+        cairo_fill_preserve(cr);
+        cairo_restore(cr);  // drops the source and the band's clip, so nothing holds the scratch picture
+        cairo_surface_finish(colours.get());
     }
-
-    SurfacePtr colours(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(buffer.data()),
-                                                           CAIRO_FORMAT_ARGB32, w, h, w * 4));
-    cairo_set_source_surface(cr, colours.get(), x0, y0);
-    if (preserve) cairo_fill_preserve(cr);
-    else cairo_fill(cr);
-    cairo_restore(cr);  // drops the source, so nothing holds the scratch picture
-    cairo_surface_finish(colours.get());
+    cairo_restore(cr);
+    if (!preserve) cairo_new_path(cr);
 }
 
 }  // namespace eng

@@ -16,7 +16,7 @@ using namespace eng;
 
 namespace {
 
-constexpr int SIZE = 160;
+constexpr int SIZE = 300;
 
 Paint gradient(Paint::Kind kind, double x0, double y0, double r0, double x1, double y1, double r1) {
     Paint p;
@@ -47,7 +47,7 @@ SurfacePtr draw(const Case& c, bool engine) {
     cairo_set_source_rgb(cr.get(), 0.5, 0.5, 0.5);
     cairo_paint(cr.get());
     if (c.clipped) {
-        cairo_rectangle(cr.get(), 30, 20, 70, 90);
+        cairo_rectangle(cr.get(), 30, 20, 170, 190);
         cairo_clip(cr.get());
     }
     cairo_set_matrix(cr.get(), &c.m);
@@ -80,7 +80,8 @@ int maxDifference(cairo_surface_t* a, cairo_surface_t* b) {
 }  // namespace
 
 TEST(GradientFill, MatchesCairosOwnGradients) {
-    cairo_matrix_t plain, turned, squashed;
+    cairo_matrix_t plain, turned, squashed, large;
+    cairo_matrix_init(&large, 2.9, 0.3, -0.3, 2.9, 20.5, 4.25);  // more pixels than one band of colours
     cairo_matrix_init_identity(&plain);
     cairo_matrix_init_translate(&turned, 80.3, 10.6);
     cairo_matrix_rotate(&turned, 0.7);
@@ -93,6 +94,8 @@ TEST(GradientFill, MatchesCairosOwnGradients) {
         {"radial, focus outside the outer circle (a cone)", gradient(Paint::Kind::Radial, 0, 0, 5, 60, 60, 30), plain, false},
         {"radial, turned and clipped", gradient(Paint::Kind::Radial, 20, 70, 0, 50, 40, 55), turned, true},
         {"radial, circles touching inside", gradient(Paint::Kind::Radial, 30, 50, 10, 50, 50, 30), plain, false},
+        {"radial, large", gradient(Paint::Kind::Radial, 35, 30, 0, 50, 50, 60), large, false},
+        {"linear, large and clipped", gradient(Paint::Kind::Linear, 10, 10, 0, 90, 70, 0), large, true},
     };
     for (const Case& c : cases) {
         SurfacePtr ours = draw(c, true), theirs = draw(c, false);
