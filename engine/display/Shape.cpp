@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/CairoPtr.hpp"
+#include "engine/render/Gradient.hpp"
 
 namespace eng {
 
@@ -75,6 +76,7 @@ struct Shape::Cache {
     std::uint64_t revision = ~0ull;
     struct Item {
         PatternPtr fill, stroke;
+        std::unique_ptr<GradientFill> gradient;  ///< the fill, when it is a gradient drawn here
     };
     std::vector<Item> items;
 };
@@ -87,8 +89,12 @@ void Shape::prepare() const {
     if (!cache_) cache_ = std::make_unique<Cache>();
     if (cache_->revision != g_.revision()) {
         cache_->items.clear();
-        for (const auto& item : items)
-            cache_->items.push_back({makePattern(item.fill), item.strokeWidth > 0 ? makePattern(item.stroke) : nullptr});
+        for (const auto& item : items) {
+            Cache::Item pats{makePattern(item.fill), item.strokeWidth > 0 ? makePattern(item.stroke) : nullptr, nullptr};
+            auto gradient = std::make_unique<GradientFill>(item.fill);
+            if (gradient->usable()) pats.gradient = std::move(gradient);
+            cache_->items.push_back(std::move(pats));
+        }
         cache_->revision = g_.revision();
     }
 }
@@ -105,7 +111,9 @@ void Shape::paint(cairo_t* cr) const {
         const Cache::Item& pats = cache_->items[i];
         if (!pats.fill && !pats.stroke) continue;
         buildPath(cr, item.cmds);
-        if (pats.fill) {
+        if (pats.gradient) {
+            pats.gradient->fill(cr, pats.stroke != nullptr);
+        } else if (pats.fill) {
             cairo_set_source(cr, pats.fill.get());
             if (pats.stroke) cairo_fill_preserve(cr);
             else cairo_fill(cr);

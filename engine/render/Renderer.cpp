@@ -57,6 +57,8 @@ bool drawable(const cairo_matrix_t& m) {
 
 bool shown(const DisplayObject& o) { return o.visible() && o.alpha() > 0; }
 
+using IRect = PixelRect;
+
 /// What an object draws beyond its content bounds (a text outline reaches past its box).
 double overhang(const DisplayObject& o) {
     if (auto* t = dynamic_cast<const TextField*>(&o)) return t->style().outline;
@@ -87,6 +89,154 @@ void inkBounds(const DisplayObject& o, const cairo_matrix_t& m, Rect& out) {
     }
 }
 
+/// A fingerprint of a whole subtree as drawn from `m`; false when part of it cannot be known.
+bool subtreeKey(const DisplayObject& o, const cairo_matrix_t& m, std::uint64_t& h);
+/// The same without the object's own alpha: what the subtree draws before it is faded.
+bool contentsKey(const DisplayObject& o, const cairo_matrix_t& m, std::uint64_t& h);
+std::uint64_t mix(std::uint64_t h, std::uint64_t v);
+void drawObject(cairo_t* cr, const DisplayObject& o);
+
+// A faded subtree is drawn whole into a picture of its own and laid down at its alpha. That
+// picture is kept, by object, while the subtree looks the same: a label fading in and out, or a
+// faded piece moved by whole pixels, is laid down again without being drawn again.
+constexpr std::size_t GROUP_RASTER_BUDGET = 16u << 20;  // bytes kept for all of them
+// Larger faded subtrees (far beyond any window) are drawn the old way, into a group of the clip.
+constexpr std::int64_t GROUP_RASTER_MAX_PIXELS = 4096 * 4096;
+
+class GroupRasters {
+public:
+    struct Entry {
+        std::uint64_t key = 0;
+        IRect box;
+        SurfacePtr surface;
+        std::uint64_t lastUse = 0;
+    };
+    /// The kept picture of `o` for `key`, or null; counts a hit.
+    cairo_surface_t* find(const DisplayObject& o, std::uint64_t key, const IRect& box) {
+        std::lock_guard lock(m_);
+        auto it = entries_.find(&o);
+        if (it == entries_.end() || it->second.key != key || !(it->second.box == box)) return nullptr;
+        it->second.lastUse = ++clock_;
+        ++stats_.hits;
+        return it->second.surface.get();
+    }
+    /// Hands back the old picture of `o` when it is w x h (to be drawn again rather than made anew).
+    SurfacePtr takeSized(const DisplayObject& o, int w, int h) {
+        std::lock_guard lock(m_);
+        auto it = entries_.find(&o);
+        if (it == entries_.end()) return nullptr;
+        cairo_surface_t* s = it->second.surface.get();
+        if (!s || cairo_image_surface_get_width(s) != w || cairo_image_surface_get_height(s) != h) return nullptr;
+        SurfacePtr out = std::move(it->second.surface);
+        bytes_ -= bytesOf(out.get());
+        entries_.erase(it);
+        return out;
+    }
+    /// Keeps `surface` as the picture of `o` for `key` (replacing its old one); counts a build.
+    void keep(const DisplayObject& o, std::uint64_t key, const IRect& box, SurfacePtr surface) {
+        std::lock_guard lock(m_);
+        const std::size_t size = bytesOf(surface.get());
+        auto& e = entries_[&o];
+        bytes_ -= bytesOf(e.surface.get());
+        e = {key, box, std::move(surface), ++clock_};
+        bytes_ += size;
+        ++stats_.builds;
+        // The least recently used go first; the one just drawn stays whatever its size.
+        while (bytes_ > GROUP_RASTER_BUDGET && entries_.size() > 1) {
+            auto oldest = entries_.end();
+            for (auto i = entries_.begin(); i != entries_.end(); ++i)
+                if (i->first != &o && (oldest == entries_.end() || i->second.lastUse < oldest->second.lastUse)) oldest = i;
+            bytes_ -= bytesOf(oldest->second.surface.get());
+            entries_.erase(oldest);
+        }
+        stats_.bytes = bytes_;
+    }
+    RasterCacheStats stats() {
+        std::lock_guard lock(m_);
+        return stats_;
+    }
+    void clear() {
+        std::lock_guard lock(m_);
+        entries_.clear();
+        bytes_ = 0;
+        stats_ = {};
+    }
+
+private:
+    static std::size_t bytesOf(cairo_surface_t* s) {
+        return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * static_cast<std::size_t>(cairo_image_surface_get_height(s)) : 0;
+    }
+    std::mutex m_;
+    std::unordered_map<const DisplayObject*, Entry> entries_;
+    std::size_t bytes_ = 0;
+    std::uint64_t clock_ = 0;
+    RasterCacheStats stats_;
+};
+
+GroupRasters& groupRasters() {
+    static GroupRasters rasters;
+    return rasters;
+}
+
+/// Draws `o`, whose device matrix is `m`, at its alpha on `cr`, from its kept picture. The
+/// picture is drawn with the matrix's whole pixels taken out and laid down at them, so it is the
+/// same however the object got there and whatever the clip: the window and a drawing from
+/// nothing give the same pixels. False when it is too large for a picture of its own.
+bool drawFadedFromRaster(cairo_t* cr, const DisplayObject& o, const cairo_matrix_t& m) {
+    const double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
+    cairo_matrix_t local = m;
+    local.x0 -= wholeX;
+    local.y0 -= wholeY;
+    Rect ink;
+    inkBounds(o, local, ink);
+    if (ink.empty) return true;
+    if (!std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.w) || !std::isfinite(ink.h)) return false;
+    const double bx0 = std::floor(ink.x) - 2, by0 = std::floor(ink.y) - 2;
+    const double bx1 = std::ceil(ink.right()) + 2, by1 = std::ceil(ink.bottom()) + 2;
+    if ((bx1 - bx0) * (by1 - by0) > static_cast<double>(GROUP_RASTER_MAX_PIXELS)) return false;
+    const IRect box{static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1), static_cast<int>(by1)};
+    const cairo_antialias_t aa = cairo_get_antialias(cr);
+
+    // The alpha is laid down, not drawn: it is left out of the key.
+    std::uint64_t key = mix(mix(0, static_cast<std::uint64_t>(aa)), reinterpret_cast<std::uintptr_t>(&o));
+    const bool known = contentsKey(o, local, key);
+    cairo_surface_t* raster = known ? groupRasters().find(o, key, box) : nullptr;
+    SurfacePtr fresh;
+    if (!raster) {
+        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        fresh = groupRasters().takeSized(o, w, h);
+        const bool reused = fresh != nullptr;
+        if (!reused) fresh.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        if (cairo_surface_status(fresh.get()) != CAIRO_STATUS_SUCCESS) return false;
+        {
+            CairoPtr rc(cairo_create(fresh.get()));
+            if (reused) {
+                cairo_set_operator(rc.get(), CAIRO_OPERATOR_CLEAR);
+                cairo_paint(rc.get());
+                cairo_set_operator(rc.get(), CAIRO_OPERATOR_OVER);
+            }
+            cairo_set_antialias(rc.get(), aa);
+            cairo_matrix_t inRaster = local;
+            inRaster.x0 -= box.x0;
+            inRaster.y0 -= box.y0;
+            cairo_set_matrix(rc.get(), &inRaster);
+            o.paint(rc.get());
+            for (std::size_t i = 0, n = o.numChildren(); i < n; ++i) drawObject(rc.get(), *o.childAt(i));
+        }
+        cairo_surface_flush(fresh.get());
+        raster = fresh.get();
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, raster, wholeX + box.x0, wholeY + box.y0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(cr, o.alpha());
+    cairo_restore(cr);
+    // Subtrees whose look cannot be told apart from one frame to the next are drawn every time.
+    if (fresh && known) groupRasters().keep(o, key, box, std::move(fresh));
+    return true;
+}
+
 void drawObject(cairo_t* cr, const DisplayObject& o) {
     if (!shown(o)) return;
     cairo_matrix_t parent;
@@ -94,9 +244,10 @@ void drawObject(cairo_t* cr, const DisplayObject& o) {
     cairo_matrix_t m = placed(o, parent);
     if (!drawable(m)) return;
 
+    const bool group = o.alpha() < 1;
+    if (group && drawFadedFromRaster(cr, o, m)) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &m);
-    const bool group = o.alpha() < 1;
     if (group) {
         // The group surface is as large as the clip: clip it to what the object draws first.
         Rect ink;
@@ -205,9 +356,13 @@ bool drawsItself(const DisplayObject& o) {
     return !o.contentBounds().empty;
 }
 
-/// A fingerprint of a whole subtree as drawn from `m`; false when part of it cannot be known.
 bool subtreeKey(const DisplayObject& o, const cairo_matrix_t& m, std::uint64_t& h) {
-    h = mix(mix(mix(h, reinterpret_cast<std::uintptr_t>(&o)), m), o.alpha());
+    h = mix(mix(h, reinterpret_cast<std::uintptr_t>(&o)), o.alpha());
+    return contentsKey(o, m, h);
+}
+
+bool contentsKey(const DisplayObject& o, const cairo_matrix_t& m, std::uint64_t& h) {
+    h = mix(h, m);
     if (drawsItself(o)) {
         std::uint64_t key = 0;
         Unit::Kind kind;
@@ -265,8 +420,6 @@ void drawUnit(cairo_t* cr, const Unit& u) {
     }
     cairo_restore(cr);
 }
-
-using IRect = PixelRect;
 
 IRect unite(const IRect& a, const IRect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
@@ -472,6 +625,10 @@ private:
 
 }  // namespace
 
+RasterCacheStats rasterCacheStats() { return groupRasters().stats(); }
+
+void clearRasterCache() { groupRasters().clear(); }
+
 void renderTree(cairo_t* cr, const DisplayObject& root, int quality) {
     cairo_save(cr);
     cairo_set_antialias(cr, antialiasFor(quality));
@@ -515,6 +672,7 @@ struct Renderer::Impl {
     SurfacePtr layer;
     std::size_t layerCount = 0;
     std::vector<int> stable;  ///< per piece of `prev`: frames it has looked the same running
+    SurfacePtr scratch;       ///< rows drawn wider than a damaged rectangle (see drawRect)
 
     void dropLayer() {
         layer.reset();
@@ -633,25 +791,44 @@ struct Renderer::Impl {
             drawUnits(cr, target, r, units, layerCount, units.size(), r);
             return;
         }
-        SurfacePtr scratch(cairo_image_surface_create(cairo_image_surface_get_format(target), right - left, r.y1 - r.y0));
-        cairo_surface_set_device_offset(scratch.get(), -left, -r.y0);
+        cairo_surface_t* wide = scratchFor(target, right - left, r.y1 - r.y0);
+        if (!wide) return;
+        cairo_surface_set_device_offset(wide, -left, -r.y0);
         {
-            CairoPtr sc(cairo_create(scratch.get()));
+            CairoPtr sc(cairo_create(wide));
             cairo_set_matrix(sc.get(), &base);
             cairo_set_antialias(sc.get(), aa);
             paintBase(sc.get(), {left, r.y0, right, r.y1});
-            drawUnits(sc.get(), scratch.get(), r, units, layerCount, units.size(), {left, r.y0, right, r.y1},
+            drawUnits(sc.get(), wide, r, units, layerCount, units.size(), {left, r.y0, right, r.y1},
                       {static_cast<double>(left), static_cast<double>(r.y0)});
         }
-        cairo_surface_flush(scratch.get());
+        cairo_surface_flush(wide);
         cairo_save(cr);
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         cairo_clip(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, scratch.get(), 0, 0);
+        cairo_set_source_surface(cr, wide, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
+    }
+
+    /// A scratch picture of at least w x h pixels in the target's format, kept between frames
+    /// (it grows, never shrinks); null when it cannot be made.
+    cairo_surface_t* scratchFor(cairo_surface_t* target, int w, int h) {
+        const cairo_format_t format = cairo_image_surface_get_format(target);
+        cairo_surface_t* s = scratch.get();
+        if (!s || cairo_image_surface_get_format(s) != format || cairo_image_surface_get_width(s) < w ||
+            cairo_image_surface_get_height(s) < h) {
+            const int keepW = s ? std::max(w, cairo_image_surface_get_width(s)) : w;
+            const int keepH = s ? std::max(h, cairo_image_surface_get_height(s)) : h;
+            scratch.reset(cairo_image_surface_create(format, keepW, keepH));
+            if (cairo_surface_status(scratch.get()) != CAIRO_STATUS_SUCCESS) {
+                scratch.reset();
+                return nullptr;
+            }
+        }
+        return scratch.get();
     }
 
     void paintBackground(cairo_t* cr) const {

@@ -22,6 +22,16 @@ void renderTree(cairo_t* cr, const DisplayObject& root, int quality);
 /// Draws the whole stage (white background) into an 800 x 1280 PNG. False when it cannot be written.
 bool writeScreenshot(const Stage& stage, const std::filesystem::path& file, int quality);
 
+/// What the kept pictures of faded subtrees did since the last clearRasterCache(), for tests.
+struct RasterCacheStats {
+    std::uint64_t hits = 0;    ///< times a kept picture was laid down again
+    std::uint64_t builds = 0;  ///< times one was drawn (first use, or its subtree looked different)
+    std::size_t bytes = 0;     ///< memory they hold
+};
+[[nodiscard]] RasterCacheStats rasterCacheStats();
+/// Forgets every kept picture of a faded subtree, and the counts.
+void clearRasterCache();
+
 /// A rectangle of whole device pixels: columns x0 to x1 - 1, rows y0 to y1 - 1.
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

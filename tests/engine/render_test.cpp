@@ -589,6 +589,80 @@ TEST_F(RendererTest, ASmallMovingObjectRedrawsOnlyAroundItself) {
     EXPECT_EQ(renderer.lastFrame().drawn, 1u);
 }
 
+TEST_F(RendererTest, AFadedSubtreeIsLaidDownFromItsKeptPictureUntilItLooksDifferent) {
+    add(rect(0, 0, 800, 1280, Color::rgb(0xffee99)));
+    auto* faded = add(std::make_unique<Clip>("faded"));
+    auto* dot = add(std::make_unique<Shape>("dot"), faded);
+    dot->graphics().beginFill(Color::rgb(0xff0000));
+    dot->graphics().drawCircle(60, 40, 30);
+    dot->graphics().endFill();
+    auto* label = add(std::make_unique<TextField>("label"), faded);
+    label->setBox(200, 40);
+    label->setText("Hello");
+    faded->setPosition(100.3, 200.6);
+    faded->setAlpha(0.6);
+    clearRasterCache();
+    frame();
+    expectSame("first");
+    EXPECT_GE(rasterCacheStats().builds, 1u);
+    EXPECT_GE(rasterCacheStats().hits, 1u) << "the drawing from nothing lays down the window's picture";
+
+    auto paint = [](Shape* s, std::uint32_t rgb) {
+        s->graphics().clear();
+        s->graphics().beginFill(Color::rgb(rgb));
+        s->graphics().drawCircle(60, 40, 30);
+        s->graphics().endFill();
+        s->invalidate();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawnAgain;
+    };
+    const Step steps[] = {
+        {"faded further", [&] { faded->setAlpha(0.3); }, false},
+        {"moved by whole pixels", [&] { faded->setPosition(faded->x() + 7, faded->y() - 3); }, false},
+        {"faded back", [&] { faded->setAlpha(0.9); }, false},
+        {"moved by part of a pixel", [&] { faded->setX(faded->x() + 0.5); }, true},
+        {"a shape inside drawn blue", [&] { paint(dot, 0x0000ff); }, true},
+        {"the text inside changed", [&] { label->setText("Bye"); }, true},
+        {"a shape inside moved", [&] { dot->setY(dot->y() + 4); }, true},
+        {"grown", [&] { faded->setScale(1.2); }, true},
+        {"a shape inside hidden", [&] { dot->setVisible(false); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const RasterCacheStats before = rasterCacheStats();
+        step.change();
+        frame();
+        expectSame(step.what);
+        const RasterCacheStats after = rasterCacheStats();
+        EXPECT_GT(renderer.lastFrame().drawn, 0u);
+        if (step.drawnAgain) {
+            EXPECT_GT(after.builds, before.builds);
+        } else {
+            EXPECT_EQ(after.builds, before.builds);
+            EXPECT_GT(after.hits, before.hits);
+        }
+        if (std::string(step.what) == "a shape inside drawn blue") {
+            const Vec2 centre = dot->localToGlobal({60, 40});
+            const std::uint32_t px = kept.at(static_cast<int>(centre.x), static_cast<int>(centre.y));
+            EXPECT_GT(px & 0xff, (px >> 16) & 0xff) << std::hex << px << ": blue shows, not the kept red";
+        }
+        // And the same as a drawing that keeps no pictures at all.
+        clearRasterCache();
+        Frame truth;
+        CairoPtr cr(cairo_create(truth.surface()));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        renderTree(cr.get(), stage(), 3);
+        EXPECT_LE(kept.maxDifference(truth), 2);
+    }
+    EXPECT_GT(rasterCacheStats().bytes, 0u);
+    clearRasterCache();
+    EXPECT_EQ(rasterCacheStats().bytes, 0u);
+}
+
 TEST_F(RendererTest, ALargeMovingPartUnderAWideStillOneIsDrawnInBandsAndMatches) {
     // A still room, a pet-sized cluster that moves every frame, and a wide still bar over it:
     // the bar reaches past the damage on both sides, the damage is large enough for the workers.
