@@ -15,8 +15,10 @@ echo "== the real game killed at random moments while it saves (the long run: to
 KILL_ROUNDS=2 "$root/tools/kill-loop.sh" 50 "$root/build/burrow"
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers"
+# Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
+# still reports every fault the sanitizers find.
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$root/tools/ci/lsan.supp" ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
