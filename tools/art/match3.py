@@ -437,7 +437,7 @@ for level, steps in ((1, ("M3Tut1a", "M3Tut1b")), (3, ("M3Tut3a", "M3Tut3b")), (
 S["M3TutorialPet"] = clip([layer("tutorial_baby", symbol="Baby")])
 S["Match3Tutorial"] = clip([{"name": "steps", "symbol": f"M3Steps{lv}", "from": lv, "to": lv, "keys": [{"frame": lv, "x": 0, "y": 0}]}
                             for lv in (1, 3, 5, 6)]
-                           + [layer("baby_container", 680, 760, symbol="M3TutorialPet", scale=0.32)],
+                           + [layer("baby_container", 566, 740, symbol="M3TutorialPet", scale=0.32)],
                            frames=6, actions={str(i): "stop" for i in range(1, 7)})
 
 # --- the level screen ------------------------------------------------------------------------------------------
