@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/display/TextField.hpp"
@@ -244,6 +245,39 @@ TEST(Match3Level, TheTutorialPetIsAStillCopyOfTheCharacterGoneWithTheLastStep) {
     EXPECT_FALSE(shown(m->find("tutorial")));
     EXPECT_FALSE(shown(copy));
     EXPECT_TRUE(shown(pet));
+}
+
+TEST(Match3Level, AnUndoneSwapPutsBothCellsBackInTheirDrawingOrder) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5})");
+    GameRun& g = *s.g;
+    ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
+                     "wait 0.5\ntap goto_Match3\nwait 3.5\ntap next\n"),
+              0)
+        << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->inputEnabled());
+    // Dragged rightwards, the left gem is drawn below its partner: it is raised for the glide.
+    std::optional<std::pair<M3Cell, M3Cell>> undone;
+    for (int r = 1; r <= 8 && !undone; ++r)
+        for (int c = 1; c < 8 && !undone; ++c) {
+            Match3Model trial = m->model();
+            if (trial.swap(M3Cell{r, c}, M3Cell{r, c + 1}) == game::SwapResult::Undone) undone = {{M3Cell{r, c}, M3Cell{r, c + 1}}};
+        }
+    ASSERT_TRUE(undone);
+    const auto [a, b] = *undone;
+    eng::DisplayObject* board = m->cellClip(a)->parent();
+    ASSERT_EQ(board, m->cellClip(b)->parent());
+    const std::size_t ia = board->childIndex(m->cellClip(a)), ib = board->childIndex(m->cellClip(b));
+    ASSERT_LT(ia, ib);
+    ASSERT_EQ(g.play(drag(a, b) + "wait 0.1\n"), 0) << g.lastError;
+    EXPECT_GT(board->childIndex(m->cellClip(a)), board->childIndex(m->cellClip(b))) << "above on the way";
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    EXPECT_EQ(m->model().movesLeft(), m->model().movesAtStart()) << "no move spent";
+    EXPECT_EQ(board->childIndex(m->cellClip(a)), ia);
+    EXPECT_EQ(board->childIndex(m->cellClip(b)), ib);
 }
 
 TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
