@@ -278,8 +278,9 @@ void Match3::swapGems(int dr, int dc) {
     eng::Clip* b = cellClip(*partner);
     eng::DisplayObject* other = picture(*partner);
     if (!a || !b || !pic || !other) return addGemListeners();
-    // The dragged gem passes above.
-    if (a->parent() == b->parent() && a->parent()->childIndex(a) < a->parent()->childIndex(b)) a->parent()->swapChildren(a, b);
+    // The dragged gem passes above (and the two go back to their places in the drawing if undone).
+    const bool raised = a->parent() == b->parent() && a->parent()->childIndex(a) < a->parent()->childIndex(b);
+    if (raised) a->parent()->swapChildren(a, b);
     const eng::Vec2 d{b->x() - a->x(), b->y() - a->y()};
     auto glide = [this](eng::DisplayObject& p, eng::Vec2 to, double pulse, eng::Callback done) {
         tween(p, TWEEN_DURATION, {{"x", to.x}, {"y", to.y}}, 0, {}, std::move(done));
@@ -289,7 +290,7 @@ void Match3::swapGems(int dr, int dc) {
                }});
     };
     glide(*other, {-d.x, -d.y}, SCALE_DOWN, {});
-    glide(*pic, d, SCALE_UP, {*this, [this, cur, partner, d] {
+    glide(*pic, d, SCALE_UP, {*this, [this, cur, partner, d, raised, ra = eng::Ref<eng::Clip>(a), rb = eng::Ref<eng::Clip>(b)] {
         actions_.push_back({Action::Swap, cur, partner});
         const SwapResult result = model_->swap(cur, partner);
         if (result == SwapResult::Stands) {
@@ -311,7 +312,10 @@ void Match3::swapGems(int dr, int dc) {
                    }});
         };
         back(*p2, SCALE_UP, {});
-        back(*p1, SCALE_DOWN, {*this, [this] { addGemListeners(); }});
+        back(*p1, SCALE_DOWN, {*this, [this, raised, ra, rb] {
+            if (raised && ra && rb && ra->parent() == rb->parent()) ra->parent()->swapChildren(ra.get(), rb.get());
+            addGemListeners();
+        }});
         (void)d;
     }});
 }

@@ -1,5 +1,6 @@
 #include "game/match3/Match3Panels.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +10,7 @@
 #include "game/base/MainScreen.hpp"
 #include "game/base/Shell.hpp"
 #include "game/match3/Match3.hpp"
+#include "game/pet/Baby.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -114,9 +116,14 @@ void Match3EndPanel::go(const char* label, bool reload) {
 
 // --- tutorial ---
 
-NeededNames Match3Tutorial::neededNames() const { return {mayLack("tutorial_baby", "the tutorial shows no pet")}; }
+NeededNames Match3Tutorial::neededNames() const { return {needs("baby_container/tutorial_baby")}; }
 
-eng::Clip* Match3Tutorial::steps() const { return dynamic_cast<eng::Clip*>(childAt(0)); }
+eng::Clip* Match3Tutorial::steps() const {
+    // The pet's holder spans every frame: the steps are the one child of the level's own.
+    for (auto* c : children())
+        if (auto* s = dynamic_cast<Match3LevelTutorial*>(c)) return s;
+    return nullptr;
+}
 
 eng::DisplayObject* Match3Tutorial::content() const {
     eng::Clip* s = steps();
@@ -126,6 +133,11 @@ eng::DisplayObject* Match3Tutorial::content() const {
 void Match3Tutorial::setUp(int level) {
     stop();
     active_ = false;
+    if (auto* copy = findAs<Baby>("tutorial_baby")) {
+        // Placed with the screen, the copy starts after this: it takes the pose once it has.
+        if (copy->stage()) copyCharacter(*copy);
+        else copy->afterSetUp = [this](Baby& b) { copyCharacter(b); };
+    }
     if (totalFrames() >= level && level >= 1) {
         gotoAndStop(level);
         if (eng::Clip* s = steps()) {
@@ -192,6 +204,39 @@ void Match3Tutorial::handleNextTutorial() {
 }
 
 void Match3Tutorial::hideStep() { setVisible(false); }
+
+void Match3Tutorial::copyCharacter(Baby& copy) {
+    Baby* pet = Data::global_baby();
+    if (!pet) {
+        auto made = eng::Runtime::get().library().create("Baby");
+        pet = dynamic_cast<Baby*>(made.get());
+        if (!pet) return;
+        Data::setGlobalBaby(pet);
+        Data::holdBaby(std::move(made));
+    }
+    // A picture, not a second pet: no idle, no reactions to touch.
+    copy.pauseChar();
+    // Its own set-up wore the items; the frames of the parts (and of the head's) follow the pet's.
+    auto follow = [](const eng::DisplayObject& from, const eng::DisplayObject& to) {
+        const std::size_t n = std::min(from.numChildren(), to.numChildren());
+        for (std::size_t i = 0; i < n; ++i) {
+            auto* src = dynamic_cast<eng::Clip*>(from.childAt(i));
+            auto* dst = dynamic_cast<eng::Clip*>(to.childAt(i));
+            if (src && dst) dst->gotoAndStop(src->currentFrame());
+        }
+    };
+    eng::Clip* petHead = pet->charHead.get();
+    eng::Clip* copyHead = copy.charHead.get();
+    const std::size_t n = std::min(pet->numChildren(), copy.numChildren());
+    for (std::size_t i = 0; i < n; ++i) {
+        eng::DisplayObject* to = copy.childAt(i);
+        if (to == copyHead && petHead) follow(*petHead, *copyHead);
+        else if (auto* src = dynamic_cast<eng::Clip*>(pet->childAt(i)))
+            if (auto* dst = dynamic_cast<eng::Clip*>(to)) dst->gotoAndStop(src->currentFrame());
+    }
+    copy.stop();
+    if (copyHead) copyHead->stop();
+}
 
 // --- ray ---
 

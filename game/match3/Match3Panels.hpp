@@ -8,6 +8,8 @@
 
 namespace game {
 
+class Baby;
+
 /// The goals at the start: frame 1 the target gems, frame 2 also the collectibles. Its first
 /// child pops in, shows the counts from its frame 3 and hides the panel at its last frame.
 class Match3TargetPanel : public GeneralProperties {
@@ -57,6 +59,8 @@ private:
     [[nodiscard]] eng::DisplayObject* content() const;
     void showStep();
     void advance();
+    /// Dresses and poses the pet copy as the character, then holds it still.
+    void copyCharacter(Baby& copy);
     bool active_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/display/Event.hpp"
@@ -106,6 +107,7 @@ NeededNames Baby::neededNames() const {
 void Baby::init() {
     GeneralProperties::init();
     initBaby();
+    if (afterSetUp) std::exchange(afterSetUp, nullptr)(*this);
 }
 
 void Baby::initBaby() {

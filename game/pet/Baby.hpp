@@ -3,6 +3,7 @@
 // mood animation chosen from the needs, reacts to taps on its head, torso and legs, is petted by
 // a stroke, shows its worn items and plays the special animations the care screens ask for.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +111,8 @@ public:
     eng::Ref<eng::Clip> skinTank;
     /// The 5-s wait before an extra idle: fires every 1000 ms, 5 times.
     eng::Timer idleTimer;
+    /// Runs once, right after the set-up (a copy placed in art takes its pose from here).
+    std::function<void(Baby&)> afterSetUp;
     /// Where the current press began, in the character's own coordinates.
     double initX = 0;
     double initY = 0;

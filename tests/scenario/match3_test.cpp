@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/display/TextField.hpp"
 #include "game/match3/Match3.hpp"
+#include "game/pet/Baby.hpp"
 #include "game/state/Data.hpp"
 #include <nlohmann/json.hpp>
 
@@ -175,6 +177,107 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     ASSERT_NE(level(g), nullptr);
     EXPECT_EQ(level(g)->model().entry().number, 2);
     if (const char* out = std::getenv("BURROW_WRITE_MATCH3_SCRIPT")) std::ofstream(out) << script;
+}
+
+namespace {
+
+/// Whether every worn-item holder of `copy` shows what the same holder of `pet` shows.
+bool dressedAlike(const game::Baby& pet, const game::Baby& copy, int& worn) {
+    if (pet.numChildren() != copy.numChildren()) return false;
+    for (std::size_t i = 0; i < pet.numChildren(); ++i) {
+        const eng::DisplayObject* a = pet.childAt(i);
+        const eng::DisplayObject* b = copy.childAt(i);
+        if (a->numChildren() != b->numChildren()) return false;
+        for (std::size_t k = 0; k < a->numChildren(); ++k) {
+            auto* ha = dynamic_cast<const eng::Clip*>(a->childAt(k));
+            auto* hb = dynamic_cast<const eng::Clip*>(b->childAt(k));
+            if (!ha || !hb || ha->name().find("category") == std::string::npos) continue;
+            if (ha->currentFrame() != hb->currentFrame()) return false;
+            worn += ha->currentFrame() != ha->totalFrames();
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Match3Level, TheTutorialPetIsAStillCopyOfTheCharacterGoneWithTheLastStep) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "itemsPositionArray": [0, 2, 11, 11, 5, 0, 3, 1]})");
+    GameRun& g = *s.g;
+    ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
+                     "wait 0.5\ntap goto_Match3\nwait 1.5\n"),
+              0)
+        << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    game::Baby* pet = Data::global_baby();
+    auto* copy = dynamic_cast<game::Baby*>(m->findPath("tutorial/baby_container/tutorial_baby"));
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, pet) << "a character of its own";
+    EXPECT_TRUE(shown(copy)) << "beside the first step";
+    int worn = 0;
+    EXPECT_TRUE(dressedAlike(*pet, *copy, worn));
+    EXPECT_GT(worn, 0) << "the record's items are worn";
+    ASSERT_NE(copy->charHead.get(), nullptr);
+    EXPECT_FALSE(copy->playing());
+    EXPECT_FALSE(copy->charHead->playing());
+    EXPECT_TRUE(pet->playing()) << "the character itself goes on idling";
+
+    // Still through the 5-s idle wait, and deaf to taps: a picture, not a second pet.
+    const int frame = copy->currentFrame();
+    const int face = copy->charHead->currentFrame();
+    ASSERT_EQ(g.play("wait 2\ntap next\nwait 6\n"), 0) << g.lastError;
+    ASSERT_TRUE(m->inputEnabled());
+    EXPECT_TRUE(shown(copy)) << "the drag step keeps the pet";
+    EXPECT_EQ(copy->currentFrame(), frame);
+    EXPECT_EQ(copy->charHead->currentFrame(), face);
+    EXPECT_FALSE(copy->tapReactionsArmed());
+    EXPECT_FALSE(copy->pressHandlerArmed());
+
+    // The first move ends the last step: the tutorial, and the pet with it, are gone.
+    const auto [a, b] = bestSwap(m->model());
+    ASSERT_NE(a.r, 0);
+    ASSERT_EQ(g.play(drag(a, b) + "wait 0.4\n"), 0) << g.lastError;
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    settle(g, wait);
+    ASSERT_EQ(g.play("wait 1.5\n"), 0) << g.lastError;
+    EXPECT_FALSE(shown(m->find("tutorial")));
+    EXPECT_FALSE(shown(copy));
+    EXPECT_TRUE(shown(pet));
+}
+
+TEST(Match3Level, AnUndoneSwapPutsBothCellsBackInTheirDrawingOrder) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5})");
+    GameRun& g = *s.g;
+    ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
+                     "wait 0.5\ntap goto_Match3\nwait 3.5\ntap next\n"),
+              0)
+        << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->inputEnabled());
+    // Dragged rightwards, the left gem is drawn below its partner: it is raised for the glide.
+    std::optional<std::pair<M3Cell, M3Cell>> undone;
+    for (int r = 1; r <= 8 && !undone; ++r)
+        for (int c = 1; c < 8 && !undone; ++c) {
+            Match3Model trial = m->model();
+            if (trial.swap(M3Cell{r, c}, M3Cell{r, c + 1}) == game::SwapResult::Undone) undone = {{M3Cell{r, c}, M3Cell{r, c + 1}}};
+        }
+    ASSERT_TRUE(undone);
+    const auto [a, b] = *undone;
+    eng::DisplayObject* board = m->cellClip(a)->parent();
+    ASSERT_EQ(board, m->cellClip(b)->parent());
+    const std::size_t ia = board->childIndex(m->cellClip(a)), ib = board->childIndex(m->cellClip(b));
+    ASSERT_LT(ia, ib);
+    ASSERT_EQ(g.play(drag(a, b) + "wait 0.1\n"), 0) << g.lastError;
+    EXPECT_GT(board->childIndex(m->cellClip(a)), board->childIndex(m->cellClip(b))) << "above on the way";
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    EXPECT_EQ(m->model().movesLeft(), m->model().movesAtStart()) << "no move spent";
+    EXPECT_EQ(board->childIndex(m->cellClip(a)), ia);
+    EXPECT_EQ(board->childIndex(m->cellClip(b)), ib);
 }
 
 TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {

@@ -433,8 +433,12 @@ for level, steps in ((1, ("M3Tut1a", "M3Tut1b")), (3, ("M3Tut3a", "M3Tut3b")), (
     S[f"M3Steps{level}"] = clip([{"name": "content", "symbol": s, "from": i + 1, "to": i + 1, "keys": [{"frame": i + 1}]}
                                  for i, s in enumerate(steps)], frames=len(steps),
                                 actions={str(i + 1): "stop" for i in range(len(steps))})
+# The pet explains beside the steps: a still copy of the character, dressed as it is.
+S["M3TutorialPet"] = clip([layer("tutorial_baby", symbol="Baby")])
 S["Match3Tutorial"] = clip([{"name": "steps", "symbol": f"M3Steps{lv}", "from": lv, "to": lv, "keys": [{"frame": lv, "x": 0, "y": 0}]}
-                            for lv in (1, 3, 5, 6)], frames=6, actions={str(i): "stop" for i in range(1, 7)})
+                            for lv in (1, 3, 5, 6)]
+                           + [layer("baby_container", 566, 740, symbol="M3TutorialPet", scale=0.32)],
+                           frames=6, actions={str(i): "stop" for i in range(1, 7)})
 
 # --- the level screen ------------------------------------------------------------------------------------------
 S["M3Empty"] = clip([])
