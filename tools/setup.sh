@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika
   xvfb x11-utils imagemagick
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
