@@ -3,71 +3,34 @@
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "engine/ads/RewardedVideo.hpp"
-#include "engine/backend/HeadlessHost.hpp"
-#include "engine/core/Runtime.hpp"
+#include "bench/support/GameScene.hpp"
 #include "engine/render/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/script/Script.hpp"
-#include "game/Game.hpp"
 #include "game/care/Food.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/state/Data.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct Kitchen {
-    fs::path dir = fs::temp_directory_path() / ("burrow-bench-food-" + std::to_string(::getpid()));
-    std::unique_ptr<eng::Runtime> rt;
-    std::unique_ptr<eng::LocalRewardedVideo> video;
-    std::unique_ptr<game::Game> game;
-    std::unique_ptr<eng::HeadlessHost> host;
-
-    Kitchen() {
-        fs::create_directories(dir);
-        std::ofstream(dir / "pomvela.json")
-            << R"({"currentCharacterLevel": 2, "foodQuantityArray": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100000]})";
-        eng::RuntimeConfig cfg;
-        cfg.dataDir = dir;
-        cfg.seed = 1;
-        rt = std::make_unique<eng::Runtime>(std::move(cfg));
-        rt->library().setArtDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "art");
-        rt->library().loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
-        video = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), true);
-        game = std::make_unique<game::Game>(*rt, *video);
-        host = std::make_unique<eng::HeadlessHost>(*rt);
+struct Kitchen : bench::GameScene {
+    Kitchen()
+        : GameScene(Start{"food",
+                          R"({"currentCharacterLevel": 2, "foodQuantityArray": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100000]})",
+                          1}) {
         play("wait 4\ntap goto_RoomScreen\nwait 1.5\ntap need_FOOD\nwait 1.5\n");
-    }
-    ~Kitchen() {
-        game.reset();
-        video.reset();
-        host.reset();
-        rt.reset();
-        fs::remove_all(dir);
-    }
-    void play(const std::string& text) {
-        eng::ScriptRunner runner(*host, "bench");
-        std::ostringstream err;
-        runner.run(eng::parseScript(text, "bench"), err);
     }
 };
 
 /// One frame of the loop: the finger's next step, one tick, one window draw.
 void BM_KitchenBusiestFrame(benchmark::State& state) {
     Kitchen k;
-    auto& input = k.rt->input();
+    auto& input = k.rt.input();
     eng::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
     eng::Renderer renderer;
     std::vector<double> ms;
@@ -80,16 +43,16 @@ void BM_KitchenBusiestFrame(benchmark::State& state) {
         game::Needs::hungerValue = 1;
         if (t == 0) {
             input.pointerMove({400, 1000});
-            input.pointerDown({400, 1000}, k.rt->gameMs());
+            input.pointerDown({400, 1000}, k.rt.gameMs());
         } else if (t <= 20) {
             input.pointerMove({400 + (t % 4) * 6.0, 1000 - t * 18.0});
         } else if (t == 21) {
-            input.pointerUp(input.pointer(), k.rt->gameMs());
+            input.pointerUp(input.pointer(), k.rt.gameMs());
         }
         const auto start = std::chrono::steady_clock::now();
-        k.rt->tick();
+        k.rt.tick();
         eng::CairoPtr cr(cairo_create(surface.get()));
-        renderer.render(cr.get(), k.rt->stage(), 3);
+        renderer.render(cr.get(), k.rt.stage(), 3);
         cairo_surface_flush(surface.get());
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         // Counted to show the loop reaches the bite too many.

@@ -4,66 +4,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "engine/ads/RewardedVideo.hpp"
-#include "engine/backend/HeadlessHost.hpp"
-#include "engine/core/Runtime.hpp"
+#include "bench/support/GameScene.hpp"
 #include "engine/render/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/script/Script.hpp"
-#include "game/Game.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/shell/MainClass.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct Level {
-    fs::path dir = fs::temp_directory_path() / ("burrow-bench-match3-" + std::to_string(::getpid()));
-    std::unique_ptr<eng::Runtime> rt;
-    std::unique_ptr<eng::LocalRewardedVideo> video;
-    std::unique_ptr<game::Game> game;
-    std::unique_ptr<eng::HeadlessHost> host;
-
-    Level() {
-        fs::create_directories(dir);
-        // Level 7: no tutorial, 25 moves.
-        std::ofstream(dir / "pomvela.json")
-            << R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 7, "actualMatchLevel": 7})";
-        eng::RuntimeConfig cfg;
-        cfg.dataDir = dir;
-        cfg.seed = 1;
-        rt = std::make_unique<eng::Runtime>(std::move(cfg));
-        rt->library().setArtDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "art");
-        rt->library().loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
-        video = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), true);
-        game = std::make_unique<game::Game>(*rt, *video);
-        host = std::make_unique<eng::HeadlessHost>(*rt);
+struct Level : bench::GameScene {
+    // Level 7: no tutorial, 25 moves.
+    Level()
+        : GameScene(Start{"match3", R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 7, "actualMatchLevel": 7})", 1}) {
         play("wait 4\n");
         game->root().currentScreen()->gotoScreenLabel("Match3");
         play("wait 4\n");
-    }
-    ~Level() {
-        game.reset();
-        video.reset();
-        host.reset();
-        rt.reset();
-        fs::remove_all(dir);
-    }
-    void play(const std::string& text) {
-        eng::ScriptRunner runner(*host, "bench");
-        std::ostringstream err;
-        runner.run(eng::parseScript(text, "bench"), err);
     }
     game::Match3* screen() { return dynamic_cast<game::Match3*>(game->root().currentScreen()); }
 };
@@ -87,7 +48,7 @@ game::Match3Model::Grid busyBoard() {
 
 void BM_Match3BusiestFrame(benchmark::State& state) {
     Level l;
-    auto& input = l.rt->input();
+    auto& input = l.rt.input();
     eng::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
     eng::Renderer renderer;
     std::vector<double> ms, cpu;  // wall, and processor time of all threads (the renderer draws bands on workers)
@@ -103,16 +64,16 @@ void BM_Match3BusiestFrame(benchmark::State& state) {
             m->showBoard();
             const eng::Vec2 at{m->cellClip({4, 4})->x(), m->cellClip({4, 4})->y()};
             input.pointerMove(at);
-            input.pointerDown(at, l.rt->gameMs());
+            input.pointerDown(at, l.rt.gameMs());
             input.pointerMove({at.x + 60, at.y});
-            input.pointerUp({at.x + 60, at.y}, l.rt->gameMs());
+            input.pointerUp({at.x + 60, at.y}, l.rt.gameMs());
             ++swaps;
         }
         const auto start = std::chrono::steady_clock::now();
         const double cpu0 = processCpuMs();
-        l.rt->tick();
+        l.rt.tick();
         eng::CairoPtr cr(cairo_create(surface.get()));
-        renderer.render(cr.get(), l.rt->stage(), 3);
+        renderer.render(cr.get(), l.rt.stage(), 3);
         cairo_surface_flush(surface.get());
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         cpu.push_back(processCpuMs() - cpu0);

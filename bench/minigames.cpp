@@ -8,68 +8,30 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
-#include "engine/ads/RewardedVideo.hpp"
-#include "engine/backend/HeadlessHost.hpp"
-#include "engine/core/Runtime.hpp"
+#include "bench/support/GameScene.hpp"
 #include "engine/render/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/script/Script.hpp"
-#include "game/Game.hpp"
 #include "game/minigames/Baloons.hpp"
 #include "game/minigames/FruitNinja.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/state/Data.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-/// The real game in a scratch folder, driven by script lines.
-struct GameBench {
-    fs::path dir = fs::temp_directory_path() / ("burrow-bench-mg-" + std::to_string(::getpid()));
-    std::unique_ptr<eng::Runtime> rt;
-    std::unique_ptr<eng::LocalRewardedVideo> video;
-    std::unique_ptr<game::Game> theGame;
-    std::unique_ptr<eng::HeadlessHost> host;
-
-    GameBench() {
-        fs::create_directories(dir);
-        eng::RuntimeConfig cfg;
-        cfg.dataDir = dir;
-        cfg.seed = 5;
-        rt = std::make_unique<eng::Runtime>(std::move(cfg));
-        rt->library().setArtDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "art");
-        rt->library().loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
-        video = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), true);
-        theGame = std::make_unique<game::Game>(*rt, *video);
-        host = std::make_unique<eng::HeadlessHost>(*rt);
-        play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\n");
-    }
-    ~GameBench() {
-        theGame.reset();
-        video.reset();
-        host.reset();
-        rt.reset();
-        fs::remove_all(dir);
-    }
-    void play(const std::string& text) {
-        eng::ScriptRunner runner(*host, "bench");
-        std::ostringstream err;
-        if (runner.run(eng::parseScript(text, "bench"), err) != 0) throw std::runtime_error(err.str());
-    }
+/// The real game in a scratch folder, in the room, driven by script lines.
+struct GameBench : bench::GameScene {
+    GameBench() : GameScene(Start{"mg", "", 5}) { play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\n"); }
     void open(const std::string& tile) {
-        if (auto* menu = theGame->root().overlay("minigames_panel")) menu->setVisible(true);
-        rt->tick();
+        if (auto* menu = game->root().overlay("minigames_panel")) menu->setVisible(true);
+        rt.tick();
         play("tap " + tile + "\nwait 1\n");
     }
     template <typename T>
     T& screen() {
-        return dynamic_cast<T&>(*theGame->root().currentScreen());
+        return dynamic_cast<T&>(*game->root().currentScreen());
     }
 };
 
@@ -83,9 +45,9 @@ void frames(benchmark::State& state, GameBench& g, Fn before) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         before(frame++);
-        g.rt->tick();
+        g.rt.tick();
         eng::CairoPtr cr(cairo_create(surface.get()));
-        renderer.render(cr.get(), g.rt->stage(), 3);
+        renderer.render(cr.get(), g.rt.stage(), 3);
         cairo_surface_flush(surface.get());
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -105,7 +67,7 @@ void BM_BalloonsAtTheFastestSpawnRate(benchmark::State& state) {
     for (int t = 0; t < 60 * 40; ++t) {
         game::Data::bombChance = 0;
         if (game.life() < 50) game.setLife(100);
-        g.rt->tick();
+        g.rt.tick();
     }
     std::size_t most = 0;
     frames(state, g, [&](int frame) {
@@ -128,7 +90,7 @@ void BM_FruitWithAWaveAndTheFullTrail(benchmark::State& state) {
     for (int t = 0; t < 60 * 20; ++t) {
         game::Data::bombChance = 0;
         if (game.life() < 50) game.setLife(100);
-        g.rt->tick();
+        g.rt.tick();
     }
     g.play("press 100 700\n");
     std::size_t most = 0;

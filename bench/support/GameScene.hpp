@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/backend/HeadlessHost.hpp"
@@ -24,14 +29,40 @@
 
 namespace bench {
 
+/// A scratch data folder, removed with everything in it afterwards.
+struct ScratchFolder {
+    std::filesystem::path path;
+    explicit ScratchFolder(const std::string& tag) {
+        if (tag.empty()) return;
+        path = std::filesystem::temp_directory_path() / ("burrow-bench-" + tag + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
 /// The whole game with every scene file of the repository, a rewarded video always ready.
 struct GameScene {
+    /// How a benchmark's game starts: with no stores at all, or from a saved game in a scratch
+    /// folder (the main store's text), with the random source fixed by a seed.
+    struct Start {
+        std::string folderTag;  ///< empty: no data folder, the stores do not write
+        std::string mainStore;  ///< written as the main store before the game starts
+        std::optional<std::uint64_t> seed;
+    };
+
+    ScratchFolder folder;
     eng::Runtime rt;
     std::unique_ptr<eng::LocalRewardedVideo> video;
     std::unique_ptr<game::Game> game;
     std::unique_ptr<eng::HeadlessHost> host;
 
-    GameScene() {
+    GameScene() : GameScene(Start{}) {}
+    explicit GameScene(const Start& start) : folder(start.folderTag), rt(config(folder, start)) {
         const std::filesystem::path assets = std::filesystem::path(BURROW_SOURCE_DIR) / "assets";
         rt.library().setArtDirectory(assets / "art");
         rt.library().loadDirectory(assets / "scenes");
@@ -39,12 +70,28 @@ struct GameScene {
         game = std::make_unique<game::Game>(rt, *video);
         host = std::make_unique<eng::HeadlessHost>(rt);
     }
+    ~GameScene() {
+        // The game leaves before the runtime and the folder its stores live in.
+        game.reset();
+        video.reset();
+        host.reset();
+    }
 
     /// Plays automation script lines; a line that fails stops the benchmark with its message.
     void play(const std::string& script) {
         eng::ScriptRunner runner(*host, "bench");
         std::ostringstream err;
         if (runner.run(eng::parseScript(script, "bench"), err) != 0) throw std::runtime_error(err.str());
+    }
+
+private:
+    static eng::RuntimeConfig config(const ScratchFolder& folder, const Start& start) {
+        eng::RuntimeConfig cfg;
+        cfg.dataDir = folder.path;
+        cfg.seed = start.seed;
+        if (!folder.path.empty() && !start.mainStore.empty())
+            std::ofstream(folder.path / "pomvela.json") << start.mainStore;
+        return cfg;
     }
 };
 
