@@ -93,27 +93,6 @@ void Baloons::changeScreen() {
     MiniGamesMain::changeScreen();
 }
 
-void Baloons::setLife(double v) {
-    if (life_ <= 0 && v <= 0) return;
-    life_ = std::clamp(v, 0.0, 100.0);
-    if (hud_) hud_->setLife(life_);
-    if (life_ == 0) loseGame();
-}
-
-void Baloons::setScore(double v) {
-    score_ = v;
-    if (score_ > highScore_) {
-        highScore_ = score_;
-        if (hud_) hud_->setHighScore(highScore_);
-    }
-    if (hud_) hud_->setScore(score_);
-}
-
-void Baloons::setCoins(double v) {
-    coins_ = v;
-    if (hud_) hud_->setCoins(coins_);
-}
-
 void Baloons::spawnBaloon() {
     nextSpawn_.reset();
     if (ended() || !actionLayer_) return;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/anim/Tweens.hpp"
-#include "game/minigames/MiniGamesMain.hpp"
+#include "game/minigames/LifeBarGame.hpp"
 
 namespace game {
 
@@ -32,9 +32,9 @@ public:
     void init() override;
 };
 
-class Baloons : public MiniGamesMain {
+class Baloons : public LifeBarGame {
 public:
-    Baloons() : MiniGamesMain(BALLOON_GAME) {}
+    Baloons() : LifeBarGame(BALLOON_GAME) {}
 
     void initMiniGames() override;
     void changeScreen() override;
@@ -42,32 +42,18 @@ public:
     /// A type by the weights 50, 25, 15, 11 (out of 101).
     [[nodiscard]] static int getRandomType();
 
-    [[nodiscard]] double life() const { return life_; }
-    [[nodiscard]] double score() const { return score_; }
-    [[nodiscard]] double coins() const { return coins_; }
-    [[nodiscard]] double highScore() const { return highScore_; }
-
-    void setLife(double v);
-    void setScore(double v);
-    void setCoins(double v);
-
     /// Spawns one balloon and schedules the next.
     void spawnBaloon();
 
 private:
     void tapBaloon(Baloon& b, eng::Vec2 stagePoint);
     void escape(Baloon& b);
-    void loseGame();
+    void loseGame() override;
     void exitGame();
     /// What both ends share: no more spawns, the record paid and saved.
     void finish();
 
-    UIZepotGames* hud_ = nullptr;
     eng::DisplayObject* actionLayer_ = nullptr;
-    double life_ = 100;
-    double score_ = 0;
-    double coins_ = 0;
-    double highScore_ = 0;
     double spawnMin_ = 100;
     double spawnMax_ = 700;
     std::optional<eng::TweenId> nextSpawn_;

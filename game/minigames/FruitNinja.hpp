@@ -6,7 +6,7 @@
 
 #include "engine/anim/Tweens.hpp"
 #include "engine/display/Clip.hpp"
-#include "game/minigames/MiniGamesMain.hpp"
+#include "game/minigames/LifeBarGame.hpp"
 
 namespace eng {
 class Shape;
@@ -53,13 +53,13 @@ private:
     eng::Shape* line_ = nullptr;
 };
 
-class FruitNinja : public MiniGamesMain {
+class FruitNinja : public LifeBarGame {
 public:
     static constexpr int TYPES = 8;
     static constexpr double fruitSpace = 0.15;
     static constexpr double FRUIT_SCALE = 0.75;
 
-    FruitNinja() : MiniGamesMain(FRUIT_NINJA) {}
+    FruitNinja() : LifeBarGame(FRUIT_NINJA) {}
 
     void initMiniGames() override;
     void changeScreen() override;
@@ -69,14 +69,8 @@ public:
     void throwGroup(int type, int direction);
     void spawnHalfFruits(int type, int direction, double x, double y);
 
-    [[nodiscard]] double life() const { return life_; }
-    [[nodiscard]] double score() const { return score_; }
-    [[nodiscard]] double coins() const { return coins_; }
     [[nodiscard]] bool paused() const { return paused_; }
     [[nodiscard]] bool mouseDown() const { return mouseDown_; }
-    void setLife(double v);
-    void setScore(double v);
-    void setCoins(double v);
     void togglePause();
 
 private:
@@ -84,13 +78,11 @@ private:
     void escape(WholeFruit& f);
     /// Slices whatever the finger crossed between two points.
     void sweep(eng::Vec2 from, eng::Vec2 to);
-    void loseGame();
+    void loseGame() override;
     void exitGame();
     void finish();
 
-    UIZepotGames* hud_ = nullptr;
     eng::DisplayObject* actionLayer_ = nullptr;
-    double life_ = 100, score_ = 0, coins_ = 0, highScore_ = 0;
     bool mouseDown_ = false;
     bool paused_ = false;
     eng::Vec2 lastPointer_{};
