@@ -26,6 +26,9 @@ def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
     if txt is not None:
         d["text"] = txt
     key = {"frame": kw.pop("frame", 1), "x": x, "y": y}
+    for k in ("from", "to"):  # the frames a layer lives on: from_=, to_=
+        if k + "_" in kw:
+            d[k] = kw.pop(k + "_")
     key.update(kw)
     d["keys"] = [key]
     return d

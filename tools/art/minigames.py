@@ -5,41 +5,12 @@ what the game loads."""
 import json
 import math
 import os
+import sys
 
-OUTLINE = "#5b4a6b"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from artkit import OUTLINE, clip, layer, text  # noqa: E402
+
 S = {}
-
-
-def text(t, size, color=OUTLINE, w=400, h=None, align="center", bold=True, outline=0, oc="#ffffff"):
-    d = {"text": t, "size": size, "color": color, "align": align, "bold": bold, "width": w,
-         "height": h or int(size * 1.5)}
-    if outline:
-        d["outline"] = outline
-        d["outline_color"] = oc
-    return d
-
-
-def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
-    d = {"name": name}
-    if symbol:
-        d["symbol"] = symbol
-    if shape is not None:
-        d["shape"] = shape
-    if txt is not None:
-        d["text"] = txt
-    key = {"frame": kw.pop("frame", 1), "x": x, "y": y}
-    for k in ("from", "to"):
-        if k + "_" in kw:
-            d[k] = kw.pop(k + "_")
-    key.update(kw)
-    d["keys"] = [key]
-    return d
-
-
-def clip(layers, **kw):
-    d = {"type": "clip", "layers": layers}
-    d.update(kw)
-    return d
 
 
 def stops(*cols):
