@@ -1,6 +1,7 @@
 // burrow: parses the command line, picks the backend and runs the game.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -25,12 +26,23 @@ fs::path executableDir() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
-/// The art beside the executable when installed, else the source tree it was built from.
-fs::path findAssets() {
+/// A data folder beside the executable (the build tree), or in ../share/burrow when installed;
+/// `inside` is a folder it must hold to count.
+std::optional<fs::path> findData(const fs::path& name, const fs::path& inside = {}) {
     const fs::path dir = executableDir();
-    for (const fs::path& p : {dir / "assets", dir.parent_path() / "share" / "burrow" / "assets"})
-        if (fs::is_directory(p / "scenes")) return p;
-    return fs::path(BURROW_SOURCE_DIR) / "assets";
+    for (const fs::path& p : {dir / name, dir.parent_path() / "share" / "burrow" / name})
+        if (fs::is_directory(p / inside)) return p;
+    return std::nullopt;
+}
+
+/// The art beside the executable or installed, else the source tree it was built from.
+fs::path findAssets() { return findData("assets", "scenes").value_or(fs::path(BURROW_SOURCE_DIR) / "assets"); }
+
+/// The sounds made at build time; without them the game still plays, silent, and says so.
+fs::path findSounds() {
+    if (auto dir = findData("sounds")) return *dir;
+    std::cerr << "burrow: no sounds beside the executable nor in ../share/burrow/sounds; the game is silent\n";
+    return executableDir() / "sounds";
 }
 
 /// A file named on the command line, read whole; a fault is a usage error naming it.
@@ -82,7 +94,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const fs::path sounds = executableDir() / "sounds";
+    const fs::path sounds = findSounds();
     eng::RuntimeConfig cfg;
     cfg.virtualTime = opt.headless;
     cfg.dataDir = dataDir;
@@ -91,6 +103,9 @@ int main(int argc, char** argv) {
     cfg.sound = opt.headless ? eng::makeRecordingSoundBackend(sounds) : eng::makeMixerSoundBackend(sounds);
     eng::Runtime rt(std::move(cfg));
     rt.library().setArtDirectory(assets / "art");
+    // Where the art and the sounds were found: an installed copy must use its own.
+    rt.addDumpSection("folders", [assets, sounds] { return nlohmann::json{{"assets", assets.string()}, {"sounds", sounds.string()}}; },
+                      eng::Unowned{});
     try {
         rt.library().loadDirectory(assets / "scenes");
     } catch (const eng::SceneError& e) {
