@@ -1,0 +1,36 @@
+# `cmake --install` and the Debian package (cpack). The executable looks for its data at
+# ../share/burrow beside its own folder, so these places are fixed, whatever the prefix.
+
+install(TARGETS burrow RUNTIME DESTINATION bin)
+# Only what the game reads at run time: the sound recipes are built into WAV files, and the
+# desktop entry and its icon go where the desktop looks for them.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/burrow/assets
+        PATTERN sounds EXCLUDE PATTERN desktop EXCLUDE)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds/ DESTINATION share/burrow/sounds FILES_MATCHING PATTERN "*.wav")
+install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.svg DESTINATION share/icons/hicolor/scalable/apps)
+if(TARGET burrow_icons)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION share/icons)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME burrow)
+set(CPACK_PACKAGE_VENDOR "Burrow developers")
+set(CPACK_PACKAGE_CONTACT "Burrow developers <burrow@burrow.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "virtual pet game for young children")
+# The summary above is the description's first line; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "One animated bunny to feed, bathe, dress and play with, in a burrow
+of rooms, with a match-3 puzzle and six small arcade games. Made for small
+fingers, with big buttons; anything that leaves the game asks a grown-up
+first. Plays offline.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries come from dpkg-shlibdeps; the font is looked up by name at run time, and links
+# open through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+include(CPack)
