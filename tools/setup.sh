@@ -10,6 +10,7 @@ packages=(
   fonts-sil-andika
   xvfb x11-utils imagemagick
   python3
+  dpkg-dev file desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
