@@ -3,7 +3,7 @@
 
 install(TARGETS burrow RUNTIME DESTINATION bin)
 # Only what the game reads at run time: the sound recipes are built into WAV files, and the
-# desktop entry and its icon go where the desktop looks for them.
+# desktop entry, its icon and the manual page go where the desktop and man look for them.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/burrow/assets
         PATTERN sounds EXCLUDE PATTERN desktop EXCLUDE)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds/ DESTINATION share/burrow/sounds FILES_MATCHING PATTERN "*.wav")
@@ -12,6 +12,17 @@ install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.svg DESTINATION share/ic
 if(TARGET burrow_icons)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION share/icons)
 endif()
+# The manual page, compressed as Debian keeps them (-n: the same bytes at every build).
+find_program(GZIP gzip REQUIRED)
+set(BURROW_MANPAGE ${CMAKE_BINARY_DIR}/man/burrow.6.gz)
+add_custom_command(
+  OUTPUT ${BURROW_MANPAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.6 > ${BURROW_MANPAGE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.6
+  COMMENT "Compressing the manual page")
+add_custom_target(burrow_manpage ALL DEPENDS ${BURROW_MANPAGE})
+install(FILES ${BURROW_MANPAGE} DESTINATION share/man/man6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME burrow)

@@ -44,7 +44,8 @@ deb=$(echo "$work"/deb/burrow_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents.txt"
 for f in ./usr/bin/burrow ./usr/share/burrow/assets/settings.json ./usr/share/burrow/assets/scenes/bunny.json \
   ./usr/share/applications/burrow.desktop ./usr/share/icons/hicolor/scalable/apps/burrow.svg \
-  ./usr/share/icons/hicolor/48x48/apps/burrow.png ./usr/share/icons/hicolor/256x256/apps/burrow.png; do
+  ./usr/share/icons/hicolor/48x48/apps/burrow.png ./usr/share/icons/hicolor/256x256/apps/burrow.png \
+  ./usr/share/man/man6/burrow.6.gz; do
   grep -qx "$f" "$work/contents.txt" || fail "the package lacks $f"
 done
 recipes=$(find "$root/assets/sounds" -name '*.json' | wc -l)
