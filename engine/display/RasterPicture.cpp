@@ -26,7 +26,7 @@ std::atomic<std::uint64_t> g_rasterIds{0};
 // decoded: a small file may claim any size, and a decoder makes the pixels it claims before it
 // finds the file too short.
 struct Header {
-    const char* type;  ///< SDL_image's name of the format
+    bool png;  ///< or a JPEG
     std::uint32_t w = 0, h = 0;
 };
 
@@ -41,7 +41,7 @@ std::optional<Header> readHeader(std::string_view b) {
     // A PNG starts with its IHDR chunk: length 13, the name, the width and the height.
     if (b.substr(0, 8) == png) {
         if (b.size() < 24 || b.substr(12, 4) != "IHDR") return std::nullopt;
-        return Header{"PNG", bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
+        return Header{true, bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
     }
     if (b.size() < 4 || b.substr(0, 2) != "\xff\xd8") return std::nullopt;
     // A JPEG's segments up to its frame header, which holds the height and the width.
@@ -62,7 +62,7 @@ std::optional<Header> readHeader(std::string_view b) {
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame) {
             if (length < 7 || at + 9 > b.size()) return std::nullopt;
-            return Header{"JPG", bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2)};
+            return Header{false, bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2)};
         }
         if (length < 2) return std::nullopt;
         at += 2 + length;
@@ -85,8 +85,10 @@ std::unique_ptr<RasterPicture> RasterPicture::decode(std::string name, std::stri
     if (!header || header->w < 1 || header->h < 1 || header->w > side || header->h > side) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    // Only the decoder of the format the header was read for.
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, header->type);
+    // Only the decoder of the format the header was read for (SDL_image's own choice would try
+    // every format it knows).
+    SDL_Surface* loaded = header->png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) return nullptr;
     if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > MAX_SIDE || loaded->h > MAX_SIDE) {
         SDL_FreeSurface(loaded);

@@ -130,6 +130,10 @@ TEST(RasterPicture, DecodesPicturesWithinTheLimitAndRefusesOthers) {
         {"jpeg with no frame", std::string("\xff\xd8\xff\xd9", 4)},
         {"text", "<html></html>"},
         {"drawing", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>"},
+        // A JPEG's start with no frame, then a drawing: SDL_image's own choice of decoder took
+        // it for a drawing, and its reader of them leaked.
+        {"drawing behind a jpeg's start",
+         std::string("\xff\xd8\xff\xc0\xff\x01\xff\x01\xff\x01\xff\x01\xfb\x01\xff\x01\xff\x01\xff\xd9<svg", 24)},
         {"gif", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
                             "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 35)},
         {"nothing", ""},
