@@ -10,11 +10,15 @@ if(NOT BURROW_SANITIZE)
   message(WARNING "BURROW_FUZZ without BURROW_SANITIZE: the engine code is fuzzed without AddressSanitizer")
 endif()
 
-# The code under test lives in the engine, so that is where the fuzzer needs its coverage
-# feedback. The instrumentation's hooks are weak symbols of the sanitizer runtime, which the
-# interface link option brings to every other program linking the engine.
+# The code under test lives in the engine and the game, so that is where the fuzzer needs its
+# coverage feedback. The instrumentation's hooks are weak symbols of the sanitizer runtime, which
+# the interface link option brings to every other program linking the engine.
 target_compile_options(burrow_engine PRIVATE -fsanitize=fuzzer-no-link)
+target_compile_options(burrow_game PRIVATE -fsanitize=fuzzer-no-link)
 target_link_options(burrow_engine INTERFACE -fsanitize=fuzzer-no-link)
+
+# Inputs are kept small, but a reader with a size limit is fed inputs on both sides of it.
+set(FUZZ_MAX_LEN_promo_fuzz 80000)  # the promotion list's limit is 64 KiB
 
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
 foreach(src ${FUZZ_SOURCES})
@@ -23,7 +27,12 @@ foreach(src ${FUZZ_SOURCES})
   add_executable(${target} ${src})
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${target} PRIVATE burrow_engine)
+  target_link_libraries(${target} PRIVATE burrow_game)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set(max_len 4096)
+  if(DEFINED FUZZ_MAX_LEN_${fname})
+    set(max_len ${FUZZ_MAX_LEN_${fname}})
+  endif()
 
   # New inputs the fuzzer finds go to the first folder, which is in the build tree, so a test
   # run never rewrites the committed seeds; crash inputs land beside it.
@@ -35,7 +44,7 @@ foreach(src ${FUZZ_SOURCES})
     set(seeds "")
   endif()
   add_test(NAME ${target}
-           COMMAND ${target} -runs=20000 -max_len=4096 -timeout=10
+           COMMAND ${target} -runs=20000 -max_len=${max_len} -timeout=10
                    -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${fname}/ ${work} ${seeds})
   set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS fuzz)
 endforeach()

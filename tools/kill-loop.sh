@@ -9,7 +9,10 @@
 #   KILL_ROUNDS=N tools/kill-loop.sh        rounds of the screens a run plays (default 10)
 #
 # Before each run the loop marks the main store with the run's number (name and money), as a
-# player's progress; a save the game writes must carry that mark. Prints a summary line at the end.
+# player's progress; a save the game writes must carry that mark (the money may only grow). Prints
+# a summary line at the end.
+# Each run plays once through the screens that keep the player's choices, then rounds of the care
+# screens.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kills=${1:-1000}
@@ -19,16 +22,82 @@ trap 'rm -rf "$work"' EXIT
 data=$work/data
 script=$work/play.txt
 
-# A player past the first-run tutorial (at level 0 the room shows no need controls until the pet
-# is petted).
+# A player past the first-run tutorial and the match-3's first levels (at level 0 the room shows
+# no need controls until the pet is petted), who owns every piece of furniture, so each run puts
+# another in the room.
 mkdir -p "$data"
-printf '{"currentCharacterLevel": 1, "playingFirstTime": false}\n' > "$data/pomvela.json"
+python3 -c 'import json, sys
+rooms = [[0]] + [[[0]] + [[0, 1, 1, 1, 1]] * n for n in (5, 6, 5, 4)]
+json.dump({"currentCharacterLevel": 3, "actualMatchLevel": 2, "currentMatchLevel": 2,
+           "playingFirstTime": False, "decoLockedArray": rooms}, sys.stdout)' > "$data/pomvela.json"
 
-# To the room, then rounds of the screens: every change of screen and every suspend saves.
+# To the room, once through the screens that keep the player's choices (the wardrobe, the map,
+# a match-3 level, the room decoration, a mini-game to its end, the settings), then rounds of the
+# care screens: every change of screen and every suspend saves.
 {
-  echo "wait 3.5"
-  echo "tap goto_RoomScreen"
-  echo "wait 2"
+  cat <<'TOUR'
+wait 3.5
+tap goto_RoomScreen
+wait 2
+tap shop
+wait 1
+tap goto_DRESSUP_tween
+wait 1.5
+tap frame_4
+tap panel/right
+tap item
+wait 0.5
+tap DRESSUP/goto_RoomScreen
+wait 1.5
+tap RoomScreen/goto_MapScreen
+wait 1.5
+tap open_match3
+wait 0.5
+tap goto_Match3
+wait 3.5
+press r_1_c_3
+move +0 -60
+wait 0.1
+release
+wait 1
+tap goto_LevelSelect
+wait 1.5
+tap LevelSelect/goto_MapScreen
+wait 1.5
+tap MapScreen/goto_RoomScreen
+wait 1.5
+tap shop
+wait 1
+tap goto_ROOMDECORATION_tween
+wait 1.5
+tap ROOMDECORATION/right
+tap frame_1
+tap panel/right
+tap item
+wait 0.5
+tap ROOMDECORATION/goto_RoomScreen
+wait 1.5
+tap open_minigames
+wait 0.5
+tap goto_BalloonGame_3
+wait 1
+press 237 661
+release
+wait 0.5
+press 374 872
+release
+wait 0.5
+tap exitButton
+wait 1
+tap end_panel/close_1
+wait 1.5
+tap settings_button
+wait 1
+tap settings/music_button
+wait 0.5
+tap settings/close
+wait 0.5
+TOUR
   for _ in $(seq "${KILL_ROUNDS:-10}"); do
     for need in FOOD BED RoomScreen HAIRSALON BATHMENU RoomScreen; do
       echo "tap need_$need"
@@ -69,6 +138,9 @@ def mark(i):
     doc = json.load(open(path))
     doc["charName"] = "kill-%d" % i
     doc["money"] = float(1000 + i)
+    # Every run starts in the room, with no level-up on the way to stop the tour.
+    doc["currentScreen"] = "RoomScreen"
+    doc["XP"] = 0.0
     with open(path + ".mark", "w") as out:
         json.dump(doc, out)
     os.replace(path + ".mark", path)
@@ -107,12 +179,14 @@ for i in range(kills):
             fail("kill %d: %s holds other keys: %s" % (i, f, list(doc)))
         if f == main:
             renewed += 1
-            if doc["charName"] != "kill-%d" % i or doc["money"] != 1000 + i:
+            # The mini-game pays coins, and nothing the run does costs any.
+            if doc["charName"] != "kill-%d" % i or doc["money"] < 1000 + i:
                 fail("kill %d: the new save lost the player's data: %r, %r" % (i, doc["charName"], doc["money"]))
     if any(".corrupt-" in f for f in os.listdir(data)):
         fail("kill %d: a store was kept aside as unreadable" % i)
 
 # One clean run opens every store again: nothing of the killed runs may be left.
+mark(kills)
 subprocess.run([burrow, "--headless", "--data-dir", data, "--script", script], check=True,
                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 if temps():

@@ -14,7 +14,8 @@ class RasterPicture : public DisplayObject {
 public:
     /// The largest side a decoded picture may have; larger ones are refused.
     static constexpr int MAX_SIDE = 2048;
-    /// Decodes `bytes`; null when they are not a picture SDL_image reads, or it is too large.
+    /// Decodes `bytes`; null when they are not a PNG or JPEG picture, or its header claims a side
+    /// larger than MAX_SIDE (checked before anything is decoded).
     [[nodiscard]] static std::unique_ptr<RasterPicture> decode(std::string name, std::string_view bytes);
     ~RasterPicture() override;
     [[nodiscard]] Rect contentBounds() const override { return Rect::of(0, 0, w_, h_); }

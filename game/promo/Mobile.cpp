@@ -63,6 +63,19 @@ std::string resolveAddress(const std::string& listAddress, const std::string& ad
     return listAddress.substr(0, slash + 1) + address;
 }
 
+std::vector<PromotedGame> panelGames(std::string_view xml, const std::string& listAddress, std::size_t limit) {
+    std::vector<PromotedGame> games = readPromotionList(xml, limit);
+    const bool localList = startsWith(listAddress, "file://");
+    for (PromotedGame& g : games) {
+        g.image = resolveAddress(listAddress, g.image);
+        // A list from the network names pictures on the network, never files of this device.
+        const bool imageOk = eng::isFetchableAddress(g.image) && (localList || !startsWith(g.image, "file://"));
+        // A game whose link may not be opened outside keeps its slot empty.
+        if (!imageOk || !eng::isOpenableLink(g.link)) g = {};
+    }
+    return games;
+}
+
 Mobile& Mobile::getInstance(MainClass& root) {
     if (!g_mobile) {
         g_making = true;
@@ -124,16 +137,11 @@ void Mobile::init() {
 void Mobile::listArrived(const eng::FetchResult& r) {
     busy_ = false;
     if (r.status != eng::FetchStatus::Ok) return;  // the panel stays without pictures
-    const std::vector<PromotedGame> games = readPromotionList(r.body, TOTAL_GAMES);
+    const std::vector<PromotedGame> games = panelGames(r.body, listAddress, TOTAL_GAMES);
     if (games.empty()) return;  // not a list: nothing to load
-    const bool localList = startsWith(listAddress, "file://");
     for (std::size_t i = 0; i < games.size(); ++i) {
-        std::string image = resolveAddress(listAddress, games[i].image);
-        // A list from the network names pictures on the network, never files of this device.
-        const bool imageOk = eng::isFetchableAddress(image) && (localList || !startsWith(image, "file://"));
-        // A game whose link may not be opened outside keeps its slot empty.
-        if (!imageOk || !eng::isOpenableLink(games[i].link)) continue;
-        imagesArray[i] = image;
+        if (games[i].image.empty()) continue;
+        imagesArray[i] = games[i].image;
         linksArray[i] = games[i].link;
     }
     currentImage = 0;

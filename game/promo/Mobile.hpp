@@ -35,6 +35,13 @@ struct PromotedGame {
 /// by file name).
 [[nodiscard]] std::string resolveAddress(const std::string& listAddress, const std::string& address);
 
+/// The games a fetched list gives the panel, at most `limit`, in the list's order: each with its
+/// picture's address made absolute, or left with both fields empty where the picture may not be
+/// fetched (a list from the network never names a file of this device) or the link may not be
+/// opened outside. Empty when the text is not a list.
+[[nodiscard]] std::vector<PromotedGame> panelGames(std::string_view xml, const std::string& listAddress,
+                                                   std::size_t limit);
+
 class Mobile {
 public:
     static constexpr int TOTAL_GAMES = 11;
