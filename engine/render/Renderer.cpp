@@ -149,6 +149,7 @@ public:
         std::uint64_t lastUse = 0;
         bool complete = true;              ///< false: the key cannot tell this look apart, never found
         std::vector<std::uint64_t> levels;  ///< faded: keys of its own drawing and each child added
+        std::vector<std::pair<IRect, SurfacePtr>> parts;  ///< a piece: each part's picture, where it goes
     };
     /// The kept picture of `o` of this kind for `key`, or null; counts a hit.
     cairo_surface_t* find(const DisplayObject& o, Kept kind, std::uint64_t key, const IRect& box) {
@@ -165,7 +166,7 @@ public:
         auto it = entries_.find({&o, kind});
         if (it == entries_.end()) return {};
         Entry out = std::move(it->second);
-        bytes_ -= bytesOf(out.surface.get());
+        bytes_ -= bytesOf(out);
         entries_.erase(it);
         return out;
     }
@@ -173,9 +174,9 @@ public:
     /// hit when it is one taken out and laid down unchanged.
     void keep(const DisplayObject& o, Kept kind, Entry e, bool built = true) {
         std::lock_guard lock(m_);
-        const std::size_t size = bytesOf(e.surface.get());
+        const std::size_t size = bytesOf(e);
         auto& slot = entries_[{&o, kind}];
-        bytes_ -= bytesOf(slot.surface.get());
+        bytes_ -= bytesOf(slot);
         e.lastUse = ++clock_;
         slot = std::move(e);
         bytes_ += size;
@@ -187,7 +188,7 @@ public:
             for (auto i = entries_.begin(); i != entries_.end(); ++i)
                 if (i->first.first != &o && (oldest == entries_.end() || i->second.lastUse < oldest->second.lastUse)) oldest = i;
             if (oldest == entries_.end()) break;
-            bytes_ -= bytesOf(oldest->second.surface.get());
+            bytes_ -= bytesOf(oldest->second);
             entries_.erase(oldest);
         }
         stats_.bytes = bytes_;
@@ -204,6 +205,11 @@ public:
     }
     static std::size_t bytesOf(cairo_surface_t* s) {
         return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * static_cast<std::size_t>(cairo_image_surface_get_height(s)) : 0;
+    }
+    static std::size_t bytesOf(const Entry& e) {
+        std::size_t n = bytesOf(e.surface.get());
+        for (const auto& part : e.parts) n += bytesOf(part.second.get());
+        return n;
     }
 
 private:
@@ -383,39 +389,70 @@ bool drawFadedFromRaster(cairo_t* cr, const DisplayObject& o, const cairo_matrix
     return true;
 }
 
-/// Draws the still shape or text `o` (device matrix `m`, content key `content`) on `cr` from a
-/// kept picture of it. False when it is too large for one.
+/// Draws the still shape or text `o` (device matrix `m`, content key `content`) on `cr` from
+/// kept pictures of it. False when it is not kept so (too large, or an outlined text).
+///
+/// A shape is kept as a picture per part (each item's fill, then its stroke), laid down one
+/// over the other as paint() draws them: a part alone on a cleared picture, laid over what is
+/// below, gives exactly the pixels drawing it there gives, where one picture of overlapping
+/// see-through parts would not (rounded once more on the way). Text without an outline is one part.
 ///
 /// An edge gets slightly different coverage where the side of the picture it is drawn in cuts
-/// it (see drawRect), so the picture ends where the window's sides do: the piece is cut there
-/// as it is when drawn on the window. Rows are exact; the picture's top and bottom do not matter.
+/// it (see drawRect), so the pictures end where the window's sides do: the piece is cut there
+/// as it is when drawn on the window. Rows are exact; a picture's top and bottom do not matter.
 bool drawPieceFromRaster(cairo_t* cr, const DisplayObject& o, const cairo_matrix_t& m, std::uint64_t content,
                          const IRect& window) {
+    const auto* shape = typeid(o) == typeid(Shape) ? static_cast<const Shape*>(&o) : nullptr;
+    if (!shape && static_cast<const TextField&>(o).style().outline > 0) return false;
     const double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
+    if (std::abs(wholeX) > 1e8 || std::abs(wholeY) > 1e8) return false;
     cairo_matrix_t local = m;
     local.x0 -= wholeX;
     local.y0 -= wholeY;
-    IRect box = rasterBox(deviceRect(o.contentBounds(), overhang(o), local), PIECE_RASTER_MAX_PIXELS);
-    if (box.empty() || std::abs(wholeX) > 1e8) return false;
-    const int shiftX = static_cast<int>(wholeX);
-    box.x0 = std::max(box.x0, window.x0 - shiftX);
-    box.x1 = std::min(box.x1, window.x1 - shiftX);
+    const int shiftX = static_cast<int>(wholeX), shiftY = static_cast<int>(wholeY);
+    auto cut = [&](IRect box) {
+        box.x0 = std::max(box.x0, window.x0 - shiftX);
+        box.x1 = std::min(box.x1, window.x1 - shiftX);
+        return box.empty() ? IRect{} : box;
+    };
+    const IRect box = cut(rasterBox(deviceRect(o.contentBounds(), overhang(o), local), PIECE_RASTER_MAX_PIXELS));
     if (box.empty()) return false;
     const cairo_antialias_t aa = cairo_get_antialias(cr);
     const std::uint64_t key = mix(mix(mix(std::uint64_t{0x9e}, static_cast<std::uint64_t>(aa)), content), local);
-    cairo_surface_t* raster = groupRasters().find(o, Kept::Piece, key, box);
-    if (!raster) {
-        SurfacePtr fresh = clearedSurface(groupRasters().take(o, Kept::Piece).surface, box);
-        if (!fresh) return false;
-        {
-            CairoPtr rc = rasterContext(fresh.get(), box, local, aa);
-            o.paint(rc.get());
+    GroupRasters& store = groupRasters();
+    GroupRasters::Entry e = store.take(o, Kept::Piece);
+    const bool found = e.complete && e.key == key && e.box == box;
+    if (!found) {
+        e = {key, box};
+        const std::size_t count = shape ? shape->parts() : 1;
+        SurfacePtr probe(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+        CairoPtr pc(cairo_create(probe.get()));
+        cairo_set_matrix(pc.get(), &local);
+        for (std::size_t k = 0; k < count; ++k) {
+            const IRect partBox = shape ? cut(rasterBox(shape->partExtents(pc.get(), k), PIECE_RASTER_MAX_PIXELS)) : box;
+            if (partBox.empty()) continue;
+            SurfacePtr s = clearedSurface(nullptr, partBox);
+            if (!s) return false;
+            {
+                CairoPtr rc = rasterContext(s.get(), partBox, local, aa);
+                if (shape) shape->paintPart(rc.get(), k);
+                else o.paint(rc.get());
+            }
+            cairo_surface_flush(s.get());
+            e.parts.emplace_back(partBox, std::move(s));
         }
-        cairo_surface_flush(fresh.get());
-        raster = fresh.get();
-        groupRasters().keep(o, Kept::Piece, {key, box, std::move(fresh)});
     }
-    layDown(cr, raster, wholeX + box.x0, wholeY + box.y0);
+    double cx0, cy0, cx1, cy1;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_restore(cr);
+    for (const auto& [partBox, s] : e.parts) {
+        const double px = shiftX + partBox.x0, py = shiftY + partBox.y0;
+        if (px >= cx1 || py >= cy1 || px + (partBox.x1 - partBox.x0) <= cx0 || py + (partBox.y1 - partBox.y0) <= cy0) continue;
+        layDown(cr, s.get(), px, py);
+    }
+    store.keep(o, Kept::Piece, std::move(e), !found);
     return true;
 }
 
