@@ -74,6 +74,8 @@ void BM_BathFoamAndShower(benchmark::State& state) {
     state.counters["p95_ms"] = pct(frames, 0.95);
     // On a machine shared with other work, the CPU the frame took is the steadier figure.
     state.counters["cpu_p95_ms"] = pct(cpu, 0.95);
+    // Memory held by the renderer's kept pictures (faded subtrees, still pieces), within their budget.
+    state.counters["kept_MB"] = static_cast<double>(eng::rasterCacheStats().bytes) / 1e6;
     state.SetLabel("800x1280, quality 3");
 }
 BENCHMARK(BM_BathFoamAndShower)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -56,6 +56,8 @@ void frames(benchmark::State& state, GameBench& g, Fn before) {
         state.counters["p50_ms"] = ms[ms.size() / 2];
         state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     }
+    // Memory held by the renderer's kept pictures (faded subtrees, still pieces), within their budget.
+    state.counters["kept_MB"] = static_cast<double>(eng::rasterCacheStats().bytes) / 1e6;
 }
 
 void BM_BalloonsAtTheFastestSpawnRate(benchmark::State& state) {

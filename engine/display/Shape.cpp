@@ -128,4 +128,64 @@ void Shape::paint(cairo_t* cr) const {
     cairo_new_path(cr);
 }
 
+Rect Shape::partExtents(cairo_t* cr, std::size_t k) const {
+    const auto& items = g_.items();
+    if (k >= parts()) return {};
+    prepare();
+    const PathItem& item = items[k / 2];
+    const Cache::Item& pats = cache_->items[k / 2];
+    const bool stroke = k % 2 == 1;
+    if (stroke ? !pats.stroke : (!pats.fill && !pats.gradient)) return {};
+    cairo_save(cr);
+    buildPath(cr, item.cmds);
+    double x0, y0, x1, y1;
+    if (stroke) {
+        cairo_set_line_width(cr, item.strokeWidth);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, item.roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+        cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+    } else {
+        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    }
+    cairo_new_path(cr);
+    // The user-space box, turned into device space by its four corners.
+    Rect r;
+    if (x1 > x0 || y1 > y0) {
+        for (double x : {x0, x1})
+            for (double y : {y0, y1}) {
+                double dx = x, dy = y;
+                cairo_user_to_device(cr, &dx, &dy);
+                r.include({dx, dy});
+            }
+    }
+    cairo_restore(cr);
+    return r;
+}
+
+void Shape::paintPart(cairo_t* cr, std::size_t k) const {
+    const auto& items = g_.items();
+    if (k >= parts()) return;
+    prepare();
+    const PathItem& item = items[k / 2];
+    const Cache::Item& pats = cache_->items[k / 2];
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    if (k % 2 == 0) {
+        if (!pats.fill && !pats.gradient) return;
+        buildPath(cr, item.cmds);
+        if (pats.gradient) pats.gradient->fill(cr, false);
+        else {
+            cairo_set_source(cr, pats.fill.get());
+            cairo_fill(cr);
+        }
+        return;
+    }
+    if (!pats.stroke) return;
+    buildPath(cr, item.cmds);
+    cairo_set_source(cr, pats.stroke.get());
+    cairo_set_line_width(cr, item.strokeWidth);
+    cairo_set_line_cap(cr, item.roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
+}
+
 }  // namespace eng

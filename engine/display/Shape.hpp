@@ -19,6 +19,14 @@ public:
     /// Builds what paint() keeps between frames, after which paint() only reads this shape and
     /// may run on several threads at once (each with its own cairo context).
     void prepare() const;
+    /// paint() lays the drawing down in parts, one over the other: each item's fill, then its
+    /// stroke. A part drawn alone on a cleared picture, laid over what is below, gives exactly the
+    /// pixels paint() gives there.
+    [[nodiscard]] std::size_t parts() const { return g_.items().size() * 2; }
+    /// The device pixels part `k` may touch under `cr`'s matrix (empty when it draws nothing).
+    [[nodiscard]] Rect partExtents(cairo_t* cr, std::size_t k) const;
+    /// Draws part `k` alone, as paint() draws it.
+    void paintPart(cairo_t* cr, std::size_t k) const;
 
 private:
     struct Cache;

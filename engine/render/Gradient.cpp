@@ -8,12 +8,59 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BURROW_GRADIENT_AVX2 1
+#endif
 
 #include "engine/render/CairoPtr.hpp"
 
 namespace eng {
 
 namespace {
+
+#ifdef BURROW_GRADIENT_AVX2
+/// The radial row of GradientFill::radialRow eight pixels at a time, on processors that have
+/// them: the same single-precision steps in the same order (no fused multiply-adds), so the
+/// same colours as four at a time. Returns how many pixels it did (a multiple of eight).
+__attribute__((target("avx2"))) int radialRowAvx2(std::uint32_t* out, int w, const std::uint32_t* table, int steps,
+                                                 float pdx, float pdy, float sx, float sy, float dxf, float dyf,
+                                                 float drf, float r0f, float r0drf, float r0sqf, float af, float invaf) {
+    const __m256 dx = _mm256_set1_ps(dxf), dy = _mm256_set1_ps(dyf), dr = _mm256_set1_ps(drf), r0 = _mm256_set1_ps(r0f);
+    const __m256 r0dr = _mm256_set1_ps(r0drf), r0sq = _mm256_set1_ps(r0sqf);
+    const __m256 a = _mm256_set1_ps(af), inva = _mm256_set1_ps(invaf);
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1), half = _mm256_set1_ps(0.5f);
+    const __m256 scale = _mm256_set1_ps(static_cast<float>(steps - 1));
+    const __m256 lanes = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256 vpdx = _mm256_set1_ps(pdx), vpdy = _mm256_set1_ps(pdy), vsx = _mm256_set1_ps(sx), vsy = _mm256_set1_ps(sy);
+    const __m256i none = _mm256_set1_epi32(steps);
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+        const __m256 n = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(i)), lanes);
+        const __m256 px = _mm256_add_ps(vpdx, _mm256_mul_ps(n, vsx));
+        const __m256 py = _mm256_add_ps(vpdy, _mm256_mul_ps(n, vsy));
+        const __m256 b = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(px, dx), _mm256_mul_ps(py, dy)), r0dr);
+        const __m256 c = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(px, px), _mm256_mul_ps(py, py)), r0sq);
+        const __m256 discr = _mm256_sub_ps(_mm256_mul_ps(b, b), _mm256_mul_ps(a, c));
+        const __m256 root = _mm256_sqrt_ps(_mm256_max_ps(discr, zero));
+        const __m256 t0 = _mm256_mul_ps(_mm256_add_ps(b, root), inva), t1 = _mm256_mul_ps(_mm256_sub_ps(b, root), inva);
+        const __m256 ok0 = _mm256_cmp_ps(_mm256_add_ps(r0, _mm256_mul_ps(t0, dr)), zero, _CMP_GE_OQ);
+        const __m256 ok1 = _mm256_cmp_ps(_mm256_add_ps(r0, _mm256_mul_ps(t1, dr)), zero, _CMP_GE_OQ);
+        const __m256 t = _mm256_blendv_ps(t1, t0, ok0);
+        const __m256 ok = _mm256_and_ps(_mm256_cmp_ps(discr, zero, _CMP_GE_OQ), _mm256_or_ps(ok0, ok1));
+        const __m256 at = _mm256_add_ps(_mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(t, zero), one), scale), half);
+        const __m256i idx = _mm256_blendv_epi8(none, _mm256_cvttps_epi32(at), _mm256_castps_si256(ok));
+        const __m256i colours = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), idx, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), colours);
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
 
 // Larger fills than this (a picture bigger than any window) are left to cairo's pattern.
 constexpr std::int64_t MAX_PIXELS = 4096 * 4096;
@@ -102,6 +149,14 @@ void GradientFill::radialRow(std::uint32_t* out, int w, double pdx, double pdy, 
     // Four pixels at a time in single precision (art coordinates are small): both roots are
     // worked out and the valid one picked without branches.
     if (a_ != 0) {
+#ifdef BURROW_GRADIENT_AVX2
+        if (hasAvx2())
+            i = radialRowAvx2(out, w, table_.data(), STEPS, static_cast<float>(pdx), static_cast<float>(pdy),
+                              static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(dx_),
+                              static_cast<float>(dy_), static_cast<float>(dr_), static_cast<float>(r0_),
+                              static_cast<float>(r0_ * dr_), static_cast<float>(r0_ * r0_), static_cast<float>(a_),
+                              static_cast<float>(1 / a_));
+#endif
         const __m128 dx = _mm_set1_ps(static_cast<float>(dx_)), dy = _mm_set1_ps(static_cast<float>(dy_));
         const __m128 dr = _mm_set1_ps(static_cast<float>(dr_)), r0 = _mm_set1_ps(static_cast<float>(r0_));
         const __m128 r0dr = _mm_set1_ps(static_cast<float>(r0_ * dr_)), r0sq = _mm_set1_ps(static_cast<float>(r0_ * r0_));

@@ -89,19 +89,56 @@ void inkBounds(const DisplayObject& o, const cairo_matrix_t& m, Rect& out) {
     }
 }
 
+/// One drawn piece of the tree, in drawing order.
+struct Unit {
+    enum class Kind { Shape, Leaf, Group } kind = Kind::Leaf;
+    const DisplayObject* obj = nullptr;
+    cairo_matrix_t m{};       ///< the object's own device matrix
+    cairo_matrix_t parent{};  ///< its parent's (a group is drawn from there)
+    std::uint64_t content = 0;
+    bool live = false;        ///< drawn every frame: its content cannot be told apart
+    bool still = false;       ///< a shape or text placed as last frame but for whole pixels: laid down from a picture
+    Rect ink;                 ///< device bounds
+
+    [[nodiscard]] bool sameAs(const Unit& o) const {
+        return !live && !o.live && obj == o.obj && kind == o.kind && content == o.content &&
+               std::memcmp(&m, &o.m, sizeof m) == 0;
+    }
+    /// The same shape or text as `o`, placed the same but for whole pixels.
+    [[nodiscard]] bool movedByWholePixels(const Unit& o) const {
+        const bool piece = kind == Kind::Shape || (kind == Kind::Leaf && typeid(*obj) == typeid(TextField));
+        return piece && !live && !o.live && obj == o.obj && kind == o.kind && content == o.content && m.xx == o.m.xx &&
+               m.yx == o.m.yx && m.xy == o.m.xy && m.yy == o.m.yy && m.x0 - std::floor(m.x0) == o.m.x0 - std::floor(o.m.x0) &&
+               m.y0 - std::floor(m.y0) == o.m.y0 - std::floor(o.m.y0);
+    }
+};
+
 /// A fingerprint of a whole subtree as drawn from `m`; false when part of it cannot be known.
 bool subtreeKey(const DisplayObject& o, const cairo_matrix_t& m, std::uint64_t& h);
 /// The same without the object's own alpha: what the subtree draws before it is faded.
 bool contentsKey(const DisplayObject& o, const cairo_matrix_t& m, std::uint64_t& h);
+bool contentKey(const DisplayObject& o, std::uint64_t& key, Unit::Kind& kind);
 std::uint64_t mix(std::uint64_t h, std::uint64_t v);
+std::uint64_t mix(std::uint64_t h, const cairo_matrix_t& m);
+bool drawsItself(const DisplayObject& o);
 void drawObject(cairo_t* cr, const DisplayObject& o);
+cairo_matrix_t placed(const DisplayObject& o, const cairo_matrix_t& parent);
 
-// A faded subtree is drawn whole into a picture of its own and laid down at its alpha. That
-// picture is kept, by object, while the subtree looks the same: a label fading in and out, or a
-// faded piece moved by whole pixels, is laid down again without being drawn again.
+// Pictures kept between frames, by object, as long as what they show looks the same:
+// - a faded subtree, drawn whole into a picture of its own and laid down at its alpha (a label
+//   fading in and out, or a faded piece moved by whole pixels, is not drawn again);
+// - the still bottom of a faded subtree whose top changes (foam on the bunny, its froth bobbing):
+//   the subtree's picture starts as a copy of it;
+// - a still shape or text that lies above moving ones in the window (a tub's front over the
+//   washing bunny, a game's counters over its fruit), laid down rather than drawn again.
+// Each is drawn with the whole pixels of its placement taken out and laid down at them.
 constexpr std::size_t GROUP_RASTER_BUDGET = 16u << 20;  // bytes kept for all of them
 // Larger faded subtrees (far beyond any window) are drawn the old way, into a group of the clip.
 constexpr std::int64_t GROUP_RASTER_MAX_PIXELS = 4096 * 4096;
+// A still piece larger than this (a quarter of the budget) is drawn again instead.
+constexpr std::int64_t PIECE_RASTER_MAX_PIXELS = 1 << 20;
+
+enum class Kept : std::uint8_t { Faded, Bottom, Piece };
 
 class GroupRasters {
 public:
@@ -110,43 +147,48 @@ public:
         IRect box;
         SurfacePtr surface;
         std::uint64_t lastUse = 0;
+        bool complete = true;              ///< false: the key cannot tell this look apart, never found
+        std::vector<std::uint64_t> levels;  ///< faded: keys of its own drawing and each child added
+        std::vector<std::pair<IRect, SurfacePtr>> parts;  ///< a piece: each part's picture, where it goes
     };
-    /// The kept picture of `o` for `key`, or null; counts a hit.
-    cairo_surface_t* find(const DisplayObject& o, std::uint64_t key, const IRect& box) {
+    /// The kept picture of `o` of this kind for `key`, or null; counts a hit.
+    cairo_surface_t* find(const DisplayObject& o, Kept kind, std::uint64_t key, const IRect& box) {
         std::lock_guard lock(m_);
-        auto it = entries_.find(&o);
-        if (it == entries_.end() || it->second.key != key || !(it->second.box == box)) return nullptr;
+        auto it = entries_.find({&o, kind});
+        if (it == entries_.end() || !it->second.complete || it->second.key != key || !(it->second.box == box)) return nullptr;
         it->second.lastUse = ++clock_;
-        ++stats_.hits;
+        ++counts(kind).first;
         return it->second.surface.get();
     }
-    /// Hands back the old picture of `o` when it is w x h (to be drawn again rather than made anew).
-    SurfacePtr takeSized(const DisplayObject& o, int w, int h) {
+    /// Takes the entry of `o` of this kind out (empty when there is none), to be drawn again or put back.
+    Entry take(const DisplayObject& o, Kept kind) {
         std::lock_guard lock(m_);
-        auto it = entries_.find(&o);
-        if (it == entries_.end()) return nullptr;
-        cairo_surface_t* s = it->second.surface.get();
-        if (!s || cairo_image_surface_get_width(s) != w || cairo_image_surface_get_height(s) != h) return nullptr;
-        SurfacePtr out = std::move(it->second.surface);
-        bytes_ -= bytesOf(out.get());
+        auto it = entries_.find({&o, kind});
+        if (it == entries_.end()) return {};
+        Entry out = std::move(it->second);
+        bytes_ -= bytesOf(out);
         entries_.erase(it);
         return out;
     }
-    /// Keeps `surface` as the picture of `o` for `key` (replacing its old one); counts a build.
-    void keep(const DisplayObject& o, std::uint64_t key, const IRect& box, SurfacePtr surface) {
+    /// Keeps `e` as the picture of `o` of this kind (replacing its old one); counts a build, or a
+    /// hit when it is one taken out and laid down unchanged.
+    void keep(const DisplayObject& o, Kept kind, Entry e, bool built = true) {
         std::lock_guard lock(m_);
-        const std::size_t size = bytesOf(surface.get());
-        auto& e = entries_[&o];
-        bytes_ -= bytesOf(e.surface.get());
-        e = {key, box, std::move(surface), ++clock_};
+        const std::size_t size = bytesOf(e);
+        auto& slot = entries_[{&o, kind}];
+        bytes_ -= bytesOf(slot);
+        e.lastUse = ++clock_;
+        slot = std::move(e);
         bytes_ += size;
-        ++stats_.builds;
-        // The least recently used go first; the one just drawn stays whatever its size.
-        while (bytes_ > GROUP_RASTER_BUDGET && entries_.size() > 1) {
+        if (built) ++counts(kind).second;
+        else ++counts(kind).first;
+        // The least recently used go first; the object just drawn keeps its pictures whatever their size.
+        while (bytes_ > GROUP_RASTER_BUDGET) {
             auto oldest = entries_.end();
             for (auto i = entries_.begin(); i != entries_.end(); ++i)
-                if (i->first != &o && (oldest == entries_.end() || i->second.lastUse < oldest->second.lastUse)) oldest = i;
-            bytes_ -= bytesOf(oldest->second.surface.get());
+                if (i->first.first != &o && (oldest == entries_.end() || i->second.lastUse < oldest->second.lastUse)) oldest = i;
+            if (oldest == entries_.end()) break;
+            bytes_ -= bytesOf(oldest->second);
             entries_.erase(oldest);
         }
         stats_.bytes = bytes_;
@@ -161,13 +203,32 @@ public:
         bytes_ = 0;
         stats_ = {};
     }
-
-private:
     static std::size_t bytesOf(cairo_surface_t* s) {
         return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * static_cast<std::size_t>(cairo_image_surface_get_height(s)) : 0;
     }
+    static std::size_t bytesOf(const Entry& e) {
+        std::size_t n = bytesOf(e.surface.get());
+        for (const auto& part : e.parts) n += bytesOf(part.second.get());
+        return n;
+    }
+
+private:
+    using Id = std::pair<const DisplayObject*, Kept>;
+    struct IdHash {
+        std::size_t operator()(const Id& id) const {
+            return std::hash<const void*>()(id.first) ^ (static_cast<std::size_t>(id.second) * 0x9e3779b97f4a7c15ull);
+        }
+    };
+    /// Hits and builds of one kind.
+    std::pair<std::uint64_t&, std::uint64_t&> counts(Kept kind) {
+        switch (kind) {
+        case Kept::Faded: return {stats_.hits, stats_.builds};
+        case Kept::Bottom: return {stats_.bottomHits, stats_.bottomBuilds};
+        default: return {stats_.pieceHits, stats_.pieceBuilds};
+        }
+    }
     std::mutex m_;
-    std::unordered_map<const DisplayObject*, Entry> entries_;
+    std::unordered_map<Id, Entry, IdHash> entries_;
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
     RasterCacheStats stats_;
@@ -176,6 +237,122 @@ private:
 GroupRasters& groupRasters() {
     static GroupRasters rasters;
     return rasters;
+}
+
+/// Whole device pixels around `ink` (grown by two for antialiasing), or empty when out of reach.
+IRect rasterBox(const Rect& ink, std::int64_t maxPixels) {
+    if (ink.empty || !std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.w) || !std::isfinite(ink.h)) return {};
+    const double bx0 = std::floor(ink.x) - 2, by0 = std::floor(ink.y) - 2;
+    const double bx1 = std::ceil(ink.right()) + 2, by1 = std::ceil(ink.bottom()) + 2;
+    if ((bx1 - bx0) * (by1 - by0) > static_cast<double>(maxPixels)) return {};
+    return {static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1), static_cast<int>(by1)};
+}
+
+/// `old`'s surface when it is `box`'s size, cleared; else a new one (null when it cannot be made).
+SurfacePtr clearedSurface(SurfacePtr old, const IRect& box) {
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (old && cairo_image_surface_get_width(old.get()) == w && cairo_image_surface_get_height(old.get()) == h) {
+        CairoPtr rc(cairo_create(old.get()));
+        cairo_set_operator(rc.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(rc.get());
+        return old;
+    }
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return s;
+}
+
+/// A context drawing into `s`, whose pixel (0, 0) is `box`'s corner, with `local` as its matrix.
+CairoPtr rasterContext(cairo_surface_t* s, const IRect& box, const cairo_matrix_t& local, cairo_antialias_t aa) {
+    CairoPtr rc(cairo_create(s));
+    cairo_set_antialias(rc.get(), aa);
+    cairo_matrix_t inRaster = local;
+    inRaster.x0 -= box.x0;
+    inRaster.y0 -= box.y0;
+    cairo_set_matrix(rc.get(), &inRaster);
+    return rc;
+}
+
+/// Lays `raster`, drawn with the whole pixels (wholeX, wholeY) taken out, down on `cr` at `alpha`.
+void layDown(cairo_t* cr, cairo_surface_t* raster, double x, double y, double alpha = 1) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, raster, x, y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    if (alpha < 1) cairo_paint_with_alpha(cr, alpha);
+    else cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+/// Keys of what `o` draws at `local`: its own drawing, then with each shown child added, as far
+/// as they can be known. `ends[k]` is where in the child list the k-th level stops.
+void levelKeys(const DisplayObject& o, const cairo_matrix_t& local, std::uint64_t seed, std::vector<std::uint64_t>& keys,
+               std::vector<std::size_t>& ends) {
+    std::uint64_t h = mix(seed, local);
+    if (drawsItself(o)) {
+        std::uint64_t own = 0;
+        Unit::Kind kind;
+        if (!contentKey(o, own, kind)) return;
+        h = mix(h, own);
+    }
+    keys.push_back(h);
+    ends.push_back(0);
+    for (std::size_t i = 0, n = o.numChildren(); i < n; ++i) {
+        const DisplayObject& c = *o.childAt(i);
+        if (!shown(c)) continue;
+        cairo_matrix_t cm = placed(c, local);
+        if (!drawable(cm)) continue;
+        if (!subtreeKey(c, cm, h)) return;
+        keys.push_back(h);
+        ends.push_back(i + 1);
+    }
+}
+
+/// Draws `o`'s own drawing and its children into `fresh` (cleared, `box` at `local`). The
+/// children at the bottom that look as they did when it was last drawn come from a kept picture
+/// of them, laid on the cleared picture (which gives exactly their pixels); that picture is made
+/// the second time they are seen the same. Returns the levels to keep for next time.
+std::vector<std::uint64_t> drawFadedContents(cairo_surface_t* fresh, const DisplayObject& o, const IRect& box,
+                                             const cairo_matrix_t& local, cairo_antialias_t aa,
+                                             const std::vector<std::uint64_t>& before) {
+    std::vector<std::uint64_t> levels;
+    std::vector<std::size_t> ends;
+    levelKeys(o, local, mix(std::uint64_t{0xb0}, static_cast<std::uint64_t>(aa)), levels, ends);
+    std::size_t same = 0;  // levels that look as before
+    while (same < levels.size() && same < before.size() && levels[same] == before[same]) ++same;
+    const std::size_t n = o.numChildren();
+    GroupRasters::Entry bottom = groupRasters().take(o, Kept::Bottom);
+    CairoPtr rc = rasterContext(fresh, box, local, aa);
+    std::size_t from = 0;  // the first child still to draw
+    // A bottom with at least one child in it, and something above it that changed.
+    if (same >= 2 && ends[same - 1] < n) {
+        const std::uint64_t key = mix(levels[same - 1], std::uint64_t{same});
+        if (bottom.surface && bottom.complete && bottom.key == key) {
+            layDown(rc.get(), bottom.surface.get(), bottom.box.x0 - box.x0, bottom.box.y0 - box.y0);
+            groupRasters().keep(o, Kept::Bottom, std::move(bottom), false);
+        } else {
+            o.paint(rc.get());
+            for (std::size_t i = 0; i < ends[same - 1]; ++i) drawObject(rc.get(), *o.childAt(i));
+            cairo_surface_flush(fresh);
+            SurfacePtr copy = clearedSurface(std::move(bottom.surface), box);
+            if (copy) {
+                CairoPtr cc(cairo_create(copy.get()));
+                cairo_set_operator(cc.get(), CAIRO_OPERATOR_SOURCE);
+                cairo_set_source_surface(cc.get(), fresh, 0, 0);
+                cairo_paint(cc.get());
+                cc.reset();
+                cairo_surface_flush(copy.get());
+                groupRasters().keep(o, Kept::Bottom, {key, box, std::move(copy)});
+            }
+        }
+        from = ends[same - 1];
+    } else {
+        o.paint(rc.get());
+    }
+    for (std::size_t i = from; i < n; ++i) drawObject(rc.get(), *o.childAt(i));
+    rc.reset();
+    cairo_surface_flush(fresh);
+    return levels;
 }
 
 /// Draws `o`, whose device matrix is `m`, at its alpha on `cr`, from its kept picture. The
@@ -190,50 +367,92 @@ bool drawFadedFromRaster(cairo_t* cr, const DisplayObject& o, const cairo_matrix
     Rect ink;
     inkBounds(o, local, ink);
     if (ink.empty) return true;
-    if (!std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.w) || !std::isfinite(ink.h)) return false;
-    const double bx0 = std::floor(ink.x) - 2, by0 = std::floor(ink.y) - 2;
-    const double bx1 = std::ceil(ink.right()) + 2, by1 = std::ceil(ink.bottom()) + 2;
-    if ((bx1 - bx0) * (by1 - by0) > static_cast<double>(GROUP_RASTER_MAX_PIXELS)) return false;
-    const IRect box{static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1), static_cast<int>(by1)};
+    const IRect box = rasterBox(ink, GROUP_RASTER_MAX_PIXELS);
+    if (box.empty()) return false;
     const cairo_antialias_t aa = cairo_get_antialias(cr);
 
     // The alpha is laid down, not drawn: it is left out of the key.
     std::uint64_t key = mix(mix(0, static_cast<std::uint64_t>(aa)), reinterpret_cast<std::uintptr_t>(&o));
     const bool known = contentsKey(o, local, key);
-    cairo_surface_t* raster = known ? groupRasters().find(o, key, box) : nullptr;
-    SurfacePtr fresh;
-    if (!raster) {
-        const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-        fresh = groupRasters().takeSized(o, w, h);
-        const bool reused = fresh != nullptr;
-        if (!reused) fresh.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-        if (cairo_surface_status(fresh.get()) != CAIRO_STATUS_SUCCESS) return false;
-        {
-            CairoPtr rc(cairo_create(fresh.get()));
-            if (reused) {
-                cairo_set_operator(rc.get(), CAIRO_OPERATOR_CLEAR);
-                cairo_paint(rc.get());
-                cairo_set_operator(rc.get(), CAIRO_OPERATOR_OVER);
-            }
-            cairo_set_antialias(rc.get(), aa);
-            cairo_matrix_t inRaster = local;
-            inRaster.x0 -= box.x0;
-            inRaster.y0 -= box.y0;
-            cairo_set_matrix(rc.get(), &inRaster);
-            o.paint(rc.get());
-            for (std::size_t i = 0, n = o.numChildren(); i < n; ++i) drawObject(rc.get(), *o.childAt(i));
-        }
-        cairo_surface_flush(fresh.get());
-        raster = fresh.get();
+    if (cairo_surface_t* raster = known ? groupRasters().find(o, Kept::Faded, key, box) : nullptr) {
+        layDown(cr, raster, wholeX + box.x0, wholeY + box.y0, o.alpha());
+        return true;
     }
+    GroupRasters::Entry e = groupRasters().take(o, Kept::Faded);
+    SurfacePtr fresh = clearedSurface(std::move(e.surface), box);
+    if (!fresh) return false;
+    std::vector<std::uint64_t> levels = drawFadedContents(fresh.get(), o, box, local, aa, e.levels);
+    layDown(cr, fresh.get(), wholeX + box.x0, wholeY + box.y0, o.alpha());
+    // Subtrees whose look cannot be told apart from one frame to the next are drawn every time;
+    // what is known of their bottom is kept.
+    groupRasters().keep(o, Kept::Faded, {key, box, std::move(fresh), 0, known, std::move(levels)});
+    return true;
+}
+
+/// Draws the still shape or text `o` (device matrix `m`, content key `content`) on `cr` from
+/// kept pictures of it. False when it is not kept so (too large, or an outlined text).
+///
+/// A shape is kept as a picture per part (each item's fill, then its stroke), laid down one
+/// over the other as paint() draws them: a part alone on a cleared picture, laid over what is
+/// below, gives exactly the pixels drawing it there gives, where one picture of overlapping
+/// see-through parts would not (rounded once more on the way). Text without an outline is one part.
+///
+/// An edge gets slightly different coverage where the side of the picture it is drawn in cuts
+/// it (see drawRect), so the pictures end where the window's sides do: the piece is cut there
+/// as it is when drawn on the window. Rows are exact; a picture's top and bottom do not matter.
+bool drawPieceFromRaster(cairo_t* cr, const DisplayObject& o, const cairo_matrix_t& m, std::uint64_t content,
+                         const IRect& window) {
+    const auto* shape = typeid(o) == typeid(Shape) ? static_cast<const Shape*>(&o) : nullptr;
+    if (!shape && static_cast<const TextField&>(o).style().outline > 0) return false;
+    const double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
+    if (std::abs(wholeX) > 1e8 || std::abs(wholeY) > 1e8) return false;
+    cairo_matrix_t local = m;
+    local.x0 -= wholeX;
+    local.y0 -= wholeY;
+    const int shiftX = static_cast<int>(wholeX), shiftY = static_cast<int>(wholeY);
+    auto cut = [&](IRect box) {
+        box.x0 = std::max(box.x0, window.x0 - shiftX);
+        box.x1 = std::min(box.x1, window.x1 - shiftX);
+        return box.empty() ? IRect{} : box;
+    };
+    const IRect box = cut(rasterBox(deviceRect(o.contentBounds(), overhang(o), local), PIECE_RASTER_MAX_PIXELS));
+    if (box.empty()) return false;
+    const cairo_antialias_t aa = cairo_get_antialias(cr);
+    const std::uint64_t key = mix(mix(mix(std::uint64_t{0x9e}, static_cast<std::uint64_t>(aa)), content), local);
+    GroupRasters& store = groupRasters();
+    GroupRasters::Entry e = store.take(o, Kept::Piece);
+    const bool found = e.complete && e.key == key && e.box == box;
+    if (!found) {
+        e = {key, box};
+        const std::size_t count = shape ? shape->parts() : 1;
+        SurfacePtr probe(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+        CairoPtr pc(cairo_create(probe.get()));
+        cairo_set_matrix(pc.get(), &local);
+        for (std::size_t k = 0; k < count; ++k) {
+            const IRect partBox = shape ? cut(rasterBox(shape->partExtents(pc.get(), k), PIECE_RASTER_MAX_PIXELS)) : box;
+            if (partBox.empty()) continue;
+            SurfacePtr s = clearedSurface(nullptr, partBox);
+            if (!s) return false;
+            {
+                CairoPtr rc = rasterContext(s.get(), partBox, local, aa);
+                if (shape) shape->paintPart(rc.get(), k);
+                else o.paint(rc.get());
+            }
+            cairo_surface_flush(s.get());
+            e.parts.emplace_back(partBox, std::move(s));
+        }
+    }
+    double cx0, cy0, cx1, cy1;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, raster, wholeX + box.x0, wholeY + box.y0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint_with_alpha(cr, o.alpha());
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
     cairo_restore(cr);
-    // Subtrees whose look cannot be told apart from one frame to the next are drawn every time.
-    if (fresh && known) groupRasters().keep(o, key, box, std::move(fresh));
+    for (const auto& [partBox, s] : e.parts) {
+        const double px = shiftX + partBox.x0, py = shiftY + partBox.y0;
+        if (px >= cx1 || py >= cy1 || px + (partBox.x1 - partBox.x0) <= cx0 || py + (partBox.y1 - partBox.y0) <= cy0) continue;
+        layDown(cr, s.get(), px, py);
+    }
+    store.keep(o, Kept::Piece, std::move(e), !found);
     return true;
 }
 
@@ -289,22 +508,6 @@ constexpr int DAMAGE_MARGIN = 2;
 constexpr std::int64_t MERGE_SLACK = 48 * 48;
 // At most this many rectangles a frame; past it the cheapest pairs are merged.
 constexpr std::size_t MAX_RECTS = 16;
-
-/// One drawn piece of the tree, in drawing order.
-struct Unit {
-    enum class Kind { Shape, Leaf, Group } kind = Kind::Leaf;
-    const DisplayObject* obj = nullptr;
-    cairo_matrix_t m{};       ///< the object's own device matrix
-    cairo_matrix_t parent{};  ///< its parent's (a group is drawn from there)
-    std::uint64_t content = 0;
-    bool live = false;        ///< drawn every frame: its content cannot be told apart
-    Rect ink;                 ///< device bounds
-
-    [[nodiscard]] bool sameAs(const Unit& o) const {
-        return !live && !o.live && obj == o.obj && kind == o.kind && content == o.content &&
-               std::memcmp(&m, &o.m, sizeof m) == 0;
-    }
-};
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -409,7 +612,9 @@ void flatten(const DisplayObject& o, const cairo_matrix_t& parent, std::vector<U
     for (std::size_t i = 0, n = o.numChildren(); i < n; ++i) flatten(*o.childAt(i), m, out);
 }
 
-void drawUnit(cairo_t* cr, const Unit& u) {
+/// Draws `u` on `cr`; `window` is the device rectangle the whole picture is drawn in.
+void drawUnit(cairo_t* cr, const Unit& u, const IRect& window) {
+    if (u.still && drawPieceFromRaster(cr, *u.obj, u.m, u.content, window)) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &u.parent);
     if (u.kind == Unit::Kind::Group) {
@@ -729,7 +934,8 @@ struct Renderer::Impl {
     }
 
     /// The pixels that differ between the last picture and `units`.
-    void findDamage(const std::vector<Unit>& units, Damage& out) const {
+    /// Also marks the shapes and texts that only moved by whole pixels, if at all, as still.
+    void findDamage(std::vector<Unit>& units, Damage& out) const {
         std::unordered_map<const DisplayObject*, std::size_t> before;
         before.reserve(prev.size());
         for (std::size_t i = 0; i < prev.size(); ++i) before.emplace(prev[i].obj, i);
@@ -737,7 +943,7 @@ struct Renderer::Impl {
         // Pieces that look the same as before, and where they were in the old drawing order.
         std::vector<std::size_t> sameAt, sameOld;
         for (std::size_t i = 0; i < units.size(); ++i) {
-            const Unit& u = units[i];
+            Unit& u = units[i];
             auto it = before.find(u.obj);
             if (it == before.end()) {
                 out.add(pixelsOf(u.ink, clip));
@@ -745,6 +951,7 @@ struct Renderer::Impl {
             }
             const Unit& old = prev[it->second];
             matched[it->second] = true;
+            u.still = u.movedByWholePixels(old);
             if (u.sameAs(old)) {
                 sameAt.push_back(i);
                 sameOld.push_back(it->second);
@@ -777,7 +984,7 @@ struct Renderer::Impl {
         for (std::size_t i = layerCount; i < units.size(); ++i) {
             const Unit& u = units[i];
             IRect p = pixelsOf(u.ink, clip);
-            if (p.empty() || !overlaps(p, r) || typeid(*u.obj) == typeid(Picture)) continue;
+            if (p.empty() || !overlaps(p, r) || u.still || typeid(*u.obj) == typeid(Picture)) continue;
             left = std::min(left, p.x0);
             right = std::max(right, p.x1);
         }
@@ -852,7 +1059,7 @@ struct Renderer::Impl {
         std::size_t i = from;
         while (i < to) {
             std::size_t j = i;
-            while (j < to && units[j].kind == Unit::Kind::Shape) ++j;
+            while (j < to && units[j].kind == Unit::Kind::Shape && !units[j].still) ++j;
             if (bands && j - i >= THREADED_MIN_SHAPES) {
                 drawBands(target, area, r, origin, units, i, j);
                 i = j;
@@ -861,7 +1068,7 @@ struct Renderer::Impl {
             // Short runs, and anything that is not a plain shape, on this thread.
             for (std::size_t end = std::max(j, i + 1); i < end; ++i) {
                 if (touches(units[i])) {
-                    drawUnit(cr, units[i]);
+                    drawUnit(cr, units[i], clip);
                     ++stats.drawn;
                 }
             }
@@ -893,7 +1100,7 @@ struct Renderer::Impl {
             cairo_set_antialias(cr.get(), aa);
             for (std::size_t k = from; k < to; ++k) {
                 IRect p = pixelsOf(units[k].ink, clip);
-                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k]);
+                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k], clip);
             }
         };
         pool->run(bandCount, band);

@@ -22,14 +22,18 @@ void renderTree(cairo_t* cr, const DisplayObject& root, int quality);
 /// Draws the whole stage (white background) into an 800 x 1280 PNG. False when it cannot be written.
 bool writeScreenshot(const Stage& stage, const std::filesystem::path& file, int quality);
 
-/// What the kept pictures of faded subtrees did since the last clearRasterCache(), for tests.
+/// What the kept pictures did since the last clearRasterCache(), for tests.
 struct RasterCacheStats {
-    std::uint64_t hits = 0;    ///< times a kept picture was laid down again
+    std::uint64_t hits = 0;    ///< times a faded subtree's kept picture was laid down again
     std::uint64_t builds = 0;  ///< times one was drawn (first use, or its subtree looked different)
-    std::size_t bytes = 0;     ///< memory they hold
+    std::uint64_t bottomHits = 0;    ///< faded subtrees drawn over a kept picture of their still bottom
+    std::uint64_t bottomBuilds = 0;  ///< pictures of such a bottom drawn
+    std::uint64_t pieceHits = 0;     ///< still shapes and texts laid down from their kept picture
+    std::uint64_t pieceBuilds = 0;   ///< pictures of such a piece drawn
+    std::size_t bytes = 0;     ///< memory they all hold (within one budget)
 };
 [[nodiscard]] RasterCacheStats rasterCacheStats();
-/// Forgets every kept picture of a faded subtree, and the counts.
+/// Forgets every kept picture (of faded subtrees, their bottoms, still pieces), and the counts.
 void clearRasterCache();
 
 /// A rectangle of whole device pixels: columns x0 to x1 - 1, rows y0 to y1 - 1.

@@ -787,3 +787,192 @@ TEST_F(RendererTest, ALetterboxedStageMatchesTooAndLeavesTheBarsAlone) {
     EXPECT_EQ(window.at(100, 500), 0xff000000u);
     EXPECT_EQ(window.at(900, 500), 0xff000000u);
 }
+
+namespace {
+
+/// The stage drawn from nothing, with no kept picture to lay down.
+void drawFromNothing(const Stage& stage, Frame& out) {
+    clearRasterCache();
+    CairoPtr cr(cairo_create(out.surface()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    renderTree(cr.get(), stage, 3);
+}
+
+/// Overlapping see-through circles with outlines and a gradient: the kind of art whose kept
+/// picture, laid down, must come out as drawing it again would.
+void drawBubbles(Graphics& g, std::uint32_t rgb) {
+    for (int i = 0; i < 6; ++i) {
+        g.lineStyle(2.5, Color::rgb(0x5b4a6b));
+        g.beginFill(Color::rgb(rgb, 0.85));
+        g.drawCircle(40.0 * i, 10.0 * (i % 3), 34);
+        g.endFill();
+    }
+    Paint glow;
+    glow.kind = Paint::Kind::Radial;
+    glow.x0 = glow.x1 = 100;
+    glow.y0 = glow.y1 = 20;
+    glow.r1 = 60;
+    glow.stops = {{0, Color::rgb(0xffffff, 0.9)}, {1, Color::rgb(0xffffff, 0)}};
+    g.lineStyle(0);
+    g.beginFill(glow);
+    g.drawEllipse(100, 20, 60, 30);
+    g.endFill();
+}
+
+}  // namespace
+
+TEST_F(RendererTest, AStillPieceOverAMovingOneIsLaidDownFromItsPictureUntilItChanges) {
+    add(rect(0, 0, 800, 1280, Color::rgb(0xeef4ff)));
+    auto* pet = add(rect(-60, -60, 120, 120, Color::rgb(0xaa6633)));
+    // A tub front of see-through bubbles over the pet, a rim reaching past the stage's left
+    // side, and a counter.
+    auto* tub = add(std::make_unique<Shape>("tub"));
+    drawBubbles(tub->graphics(), 0xd6ecff);
+    tub->setPosition(80.35, 300.6);
+    auto* rim = add(std::make_unique<Shape>("rim"));
+    drawBubbles(rim->graphics(), 0xffe0a0);
+    rim->setPosition(-30.7, 380.2);
+    auto* counter = add(std::make_unique<TextField>("counter"));
+    counter->setBox(200, 60);
+    TextStyle style;
+    style.color = Color::rgb(0x5b4a6b);
+    counter->setStyle(style);
+    counter->setText("12 345");
+    counter->setPosition(30.5, 290.25);
+
+    int frameNo = 0;
+    auto step = [&] {
+        pet->setPosition(40 + 3.3 * (frameNo % 5), 330 + 1.7 * (frameNo % 3));
+        ++frameNo;
+        frame();
+    };
+    clearRasterCache();
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_GE(rasterCacheStats().pieceBuilds, 3u) << "the tub, the rim and the counter, once still";
+    RasterCacheStats before = rasterCacheStats();
+    step();
+    EXPECT_EQ(rasterCacheStats().pieceBuilds, before.pieceBuilds) << "nothing over the pet is drawn again";
+    EXPECT_GE(rasterCacheStats().pieceHits, before.pieceHits + 3);
+    Frame truth;
+    drawFromNothing(stage(), truth);
+    EXPECT_LE(kept.maxDifference(truth), 2) << "laid down as drawn";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        enum { LaidAgain, MadeAgain, Either } picture;  ///< what becomes of its kept picture
+    };
+    // Each change after the pieces were kept again (the drawing from nothing forgets them).
+    const Change changes[] = {
+        {"only the pet moved", [] {}, Change::LaidAgain},
+        {"the tub moved by whole pixels", [&] { tub->setPosition(tub->x() + 6, tub->y() - 2); }, Change::LaidAgain},
+        {"the tub moved by part of a pixel", [&] { tub->setX(tub->x() + 0.4); }, Change::MadeAgain},
+        {"the tub drawn again in pink",
+         [&] {
+             tub->graphics().clear();
+             drawBubbles(tub->graphics(), 0xffc0e0);
+             tub->invalidate();
+         },
+         Change::MadeAgain},
+        {"the tub grown", [&] { tub->setScale(1.1); }, Change::MadeAgain},
+        {"the tub turned", [&] { tub->setRotation(4); }, Change::MadeAgain},
+        {"the counter counted", [&] { counter->setText("12 346"); }, Change::MadeAgain},
+        // Under the moving pet the tub joins the window's kept picture; over it again, it is drawn.
+        {"the tub went under the pet", [&] { stage().setChildIndex(tub, 1); }, Change::Either},
+        {"the tub came back over it", [&] { stage().bringToFront(tub); }, Change::Either},
+        {"the tub faded", [&] { tub->setAlpha(0.6); }, Change::LaidAgain},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        step();
+        step();
+        // Two frames: a changed piece is drawn directly, then kept once it looks the same again.
+        before = rasterCacheStats();
+        c.apply();
+        step();
+        step();
+        const RasterCacheStats after = rasterCacheStats();
+        if (c.picture == Change::MadeAgain) EXPECT_GT(after.pieceBuilds, before.pieceBuilds);
+        if (c.picture == Change::LaidAgain) EXPECT_EQ(after.pieceBuilds, before.pieceBuilds);
+        if (std::string(c.what) == "the tub drawn again in pink") {
+            const Vec2 inside = tub->localToGlobal({200, 10});
+            const std::uint32_t px = kept.at(static_cast<int>(inside.x), static_cast<int>(inside.y));
+            EXPECT_GT((px >> 16) & 0xff, px & 0xff) << std::hex << px << ": pink shows, not the kept blue";
+        }
+        drawFromNothing(stage(), truth);
+        EXPECT_LE(kept.maxDifference(truth), 2);
+    }
+}
+
+TEST_F(RendererTest, AFadedSubtreeWhoseTopChangesStartsFromAPictureOfItsStillBottom) {
+    add(rect(0, 0, 800, 1280, Color::rgb(0xfff0dd)));
+    // Foam over the pet: a faded group of still bubbles with froth bobbing on top.
+    auto* foam = add(std::make_unique<Clip>("foam"));
+    auto* bubbles = add(std::make_unique<Shape>("bubbles"), foam);
+    drawBubbles(bubbles->graphics(), 0xd6ecff);
+    auto* more = add(std::make_unique<Shape>("more"), foam);
+    drawBubbles(more->graphics(), 0xe0f0ff);
+    more->setPosition(30, 60);
+    auto* froth = add(std::make_unique<Shape>("froth"), foam);
+    drawBubbles(froth->graphics(), 0xffffff);
+    foam->setPosition(200.3, 400.7);
+    foam->setAlpha(0.8);
+    int frameNo = 0;
+    auto step = [&] {
+        froth->setPosition(10 + 0.37 * frameNo, 20 - 0.61 * (frameNo % 7));
+        froth->setScale(1 + 0.004 * (frameNo % 9));
+        ++frameNo;
+        frame();
+    };
+    Frame truth;
+    auto expectFromNothing = [&] {
+        drawFromNothing(stage(), truth);
+        EXPECT_EQ(kept.maxDifference(truth), 0) << "laid on a cleared picture, the bottom gives exactly its pixels";
+    };
+    clearRasterCache();
+    step();
+    step();
+    EXPECT_EQ(rasterCacheStats().bottomBuilds, 1u) << "the second time it is seen the same";
+    step();
+    EXPECT_EQ(rasterCacheStats().bottomBuilds, 1u);
+    EXPECT_EQ(rasterCacheStats().bottomHits, 1u);
+    expectFromNothing();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        enum { LaidAgain, MadeAgain, NoBottom } bottom;  ///< what becomes of the bottom's picture
+    };
+    const Change changes[] = {
+        {"only the froth moved", [] {}, Change::LaidAgain},
+        {"the foam faded further", [&] { foam->setAlpha(0.5); }, Change::LaidAgain},
+        {"the foam moved by whole pixels", [&] { foam->setPosition(foam->x() - 5, foam->y() + 3); }, Change::LaidAgain},
+        {"the foam moved by part of a pixel", [&] { foam->setX(foam->x() + 0.25); }, Change::MadeAgain},
+        {"a bubble at the bottom moved", [&] { more->setY(more->y() + 1.5); }, Change::MadeAgain},
+        {"a bubble at the bottom redrawn",
+         [&] {
+             bubbles->graphics().clear();
+             drawBubbles(bubbles->graphics(), 0xffd0d0);
+             bubbles->invalidate();
+         },
+         Change::MadeAgain},
+        {"a bubble at the bottom hidden", [&] { bubbles->setVisible(false); }, Change::MadeAgain},
+        {"the froth went under the bubbles", [&] { foam->setChildIndex(froth, 0); }, Change::NoBottom},
+    };
+    // Each change after the bottom was kept again (the drawing from nothing forgets it).
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        step();
+        step();
+        const RasterCacheStats before = rasterCacheStats();
+        c.apply();
+        step();
+        step();
+        step();
+        const RasterCacheStats after = rasterCacheStats();
+        EXPECT_EQ(after.bottomBuilds > before.bottomBuilds, c.bottom == Change::MadeAgain);
+        EXPECT_EQ(after.bottomHits > before.bottomHits, c.bottom != Change::NoBottom);
+        expectFromNothing();
+    }
+}

@@ -12,6 +12,7 @@
 
 #include "engine/render/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
 
 using testing_support::GameRun;
@@ -52,8 +53,11 @@ protected:
         ASSERT_EQ(g.play(script), 0) << g.lastError;
         ticks(1);
     }
-    /// The largest difference of any channel between the window and a drawing from nothing.
-    int difference() {
+    /// The largest difference of any channel between the window and a drawing from nothing;
+    /// `keepNoPictures` draws that without the kept pictures of faded subtrees (else it lays them
+    /// down as the window does).
+    int difference(bool keepNoPictures = false) {
+        if (keepNoPictures) eng::clearRasterCache();
         {
             eng::CairoPtr cr(cairo_create(fresh.get()));
             place(cr.get());
@@ -113,5 +117,60 @@ TEST_F(WindowFrames, MatchADrawingFromNothingThroughTheRoomAndPetting) {
     for (int i = 0; i < 6; ++i) {
         ticks(15);  // across the transition and into the next screen
         EXPECT_LE(difference(), 2) << "leaving the room, " << i;
+    }
+}
+
+TEST_F(WindowFrames, MatchADrawingFromNothingInTheBathWithTheBunnyUnderTheFoamAndTheTub) {
+    ticks(1);
+    g.toRoom();
+    play("tap need_BATHMENU\nwait 1\ntap goto_BATH\nwait 1\ntap button_dragAnim_1\nwait 1.5\n");
+    ASSERT_EQ(g.label(), "BATH");
+    // The sponge worked over the bunny: the foam comes up over it, under the tub's front.
+    play("press button_sponge\nmove 400 640\n");
+    for (int i = 0; i < 3; ++i) {
+        ticks(70);
+        EXPECT_LE(difference(true), 2) << "foaming, " << i;
+    }
+    // The shower over it: the foam fades while its froth bobs, the water falls, the bar fills.
+    play("release\nwait 1\npress button_shower\nmove 400 560\n");
+    for (int i = 0; i < 4; ++i) {
+        ticks(25);
+        // The tub's front is laid down over the bunny, the foam drawn over its kept bottom.
+        EXPECT_GT(eng::rasterCacheStats().pieceHits, 0u);
+        EXPECT_GT(eng::rasterCacheStats().bottomHits, 0u);
+        EXPECT_LE(difference(true), 2) << "rinsing, " << i;
+    }
+    play("release\n");
+    ticks(30);
+    EXPECT_LE(difference(true), 2) << "after the rinse";
+}
+
+TEST_F(WindowFrames, MatchADrawingFromNothingWhileTheWardrobeStripSlides) {
+    ticks(1);
+    g.toTitle();
+    game::Data::currentCharacterLevel = 2;
+    play("tap goto_RoomScreen\nwait 1.5\ntap goto_MapScreen\nwait 1.5\ntap goto_MALL\nwait 1.5\n"
+         "tap goto_DRESSUP_tween\nwait 1.5\ntap frame_2\n");
+    ticks(30);
+    ASSERT_EQ(g.label(), "DRESSUP");
+    EXPECT_LE(difference(true), 2) << "the wardrobe";
+    eng::Input& in = g.rt->input();
+    for (int card = 0; card < 2; ++card) {
+        // A finger slides the strip to the next card (by whole and part pixels of the window),
+        // lets go, and the strip settles while the bunny tries the card on.
+        in.pointerMove({330, 1116});
+        in.pointerDown({330, 1116}, g.rt->gameMs());
+        for (int t = 1; t <= 12; ++t) {
+            in.pointerMove({330 - t * 15.0, 1116});
+            ticks(1);
+            if (t == 6) EXPECT_LE(difference(true), 2) << "sliding, card " << card;
+        }
+        in.pointerUp(in.pointer(), g.rt->gameMs());
+        for (int t = 0; t < 3; ++t) {
+            ticks(5);
+            EXPECT_LE(difference(true), 2) << "settling, card " << card << ", " << t;
+        }
+        ticks(20);
+        EXPECT_LE(difference(true), 2) << "settled, card " << card;
     }
 }
