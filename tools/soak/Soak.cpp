@@ -15,11 +15,24 @@
 #include <sstream>
 
 #include <cairo.h>
+#include <malloc.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#endif
+#ifdef SOAK_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/audio/RecordingBackend.hpp"
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/display/Picture.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/TextFile.hpp"
 #include "engine/render/CairoPtr.hpp"
@@ -101,13 +114,16 @@ struct Measure {
 // screen visited grows by hundreds an hour and passes these at once.
 const Measure kMeasures[] = {
     {"RSS kB", [](const Sample& s) { return double(s.rssKb); }, 0.10, 16 * 1024},
+    {"heap kB", [](const Sample& s) { return double(s.heapKb); }, 0.05, 8 * 1024},
     {"display objects", [](const Sample& s) { return double(s.objects); }, 0.05, 40},
     {"listeners", [](const Sample& s) { return double(s.listeners); }, 0.05, 20},
     {"tweens", [](const Sample& s) { return double(s.tweens); }, 0, 12},
     {"timers", [](const Sample& s) { return double(s.timers); }, 0, 4},
     {"per-tick handlers", [](const Sample& s) { return double(s.frameListeners); }, 0, 4},
     {"sounds playing", [](const Sample& s) { return double(s.sounds); }, 0, 3},
-    {"raster kB", [](const Sample& s) { return double(s.rasterKb); }, 0, 16 * 1024},
+    {"SVG files open", [](const Sample& s) { return double(s.pictures); }, 0.10, 10},
+    {"SVG raster kB", [](const Sample& s) { return double(s.pictureKb); }, 0.25, 8 * 1024},
+    {"group raster kB", [](const Sample& s) { return double(s.rasterKb); }, 0, 16 * 1024},
     {"save bytes", [](const Sample& s) { return double(s.saveBytes); }, 0.10, 1024},
 };
 
@@ -138,6 +154,17 @@ std::vector<Growth> findGrowth(const std::vector<Sample>& samples, double warmup
 namespace {
 
 constexpr int TPS = 60;
+
+/// Bytes handed out by the allocator and not yet freed: unlike the RSS, it does not keep what
+/// a fragmented heap cannot give back.
+long heapKb() {
+#ifdef SOAK_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+#endif
+}
 
 long rssKb() {
     std::ifstream in("/proc/self/status");
@@ -207,7 +234,7 @@ public:
         const std::uint64_t restartEvery = static_cast<std::uint64_t>(std::llround(o_.restartMinutes * 60 * TPS));
         nextSample_ = sampleEvery;
         nextRestart_ = restartEvery;
-        table_ << "  hour    RSS kB  objects listeners tweens timers perTick sounds raster kB  save B screens  where\n";
+        table_ << "  hour    RSS kB   heap kB  objects listeners tweens timers perTick sounds  svgs  svg kB  group kB  save B screens  where\n";
         try {
             // The first start is a child's first: the whole tutorial, as first_run.txt plays it.
             start(StartKind::Fresh);
@@ -337,10 +364,16 @@ private:
         else if (game::Data::currentCharacterLevel < 1) fault("the first-run tutorial ended below level 1");
     }
 
-    /// Leaves as the window's close button does; the next start comes some time later.
+    /// Leaves as the window's close button does, or now and then as a killed process does (what
+    /// the last tick wrote stays); the next start comes some time later.
     void stop() {
         if (!s_) return;
-        if (!s_->rt->quitRequested()) s_->rt->close();
+        if (s_->rt->quitRequested()) {
+        } else if (chance(0.3)) {
+            note("kill");
+        } else {
+            s_->rt->close();
+        }
         wallMs_ = s_->rt->clock().nowMs() + static_cast<std::int64_t>(uniform(60e3, 8 * 3600e3));
         s_.reset();
     }
@@ -496,7 +529,8 @@ private:
         if (rt().input().pointerIsDown()) rt().input().pointerUp(rt().input().pointer(), rt().gameMs());
         cur->gotoScreenLabel(label);
         const int before = r_.visits[label];
-        if (!advance(between(30, 90))) return;
+        // Now and then the next touch comes while the transition still covers the screen.
+        if (!advance(chance(0.2) ? between(1, 25) : between(30, 90))) return;
         // "Load" has a row but the navigator moves a request for it on to "Reset" at once.
         if (label == "Load" && r_.visits[label] == before && root().currentLabel() == "Reset") ++r_.visits[label];
     }
@@ -568,11 +602,15 @@ private:
         Sample s;
         s.gameHours = hours();
         s.rssKb = rssKb();
+        s.heapKb = heapKb();
         countTree(rt().stage(), s.objects, s.listeners);
         s.tweens = rt().tweens().activeCount();
         s.timers = rt().timers().size();
         s.frameListeners = rt().onEnterFrame.size();
         s.sounds = dynamic_cast<eng::RecordingSoundBackend&>(rt().sound().backend()).playingCount();
+        const eng::PictureCacheStats svg = eng::pictureCacheStats();
+        s.pictures = svg.documents;
+        s.pictureKb = svg.bytes / 1024;
         s.rasterKb = eng::rasterCacheStats().bytes / 1024;
         s.saveBytes = folderBytes(data_);
         s.screensVisited = static_cast<std::size_t>(
@@ -580,8 +618,9 @@ private:
         s.label = root().currentLabel();
         r_.samples.push_back(s);
         table_ << std::fixed << std::setprecision(2) << std::setw(6) << s.gameHours << std::setw(10) << s.rssKb
-               << std::setw(9) << s.objects << std::setw(10) << s.listeners << std::setw(7) << s.tweens << std::setw(7)
-               << s.timers << std::setw(8) << s.frameListeners << std::setw(7) << s.sounds << std::setw(10) << s.rasterKb
+               << std::setw(10) << s.heapKb << std::setw(9) << s.objects << std::setw(10) << s.listeners << std::setw(7) << s.tweens << std::setw(7)
+               << s.timers << std::setw(8) << s.frameListeners << std::setw(7) << s.sounds << std::setw(6) << s.pictures << std::setw(8)
+               << s.pictureKb << std::setw(10) << s.rasterKb
                << std::setw(8) << s.saveBytes << std::setw(5) << s.screensVisited << "/" << std::setw(2) << std::left
                << r_.visits.size() << std::right << "  " << s.label << std::endl;
     }

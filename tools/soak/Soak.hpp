@@ -36,12 +36,15 @@ Options parseOptions(const std::vector<std::string>& args);
 struct Sample {
     double gameHours = 0;
     long rssKb = 0;
+    long heapKb = 0;            ///< allocated and not freed (the C library's count)
     std::size_t objects = 0;    ///< display objects on the stage (the pet counts as one)
     std::size_t listeners = 0;  ///< event listeners on them
     std::size_t tweens = 0;
     std::size_t timers = 0;
     std::size_t frameListeners = 0;  ///< per-tick handlers
     std::size_t sounds = 0;          ///< sounds playing
+    std::size_t pictures = 0;        ///< SVG files open
+    std::size_t pictureKb = 0;       ///< their rasters
     std::size_t rasterKb = 0;        ///< kept pictures of faded groups
     std::size_t saveBytes = 0;       ///< every store file together
     std::size_t screensVisited = 0;  ///< labels reached so far
