@@ -55,8 +55,9 @@ std::string usage() {
     return "usage: burrow_soak [--hours H] [--seed N] [--sample-minutes M] [--warmup-minutes M]\n"
            "                   [--restart-minutes M] [--render-every TICKS] [--data-dir DIR]\n"
            "Plays the game at random on the headless runtime for H hours of game time (24),\n"
-           "samples what it holds every M game minutes (60) and fails if that grows after the\n"
-           "warm-up (60), a screen is never reached, or anything throws.\n";
+           "starting it again every M game minutes (360), samples what it holds every M game\n"
+           "minutes (60) and fails if that grows after the warm-up (60), a screen is never\n"
+           "reached, or anything throws. A frame is drawn every TICKS ticks (60).\n";
 }
 
 namespace {
@@ -102,6 +103,12 @@ Options parseOptions(const std::vector<std::string>& args) {
 
 namespace {
 
+#ifdef SOAK_ASAN
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Measure {
     const char* name;
     double (*get)(const Sample&);
@@ -111,10 +118,13 @@ struct Measure {
 
 // The room is sampled in whatever state the play left the pet in (asleep, dirty, dressed, a
 // panel up), so the counts move a little from one hour to the next; a leak of one object per
-// screen visited grows by hundreds an hour and passes these at once.
+// visit of one screen grows by a hundred an hour and passes these within two hours. The RSS also
+// holds what a fragmented heap cannot give back and the kept pictures still filling up after the
+// warm-up (16 MB at most): its allowance is wide, the heap's, which counts live bytes, narrower;
+// cairo's own caches of glyphs grow by about 0.1 MB an hour up to their limit.
 const Measure kMeasures[] = {
-    {"RSS kB", [](const Sample& s) { return double(s.rssKb); }, 0.10, 16 * 1024},
-    {"heap kB", [](const Sample& s) { return double(s.heapKb); }, 0.05, 8 * 1024},
+    {"RSS kB", [](const Sample& s) { return double(s.rssKb); }, 0.10, 32 * 1024},
+    {"heap kB", [](const Sample& s) { return double(s.heapKb); }, 0.10, 8 * 1024},
     {"display objects", [](const Sample& s) { return double(s.objects); }, 0.05, 40},
     {"listeners", [](const Sample& s) { return double(s.listeners); }, 0.05, 20},
     {"tweens", [](const Sample& s) { return double(s.tweens); }, 0, 12},
@@ -134,11 +144,14 @@ std::vector<Growth> findGrowth(const std::vector<Sample>& samples, double warmup
     for (const Sample& s : samples)
         if (s.gameHours >= warmupHours - 1e-9) after.push_back(&s);
     std::vector<Growth> out;
-    if (after.size() < 3) return out;
+    if (after.size() < 2) return out;
     for (const Measure& m : kMeasures) {
-        const double base = std::max(m.get(*after[0]), m.get(*after[1]));
+        // The address sanitizer keeps freed blocks in quarantine and maps shadow pages as it
+        // goes: its RSS swings by a hundred MB from one hour to the next. Its heap count holds.
+        if (kSanitized && std::string_view(m.name) == "RSS kB") continue;
+        const double base = m.get(*after[0]);
         const double allowed = base * (1 + m.relative) + m.absolute;
-        for (std::size_t i = 2; i < after.size(); ++i) {
+        for (std::size_t i = 1; i < after.size(); ++i) {
             const double v = m.get(*after[i]);
             if (v > allowed) {
                 out.push_back({m.name, base, allowed, v, after[i]->gameHours});

@@ -22,7 +22,7 @@ struct Options {
     std::uint64_t seed = 1;       ///< same seed, same run
     double sampleMinutes = 60;    ///< game time between two samples
     double warmupMinutes = 60;    ///< samples before this set nothing: caches and lists fill up
-    double restartMinutes = 180;  ///< game time between two starts of the game
+    double restartMinutes = 360;  ///< game time between two starts of the game
     int renderEvery = 60;         ///< ticks between two drawn frames (0 = never draw)
     std::filesystem::path dataDir;  ///< where the saves go (empty = a fresh temporary folder, removed after)
     bool help = false;
@@ -57,8 +57,8 @@ struct Growth {
     double baseline = 0, allowed = 0, seen = 0, atHour = 0;
 };
 
-/// The measures of samples taken from `warmupHours` on, against the largest of the first two of
-/// them: a count may not pass it by more than its allowance (see the README's soak section).
+/// The measures of samples taken from `warmupHours` on, against the first of them: a count may
+/// not pass it by more than its allowance (see the README's soak section).
 [[nodiscard]] std::vector<Growth> findGrowth(const std::vector<Sample>& samples, double warmupHours);
 
 struct Report {
