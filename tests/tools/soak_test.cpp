@@ -7,10 +7,10 @@
 
 namespace {
 
-soak::Sample at(double hour, long rssKb, std::size_t objects, std::size_t timers = 4) {
+soak::Sample at(double hour, long heapKb, std::size_t objects, std::size_t timers = 4) {
     soak::Sample s;
     s.gameHours = hour;
-    s.rssKb = rssKb;
+    s.heapKb = heapKb;
     s.objects = objects;
     s.listeners = 100;
     s.timers = timers;
@@ -32,14 +32,14 @@ TEST(SoakGrowth, OnlyWhatPassesItsAllowanceAfterTheWarmUpCounts) {
          {at(0.5, 60000, 300), at(1, 90000, 560), at(2, 91000, 562), at(3, 90500, 559), at(4, 91000, 561)},
          {}},
         {"noise of the pet's state and of the heap within the allowance",
-         {at(1, 90000, 560), at(2, 112000, 571), at(3, 125000, 598), at(4, 94000, 580)},
+         {at(1, 90000, 560), at(2, 95000, 571), at(3, 99000, 598), at(4, 94000, 580)},
          {}},
         {"an object left behind at every visit",
          {at(1, 90000, 560), at(2, 90000, 610), at(3, 90000, 660), at(4, 90000, 710)},
          {"display objects"}},
         {"memory and a timer a visit",
          {at(1, 90000, 560, 4), at(2, 90000, 560, 5), at(3, 130000, 560, 40), at(4, 170000, 560, 80)},
-         {"RSS kB", "timers"}},
+         {"heap kB", "timers"}},
         {"too few samples after the warm-up to judge",
          {at(0.5, 90000, 560), at(1, 900000, 5600)},
          {}},
