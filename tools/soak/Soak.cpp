@@ -120,11 +120,12 @@ struct Measure {
 // panel up), so the counts move a little from one hour to the next; a leak of one object per
 // visit of one screen grows by a hundred an hour and passes these within two hours. The RSS also
 // holds what a fragmented heap cannot give back and the kept pictures still filling up after the
-// warm-up (16 MB at most): its allowance is wide, the heap's, which counts live bytes, narrower;
-// cairo's own caches of glyphs grow by about 0.1 MB an hour up to their limit.
+// warm-up (16 MB at most): its allowance is wide; the heap's, which counts live bytes less the
+// kept pictures, narrower (cairo's own caches of glyphs grow by about 0.1 MB an hour).
 const Measure kMeasures[] = {
     {"RSS kB", [](const Sample& s) { return double(s.rssKb); }, 0.10, 32 * 1024},
-    {"heap kB", [](const Sample& s) { return double(s.heapKb); }, 0.10, 8 * 1024},
+    // The kept pictures fill up to their own limits over the first hours (counted apart below).
+    {"heap kB", [](const Sample& s) { return double(s.heapKb) - double(s.rasterKb) - double(s.pictureKb); }, 0.10, 8 * 1024},
     {"display objects", [](const Sample& s) { return double(s.objects); }, 0.05, 40},
     {"listeners", [](const Sample& s) { return double(s.listeners); }, 0.05, 20},
     {"tweens", [](const Sample& s) { return double(s.tweens); }, 0, 12},

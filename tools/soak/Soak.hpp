@@ -36,7 +36,7 @@ Options parseOptions(const std::vector<std::string>& args);
 struct Sample {
     double gameHours = 0;
     long rssKb = 0;
-    long heapKb = 0;            ///< allocated and not freed (the C library's count)
+    long heapKb = 0;            ///< allocated and not freed (the allocator's count)
     std::size_t objects = 0;    ///< display objects on the stage (the pet counts as one)
     std::size_t listeners = 0;  ///< event listeners on them
     std::size_t tweens = 0;
