@@ -53,11 +53,12 @@ namespace soak {
 
 std::string usage() {
     return "usage: burrow_soak [--hours H] [--seed N] [--sample-minutes M] [--warmup-minutes M]\n"
-           "                   [--restart-minutes M] [--render-every TICKS] [--data-dir DIR]\n"
+           "                   [--restart-minutes M] [--render-every TICKS] [--data-dir DIR] [--trace]\n"
            "Plays the game at random on the headless runtime for H hours of game time (24),\n"
            "starting it again every M game minutes (360), samples what it holds every M game\n"
            "minutes (60) and fails if that grows after the warm-up (60), a screen is never\n"
-           "reached, or anything throws. A frame is drawn every TICKS ticks (60).\n";
+           "reached, or anything throws. A frame is drawn every TICKS ticks (60). --trace writes\n"
+           "every action to stderr with its tick and screen, to replay a fault.\n";
 }
 
 namespace {
@@ -82,6 +83,10 @@ Options parseOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             o.help = true;
+            continue;
+        }
+        if (a == "--trace") {
+            o.trace = true;
             continue;
         }
         if (i + 1 >= args.size()) throw UsageError(a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument \"" + a + "\"");
@@ -297,6 +302,8 @@ private:
     const T& pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(between(0, static_cast<int>(v.size()) - 1))]; }
 
     void note(std::string_view what) {
+        if (o_.trace)
+            std::cerr << "[" << ticks_ << " " << root().currentLabel() << "] " << what << '\n';
         digest_ = mix(digest_, what);
         ++r_.actions[std::string(what.substr(0, what.find(' ')))];
     }

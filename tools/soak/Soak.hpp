@@ -25,6 +25,7 @@ struct Options {
     double restartMinutes = 360;  ///< game time between two starts of the game
     int renderEvery = 60;         ///< ticks between two drawn frames (0 = never draw)
     std::filesystem::path dataDir;  ///< where the saves go (empty = a fresh temporary folder, removed after)
+    bool trace = false;  ///< every action to stderr, with its tick and screen
     bool help = false;
 };
 
