@@ -390,6 +390,18 @@ void DisplayObject::dispatch(Event& e) {
     }
 }
 
+std::size_t DisplayObject::listenerCount(EventType type) const {
+    for (const auto& l : listeners_)
+        if (l->type == type) return l->signal.size();
+    return 0;
+}
+
+std::size_t DisplayObject::listenerCount() const {
+    std::size_t n = 0;
+    for (const auto& l : listeners_) n += l->signal.size();
+    return n;
+}
+
 void DisplayObject::sendSignal(const std::string& n) {
     Event e;
     e.type = EventType::Signal;

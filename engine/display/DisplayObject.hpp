@@ -145,6 +145,10 @@ public:
     void dispatch(Event& e);
     /// Sends a signal (like "MID_TRANSITION") from this object up through its parents.
     void sendSignal(const std::string& name);
+    /// Live listeners at this object: of one kind, or of every kind (tools that look for
+    /// controls and count what a screen leaves behind).
+    [[nodiscard]] std::size_t listenerCount(EventType type) const;
+    [[nodiscard]] std::size_t listenerCount() const;
 
     // --- life ---------------------------------------------------------------------------
     /// A watch that ends when this object is destroyed.

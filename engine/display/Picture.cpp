@@ -130,6 +130,22 @@ std::atomic<std::uint64_t> g_pictureIds{0};
 
 }  // namespace
 
+PictureCacheStats pictureCacheStats() {
+    PictureCacheStats out;
+    for (const auto& [file, weak] : openDocuments()) {
+        const auto doc = weak.lock();
+        if (!doc) continue;
+        ++out.documents;
+        for (const auto& [key, raster] : doc->rasters) {
+            ++out.rasters;
+            if (cairo_surface_t* s = raster.surface.get())
+                out.bytes += static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+                             static_cast<std::size_t>(cairo_image_surface_get_height(s));
+        }
+    }
+    return out;
+}
+
 struct Picture::Cache {
     std::shared_ptr<Document> doc;
 };

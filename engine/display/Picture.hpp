@@ -28,4 +28,12 @@ private:
     std::unique_ptr<Cache> cache_;
 };
 
+/// The SVG files open now (each shared by every picture of it) and the rasters they keep.
+struct PictureCacheStats {
+    std::size_t documents = 0;
+    std::size_t rasters = 0;
+    std::size_t bytes = 0;
+};
+[[nodiscard]] PictureCacheStats pictureCacheStats();
+
 }  // namespace eng

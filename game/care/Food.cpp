@@ -317,9 +317,11 @@ void Food::page(bool left) {
 // --- leaving -------------------------------------------------------------------------------------
 
 void Food::cleanUp() {
+    // The food may be picked up again while the transition covers the kitchen: every step of
+    // leaving drops it, or its per-tick check would outlive the food emptied at the middle.
+    endDrag();
     if (cleaned_) return;
     cleaned_ = true;
-    endDrag();
     if (Tutorial* t = tutorial()) {
         hideHint(t->handHint);
         hideHint(t->petHint);

@@ -75,6 +75,9 @@ namespace {
 
 constexpr const char* kByIndicator = "tap need_RoomScreen\nwait 1\n";
 /// The exit question's way to bed: the panel performs the move, not the screen left.
+/// The kitchen's own way home starts the move, and the food is picked up while the transition
+/// covers the kitchen: the screen is emptied at its middle with the food still on the finger.
+constexpr const char* kHomeGrabbingTheFood = "tap goto_RoomScreen\nticks 3\npress food_BUYFOOD\nmove +0 -80\nwait 1\nrelease\n";
 constexpr const char* kByExitToBed = "key back\nwait 0.5\ntap exit_panel/goto_BED\nwait 1\ntap need_RoomScreen\nwait 1\n";
 
 /// A care screen left by a need indicator (or the exit question) in the middle of something.
@@ -102,6 +105,7 @@ const MidActivity kMidActivities[] = {
     {"BED", "tap category_5/lamp\nwait 2\n", "tap need_BED\nwait 1\ntap category_5/lamp\ntap need_RoomScreen\nwait 1\n"},
     {"GYM", "tap start_Genoflexiuni_0\nticks 2\npress zone\nticks 100\n"},            // squatting
     {"FOOD", "press food_BUYFOOD\nmove +0 -80\nticks 2\n", "", kByExitToBed},
+    {"FOOD", "wait 0.5\n", "", kHomeGrabbingTheFood},
     {"BATH", "tap button_dragAnim_1\nticks 90\npress button_sponge\nmove 400 640\nticks 20\n", "", kByExitToBed},
     {"TEETH", "tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\npress button_dragBrush_3\nmove 400 880\nticks 20\n", "",
      kByExitToBed},
