@@ -5,7 +5,8 @@ passes; what a broken drawing changes (a control blanked or recoloured, a layer 
 screen) fails.
 
 Each case is made at the window's size (720 x 1152) from a reference blown up, changed there
-with ImageMagick, and reduced as a shot is, so the change passes through the same averaging.
+with ImageMagick, and reduced and blurred as a shot is, so the change passes through the same
+averaging.
 Usage: e2e_compare_test.py [REPO_ROOT]"""
 import os
 import subprocess
@@ -30,7 +31,7 @@ class Comparison(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.room = imagecmp.read(ref("room"))
+        cls.room = imagecmp.read(ref("room"), blur=True)
         cls.room_mask = imagecmp.read_mask(os.path.join(REFS, "room.mask.png"))
 
     @classmethod
@@ -41,7 +42,7 @@ class Comparison(unittest.TestCase):
         """The room's reference at the window's size, changed, then reduced as a shot is."""
         out = os.path.join(self.tmp.name, f"{self.id().rsplit('.', 1)[-1]}.png")
         subprocess.run(["convert", ref(name), "-filter", "box", "-resize", WINDOW, *change, out], check=True)
-        return imagecmp.read(out, reduce=True)
+        return imagecmp.read(out, reduce=True, blur=True)
 
     def verdict(self, *change, mask=True):
         return imagecmp.compare(self.room, self.shot("room", *change), self.room_mask if mask else None)
@@ -72,6 +73,8 @@ class Comparison(unittest.TestCase):
             "the lamp gone": ["-fill", "rgb(255,217,197)", "-draw", "rectangle 470 370 560 660"],
             "the wall missing": ["-fuzz", "6%", "-fill", "white", "-opaque", "rgb(255,217,197)"],
             "everything one colour off": ["-modulate", "100,100,130"],
+            "the colours a little off": ["-modulate", "100,100,115"],
+            "a small part of a control gone": ["-fill", "rgb(255,217,197)", "-draw", "rectangle 630 180 670 240"],
             "the picture upside down": ["-flip"],
         }
         for what, change in cases.items():

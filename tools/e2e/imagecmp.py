@@ -2,10 +2,12 @@
 between two good runs (font hinting, antialiasing, a pixel of shift, the pet breathing) and strict
 about what a broken drawing changes (a missing layer, a wrong screen, a wrong colour).
 
-Both pictures are reduced to SIZE by averaging (each pixel the mean of 3 x 3 window pixels: the
-blur that swallows antialiasing). A pixel is "off" when no pixel of the other picture within one
-pixel of it is within THRESHOLD on every channel, both ways round, so an edge moved by a pixel or
-two of the window is not off, but a region drawn in another colour is. Pixels the reference's mask
+Both pictures are reduced to SIZE by averaging (each pixel the mean of 3 x 3 window pixels), then
+blurred a little more (a Gaussian of BLUR pixels), which swallows antialiasing and hinting and
+spreads a thin line so that a shifted one changes its pixels little. A pixel is "off" when no
+pixel of the other picture within one pixel of it is within THRESHOLD on every channel, both ways
+round, so an edge moved by a pixel or two of the window is not off, but a region drawn in another
+colour is (white for the pale peach of a wall is 58 off on blue). Pixels the reference's mask
 covers are not looked at (the parts that moved while the reference was taken). The pictures
 match when at most SHARE of the looked-at pixels are off and no TILE x TILE square holds more than
 TILE_SHARE of off pixels, so a small control drawn wrong fails even where the rest is right.
@@ -15,7 +17,8 @@ nothing beyond python3 and ImageMagick is needed."""
 import subprocess
 
 SIZE = (240, 384)  # the 720 x 1152 window reduced three times; 800 x 1280 stage / 3.33
-THRESHOLD = 64  # of 255, on the worst channel
+THRESHOLD = 32  # of 255, on the worst channel
+BLUR = 1.0  # sigma, in pixels of SIZE
 SHARE = 0.01
 TILE = 12  # 36 window pixels, 40 stage pixels: about the size of a small control's face
 TILE_SHARE = 0.25
@@ -53,11 +56,14 @@ def _parse_pnm(raw):
     return magic, w, h, raw[pos + 1:]
 
 
-def read(path, reduce=False):
-    """A picture file as RGB; with `reduce`, averaged down to SIZE first."""
+def read(path, reduce=False, blur=False):
+    """A picture file as RGB; with `reduce`, averaged down to SIZE first; with `blur`, blurred as
+    the comparison wants it."""
     args = ["convert", str(path), "-alpha", "off"]
     if reduce:
         args += ["-filter", "box", "-resize", f"{SIZE[0]}x{SIZE[1]}!"]
+    if blur:
+        args += ["-blur", f"0x{BLUR}"]
     raw = subprocess.run(args + ["-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
     magic, w, h, data = _parse_pnm(raw)
     if magic != b"P6":
@@ -136,7 +142,7 @@ class Verdict:
 
 
 def compare(reference, shot, mask=None):
-    """How far `shot` is from `reference` (both SIZE), ignoring the mask's pixels."""
+    """How far `shot` is from `reference` (both SIZE and blurred), ignoring the mask's pixels."""
     off = off_pixels(reference, shot, mask)
     w, h = reference.width, reference.height
     looked = w * h - (sum(mask) if mask else 0)
@@ -155,7 +161,8 @@ def compare(reference, shot, mask=None):
 
 
 def moving_mask(captures):
-    """The pixels that differ between any two of several photographs of one still screen, grown
+    """The pixels that differ between the first and any other of several photographs (blurred) of
+    one still screen, grown
     by MASK_GROW: what moves on its own there (the pet breathing, a pointing hand)."""
     w, h = SIZE
     seen = [False] * (w * h)

@@ -452,12 +452,14 @@ def shoot(game, name, settle, hide, refs, out, work, update):
     raw = work / f"{name}.png"
     if update:
         captures = []
-        for _ in range(4):  # over 1.5 s: what moves on its own there becomes the mask
+        for i in range(4):  # over 1.5 s: what moves on its own there becomes the mask
             game.photograph(raw)
-            captures.append(imagecmp.read(raw, reduce=True))
+            if i == 0:
+                first = imagecmp.read(raw, reduce=True)
+            captures.append(imagecmp.read(raw, reduce=True, blur=True))
             time.sleep(0.5)
         refs.mkdir(parents=True, exist_ok=True)
-        imagecmp.write(captures[0], ref_path)
+        imagecmp.write(first, ref_path)
         mask = imagecmp.moving_mask(captures)
         if hide:
             mask = [a or b for a, b in zip(mask, hidden(game, hide))]
@@ -466,21 +468,22 @@ def shoot(game, name, settle, hide, refs, out, work, update):
         return
     if not ref_path.exists():
         raise Failure(f"no reference {ref_path.name} (run with --update, then review it)")
-    reference = imagecmp.read(ref_path)
+    reference = imagecmp.read(ref_path, blur=True)
     mask = imagecmp.read_mask(mask_path) if mask_path.exists() else None
     deadline = time.monotonic() + SHOT_LIMIT
     while True:
         game.photograph(raw)
-        shot = imagecmp.read(raw, reduce=True)
+        shot = imagecmp.read(raw, reduce=True, blur=True)
         verdict = imagecmp.compare(reference, shot, mask)
         if verdict.ok:
             return
         if time.monotonic() > deadline:
             break
         time.sleep(0.4)
-    imagecmp.write(shot, out / f"{name}.shot.png")
+    sharp = imagecmp.read(raw, reduce=True)
+    imagecmp.write(sharp, out / f"{name}.shot.png")
     shutil.copy(ref_path, out / f"{name}.reference.png")
-    imagecmp.write(imagecmp.diff_picture(reference, shot, verdict, mask), out / f"{name}.diff.png")
+    imagecmp.write(imagecmp.diff_picture(reference, sharp, verdict, mask), out / f"{name}.diff.png")
     raise Failure(f"the screen {name} differs from its reference: {verdict}; see {out / (name + '.diff.png')}")
 
 
