@@ -9,7 +9,8 @@ objects, never window pixels: the game is started with a script that only writes
 tree (`dump`) a few times a second, and each name is found in the latest tree, as `tap` finds it,
 at its centre on the stage, then mapped to the window. See docs/automation.md and the plan's own
 head for its commands. Every wait for the game is a wait for something to show (with a generous
-time limit) or a short pause for an animation, so a slow machine only makes the run longer.
+time limit) or a pause for an animation the game plays in its own time (a shell game's
+shuffle), so a slow machine only makes the run longer.
 
 On a mismatch it stops with the step's line, and writes the shot, the reference and a picture of
 the differences (red: off, blue: masked) to --out. With --update it writes the references (and the
@@ -17,6 +18,8 @@ masks of what moves on each screen) in place of comparing: review them before co
 (README, "Played in a real window").
 """
 import argparse
+import ctypes
+import ctypes.util
 import json
 import os
 import pathlib
@@ -92,6 +95,7 @@ class Game:
         self.window = None
         self.pointer = (0.0, 0.0)
         self.down = False
+        self.log = None
 
     # the process
     def start(self, args):
@@ -102,7 +106,8 @@ class Game:
             self.live.unlink()
         env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         prefix = ["taskset", "-c", self.pin] if self.pin else []
-        self.log = open(self.work / "burrow.log", "a")
+        if self.log is None:
+            self.log = open(self.work / "burrow.log", "a")
         self.proc = subprocess.Popen(prefix + [str(self.burrow), "--data-dir", str(self.data), "--script", str(probe), *args],
                                      env=env, stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + FIND_LIMIT
@@ -226,9 +231,47 @@ class Game:
         time.sleep(0.1)
         xdo("key", name)
 
+    def close(self):
+        """What the window's close button does: WM_DELETE_WINDOW sent to the window (Xvfb runs no
+        window manager to draw the button)."""
+        send_delete_window(self.display, int(self.window))
+
     def photograph(self, path):
         subprocess.run(["import", "-window", self.window, str(path)], check=True,
                        env=dict(os.environ, DISPLAY=self.display))
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(display, window):
+    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)]
+    x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(display.encode())
+    if not dpy:
+        raise Failure(f"cannot open the display {display} to close the window")
+    ev = _Event()
+    ev.xclient.type = 33  # ClientMessage
+    ev.xclient.window = window
+    ev.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.xclient.format = 32
+    ev.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    ev.xclient.data[1] = 0  # CurrentTime
+    x.XSendEvent(dpy, window, 0, 0, ctypes.byref(ev))
+    x.XFlush(dpy)
+    x.XCloseDisplay(dpy)
 
 
 # --- the match-3, played from the board it shows ------------------------------------------------
@@ -338,6 +381,7 @@ def run(args):
         print(f"display {display}, scratch folder {work}", flush=True)
     game = Game(pathlib.Path(args.burrow), display, work, args.pin)
     shots, started = 0, time.monotonic()
+    last_data = {}
     lines = plan_file.read_text().splitlines()
     here = ""
     try:
@@ -390,6 +434,14 @@ def run(args):
                 time.sleep(0.1)
             elif verb == "key":
                 game.key(rest[0])
+            elif verb == "close":
+                last_data = game.dump(time.time()).get("data", {})
+                game.close()
+            elif verb == "saved":  # saved KEY...: the main store holds what the game last showed
+                stored = json.loads((game.data / "pomvela.json").read_text())
+                for k in rest:
+                    if stored.get(k) != last_data.get(k):
+                        raise Failure(f"the store's {k} is {stored.get(k)}, the game showed {last_data.get(k)}")
             elif verb == "match3":
                 print(f"match-3: {play_match3(game, rest[0])} swaps", flush=True)
             elif verb == "shot":  # shot NAME [SETTLE] [hide=NAME,NAME]
@@ -416,6 +468,8 @@ def run(args):
             print("  the game said: " + log.strip()[-800:], file=sys.stderr)
         return 1
     finally:
+        if game.log:
+            game.log.close()
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
