@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika
-  xvfb x11-utils imagemagick
+  xvfb x11-utils imagemagick xdotool
   python3
   dpkg-dev file desktop-file-utils
 )

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, the sanitizer build with the fuzzers,
-# and the real executable in an X window under Xvfb.
+# and the real executable played in an X window under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -26,6 +26,6 @@ cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$root/tools/ci/lsan.supp" ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
 
-echo "== the real window under Xvfb"
-"$root/tools/ci/window-check.sh" "$root/build/burrow"
+echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py)"
+python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow"
 echo "All tests passed."

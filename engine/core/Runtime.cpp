@@ -146,6 +146,8 @@ nlohmann::json Runtime::dumpTree(const DisplayObject& o) {
     node["x"] = o.x();
     node["y"] = o.y();
     node["alpha"] = o.alpha();
+    // Where it lies on the stage, so a driver outside the game can touch it as `tap` would.
+    if (const Rect b = o.bounds(nullptr); !b.empty) node["bounds"] = {b.x, b.y, b.w, b.h};
     nlohmann::json kids = nlohmann::json::array();
     for (auto* c : o.children()) kids.push_back(dumpTree(*c));
     node["children"] = std::move(kids);

@@ -92,6 +92,18 @@ TEST(GameScenario, ScriptPlaysToTheRoomAndLeavesThroughTheExitQuestion) {
     for (const char* key : {"name", "visible", "frame", "x", "y", "alpha", "children"})
         EXPECT_TRUE(container->contains(key)) << key;
     EXPECT_TRUE((*container)["frame"].is_number_integer());
+    // The map control's stage bounds: a driver outside the game taps their centre, as `tap` does.
+    const nlohmann::json* map = findNode(j["tree"], "goto_MapScreen");
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->contains("bounds")) << map->dump();
+    const auto& b = (*map)["bounds"];
+    ASSERT_EQ(b.size(), 4U);
+    EXPECT_GT(b[2].get<double>(), 20);
+    EXPECT_GT(b[3].get<double>(), 20);
+    EXPECT_GE(b[0].get<double>(), 0);
+    EXPECT_LE(b[0].get<double>() + b[2].get<double>(), 800);
+    EXPECT_GE(b[1].get<double>(), 0);
+    EXPECT_LE(b[1].get<double>() + b[3].get<double>(), 1280);
 
     // The picture is the stage, and it is not blank.
     cairo_surface_t* png = cairo_image_surface_create_from_png(shot.c_str());
