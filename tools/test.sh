@@ -17,6 +17,14 @@ echo "== installed and packaged: cmake --install, cpack, both copies played"
 echo "== the real game killed at random moments while it saves (the long run: tools/kill-loop.sh 1000)"
 KILL_ROUNDS=2 "$root/tools/kill-loop.sh" 50 "$root/build/burrow"
 
+# The play in a real window runs in the game's own real time (about 4 minutes, mostly its
+# animations), so it runs beside the sanitizer build and tests rather than after them.
+echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py), in the background"
+e2e_log=$(mktemp "${TMPDIR:-/tmp}/burrow-e2e-XXXXXX.log")
+python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" >"$e2e_log" 2>&1 &
+e2e_pid=$!
+trap 'kill "$e2e_pid" 2>/dev/null || true' EXIT
+
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers"
 # Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
 # still reports every fault the sanitizers find.
@@ -26,6 +34,14 @@ cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$root/tools/ci/lsan.supp" ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
 
-echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py)"
-python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow"
+echo "== the game played in a real window (waiting for it)"
+e2e_rc=0
+wait "$e2e_pid" || e2e_rc=$?
+trap - EXIT
+cat "$e2e_log"
+rm -f "$e2e_log"
+if [ "$e2e_rc" -ne 0 ]; then
+  echo "the play in a real window failed (exit $e2e_rc); its pictures are in build/e2e" >&2
+  exit "$e2e_rc"
+fi
 echo "All tests passed."

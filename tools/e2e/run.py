@@ -25,6 +25,7 @@ import os
 import pathlib
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -556,6 +557,9 @@ def main():
     for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not shutil.which(tool):
             sys.exit(f"e2e: {tool} is missing (tools/setup.sh installs it)")
+    # Stopped from outside (the test command giving up), the cleanup below still ends the game
+    # and the X server.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     sys.exit(run(args))
 
 
