@@ -10,10 +10,10 @@ namespace eng {
 
 class FrameStats {
 public:
-    /// One drawn frame: milliseconds drawing, pushing pixels to the screen, presenting, and the
-    /// pixels redrawn and pushed.
+    /// One drawn frame: milliseconds ticking the game in the loop turn that drew it, drawing,
+    /// pushing pixels to the screen, presenting, and the pixels redrawn and pushed.
     struct Frame {
-        double drawMs = 0, pushMs = 0, presentMs = 0;
+        double tickMs = 0, drawMs = 0, pushMs = 0, presentMs = 0;
         std::uint64_t drawnPixels = 0, pushedPixels = 0;
     };
     /// Totals since the window opened.

@@ -389,6 +389,8 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
             ++done;
             ++ran;
         }
+        // The game's own share of the frame this turn may draw (turns that draw nothing are not frames).
+        w.frame.tickMs = ran > 0 ? Window::ms(static_cast<Uint64>(now() - t)) : 0;
         if (ran == MAX_CATCH_UP_TICKS && w.lastTick + step <= t) w.lastTick = t;
 
         if (!w.minimised && !w.background) {
