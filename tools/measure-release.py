@@ -98,8 +98,10 @@ def scenes(seconds):
                      "balloon pop mid-game", 8),
         "feeding": (fed, TO_ROOM + "tap need_FOOD\nwait 1.5\n" + repeat(drag_food(), 5, seconds + 4) + "quit\n", 8.0,
                     seconds, "feeding, a food dragged to the mouth"),
-        # The stillest screen of the game: the settings panel over the room.
-        "settings": (past, TO_ROOM + "tap settings_button\nwait 2\n" + hold, 8.5, seconds, "the settings over the room"),
+        # The stillest screen of the game: nothing moves on the map but the need indicators, whose
+        # labels fade between name and percentage without end (the settings panel leaves the room
+        # and its pet moving under it).
+        "map": (past, TO_ROOM + "tap goto_MapScreen\nwait 2\n" + hold, 8.0, seconds, "the map (the stillest screen)"),
     }
     # Each ends a couple of seconds after its measurement.
     return {name: (v[0], cut(v[1], v[2] + v[3] + 2)) + v[2:] for name, v in table.items()}

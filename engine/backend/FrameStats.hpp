@@ -15,6 +15,7 @@ public:
     struct Frame {
         double tickMs = 0, drawMs = 0, pushMs = 0, presentMs = 0;
         std::uint64_t drawnPixels = 0, pushedPixels = 0;
+        std::uint64_t drawnPieces = 0, pieces = 0;  ///< pieces of the display tree drawn again, and in all
     };
     /// Totals since the window opened.
     struct Totals {

@@ -183,6 +183,8 @@ struct SdlHost::Window {
         frame.drawMs += ms(t1 - t0);
         frame.pushMs += ms(SDL_GetPerformanceCounter() - t1);
         frame.drawnPixels += painter.lastFrame().damagedPixels;
+        frame.drawnPieces += painter.lastFrame().drawn;
+        frame.pieces = painter.lastFrame().units;
         frame.pushedPixels = pushed;
         needPresent = true;
     }
