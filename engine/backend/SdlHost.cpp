@@ -397,7 +397,9 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
 
         if (!w.minimised && !w.background) {
             Stage& stage = rt_.stage();
-            if (stage.dirty() || w.needDraw || w.drawnQuality != rt_.quality()) {
+            // One frame a tick: what input or a script changed between ticks is drawn with the
+            // next tick's frame, not in a frame of its own that no refresh of the screen shows.
+            if ((ran > 0 && stage.dirty()) || w.needDraw || w.drawnQuality != rt_.quality()) {
                 stage.clearDirty();
                 w.draw(stage, rt_.quality());
             }
