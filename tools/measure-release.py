@@ -9,7 +9,7 @@ playing a script on a seeded save, the runs interleaved; CPU comes from /proc ov
 seconds, frame times from the game's own --stats reports (every 2 s: the median of their p95s is
 given, and the worst frame of all). Prints Markdown tables.
 
-    tools/measure-release.py [--pin 12,13] [--runs 3] [--only bath,wardrobe] [--out FILE]
+    tools/measure-release.py [--pin 12,13] [--cold] [--runs 3] [--only bath,wardrobe] [--out FILE]
     tools/measure-release.py --shots DIR    # each screen's script headless, a picture at the
                                             # start and the end of what is measured
 
@@ -242,7 +242,7 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--seconds", type=float, default=10, help="how long most screens are measured")
     ap.add_argument("--only", help="these screens only (comma-separated), nothing else")
-    ap.add_argument("--pin", default="12,13", help="the game's CPUs (taskset -c LIST); the benches get the last")
+    ap.add_argument("--pin", help="the game's CPUs (taskset -c LIST), e.g. 12,13; the one-core benches get the last")
     ap.add_argument("--display", default=f":{700 + os.getpid() % 20}", help="the Xvfb display to start")
     ap.add_argument("--play-runs", type=int, default=1, help="play-throughs (about 5 minutes each)")
     ap.add_argument("--cold", action="store_true", help="also start-ups after dropping the page cache (root)")
