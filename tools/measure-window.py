@@ -79,7 +79,7 @@ def numbers(line):
     words = line.replace(",", " ").replace("%", " ").split()
     out, section = {}, ""
     for i, w in enumerate(words[:-1]):
-        if w in ("draw", "push", "present"):
+        if w in ("draw", "push", "present", "tick", "whole"):
             section = w
         try:
             value = float(words[i + 1])
@@ -90,14 +90,19 @@ def numbers(line):
     return out
 
 
-def run_scene(burrow, display, name, script, settle, seconds, work, pin):
+def run_scene(burrow, display, name, script, settle, seconds, work, pin, save=None, seed=3):
+    """Plays `script` in a fresh game (on a fresh save, or one holding `save` as its main store) and
+    measures it from `settle` seconds after the start for `seconds`."""
     data = work / f"data-{name}-{time.monotonic_ns()}"
+    if save is not None:
+        data.mkdir(parents=True)
+        (data / "pomvela.json").write_text(save)
     script_file = work / f"{name}.script"
     script_file.write_text(script)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     start = time.monotonic()
     prefix = ["taskset", "-c", pin] if pin else []
-    proc = subprocess.Popen(prefix + [str(burrow), "--stats", "--seed", "3", "--data-dir", str(data), "--script", str(script_file)],
+    proc = subprocess.Popen(prefix + [str(burrow), "--stats", "--seed", str(seed), "--data-dir", str(data), "--script", str(script_file)],
                             env=env, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
     lines = []
 

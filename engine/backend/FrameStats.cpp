@@ -97,26 +97,35 @@ void FrameStats::poll() {
 
 void FrameStats::report(double now) {
     const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
-    std::vector<double> draw, push, present;
-    std::uint64_t drawn = 0;
+    std::vector<double> draw, push, present, tick, whole;
+    std::uint64_t drawn = 0, drawnPieces = 0, pieces = 0;
     for (const Frame& f : window_) {
+        drawnPieces += f.drawnPieces;
+        pieces += f.pieces;
         draw.push_back(f.drawMs);
         push.push_back(f.pushMs);
         present.push_back(f.presentMs);
+        tick.push_back(f.tickMs);
+        whole.push_back(f.tickMs + f.drawMs + f.pushMs + f.presentMs);
         drawn += f.drawnPixels;
     }
     const double elapsed = now - last_;
+    auto perFrame = [this](std::uint64_t n) {
+        return window_.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(window_.size());
+    };
     const double area = window_.empty() || windowPixels_ == 0
                             ? 0
                             : 100.0 * static_cast<double>(drawn) / static_cast<double>(window_.size() * windowPixels_);
-    char line[400];
+    char line[512];
     std::snprintf(line, sizeof line,
                   "stats fps %.1f frames %zu draw p50 %.2f p95 %.2f max %.2f ms, push p50 %.2f p95 %.2f ms, present "
-                  "p50 %.2f p95 %.2f ms, redrawn %.1f%% of the window a frame, cpu %.3f cores, rss %.1f MB peak %.1f "
-                  "MB, threads %d",
+                  "p50 %.2f p95 %.2f ms, tick p50 %.2f p95 %.2f ms, whole p50 %.2f p95 %.2f max %.2f ms, redrawn "
+                  "%.1f%% of the window and %.0f of %.0f pieces a frame, cpu %.3f cores, rss %.1f MB peak %.1f MB, threads %d",
                   static_cast<double>(window_.size()) / elapsed, window_.size(), percentile(draw, 0.5),
                   percentile(draw, 0.95), percentile(draw, 1), percentile(push, 0.5), percentile(push, 0.95),
-                  percentile(present, 0.5), percentile(present, 0.95), area, (cpu - lastCpu_) / elapsed,
+                  percentile(present, 0.5), percentile(present, 0.95), percentile(tick, 0.5), percentile(tick, 0.95),
+                  percentile(whole, 0.5), percentile(whole, 0.95), percentile(whole, 1), area,
+                  perFrame(drawnPieces), perFrame(pieces), (cpu - lastCpu_) / elapsed,
                   statusMb("VmRSS"), statusMb("VmHWM"), threadCount());
     *out_ << line << std::endl;
     window_.clear();

@@ -10,11 +10,12 @@ namespace eng {
 
 class FrameStats {
 public:
-    /// One drawn frame: milliseconds drawing, pushing pixels to the screen, presenting, and the
-    /// pixels redrawn and pushed.
+    /// One drawn frame: milliseconds ticking the game in the loop turn that drew it, drawing,
+    /// pushing pixels to the screen, presenting, and the pixels redrawn and pushed.
     struct Frame {
-        double drawMs = 0, pushMs = 0, presentMs = 0;
+        double tickMs = 0, drawMs = 0, pushMs = 0, presentMs = 0;
         std::uint64_t drawnPixels = 0, pushedPixels = 0;
+        std::uint64_t drawnPieces = 0, pieces = 0;  ///< pieces of the display tree drawn again, and in all
     };
     /// Totals since the window opened.
     struct Totals {

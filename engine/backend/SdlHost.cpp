@@ -183,6 +183,8 @@ struct SdlHost::Window {
         frame.drawMs += ms(t1 - t0);
         frame.pushMs += ms(SDL_GetPerformanceCounter() - t1);
         frame.drawnPixels += painter.lastFrame().damagedPixels;
+        frame.drawnPieces += painter.lastFrame().drawn;
+        frame.pieces = painter.lastFrame().units;
         frame.pushedPixels = pushed;
         needPresent = true;
     }
@@ -389,11 +391,15 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
             ++done;
             ++ran;
         }
+        // The game's own share of the frame this turn may draw (turns that draw nothing are not frames).
+        w.frame.tickMs = ran > 0 ? Window::ms(static_cast<Uint64>(now() - t)) : 0;
         if (ran == MAX_CATCH_UP_TICKS && w.lastTick + step <= t) w.lastTick = t;
 
         if (!w.minimised && !w.background) {
             Stage& stage = rt_.stage();
-            if (stage.dirty() || w.needDraw || w.drawnQuality != rt_.quality()) {
+            // One frame a tick: what input or a script changed between ticks is drawn with the
+            // next tick's frame, not in a frame of its own that no refresh of the screen shows.
+            if ((ran > 0 && stage.dirty()) || w.needDraw || w.drawnQuality != rt_.quality()) {
                 stage.clearDirty();
                 w.draw(stage, rt_.quality());
             }

@@ -279,6 +279,30 @@ TEST_F(SdlHostTest, ASmallMoverPushesOnlyAroundItself) {
     EXPECT_LT(perFrame, window / 500);
 }
 
+TEST_F(SdlHostTest, ChangesBetweenTicksAreDrawnWithTheNextTicksFrameOnly) {
+    // A dot moving every tick, and between ticks a second one moved as a finger or a script would.
+    auto* dot = rt.stage().add(std::make_unique<Shape>());
+    dot->graphics().beginFill(Color::rgb(0xff0000));
+    dot->graphics().drawCircle(0, 0, 10);
+    dot->graphics().endFill();
+    auto* dragged = rt.stage().add(std::make_unique<Shape>());
+    dragged->graphics().beginFill(Color::rgb(0x00aa00));
+    dragged->graphics().drawRect(0, 0, 20, 20);
+    dragged->graphics().endFill();
+    host->runTicks(3);
+    const auto moving = rt.onEnterFrame.connect([dot] { dot->setX(dot->x() + 2); }, *dot);
+    const auto before = host->framesDrawn();
+    for (int i = 0; i < 30; ++i) {
+        dragged->setX(100 + 3 * i);
+        host->runTicks(1);
+    }
+    EXPECT_EQ(host->framesDrawn() - before, 30u);
+    // And the last change is on screen: a tick with no change draws nothing more.
+    rt.onEnterFrame.disconnect(moving);
+    host->runTicks(2);
+    EXPECT_EQ(host->framesDrawn() - before, 30u);
+}
+
 TEST(SdlHostTexture, TheRendererWayUploadsOnlyTheChangedRectanglesToo) {
     // The fallback where the window's own surface cannot be drawn into: SDL's renderer.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
