@@ -97,6 +97,23 @@ class Game:
         self.pointer = (0.0, 0.0)
         self.down = False
         self.log = None
+        self.memory = []  # per game started: [peak resident MB, largest private MB seen]
+
+    def sample_memory(self):
+        """The game's peak resident memory, and its own (private) share, which leaves out the
+        shared libraries' pages other programs use too."""
+        if self.proc is None or not self.memory:
+            return
+        try:
+            status = pathlib.Path(f"/proc/{self.proc.pid}/status").read_text()
+            rollup = pathlib.Path(f"/proc/{self.proc.pid}/smaps_rollup").read_text()
+        except OSError:
+            return
+        kb = {l.split(":")[0]: int(l.split()[1]) for l in (status + rollup).splitlines()
+              if l.split(":")[0] in ("VmHWM", "Private_Clean", "Private_Dirty")}
+        last = self.memory[-1]
+        last[0] = max(last[0], kb.get("VmHWM", 0) / 1024)
+        last[1] = max(last[1], (kb.get("Private_Clean", 0) + kb.get("Private_Dirty", 0)) / 1024)
 
     # the process
     def start(self, args):
@@ -111,6 +128,7 @@ class Game:
             self.log = open(self.work / "burrow.log", "a")
         self.proc = subprocess.Popen(prefix + [str(self.burrow), "--data-dir", str(self.data), "--script", str(probe), *args],
                                      env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.memory.append([0.0, 0.0])
         deadline = time.monotonic() + FIND_LIMIT
         self.window = None
         while time.monotonic() < deadline and self.window is None:
@@ -135,6 +153,7 @@ class Game:
         self.oy = (self.h - STAGE_H * self.scale) / 2
 
     def wait_exit(self, limit=FIND_LIMIT):
+        self.sample_memory()
         try:
             code = self.proc.wait(timeout=limit)
         except subprocess.TimeoutExpired:
@@ -144,6 +163,7 @@ class Game:
         self.proc = None
 
     def stop(self):
+        self.sample_memory()
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
@@ -158,6 +178,7 @@ class Game:
                 raise Failure(f"the game ended (exit code {self.proc.returncode})")
             try:
                 if self.live.stat().st_mtime > newer_than:
+                    self.sample_memory()
                     return json.loads(self.live.read_text())
             except (OSError, ValueError):
                 pass  # not there yet, or being written
@@ -476,6 +497,8 @@ def run(args):
         shutil.rmtree(work, ignore_errors=True)
     what = "written" if args.update else "matched"
     print(f"e2e: {shots} screens {what} in {time.monotonic() - started:.0f} s")
+    print("e2e: peak memory of each game started (resident / the game's own): "
+          + ", ".join(f"{rss:.1f} / {own:.1f} MB" for rss, own in game.memory))
     return 0
 
 
