@@ -97,11 +97,11 @@ class Game:
         self.pointer = (0.0, 0.0)
         self.down = False
         self.log = None
-        self.memory = []  # per game started: [peak resident MB, largest private MB seen]
+        self.memory = []  # per game started: [peak resident MB, largest anonymous MB seen]
 
     def sample_memory(self):
-        """The game's peak resident memory, and its own (private) share, which leaves out the
-        shared libraries' pages other programs use too."""
+        """The game's peak resident memory, and the largest anonymous memory seen (heap, stacks,
+        pictures: what is the game's own, leaving out the mapped code of its libraries)."""
         if self.proc is None or not self.memory:
             return
         try:
@@ -110,10 +110,10 @@ class Game:
         except OSError:
             return
         kb = {l.split(":")[0]: int(l.split()[1]) for l in (status + rollup).splitlines()
-              if l.split(":")[0] in ("VmHWM", "Private_Clean", "Private_Dirty")}
+              if l.split(":")[0] in ("VmHWM", "Anonymous")}
         last = self.memory[-1]
         last[0] = max(last[0], kb.get("VmHWM", 0) / 1024)
-        last[1] = max(last[1], (kb.get("Private_Clean", 0) + kb.get("Private_Dirty", 0)) / 1024)
+        last[1] = max(last[1], kb.get("Anonymous", 0) / 1024)
 
     # the process
     def start(self, args):
@@ -497,7 +497,7 @@ def run(args):
         shutil.rmtree(work, ignore_errors=True)
     what = "written" if args.update else "matched"
     print(f"e2e: {shots} screens {what} in {time.monotonic() - started:.0f} s")
-    print("e2e: peak memory of each game started (resident / the game's own): "
+    print("e2e: peak memory of each game started (resident / anonymous: heap, stacks, pictures): "
           + ", ".join(f"{rss:.1f} / {own:.1f} MB" for rss, own in game.memory))
     return 0
 
