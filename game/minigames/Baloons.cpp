@@ -163,23 +163,4 @@ void Baloons::finish() {
     payOut(score_, static_cast<int>(coins_), highScore_);
 }
 
-void Baloons::loseGame() {
-    if (!claimEnd()) return;
-    Sounds::playCustomSound("ABLose");
-    finish();
-    eng::Runtime::get().tweens().delayedCall(
-        eng::Seconds{1},
-        [this] {
-            Data::saveData();
-            handleEndPanel();
-        },
-        watch());
-}
-
-void Baloons::exitGame() {
-    if (!claimEnd()) return;
-    finish();
-    handleEndPanel();
-}
-
 }  // namespace game

@@ -48,10 +48,7 @@ public:
 private:
     void tapBaloon(Baloon& b, eng::Vec2 stagePoint);
     void escape(Baloon& b);
-    void loseGame() override;
-    void exitGame();
-    /// What both ends share: no more spawns, the record paid and saved.
-    void finish();
+    void finish() override;
 
     eng::DisplayObject* actionLayer_ = nullptr;
     double spawnMin_ = 100;

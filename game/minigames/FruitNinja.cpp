@@ -324,23 +324,4 @@ void FruitNinja::finish() {
     payOut(score_, static_cast<int>(coins_), highScore_);
 }
 
-void FruitNinja::loseGame() {
-    if (!claimEnd()) return;
-    Sounds::playCustomSound("ABLose");
-    finish();
-    tweens().delayedCall(
-        eng::Seconds{1},
-        [this] {
-            Data::saveData();
-            handleEndPanel();
-        },
-        watch());
-}
-
-void FruitNinja::exitGame() {
-    if (!claimEnd()) return;
-    finish();
-    handleEndPanel();
-}
-
 }  // namespace game

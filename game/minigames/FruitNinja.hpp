@@ -78,9 +78,7 @@ private:
     void escape(WholeFruit& f);
     /// Slices whatever the finger crossed between two points.
     void sweep(eng::Vec2 from, eng::Vec2 to);
-    void loseGame() override;
-    void exitGame();
-    void finish();
+    void finish() override;
 
     eng::DisplayObject* actionLayer_ = nullptr;
     bool mouseDown_ = false;

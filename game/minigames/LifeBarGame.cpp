@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.hpp"
+#include "game/audio/Sounds.hpp"
 #include "game/minigames/UIZepotGames.hpp"
+#include "game/state/Data.hpp"
 
 namespace game {
 
@@ -11,6 +14,25 @@ void LifeBarGame::setLife(double v) {
     life_ = std::clamp(v, 0.0, 100.0);
     if (hud_) hud_->setLife(life_);
     if (life_ == 0) loseGame();
+}
+
+void LifeBarGame::loseGame() {
+    if (!claimEnd()) return;
+    Sounds::playCustomSound("ABLose");
+    finish();
+    eng::Runtime::get().tweens().delayedCall(
+        eng::Seconds{1},
+        [this] {
+            Data::saveData();
+            handleEndPanel();
+        },
+        watch());
+}
+
+void LifeBarGame::exitGame() {
+    if (!claimEnd()) return;
+    finish();
+    handleEndPanel();
 }
 
 void LifeBarGame::setScore(double v) {

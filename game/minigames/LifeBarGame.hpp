@@ -23,7 +23,12 @@ public:
     void setCoins(double v);
 
 protected:
-    virtual void loseGame() = 0;
+    /// The lost jingle, then a second later the record saved and the end panel.
+    void loseGame();
+    /// Left by the exit button: the end panel at once.
+    void exitGame();
+    /// What both ends share, each game's own: no more spawns, the record paid.
+    virtual void finish() = 0;
 
     UIZepotGames* hud_ = nullptr;
     double life_ = 100;
