@@ -15,24 +15,18 @@ list them). Every tool is at least 150 x 150 stage units, so a small finger cann
 import json
 import math
 import os
+import sys
 
-OUTLINE = "#5b4a6b"     # the scenery's one outline colour (tools/art/shell.py)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from artkit import OUTLINE, clip, text  # noqa: E402  (the texts and clips the other screens write)
+
 LW = 5
 WHITE = "#ffffff"
 SKINS = ["#fff8f1", "#f4cfa6", "#dedde8", "#ffd0e0", "#ddd0ff", "#c9efdc"]  # tools/art/bunny.py
 S = {}
 
 
-# --- helpers (the same vocabulary as tools/art/shell.py) ------------------------------------------
-def text(t, size, color=OUTLINE, w=400, h=None, align="center", bold=True, outline=0, oc=WHITE):
-    d = {"text": t, "size": size, "color": color, "align": align, "bold": bold, "width": w,
-         "height": h or int(size * 1.5)}
-    if outline:
-        d["outline"] = outline
-        d["outline_color"] = oc
-    return d
-
-
+# --- helpers (the same vocabulary as tools/art/artkit.py; a layer here names its frames from=, to=)
 def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
     d = {"name": name}
     if symbol:
@@ -52,12 +46,6 @@ def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
 
 def keyed(name, symbol, keys, **kw):
     d = {"name": name, "symbol": symbol, "keys": keys}
-    d.update(kw)
-    return d
-
-
-def clip(layers, **kw):
-    d = {"type": "clip", "layers": layers}
     d.update(kw)
     return d
 
