@@ -66,7 +66,8 @@ echo "Depends: $depends"
 
 echo "-- the package unpacked"
 dpkg-deb -x "$deb" "$work/root"
-desktop-file-validate "$work/root/usr/share/applications/burrow.desktop" || fail "the desktop entry is not valid"
-file "$work/root/usr/bin/burrow" | grep -q ', stripped' || fail "the packaged executable keeps its debugging symbols"
-play deb "$work/root/usr"
+unpacked=$work/root/usr  # the package's own prefix
+desktop-file-validate "$unpacked/share/applications/burrow.desktop" || fail "the desktop entry is not valid"
+file "$unpacked/bin/burrow" | grep -q ', stripped' || fail "the packaged executable keeps its debugging symbols"
+play deb "$unpacked"
 echo "package check passed"
