@@ -87,7 +87,7 @@ void Timers::update(Seconds dt) {
     // Timers added by a handler wait for the next update.
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Timer* t = timers_[i]) t->advance(dtMs);
+        if (Timer* t = timers_[i]; t && !t->held()) t->advance(dtMs);
     updating_ = false;
     std::erase(timers_, nullptr);
 }

@@ -41,6 +41,11 @@ public:
     /// After the last firing of a counted timer.
     Signal<Timer&> onComplete;
 
+    /// The timer counts only while `owner` is not held still (a screen that is paused, left or
+    /// in the background); unowned by default.
+    void setOwner(Owner owner) { owner_ = owner.watch(); }
+    [[nodiscard]] bool held() const { return owner_.stilled(); }
+
     /// A watch that ends when this timer is destroyed.
     [[nodiscard]] Watch watch() const { return life_.watch(); }
 
@@ -55,6 +60,7 @@ private:
     bool running_ = false;
     double elapsedMs_ = 0;
     Timers* registry_ = nullptr;
+    Watch owner_{Unowned{}};
     Lifetime life_;
 };
 

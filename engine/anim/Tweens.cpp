@@ -202,9 +202,6 @@ void Tweens::killAll(bool tweens, bool delayedCalls) {
     killIf([=](const Item& it) { return it.isTween() ? tweens : delayedCalls; });
 }
 
-void Tweens::pauseAll() { paused_ = true; }
-void Tweens::resumeAll() { paused_ = false; }
-
 bool Tweens::isTweening(const DisplayObject& target) const {
     const Watch w = target.watch();
     auto hit = [&w](const Item& it) { return it.live() && it.isTween() && it.life.sameOwner(w); };
@@ -225,7 +222,7 @@ void Tweens::compact() {
 }
 
 void Tweens::update(Seconds dt) {
-    if (updating_ || paused_) return;
+    if (updating_) return;
     updating_ = true;
     struct Done {
         Tweens& self;
@@ -237,7 +234,7 @@ void Tweens::update(Seconds dt) {
     const double d = std::max(0.0, dt.value);
     // Callbacks may kill items (only marked here) or make new ones (kept in incoming_), so the
     // list walked keeps its size and its elements stay put.
-    for (std::size_t i = 0; i < items_.size() && !paused_; ++i) step(items_[i], d);
+    for (std::size_t i = 0; i < items_.size(); ++i) step(items_[i], d);
 }
 
 void Tweens::step(Item& it, double dt) {
@@ -245,6 +242,7 @@ void Tweens::step(Item& it, double dt) {
         it.dead = true;
         return;
     }
+    if (it.life.stilled()) return;  // its owner is held: it waits where it is
     it.time += dt;
     if (!it.started) {
         if (it.time + kSlack < it.delay) return;

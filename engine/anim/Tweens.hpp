@@ -1,6 +1,6 @@
 #pragma once
 // Tweens and delayed calls, driven by game ticks. A tween or call tied to an object is dropped
-// when that object is destroyed.
+// when that object is destroyed, and waits while that object is held still (DisplayObject::setPaused).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,11 +63,6 @@ public:
     void killDelayedCallsOf(const Owner& owner);
     /// Stops everything: tweens, delayed calls or both.
     void killAll(bool tweens = true, bool delayedCalls = true);
-    /// Freezes every tween and call (a pause from a callback also stops the rest of that update).
-    void pauseAll();
-    /// Lets them carry on from where they were.
-    void resumeAll();
-    [[nodiscard]] bool paused() const { return paused_; }
     /// Whether a live tween of `target` exists (value tweens it owns included).
     [[nodiscard]] bool isTweening(const DisplayObject& target) const;
     /// Live tweens and calls, waiting or running.
@@ -96,7 +91,6 @@ private:
     std::vector<Item> items_;
     std::vector<Item> incoming_;
     TweenId nextId_ = 0;
-    bool paused_ = false;
     bool updating_ = false;
     bool holding_ = false;
 };

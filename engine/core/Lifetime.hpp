@@ -16,15 +16,30 @@ struct Unowned {
     explicit constexpr Unowned() = default;
 };
 
+/// Something that can be held still: a display object and everything below it. What a held
+/// owner started (its tweens, delayed calls, timers, per-tick handlers) waits, and goes on from
+/// where it was once the hold ends.
+class Stillable {
+public:
+    /// Held itself or through a parent.
+    [[nodiscard]] virtual bool stilled() const = 0;
+
+protected:
+    ~Stillable() = default;
+};
+
 /// Observes whether an owner is still alive. A default Watch observes nothing and is never alive.
 class Watch {
 public:
     Watch() = default;
     /// Always alive: the watch of an unowned handler.
     explicit Watch(Unowned) : always_(true) {}
-    explicit Watch(std::weak_ptr<const char> w) : w_(std::move(w)), owned_(true) {}
+    explicit Watch(std::weak_ptr<const char> w, const Stillable* still = nullptr)
+        : w_(std::move(w)), still_(still), owned_(true) {}
     [[nodiscard]] bool alive() const { return always_ || (owned_ && !w_.expired()); }
     [[nodiscard]] bool owned() const { return owned_; }
+    /// True while the owner lives and is held still (never for an unowned handler).
+    [[nodiscard]] bool stilled() const { return still_ && owned_ && !w_.expired() && still_->stilled(); }
     /// True when this watch observes the same owner as `o`.
     [[nodiscard]] bool sameOwner(const Watch& o) const {
         return owned_ && o.owned_ && !w_.owner_before(o.w_) && !o.w_.owner_before(w_);
@@ -32,6 +47,7 @@ public:
 
 private:
     std::weak_ptr<const char> w_;
+    const Stillable* still_ = nullptr;  ///< only read while w_ lives
     bool owned_ = false;
     bool always_ = false;
 };
@@ -43,6 +59,8 @@ public:
     Lifetime(const Lifetime&) : Lifetime() {}
     Lifetime& operator=(const Lifetime&) { return *this; }
     [[nodiscard]] Watch watch() const { return Watch(token_); }
+    /// A watch that also tells whether `still` (the holder of this lifetime) is held still.
+    [[nodiscard]] Watch watch(const Stillable* still) const { return Watch(token_, still); }
 
 private:
     std::shared_ptr<const char> token_;

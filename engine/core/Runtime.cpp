@@ -62,8 +62,9 @@ void Runtime::tick() {
     clock_.advance(dtMs);
     // The tick's time is spent at its start: what it starts counts from the next tick.
     tweens_.setHolding(true);
+    onTickStart.emit();
     stage_->advanceClips();
-    onEnterFrame.emit();
+    onEnterFrame.emitUnheld();
     timers_.update(Seconds{1.0 / TICKS_PER_SECOND});
     tweens_.update(Seconds{1.0 / TICKS_PER_SECOND});
     tweens_.setHolding(false);

@@ -65,7 +65,9 @@ public:
     /// Game time since start, in ms.
     [[nodiscard]] double gameMs() const { return static_cast<double>(ticks_) * 1000.0 / TICKS_PER_SECOND; }
 
-    /// Every tick, after the clips have moved.
+    /// Every tick, before anything moves: what decides which parts of the tree are held still.
+    Signal<> onTickStart;
+    /// Every tick, after the clips have moved; a handler whose owner is held still is skipped.
     Signal<> onEnterFrame;
     /// The app came back to the foreground / went to the background / is closing.
     Signal<> onActivate;

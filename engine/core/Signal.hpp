@@ -40,19 +40,9 @@ public:
     /// Calls the live handlers in the order they connected; ones added during the call wait for the next.
     void emit(Args... args) { emitGuarded(Watch(Unowned{}), args...); }
     /// As emit, for a signal that lives inside `host`: stops at once if a handler destroys the host.
-    void emitGuarded(const Watch& host, Args... args) {
-        ++depth_;
-        const std::size_t n = slots_.size();
-        for (std::size_t i = 0; i < n && i < slots_.size(); ++i) {
-            if (!slots_[i].live) continue;
-            if (!slots_[i].owner.alive()) { slots_[i].live = false; continue; }
-            Handler fn = slots_[i].fn;  // a copy: the handler may disconnect itself
-            fn(args...);
-            if (!host.alive()) return;  // this signal is gone with its host
-        }
-        --depth_;
-        compact();
-    }
+    void emitGuarded(const Watch& host, Args... args) { emitFrom(host, false, args...); }
+    /// As emit, skipping the handlers whose owner is held still (the per-tick signal).
+    void emitUnheld(Args... args) { emitFrom(Watch(Unowned{}), true, args...); }
     [[nodiscard]] std::size_t size() const {
         std::size_t n = 0;
         for (auto& s : slots_) n += (s.live && s.owner.alive()) ? 1 : 0;
@@ -60,6 +50,20 @@ public:
     }
 
 private:
+    void emitFrom(const Watch& host, bool skipHeld, Args... args) {
+        ++depth_;
+        const std::size_t n = slots_.size();
+        for (std::size_t i = 0; i < n && i < slots_.size(); ++i) {
+            if (!slots_[i].live) continue;
+            if (!slots_[i].owner.alive()) { slots_[i].live = false; continue; }
+            if (skipHeld && slots_[i].owner.stilled()) continue;
+            Handler fn = slots_[i].fn;  // a copy: the handler may disconnect itself
+            fn(args...);
+            if (!host.alive()) return;  // this signal is gone with its host
+        }
+        --depth_;
+        compact();
+    }
     struct Slot {
         ConnectionId id;
         Handler fn;

@@ -294,6 +294,14 @@ bool DisplayObject::setProperty(std::string_view n, double v) {
     return true;
 }
 
+void DisplayObject::setPaused(bool v) { paused_ = v; }
+
+bool DisplayObject::stilled() const {
+    for (const DisplayObject* o = this; o; o = o->parent_)
+        if (o->paused_) return true;
+    return false;
+}
+
 bool DisplayObject::visibleOnStage() const {
     for (auto* o = this; o; o = o->parent_)
         if (!o->visible_) return false;

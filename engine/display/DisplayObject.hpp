@@ -19,7 +19,7 @@ namespace eng {
 
 class Stage;
 
-class DisplayObject {
+class DisplayObject : public Stillable {
 public:
     using Listener = std::function<void(Event&)>;
 
@@ -111,6 +111,20 @@ public:
     void setTouchChildren(bool v) { touchChildren_ = v; }
     /// Visible itself and through every parent.
     [[nodiscard]] bool visibleOnStage() const;
+    /// A modal layer: while it is visible on the stage it takes every touch meant for what is
+    /// drawn below it (touches outside its own children land on it), and keys go to it.
+    [[nodiscard]] bool modal() const { return modal_; }
+    void setModal(bool v) { modal_ = v; }
+
+    // --- holding still ------------------------------------------------------------------
+    /// Holds this object and its subtree still: its clips keep their frame, and the tweens,
+    /// delayed calls, timers and per-tick handlers it owns wait until the hold ends. Touches
+    /// still arrive (a panel above is what keeps them off).
+    void setPaused(bool v);
+    /// Held itself.
+    [[nodiscard]] bool paused() const { return paused_; }
+    /// Held itself or through a parent.
+    [[nodiscard]] bool stilled() const override;
 
     // --- coordinate spaces --------------------------------------------------------------
     /// Local space to parent space.
@@ -152,7 +166,7 @@ public:
 
     // --- life ---------------------------------------------------------------------------
     /// A watch that ends when this object is destroyed.
-    [[nodiscard]] Watch watch() const { return life_.watch(); }
+    [[nodiscard]] Watch watch() const { return life_.watch(this); }
     /// Runs once, the first time this object is put in the stage's tree (after its parent's).
     virtual void onStart() {}
     /// Draws this object's own content (the renderer draws the children).
@@ -189,6 +203,8 @@ private:
     bool touchChildren_ = true;
     bool placedByCode_ = false;
     bool visibleByCode_ = false;
+    bool modal_ = false;
+    bool paused_ = false;
     bool started_ = false;
     mutable bool matrixDirty_ = true;
     mutable Matrix matrix_;

@@ -16,7 +16,7 @@ enum class EventType {
     Tap,             ///< press and release on one object
     DoubleTap,       ///< second tap on one object within DOUBLE_TAP_MS
     Signal,          ///< a clip's frame sent a named signal
-    Key,             ///< a key press, sent to the stage only
+    Key,             ///< a key press, sent to the key target (Input::keyTarget) and up
 };
 
 struct Event {

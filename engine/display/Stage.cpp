@@ -13,6 +13,7 @@ Stage::~Stage() {
 
 void Stage::collect(const DisplayObject& o) {
     for (const auto& c : o.children_) {
+        if (c->paused_) continue;  // a held subtree keeps its frames
         walk_.emplace_back(c.get());
         collect(*c);
     }

@@ -10,16 +10,29 @@ namespace {
 
 DisplayObject* hit(DisplayObject* o, Vec2 p) {
     if (!o->visible()) return nullptr;
+    DisplayObject* found = nullptr;
     if (!o->touchChildren()) {
         // The object answers for its whole subtree, or lets touches fall through it.
-        if (!o->touchEnabled()) return nullptr;
-        return o->hitTestPoint(p, true) ? o : nullptr;
+        if (o->touchEnabled() && o->hitTestPoint(p, true)) found = o;
+    } else {
+        for (std::size_t i = o->numChildren(); i-- > 0 && !found;) found = hit(o->childAt(i), p);
+        if (!found && o->touchEnabled()) {
+            Rect own = o->contentBounds();
+            if (!own.empty && own.contains(o->globalToLocal(p))) found = o;
+        }
     }
-    for (std::size_t i = o->numChildren(); i-- > 0;)
-        if (auto* t = hit(o->childAt(i), p)) return t;
-    if (o->touchEnabled()) {
-        Rect own = o->contentBounds();
-        if (!own.empty && own.contains(o->globalToLocal(p))) return o;
+    // A modal layer takes the touch itself: nothing drawn below it is reached.
+    if (!found && o->modal()) return o;
+    return found;
+}
+
+/// The modal layer drawn last among the visible ones below `o`.
+DisplayObject* topModalBelow(DisplayObject* o) {
+    for (std::size_t i = o->numChildren(); i-- > 0;) {
+        DisplayObject* c = o->childAt(i);
+        if (!c->visible()) continue;
+        if (DisplayObject* m = topModalBelow(c)) return m;
+        if (c->modal()) return c;
     }
     return nullptr;
 }
@@ -37,6 +50,14 @@ DisplayObject* Input::hitTarget(Vec2 p) const {
     // Children of the stage only: the stage itself is the answer when nothing else is hit.
     for (std::size_t i = stage_.numChildren(); i-- > 0;)
         if (auto* t = hit(stage_.childAt(i), p)) return t;
+    return &stage_;
+}
+
+DisplayObject* Input::topModal() const { return topModalBelow(&stage_); }
+
+DisplayObject* Input::keyTarget() const {
+    if (DisplayObject* m = topModal()) return m;
+    if (DisplayObject* f = keyFocus_; f && f->stage() == &stage_ && f->visibleOnStage()) return f;
     return &stage_;
 }
 
@@ -107,8 +128,10 @@ bool Input::key(const std::string& name) {
     Event e;
     e.type = EventType::Key;
     e.name = name;
-    e.target = &stage_;
-    stage_.dispatch(e);
+    // The top-most layer that takes keys gets it first; it climbs from there to the stage.
+    DisplayObject* target = keyTarget();
+    e.target = target;
+    target->dispatch(e);
     return e.defaultPrevented;
 }
 

@@ -18,13 +18,21 @@ public:
     explicit Input(Stage& stage) : stage_(stage) {}
 
     /// The topmost visible object under a stage point that takes touches (the stage if none).
+    /// A visible modal layer stops the search: a point outside its children lands on it.
     [[nodiscard]] DisplayObject* hitTarget(Vec2 p) const;
+    /// The visible modal layer drawn last, or null.
+    [[nodiscard]] DisplayObject* topModal() const;
+    /// Where a key goes first: the top modal layer, else the key focus, else the stage.
+    [[nodiscard]] DisplayObject* keyTarget() const;
+    /// The layer that takes keys when no modal layer is up (the current screen); null = the stage.
+    void setKeyFocus(DisplayObject* o) { keyFocus_ = o; }
 
     /// Pointer events in stage coordinates; `nowMs` is game time (for double taps).
     void pointerDown(Vec2 p, double nowMs);
     void pointerMove(Vec2 p);
     void pointerUp(Vec2 p, double nowMs);
-    /// A key press ("back", "space", "a", ...) sent to the stage. Returns true if a listener
+    /// A key press ("back", "space", "a", ...) sent to the key target, climbing from there to
+    /// the stage. Returns true if a listener
     /// prevented its default (for "back": leaving the app).
     bool key(const std::string& name);
 
@@ -45,6 +53,7 @@ private:
     Ref<DisplayObject> lastTap_;
     double lastTapMs_ = -1e18;
     Ref<DisplayObject> drag_;
+    Ref<DisplayObject> keyFocus_;
     Vec2 dragOffset_;
     std::optional<Rect> dragLimits_;
 };

@@ -207,4 +207,17 @@ void MainScreen::changeScreen() {
     if (Shell* r = root()) r->changeScreen(*this);
 }
 
+void MainScreen::setStill(Still why, bool on) {
+    const auto bit = static_cast<unsigned>(why);
+    still_ = on ? (still_ | bit) : (still_ & ~bit);
+    setPaused(still_ != 0);
+}
+
+void MainScreen::leave() {
+    if (left_) return;
+    left_ = true;
+    setStill(Still::Leaving, true);
+    onLeave();
+}
+
 }  // namespace game

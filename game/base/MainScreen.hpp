@@ -21,12 +21,35 @@ public:
     /// The common start; overrides call the base first, then start themselves.
     virtual void initScreen();
     /// Moves to the screen named by the control's second name field, behind the transition.
+    /// The current screen is the one left, whoever asks (a panel, a shared button).
     virtual void gotoScreen(eng::DisplayObject* control);
     /// Moves to a label behind the transition, without a touch.
     virtual void gotoScreenLabel(const std::string& label);
     /// Performs the move, at the middle of the transition. This object is destroyed at the end
     /// of the tick, never while one of its own operations runs.
-    virtual void changeScreen();
+    void changeScreen();
+    /// The leave step: the navigator runs it exactly once when this screen is left, by any way
+    /// out, as the move starts (before the transition covers it, the save and the hand-over of
+    /// the character). What the screen put outside its
+    /// own subtree (the character's pose, root panels, pointers, sounds) is put back here; its
+    /// own tweens, calls, timers and per-tick handlers end with it by themselves. Overrides
+    /// call the base first.
+    virtual void onLeave() {}
+
+    /// Why a screen stands still; it moves again once no reason is left.
+    enum class Still : unsigned {
+        Leaving = 1,    ///< a move away has started: nothing of it may count on under the transition
+        Suspended = 2,  ///< the app is in the background
+        Covered = 4,    ///< a root panel is up over a game
+        Paused = 8,     ///< the game's own pause
+    };
+    /// Adds or drops one reason to hold this screen's subtree still.
+    void setStill(Still why, bool on);
+    [[nodiscard]] bool stillFor(Still why) const { return (still_ & static_cast<unsigned>(why)) != 0; }
+    /// Whether the leave step has run.
+    [[nodiscard]] bool left() const { return left_; }
+    /// Runs the leave step unless it has run (the navigator's).
+    void leave();
     /// A touch on a "need" control: moves to that care screen unless it is the current one.
     void gotoNeed(eng::DisplayObject* control);
     // removeAllChildren (every child, last first) is the display object's; root panels override
@@ -72,6 +95,8 @@ public:
 
 private:
     std::string label_;
+    unsigned still_ = 0;
+    bool left_ = false;
 };
 
 }  // namespace game

@@ -1,16 +1,9 @@
 #pragma once
-// The pause menu's side of a game: the match-3 screen and each arcade game derive from this as
-// well as from their screen base, and the menu finds them as the current screen.
-//
-//   class Baloons : public MiniGamesMain, public PausableGame {
-//       void pauseGame() override;       // stop spawning, stop the game's timers and tweens
-//       void resumeGame() override;      // start them again where they were
-//       void handleExitGame() override;  // end the game as its own end does, before a move
-//   };
-//
-// A "PauseButton" instance in the game's art opens the menu (it calls openPauseMenu); the menu
-// calls pauseGame when it opens, resumeGame when it closes, and handleExitGame before its
-// restart (through "Load", which rebuilds the game about 1 s later) or its exit to the room.
+// A game that stands still while something is over it: the match-3 screen and the six arcade
+// games (through the mini-game frame). The root holds the game still while any root panel is up
+// over it (settings, the exit question, the level-up, the pause menu...) and lets it go on when
+// the panel closes; the match-3's "PauseButton" opens the pause menu, whose restart and exit end
+// the game first.
 #include <functional>
 
 namespace game {
@@ -18,12 +11,16 @@ namespace game {
 class PausableGame {
 public:
     virtual ~PausableGame() = default;
-    /// The menu opened over the game: nothing of it may move or count on.
+    /// Something is over the game: nothing of it may move or count on.
     virtual void pauseGame() = 0;
-    /// The menu closed: the game goes on where it stopped.
+    /// It closed: the game goes on where it stopped.
     virtual void resumeGame() = 0;
-    /// The game is left from the menu (restart or exit): end it without its end panel.
+    /// The game is left (the pause menu, a need indicator, the exit question's bed, a shop...):
+    /// it ends once, as its own close does, paying what it earned, without its end panel.
     virtual void handleExitGame() = 0;
+
+    /// Still being played: not ended, not left.
+    [[nodiscard]] virtual bool inProgress() const = 0;
 
     /// Opens the root's pause menu over the current screen (the root installs it).
     static void openPauseMenu() {

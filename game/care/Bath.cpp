@@ -54,12 +54,6 @@ void BathMenu::initCaring() {
             if (auto* c = childByName(n)) c->setVisible(false);
 }
 
-void BathMenu::gotoScreen(eng::DisplayObject* control) {
-    if (control)
-        if (auto* anim = dynamic_cast<eng::Clip*>(control->find(ANIM_TAG))) anim->stop();
-    CaringScreen::gotoScreen(control);
-}
-
 // --- the bath ----------------------------------------------------------------------------------
 
 Bath::Bath() : StepScreen(BATH_SCREEN, StepRules{}) {}
@@ -134,16 +128,10 @@ void Bath::finishTutorial() {
     celebrate();
 }
 
-void Bath::gotoScreen(eng::DisplayObject* control) {
+void Bath::onLeave() {
+    StepScreen::onLeave();
     hideTutorialHints();
     leaveSteps();
-    StepScreen::gotoScreen(control);
-}
-
-void Bath::gotoScreenLabel(const std::string& label) {
-    hideTutorialHints();
-    leaveSteps();
-    StepScreen::gotoScreenLabel(label);
 }
 
 }  // namespace game

@@ -9,8 +9,6 @@ class BathMenu : public CaringScreen {
 public:
     BathMenu();
     void initCaring() override;
-    /// Stops the tapped button's own "animation" before the move.
-    void gotoScreen(eng::DisplayObject* control) override;
     /// The names the art must have.
     static const std::vector<std::string>& requiredNames();
 };
@@ -19,8 +17,7 @@ class Bath : public StepScreen {
 public:
     Bath();
     void initCaring() override;
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
+    void onLeave() override;
     static const std::vector<std::string>& requiredNames();
 
 protected:

@@ -333,20 +333,9 @@ void Food::cleanUp() {
     if (baby) baby->resumeChar();
 }
 
-void Food::gotoScreen(eng::DisplayObject* control) {
+void Food::onLeave() {
+    CaringScreen::onLeave();
     cleanUp();
-    CaringScreen::gotoScreen(control);
-}
-
-void Food::gotoScreenLabel(const std::string& label) {
-    cleanUp();
-    CaringScreen::gotoScreenLabel(label);
-}
-
-void Food::changeScreen() {
-    // A need indicator moves through this screen's changeScreen without its gotoScreen.
-    cleanUp();
-    CaringScreen::changeScreen();
 }
 
 }  // namespace game

@@ -39,9 +39,8 @@ public:
     ~Food() override;
 
     void initCaring() override;
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
-    void changeScreen() override;
+    /// However the kitchen is left, the food drops and the pet is itself again.
+    void onLeave() override;
 
     /// Hunger, poop and experience for one bite of food i; false when the bunny was already full.
     static bool feed(int food);

@@ -188,19 +188,9 @@ void Gym::leaving() {
     }
 }
 
-void Gym::gotoScreen(eng::DisplayObject* control) {
+void Gym::onLeave() {
+    CaringScreen::onLeave();
     leaving();
-    CaringScreen::gotoScreen(control);
-}
-
-void Gym::gotoScreenLabel(const std::string& label) {
-    leaving();
-    CaringScreen::gotoScreenLabel(label);
-}
-
-void Gym::changeScreen() {
-    leaving();
-    CaringScreen::changeScreen();
 }
 
 }  // namespace game

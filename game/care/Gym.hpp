@@ -22,10 +22,8 @@ public:
     void initCaring() override;
     /// Back to the exercise menu (a tap on "menu").
     void openMenu();
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
     /// However the gym is left, an unfinished exercise is dropped and the pet dressed again.
-    void changeScreen() override;
+    void onLeave() override;
 
     /// The exercise's progress, 0 to 1.
     [[nodiscard]] double progress() const { return progress_; }

@@ -144,14 +144,9 @@ void HairSalon::finishTutorial() {
     celebrate();
 }
 
-void HairSalon::gotoScreen(eng::DisplayObject* control) {
+void HairSalon::onLeave() {
+    StepScreen::onLeave();
     leaveSteps();
-    StepScreen::gotoScreen(control);
-}
-
-void HairSalon::gotoScreenLabel(const std::string& label) {
-    leaveSteps();
-    StepScreen::gotoScreenLabel(label);
 }
 
 }  // namespace game

@@ -9,8 +9,7 @@ class HairSalon : public StepScreen {
 public:
     HairSalon();
     void initCaring() override;
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
+    void onLeave() override;
     static const std::vector<std::string>& requiredNames();
 
     /// Turns the chooser one page back ("left") or on ("right"), wrapping.

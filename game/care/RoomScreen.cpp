@@ -119,30 +119,19 @@ void RoomScreen::leaving() {
     if (baby && !Needs::isSleeping) baby->resumeChar();
 }
 
-void RoomScreen::gotoScreen(eng::DisplayObject* control) {
-    leaving();
-    CaringScreen::gotoScreen(control);
-}
-
-void RoomScreen::gotoScreenLabel(const std::string& label) {
-    leaving();
-    CaringScreen::gotoScreenLabel(label);
-}
-
-void RoomScreen::changeScreen() {
-    hideTutorialHints();
-    CaringScreen::changeScreen();
-}
-
 void RoomScreen::switchNow(const std::string& label) {
     // Not while this screen is still being placed: at the start of the next tick.
     const eng::Watch self = watch();
     eng::Runtime::get().post([this, self, label] {
         if (!self.alive()) return;
-        leaving();
         target_framelabel = label;
         changeScreen();
     });
+}
+
+void RoomScreen::onLeave() {
+    CaringScreen::onLeave();
+    leaving();
 }
 
 }  // namespace game

@@ -14,11 +14,8 @@ class RoomScreen : public CaringScreen {
 public:
     RoomScreen();
     void initCaring() override;
-    /// Hides both pointers and wakes the pet's reactions before the screen base's move.
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
-    /// However the room is left (an indicator too), its pointers go with it.
-    void changeScreen() override;
+    /// However the room is left, its pointers go and the pet's reactions wake.
+    void onLeave() override;
     /// Opens the mini-games menu (a "coming soon" notice until the menu exists).
     void openMinigames();
 

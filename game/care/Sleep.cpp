@@ -186,19 +186,9 @@ void Sleep::leaving() {
     }
 }
 
-void Sleep::gotoScreen(eng::DisplayObject* control) {
+void Sleep::onLeave() {
+    CaringScreen::onLeave();
     leaving();
-    CaringScreen::gotoScreen(control);
-}
-
-void Sleep::gotoScreenLabel(const std::string& label) {
-    leaving();
-    CaringScreen::gotoScreenLabel(label);
-}
-
-void Sleep::changeScreen() {
-    leaving();
-    CaringScreen::changeScreen();
 }
 
 }  // namespace game

@@ -30,11 +30,9 @@ public:
     static void wakeByVideo();
     /// The head plays its "Normal" face.
     void resumeCharSleep();
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
-    /// However the bedroom is left (an indicator too), the potion, the pointer and the video
-    /// button go, and an awake pet moves again.
-    void changeScreen() override;
+    /// However the bedroom is left, the potion, the pointer and the video button go, and an
+    /// awake pet moves again.
+    void onLeave() override;
 
     /// The lamp in place (null when the art has none).
     eng::Clip* lamp = nullptr;

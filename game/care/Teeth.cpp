@@ -59,14 +59,9 @@ void Teeth::finishTutorial() {
     if (auto* c = childByName("goto_BATHMENU_1")) c->setVisible(true);
 }
 
-void Teeth::gotoScreen(eng::DisplayObject* control) {
+void Teeth::onLeave() {
+    StepScreen::onLeave();
     leaveSteps();
-    StepScreen::gotoScreen(control);
-}
-
-void Teeth::gotoScreenLabel(const std::string& label) {
-    leaveSteps();
-    StepScreen::gotoScreenLabel(label);
 }
 
 }  // namespace game

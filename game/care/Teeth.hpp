@@ -9,8 +9,7 @@ class Teeth : public StepScreen {
 public:
     Teeth();
     void initCaring() override;
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
+    void onLeave() override;
     static const std::vector<std::string>& requiredNames();
 
 protected:

@@ -67,14 +67,9 @@ void Map::openComingSoon() {
         if (auto* soon = r->overlay("coming_soon")) soon->setVisible(true);
 }
 
-void Map::gotoScreen(eng::DisplayObject* control) {
+void Map::onLeave() {
+    MainScreen::onLeave();
     Tutorial::hideHints();
-    MainScreen::gotoScreen(control);
-}
-
-void Map::gotoScreenLabel(const std::string& label) {
-    Tutorial::hideHints();
-    MainScreen::gotoScreenLabel(label);
 }
 
 }  // namespace game

@@ -24,9 +24,8 @@ public:
 
     Map();
     void initScreen() override;
-    /// Moves the hand hint off the screen before the screen base's move.
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
+    /// The hand hint goes with the map.
+    void onLeave() override;
 
     /// The puzzle: experience, the booster choice, every place shown, the hint gone.
     void openMatch3();

@@ -200,7 +200,7 @@ void Match3::showBoard() {
         for (int c = 1; c <= 8; ++c) showCell({r, c});
 }
 
-void Match3::later(double seconds, std::function<void()> fn) { tweens().delayedCall(eng::Seconds{seconds}, std::move(fn), *timed_); }
+void Match3::later(double seconds, std::function<void()> fn) { tweens().delayedCall(eng::Seconds{seconds}, std::move(fn), timed_->watch(this)); }
 
 void Match3::cancelTimed() { timed_ = std::make_unique<eng::Lifetime>(); }
 
@@ -710,11 +710,6 @@ void Match3::handleExitGame() {
     snapBackGems();
     for (int i = 0; i < 4; ++i)
         if (auto* b = find("booster_button_" + std::to_string(i))) b->offAll(eng::EventType::Tap);
-}
-
-void Match3::gotoScreen(eng::DisplayObject* control) {
-    handleExitGame();
-    MiniGamesMain::gotoScreen(control);
 }
 
 }  // namespace game

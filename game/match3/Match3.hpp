@@ -49,10 +49,10 @@ public:
     ~Match3() override;
     [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
-    /// The clean-up first, then the move.
-    void gotoScreen(eng::DisplayObject* control) override;
-    /// Clean-up before the screen is left: saves, stops every animation, sound and listener.
-    void handleExitGame();
+    /// Clean-up before the screen is left (the leave step runs it too): saves, stops every
+    /// animation, sound and listener.
+    void handleExitGame() override;
+    [[nodiscard]] bool inProgress() const override { return !gameOver_ && !left(); }
 
     [[nodiscard]] Match3Model& model() { return *model_; }
     [[nodiscard]] bool inputEnabled() const { return input_ == Input::Enabled; }

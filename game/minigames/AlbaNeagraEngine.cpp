@@ -164,13 +164,17 @@ void AlbaNeagraEngine::wrongClick() {
 
 void AlbaNeagraEngine::showEndPannel() {
     if (!claimEnd()) return;
+    stopAndPay();
+    handleEndPanel();
+}
+
+void AlbaNeagraEngine::stopAndPay() {
     shuffling_ = true;
     tweens().killDelayedCallsOf(watch());
     for (eng::DisplayObject* c : cups_)
         if (c) tweens().killTweensOf(*c);
     if (key_) tweens().killTweensOf(*key_);
     payOut(score_, coins_, highScore_);
-    handleEndPanel();
 }
 
 void AlbaNeagraEngine::closeMinigame() {

@@ -39,6 +39,7 @@ public:
     void showEndPan();
     void goNext();
     void showEndPannel();
+    void stopAndPay() override;
     void closeMinigame();
 
     [[nodiscard]] int currentLevel() const { return currentLevel_; }

@@ -87,12 +87,6 @@ void Baloons::initMiniGames() {
     afterTransition([this] { spawnBaloon(); });
 }
 
-void Baloons::changeScreen() {
-    // Leaving mid-game: nothing of it may run on.
-    if (nextSpawn_) eng::Runtime::get().tweens().kill(*nextSpawn_);
-    MiniGamesMain::changeScreen();
-}
-
 void Baloons::spawnBaloon() {
     nextSpawn_.reset();
     if (ended() || !actionLayer_) return;

@@ -37,7 +37,6 @@ public:
     Baloons() : LifeBarGame(BALLOON_GAME) {}
 
     void initMiniGames() override;
-    void changeScreen() override;
 
     /// A type by the weights 50, 25, 15, 11 (out of 101).
     [[nodiscard]] static int getRandomType();

@@ -135,6 +135,11 @@ void Flappy::handleGame() {
 
 void Flappy::endGame() {
     if (!claimEnd()) return;
+    stopAndPay();
+    eng::Runtime::get().tweens().delayedCall(eng::Seconds{1}, [this] { showPanel(); }, watch());
+}
+
+void Flappy::stopAndPay() {
     auto& rt = eng::Runtime::get();
     flying_ = false;
     rt.tweens().killDelayedCallsOf(watch());
@@ -145,7 +150,6 @@ void Flappy::endGame() {
     const int coins = COINS_PER_POINT * _score;
     Sounds::stopSound();
     payOut(_score, coins, _score);
-    rt.tweens().delayedCall(eng::Seconds{1}, [this] { showPanel(); }, watch());
 }
 
 void Flappy::showPanel() { handleEndPanel(); }

@@ -31,6 +31,7 @@ public:
     void handleGame();
     /// From a collision, the limits or the close control; only the first counts.
     void endGame();
+    void stopAndPay() override;
     void showPanel();
     void advanceFrame() override;
 

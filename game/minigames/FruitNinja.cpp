@@ -134,7 +134,6 @@ void FruitNinja::initMiniGames() {
     setCoins(0);
     highScore_ = Data::highscores.at(1);
     if (hud_) hud_->setHighScore(highScore_);
-    paused_ = false;
     // The trail draws over the fruit, under the display.
     if (actionLayer_) addChildAt(std::make_unique<SlicePointer>(), static_cast<std::size_t>(childIndex(actionLayer_) + 1));
 
@@ -147,7 +146,7 @@ void FruitNinja::initMiniGames() {
             }, watch());
             s->on(eng::EventType::Release, [this](eng::Event&) { mouseDown_ = false; }, watch());
             s->on(eng::EventType::Move, [this](eng::Event& e) {
-                if (mouseDown_ && !paused_ && !ended()) sweep(lastPointer_, e.stagePos);
+                if (mouseDown_ && !stilled() && !ended()) sweep(lastPointer_, e.stagePos);
                 lastPointer_ = e.stagePos;
             }, watch());
         }
@@ -157,13 +156,6 @@ void FruitNinja::initMiniGames() {
         }
         spawnWholeFruits();
     });
-}
-
-void FruitNinja::changeScreen() {
-    if (paused_) tweens().resumeAll();  // the next screen must not start frozen
-    paused_ = false;
-    if (nextThrow_) tweens().kill(*nextThrow_);
-    MiniGamesMain::changeScreen();
 }
 
 void FruitNinja::spawnWholeFruits() {
@@ -302,23 +294,20 @@ void FruitNinja::escape(WholeFruit& f) {
 
 void FruitNinja::togglePause() {
     if (ended()) return;
-    paused_ = !paused_;
-    if (actionLayer_) actionLayer_->setTouchChildren(!paused_);
-    if (paused_)
-        tweens().pauseAll();
-    else
-        tweens().resumeAll();
+    const bool pausing = !paused();
+    if (actionLayer_) actionLayer_->setTouchChildren(!pausing);
+    // The game's own pause holds this screen only: a panel opened over it still fades in.
+    setStill(Still::Paused, pausing);
 }
 
 void FruitNinja::finish() {
     if (nextThrow_) tweens().kill(*nextThrow_);
     nextThrow_.reset();
-    if (paused_) {
+    if (paused()) {
         // Ended while paused: what was in the air stays where it froze.
         for (eng::DisplayObject* c : actionLayer_ ? actionLayer_->children() : std::vector<eng::DisplayObject*>{})
             tweens().killTweensOf(*c);
-        paused_ = false;
-        tweens().resumeAll();
+        setStill(Still::Paused, false);
     }
     mouseDown_ = false;
     payOut(score_, static_cast<int>(coins_), highScore_);

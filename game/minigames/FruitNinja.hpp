@@ -62,14 +62,14 @@ public:
     FruitNinja() : LifeBarGame(FRUIT_NINJA) {}
 
     void initMiniGames() override;
-    void changeScreen() override;
     /// One throw, with perhaps an extra wave from below; schedules the next.
     void spawnWholeFruits();
     /// A group of three fruits of one type from the left (1), the right (-1) or below (0).
     void throwGroup(int type, int direction);
     void spawnHalfFruits(int type, int direction, double x, double y);
 
-    [[nodiscard]] bool paused() const { return paused_; }
+    /// The game's own pause (its pause button).
+    [[nodiscard]] bool paused() const { return stillFor(Still::Paused); }
     [[nodiscard]] bool mouseDown() const { return mouseDown_; }
     void togglePause();
 
@@ -82,7 +82,6 @@ private:
 
     eng::DisplayObject* actionLayer_ = nullptr;
     bool mouseDown_ = false;
-    bool paused_ = false;
     eng::Vec2 lastPointer_{};
     // Ranges, whole numbers fixed at start.
     int spawnTop_ = 640, spawnBottom_ = 1280, leftEndMin_ = 600, leftEndMax_ = 1200, rightEndMin_ = 200,

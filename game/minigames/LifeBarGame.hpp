@@ -29,6 +29,7 @@ protected:
     void exitGame();
     /// What both ends share, each game's own: no more spawns, the record paid.
     virtual void finish() = 0;
+    void stopAndPay() override { finish(); }
 
     UIZepotGames* hud_ = nullptr;
     double life_ = 100;

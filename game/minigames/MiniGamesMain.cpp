@@ -25,6 +25,16 @@ void MiniGamesMain::initMiniGames() {
     if (Shell* r = root()) endPanel = r->overlay("end_panel");
 }
 
+void MiniGamesMain::handleExitGame() {
+    if (!claimEnd()) return;
+    stopAndPay();
+}
+
+void MiniGamesMain::onLeave() {
+    MainScreen::onLeave();
+    handleExitGame();
+}
+
 void MiniGamesMain::handleEndPanel() {
     if (auto* panel = dynamic_cast<EndPanel*>(endPanel)) panel->showResult();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/base/MainScreen.hpp"
+#include "game/base/PausableGame.hpp"
 
 namespace eng {
 class TextField;
@@ -13,7 +14,7 @@ class TextField;
 
 namespace game {
 
-class MiniGamesMain : public MainScreen {
+class MiniGamesMain : public MainScreen, public PausableGame {
 public:
     static constexpr const char* SUCCES = "succes";
     static constexpr const char* FAIL = "fail";
@@ -45,6 +46,15 @@ public:
     eng::TextField* coinsText = nullptr;
     eng::DisplayObject* endPanel = nullptr;
 
+    /// Held still under a panel, and let go again.
+    void pauseGame() override { setStill(Still::Covered, true); }
+    void resumeGame() override { setStill(Still::Covered, false); }
+    /// Ends a game still in progress as its close does (`stopAndPay`), without its end panel.
+    void handleExitGame() override;
+    [[nodiscard]] bool inProgress() const override { return !ended_ && !left(); }
+    /// Every way out ends the game once.
+    void onLeave() override;
+
     /// Whether the game has ended (whatever ended it).
     [[nodiscard]] bool ended() const { return ended_; }
 
@@ -52,6 +62,10 @@ public:
     [[nodiscard]] static std::string numberText(double v);
 
 protected:
+    /// The end of the game, shared by its own end and by leaving: stops what it runs and pays
+    /// what it earned (payOut).
+    /// The base does nothing: a game without an end of its own.
+    virtual void stopAndPay() {}
     /// Claims the end of the game: true for the first caller only, so whatever ends it first
     /// wins and a second end condition met later (in the same tick or after) does nothing.
     bool claimEnd();

@@ -73,11 +73,6 @@ void SadOne::closeTutorial() {
     startLevel();
 }
 
-void SadOne::changeScreen() {
-    dropTimer();
-    MiniGamesMain::changeScreen();
-}
-
 void SadOne::dropTimer() {
     if (!timer_) return;
     timer_->stop();
@@ -180,6 +175,11 @@ void SadOne::closeMinigame() {
 
 void SadOne::showEndPannel() {
     if (!claimEnd()) return;
+    stopAndPay();
+    handleEndPanel();
+}
+
+void SadOne::stopAndPay() {
     dropTimer();
     auto& tweens = eng::Runtime::get().tweens();
     tweens.killDelayedCallsOf(watch());
@@ -188,7 +188,6 @@ void SadOne::showEndPannel() {
         b->setTouchEnabled(false);
     }
     payOut(_score, _coins, _high_score);
-    handleEndPanel();
 }
 
 }  // namespace game

@@ -18,7 +18,6 @@ public:
     SadOne() : MiniGamesMain(SAD_ONE_GAME) {}
 
     void initMiniGames() override;
-    void changeScreen() override;
     void startLevel();
     void initBugs();
     void addBugListeners();
@@ -27,6 +26,7 @@ public:
     void gameFail();
     void closeMinigame();
     void showEndPannel();
+    void stopAndPay() override;
 
     /// `count` distinct whole numbers from `min` to `max` inclusive, drawn uniformly.
     [[nodiscard]] static std::vector<int> randPositions(int min, int max, int count);

@@ -95,7 +95,7 @@ void SoundEngine::initScreen() {
             d->on(eng::EventType::Press, [this, n](eng::Event&) { playSound(n); }, watch());
         }
     if (auto* stage = this->stage())
-        stage->on(eng::EventType::Key, [this](eng::Event& e) { checkKey(e.name); }, watch());
+        on(eng::EventType::Key, [this](eng::Event& e) { checkKey(e.name); }, watch());
     // 5. Lesson 1.
     currentLesson_ = lessons_.front();
     currentNr_ = currentLesson_.front();
@@ -205,10 +205,15 @@ void SoundEngine::goInitaiteEnd() { showEndPannel(); }
 
 void SoundEngine::showEndPannel() {
     if (!claimEnd()) return;
+    stopAndPay();
+    handleEndPanel();
+}
+
+void SoundEngine::stopAndPay() {
+    // The music comes back however the game ends, left by the exit question too.
     canPlay_ = false;
     finish();
     payOut(score_, coins_, highScore_);
-    handleEndPanel();
 }
 
 void SoundEngine::finish() {
@@ -223,12 +228,6 @@ void SoundEngine::closeMinigame() {
     if (ended()) return;
     Sounds::playCustomSound("Tap");
     showEndPannel();
-}
-
-void SoundEngine::changeScreen() {
-    // Left without an end (the exit question): the music comes back all the same.
-    if (!ended()) finish();
-    MiniGamesMain::changeScreen();
 }
 
 void SoundEngine::checkKey(const std::string& key) {

@@ -32,7 +32,6 @@ public:
     [[nodiscard]] static const std::array<Song, 2>& songs();
 
     void initScreen() override;
-    void changeScreen() override;
     void createLessonArray();
     void startLesson(std::size_t i);
     void hitDrum(int drum);
@@ -43,6 +42,7 @@ public:
     void goNext();
     void goInitaiteEnd();
     void showEndPannel();
+    void stopAndPay() override;
     void closeMinigame();
     /// Z S X D C play drums 1 to 5, exactly as a tap on them would.
     void checkKey(const std::string& key);

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/base/PausableGame.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -93,6 +94,10 @@ void MainClass::init() {
     for (const char* panel : {"exit_panel", "level_up", "rate_mc", "nomoney_panel", "nodiamonds_panel", "coming_soon",
                               "credits", "sleep_timer_UI"})
         if (auto* p = childByName(panel)) p->setVisible(false);
+    // A panel that is up takes every touch and key meant for what lies below it.
+    for (const char* panel : MODAL_PANELS)
+        if (auto* p = childByName(panel)) p->setModal(true);
+    rt.onTickStart.connect([this] { holdCoveredGame(); }, self);
 
     rt.addDumpSection("screen", [this] { return nlohmann::json(currentLabel()); }, self);
     rt.addDumpSection("data", [] { return Data::toJson(); }, self);
@@ -135,6 +140,39 @@ void MainClass::arrive(const std::string& label) {
         if (Needs::hairUI) Needs::hairUI->setVisible(false);
     }
     if (onGameScreen()) Needs::updateNeeds();
+    // The level gained during a game is told again on the next screen that is no game, and its
+    // close leads to the wardrobe as usual.
+    if (wardrobeOffered_ && !dynamic_cast<PausableGame*>(currentScreen()) && label != TITLE_SCREEN) {
+        wardrobeOffered_ = false;
+        if (auto* up = dynamic_cast<LevelUp*>(overlay("level_up")); up && !up->visible()) {
+            up->setVisible(true);
+            up->updatePanelLevel(false);
+        }
+    }
+}
+
+void MainClass::holdCoveredGame() {
+    MainScreen* screen = currentScreen();
+    auto* game = dynamic_cast<PausableGame*>(screen);
+    if (!game) return;
+    eng::DisplayObject* top = eng::Runtime::get().input().topModal();
+    const bool covered = top && top->parent() == this;
+    const bool held = heldGame_.get() == screen;
+    if (covered == held) return;
+    if (covered) {
+        heldGame_ = screen;
+        game->pauseGame();
+    } else {
+        heldGame_ = nullptr;
+        game->resumeGame();
+    }
+}
+
+void MainClass::closePanels() {
+    for (const char* panel : MODAL_PANELS)
+        if (std::string_view(panel) != "level_up" && std::string_view(panel) != "rate_mc")
+            if (auto* p = childByName(panel)) p->setVisible(false);
+    hideWebView();
 }
 
 void MainClass::setWebView(std::unique_ptr<eng::WebView> view) {
@@ -191,7 +229,11 @@ void MainClass::suspend() {
         pauseNeeds();
         if (onGameScreen()) Data::currentScreen = currentLabel();
     }
-    if (MainScreen* s = currentScreen()) s->onSuspend();  // working copies of the wardrobe and rooms
+    if (MainScreen* s = currentScreen()) {
+        s->onSuspend();  // working copies of the wardrobe and rooms
+        // In the background the screen stands still; only the exit countdown below counts on.
+        s->setStill(MainScreen::Still::Suspended, true);
+    }
     if (beyondLoading()) Needs::setNeeds();
     Data::saveData();
 
@@ -216,6 +258,7 @@ void MainClass::pauseNeeds() {
 void MainClass::resume() {
     auto& rt = eng::Runtime::get();
     rt.sound().setGlobalVolume(1);
+    if (MainScreen* s = currentScreen()) s->setStill(MainScreen::Still::Suspended, false);
     if (beyondLoading()) {
         Needs::initNeeds();
         Needs::updateNeeds();

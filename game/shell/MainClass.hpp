@@ -57,6 +57,21 @@ public:
     void keepCharacter(MainScreen& screen) override;
     void showLevelUp() override;
 
+    /// Hides every root panel a screen opened that is still up (and the privacy page's web view)
+    /// when the screen is left. The level-up and the rating prompt are the character's, not the
+    /// screen's: they stay for the next screen.
+    void closePanels();
+    /// The root panels that take every touch below them while they are up.
+    static constexpr const char* MODAL_PANELS[] = {
+        "nomoney_panel", "nodiamonds_panel", "coming_soon", "booster_panel", "credits", "rate_mc",
+        "items_shop", "level_up", "exit_panel", "end_panel", "minigames_panel", "age_panel",
+        "settings", "pause_panel", "ad_mc2", "privacy_panel", "grownups_gate"};
+    /// A game stands still while a root panel is up over it and goes on when it closes: checked
+    /// at the start of every tick, and at once by the panels that open over a game.
+    void holdCoveredGame();
+    /// A level gained over a game in progress: the wardrobe is offered on the next screen.
+    void offerWardrobeLater() { wardrobeOffered_ = true; }
+
     /// The exit question's "yes": save and quit.
     void handleExit();
     /// The exit question's "no" and "close": hide it.
@@ -86,6 +101,7 @@ public:
 
 private:
     void requestVideo();
+
     /// The needs stop counting: the time of leaving is stored with them and their timers stop.
     void pauseNeeds();
     eng::RewardedVideo& video_;
@@ -95,6 +111,8 @@ private:
     eng::Ref<eng::WebView> webView_;
     std::unique_ptr<eng::WebView> webViewOff_;  ///< owns the view while it is off the display
     bool titleReached_ = false;
+    bool wardrobeOffered_ = false;
+    eng::Ref<MainScreen> heldGame_;  ///< the game held under a panel
 };
 
 }  // namespace game

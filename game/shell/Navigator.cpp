@@ -61,19 +61,26 @@ void Navigator::onMiddle() {
     }
     MainScreen* mover = pendingMover();
     pending_ = nullptr;
-    if (mover) mover->changeScreen();
+    if (mover) changeScreen(*mover);
 }
 
-void Navigator::start(MainScreen& mover) {
+void Navigator::start(const std::string& label) {
     // A label without a screen would leave an emptied screen behind: no move at all.
-    if (!screens_.has(mover.target_framelabel)) return;
+    if (!screens_.has(label)) return;
+    // The current screen is the one left, whoever asked: a panel, a shared button, the screen.
+    MainScreen* leaving = current();
+    if (!leaving) return;  // the loading screen: only the opening moves from there
+    leaving->target_framelabel = label;
+    // The way out is taken now: the screen tidies up once, then stands still under the
+    // transition, so no clock of it runs out on the way.
+    leave(*leaving);
     eng::Clip* t = transition();
     if (!t) {
-        mover.changeScreen();  // no transition art: move at once
+        changeScreen(*leaving);  // no transition art: move at once
         return;
     }
-    mover.transitionClip = t;
-    pending_ = &mover;
+    leaving->transitionClip = t;
+    pending_ = leaving;
     t->gotoAndPlay(2);
 }
 
@@ -82,33 +89,51 @@ void Navigator::gotoScreen(MainScreen& from, eng::DisplayObject* control) {
     from.target_framelabel = GeneralProperties::field(control->name(), 1);
     eng::Runtime::get().tweens().killAll();
     Sounds::playCustomSound(snd::Tap);
-    start(from);
+    start(from.target_framelabel);
 }
 
 void Navigator::gotoScreenLabel(MainScreen& from, const std::string& label) {
     from.target_framelabel = label;
     eng::Runtime::get().tweens().killAll();
-    start(from);
+    start(label);
 }
 
 void Navigator::gotoNeed(MainScreen& from, eng::DisplayObject* control) {
     const std::string label = GeneralProperties::field(control->name(), 1);
     // "need_name" and "needs_mask" carry the tag too but name no screen.
     if (!screens_.has(label)) return;
-    MainScreen* screen = current();
-    if (!screen) return;  // the loading screen: the needs are not even loaded yet
+    if (!current()) return;  // the loading screen: the needs are not even loaded yet
     // The screen already shown: nothing at all, not even the target of a move under way.
     if (label == label_) return;
     from.target_framelabel = label;
-    screen->target_framelabel = label;
-    if (!Needs::isSleeping && screen->baby) screen->baby->resumeChar();
     eng::Runtime::get().tweens().killAll();
     Sounds::playCustomSound(snd::Tap);
-    // The screen being left performs the move, whoever was touched.
-    start(*screen);
+    start(label);
 }
 
-void Navigator::changeScreen(MainScreen& leaving) {
+void Navigator::leave(MainScreen& screen) {
+    if (screen.left()) return;
+    screen.leave();
+    // Only its ways out still answer while the transition covers it (a second touch picks
+    // another label); nothing else may change what it has just handed back.
+    for (eng::DisplayObject* c : screen.children())
+        if (!GeneralProperties::hasTag(c->name(), GeneralProperties::GO_TO_SCREEN) &&
+            !GeneralProperties::hasTag(c->name(), GeneralProperties::NEED_TAG)) {
+            c->setTouchEnabled(false);
+            c->setTouchChildren(false);
+        }
+    // Whatever panel of it is still up goes with it: an end panel, a shop, the privacy page.
+    root_.closePanels();
+}
+
+void Navigator::changeScreen(MainScreen& mover) {
+    // Only the current screen is ever left; a panel that asks moves it.
+    MainScreen* current = this->current();
+    if (!current) return;
+    MainScreen& leaving = *current;
+    if (&mover != &leaving) leaving.target_framelabel = mover.target_framelabel;
+    if (pending_ == &leaving) pending_ = nullptr;
+    leave(leaving);
     Sounds::stopSnor();
     MainScreen::updateMoney();
     MainScreen::updateLevel();
@@ -120,9 +145,6 @@ void Navigator::changeScreen(MainScreen& leaving) {
         if (baby->heartsAnim) baby->heartsAnim->gotoAndStop(1);
         Data::setGlobalBaby(baby);
         Data::holdBaby(baby->removeFromParent());
-    }
-    if (pending_ == &leaving) {
-        pending_ = nullptr;
     }
     const std::string next = leaving.target_framelabel;
     leaving.removeAllChildren();
@@ -137,7 +159,8 @@ void Navigator::moveTo(const std::string& requested) {
     if (!row) return;  // no such screen: stay where we are
 
     // The old screen leaves the tree now and is destroyed at the end of the tick; the character
-    // outlives it.
+    // outlives it. A move without the transition (the pause menu's) runs its leave step here.
+    if (MainScreen* leaving = current()) leave(*leaving);
     eng::DisplayObject* old = label_.empty() ? loadingScreen_.get() : root_.childAt(0);
     if (old && old->parent() == &root_) {
         if (pending_ == old) pending_ = nullptr;  // a screen on its way out moves no more
@@ -150,7 +173,10 @@ void Navigator::moveTo(const std::string& requested) {
     if (row->minigame) Data::currentMinigameNR = row->minigame;
     std::unique_ptr<MainScreen> screen = screens_.build(label);
     screen->setName(label);  // the screen's node is known by its label: "root/FOOD/..."
+    MainScreen* arrived = screen.get();
     root_.addChildAt(std::move(screen), 0);  // placing it runs its common start
+    // Keys go to the screen shown, unless a panel is up over it.
+    eng::Runtime::get().input().setKeyFocus(arrived);
     root_.arrive(label);
 }
 

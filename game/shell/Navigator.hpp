@@ -36,9 +36,10 @@ public:
     void gotoScreenLabel(MainScreen& from, const std::string& label);
     /// A need control: the current screen moves to its label, unless it is already there.
     void gotoNeed(MainScreen& from, eng::DisplayObject* control);
-    /// The move itself, at the transition's middle: `leaving` saves, hands the character on and
-    /// empties itself, then the sequence moves to its `target_framelabel`.
-    void changeScreen(MainScreen& leaving);
+    /// The move itself, at the transition's middle: the current screen runs its leave step,
+    /// saves, hands the character on and empties itself, then the sequence moves to the
+    /// `target_framelabel` of `mover` (the current screen, or a panel that asked).
+    void changeScreen(MainScreen& mover);
     /// Moves the sequence to a label at once: the current screen goes, the new one is built and
     /// the root's arrival steps run. A label without a screen changes nothing.
     void moveTo(const std::string& label);
@@ -55,8 +56,11 @@ public:
     [[nodiscard]] eng::Clip* transition() const;
 
 private:
-    /// One move per covering: the last mover replaces one still waiting.
-    void start(MainScreen& mover);
+    /// Starts the current screen's move to `label`: one move per covering, the last label
+    /// replaces one still waiting.
+    void start(const std::string& label);
+    /// The one leave step of a screen, run once whichever way it is left.
+    void leave(MainScreen& screen);
     void onMiddle();
     MainClass& root_;
     const ScreenRegistry& screens_;

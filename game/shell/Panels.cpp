@@ -5,6 +5,8 @@
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/Shell.hpp"
+#include "game/base/PausableGame.hpp"
+#include "game/shell/MainClass.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -28,8 +30,8 @@ void LevelUp::initScreen() {
     setScale(0);
 }
 
-void LevelUp::updatePanelLevel() {
-    Sounds::playCustomSound(snd::LvlUp);
+void LevelUp::updatePanelLevel(bool gained) {
+    if (gained) Sounds::playCustomSound(snd::LvlUp);
     if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
         t->setText(std::to_string(Data::currentCharacterLevel));
     eng::TweenVars v;
@@ -41,9 +43,16 @@ void LevelUp::close() {
     for (auto* c : children()) eng::Runtime::get().tweens().killTweensOf(*c);
     hide();
     setScale(0);
+    Shell* r = root();
+    MainScreen* s = r ? r->currentScreen() : nullptr;
+    if (!s) return;
+    // Over a game in progress the child goes back to it; the wardrobe is offered on the next screen.
+    if (auto* game = dynamic_cast<PausableGame*>(s); game && game->inProgress()) {
+        if (auto* main = MainClass::instance()) main->offerWardrobeLater();
+        return;
+    }
     // After every level-up the player goes to the wardrobe, where new items may be unlocked.
-    if (Shell* r = root())
-        if (MainScreen* s = r->currentScreen()) s->gotoScreenLabel(DRESSUP_SCREEN);
+    s->gotoScreenLabel(DRESSUP_SCREEN);
 }
 
 // --- shortages ------------------------------------------------------------------------------

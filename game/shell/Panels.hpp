@@ -24,8 +24,8 @@ public:
     LevelUp() : RootPanel("LevelUp") {}
     [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
-    /// Plays the fanfare, shows the level and grows the panel to full size.
-    void updatePanelLevel();
+    /// Plays the fanfare (when a level was just gained), shows the level and grows the panel.
+    void updatePanelLevel(bool gained = true);
     void close();
 };
 

@@ -176,15 +176,13 @@ void PauseMenu::open() {
     Sounds::playCustomSound(snd::PopIn);
     if (auto* m = dynamic_cast<MusicButton*>(find("music_button"))) m->initMusicButton();
     if (auto* s = dynamic_cast<SoundButton*>(find("sound_button"))) s->initSoundButton();
-    if (Shell* r = root())
-        if (auto* game = dynamic_cast<PausableGame*>(r->currentScreen())) game->pauseGame();
+    if (auto* main = MainClass::instance()) main->holdCoveredGame();
 }
 
 void PauseMenu::close() {
     Sounds::playCustomSound(snd::Tap);
     setVisible(false);
-    if (Shell* r = root())
-        if (auto* game = dynamic_cast<PausableGame*>(r->currentScreen())) game->resumeGame();
+    if (auto* main = MainClass::instance()) main->holdCoveredGame();
 }
 
 void PauseMenu::leaveGame() {

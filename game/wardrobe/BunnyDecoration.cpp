@@ -339,27 +339,14 @@ void BunnyDecoration::removeItem() {
     button().setAction([this] { equipItem(); });
 }
 
-void BunnyDecoration::gotoScreen(eng::DisplayObject* control) {
-    dropPreview();
-    MainScreen::gotoScreen(control);
-}
-
-void BunnyDecoration::gotoScreenLabel(const std::string& label) {
-    // A move from code (the level-up panel's) leaves as well: the wardrobe it may rebuild starts
-    // from the committed choice.
-    dropPreview();
-    MainScreen::gotoScreenLabel(label);
-}
-
-void BunnyDecoration::changeScreen() {
-    // Every way out ends here, a need indicator's too.
-    dropPreview();
-    MainScreen::changeScreen();
-}
-
 void BunnyDecoration::onSuspend() {
     dropPreview();
     refreshButton();
+}
+
+void BunnyDecoration::onLeave() {
+    MainScreen::onLeave();
+    dropPreview();
 }
 
 }  // namespace game

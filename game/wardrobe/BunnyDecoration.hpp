@@ -44,9 +44,8 @@ public:
     void equipItem();
     void removeItem();
 
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
-    void changeScreen() override;
+    /// However the wardrobe is left, the outfit tried on goes back to the one chosen.
+    void onLeave() override;
     /// The committed outfit back into the record: a suspend never stores a preview.
     void onSuspend() override;
 

@@ -246,29 +246,16 @@ void DecorationContainer::nextButtons(int step) {
     gotoAndStop(((currentFrame() - 1 + step) % rooms + rooms) % rooms + 1);
 }
 
-void DecorationContainer::gotoScreen(eng::DisplayObject* control) {
-    if (Decoration* d = decoration()) d->dropPreview();
-    MainScreen::gotoScreen(control);
-}
-
-void DecorationContainer::gotoScreenLabel(const std::string& label) {
-    // A move from code (the level-up panel's) leaves as well: the wardrobe it may rebuild starts
-    // from the committed choice.
-    if (Decoration* d = decoration()) d->dropPreview();
-    MainScreen::gotoScreenLabel(label);
-}
-
-void DecorationContainer::changeScreen() {
-    // Every way out ends here, a need indicator's too.
-    if (Decoration* d = decoration()) d->dropPreview();
-    MainScreen::changeScreen();
-}
-
 void DecorationContainer::onSuspend() {
     if (Decoration* d = decoration()) {
         d->dropPreview();
         d->handleItemsUI();
     }
+}
+
+void DecorationContainer::onLeave() {
+    MainScreen::onLeave();
+    if (Decoration* d = decoration()) d->dropPreview();
 }
 
 }  // namespace game

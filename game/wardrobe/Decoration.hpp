@@ -69,9 +69,8 @@ public:
     void initScreen() override;
     /// The next room (+1) or the one before (-1); the preview of the room left is dropped.
     void nextButtons(int step);
-    void gotoScreen(eng::DisplayObject* control) override;
-    void gotoScreenLabel(const std::string& label) override;
-    void changeScreen() override;
+    /// However the decoration is left, the furniture tried goes back to the one chosen.
+    void onLeave() override;
     void onSuspend() override;
 
     /// The room shown now (null while none is).

@@ -69,12 +69,7 @@ void ItemsShopPanel::close() {
 void ItemsShopPanel::gotoScreen(eng::DisplayObject* control) {
     setVisible(false);
     closeArmed_ = false;
-    Shell* r = root();
-    if (r && r->currentLabel() == SLEEP_SCREEN) {
-        if (Needs::rewardVideo) Needs::rewardVideo->setVisible(false);
-        if (!Needs::isSleeping)
-            if (Baby* b = Data::global_baby()) b->resumeChar();
-    }
+    // The screen shown is the one left: its own leave step puts the pet and its controls back.
     MainScreen::gotoScreen(control);
 }
 

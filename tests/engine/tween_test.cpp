@@ -504,30 +504,42 @@ TEST_F(TweensTest, KillTweensOfOneObjectOnly) {
     EXPECT_EQ(a.x(), 0);
 }
 
-TEST_F(TweensTest, PauseFreezesEverythingAndResumeCarriesOn) {
-    DisplayObject o;
-    tw.to(o, Seconds{1}, linearTo({{"x", 100}}));
-    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("call"); }, Unowned{});
+TEST_F(TweensTest, AHeldSubtreeWaitsWhileEverythingElseRunsOn) {
+    // A game screen held under a panel: its tweens and calls wait, the panel's own fade goes on.
+    DisplayObject stage;
+    auto* game = stage.add(std::make_unique<DisplayObject>("game"));
+    auto* piece = game->add(std::make_unique<DisplayObject>("piece"));
+    auto* panel = stage.add(std::make_unique<DisplayObject>("panel"));
+    tw.to(*piece, Seconds{1}, linearTo({{"x", 100}}));
+    tw.value(*game, Seconds{1}, 0, 10, [&](double v) { log.push_back("value " + std::to_string(static_cast<int>(v))); });
+    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("game call"); }, *piece);
+    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("free call"); }, Unowned{});
+    tw.to(*panel, Seconds{1}, linearTo({{"alpha", 0}}));
     ticks(15);
-    tw.pauseAll();
-    EXPECT_TRUE(tw.paused());
+    log.clear();
+    game->setPaused(true);
+    EXPECT_TRUE(piece->stilled());
+    EXPECT_FALSE(panel->stilled());
     ticks(600);
-    EXPECT_NEAR(o.x(), 25, 1e-9);
-    EXPECT_TRUE(log.empty());
-    tw.resumeAll();
+    EXPECT_NEAR(piece->x(), 25, 1e-9);
+    EXPECT_EQ(panel->alpha(), 0) << "what is not below the held object runs on";
+    EXPECT_EQ(log, (Log{"free call"}));
+    game->setPaused(false);
+    log.clear();
     ticks(15);
-    EXPECT_NEAR(o.x(), 50, 1e-9);
-    EXPECT_EQ(log, (Log{"call"}));
+    EXPECT_NEAR(piece->x(), 50, 1e-9) << "it carries on from where it was";
+    EXPECT_NE(std::find(log.begin(), log.end(), "game call"), log.end());
 }
 
-TEST_F(TweensTest, PauseFromACallbackStopsTheRestOfThatUpdate) {
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("pauser"); tw.pauseAll(); }, Unowned{});
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("second"); }, Unowned{});
+TEST_F(TweensTest, AHoldFromACallbackHoldsTheRestOfThatUpdate) {
+    DisplayObject holder;
+    tw.delayedCall(Seconds{0}, [&] { log.push_back("holder"); holder.setPaused(true); }, Unowned{});
+    tw.delayedCall(Seconds{0}, [&] { log.push_back("second"); }, holder);
     ticks(3);
-    EXPECT_EQ(log, (Log{"pauser"}));
-    tw.resumeAll();
+    EXPECT_EQ(log, (Log{"holder"}));
+    holder.setPaused(false);
     ticks(1);
-    EXPECT_EQ(log, (Log{"pauser", "second"}));
+    EXPECT_EQ(log, (Log{"holder", "second"}));
 }
 
 // --- targets that go away --------------------------------------------------------------------

@@ -148,10 +148,11 @@ namespace {
 class Probe : public game::MainScreen {
 public:
     explicit Probe(bool* aliveAfterMove) : MainScreen("MapScreen"), aliveAfterMove_(aliveAfterMove) {}
-    void changeScreen() override {
+    void moveNow(const std::string& label) {
         const eng::Watch self = watch();
-        MainScreen::changeScreen();
-        *aliveAfterMove_ = self.alive() && label() == "MapScreen";
+        target_framelabel = label;
+        changeScreen();
+        *aliveAfterMove_ = self.alive() && this->label() == "MapScreen";
     }
 
 private:
@@ -168,9 +169,12 @@ TEST(Navigator, AScreenLeftIsDestroyedAtTheEndOfTheTickNotInsideItsOwnMove) {
     g.root().screens().find("MapScreen")->make = [&] { return std::make_unique<Probe>(&aliveAfterMove); };
     ASSERT_EQ(g.play("tap goto_MapScreen\nwait 1\n"), 0) << g.lastError;
     const eng::Watch map = g.root().currentScreen()->watch();
-    g.root().currentScreen()->gotoScreenLabel("RoomScreen");
-    for (int i = 0; i < 30 && g.label() == "MapScreen"; ++i) g.ticks(1);
+    auto* probe = dynamic_cast<Probe*>(g.root().currentScreen());
+    ASSERT_NE(probe, nullptr);
+    probe->moveNow("RoomScreen");
     ASSERT_EQ(g.label(), "RoomScreen");
+    EXPECT_TRUE(map.alive()) << "kept until the end of the tick";
+    g.ticks(1);
     EXPECT_TRUE(aliveAfterMove);  // its own operation ran to its end on a live object
     EXPECT_FALSE(map.alive());    // and it is gone by the end of that tick
     EXPECT_EQ(g.root().currentScreen()->parent(), &g.root());

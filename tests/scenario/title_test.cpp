@@ -216,6 +216,7 @@ struct FakeGame : game::MainScreen, game::PausableGame {
     void pauseGame() override { ++paused; }
     void resumeGame() override { ++resumed; }
     void handleExitGame() override { ++exited; }
+    [[nodiscard]] bool inProgress() const override { return true; }
 };
 
 }  // namespace
