@@ -91,6 +91,7 @@ void SadOne::startLevel() {
 
     dropTimer();
     timer_ = std::make_unique<eng::Timer>(eng::Millis{1000}, _timer_lvl_value);
+    timer_->setOwner(*this);  // the level's clock stands still with the screen
     timer_->onTick.connect([this](eng::Timer&) { handleUpdateTime(); }, watch());
     timer_->onComplete.connect([this](eng::Timer&) { gameFail(); }, watch());
     timer_->start();

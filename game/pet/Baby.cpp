@@ -94,7 +94,10 @@ bool isHolder(std::string_view name) {
 
 }  // namespace
 
-Baby::Baby() : GeneralProperties("Baby"), idleTimer(eng::Millis{1000}, 5) { installTimelineScripts(); }
+Baby::Baby() : GeneralProperties("Baby"), idleTimer(eng::Millis{1000}, 5) {
+    idleTimer.setOwner(*this);  // held with the screen the pet stands on
+    installTimelineScripts();
+}
 
 Baby::~Baby() = default;
 

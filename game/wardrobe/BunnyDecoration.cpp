@@ -69,13 +69,16 @@ void BunnyDecoration::initDecoration() {
 
     const eng::Watch self = watch();
     adsPanel_ = find("ads_panel");
+    unlockPanel_ = find("unlock_panel");
+    // An offer that is up takes every touch: the card behind it cannot change under the price.
+    for (eng::DisplayObject* offer : {adsPanel_.get(), unlockPanel_.get()})
+        if (offer) offer->setModal(true);
     if (adsPanel_) {
         if (auto* buy = adsPanel_->find("buy")) buy->on(eng::EventType::Tap, [this](eng::Event&) { buyNoAds(); }, self);
         // Closed without paying: the video item can be tried again at once.
         if (auto* close = adsPanel_->find("close"))
             close->on(eng::EventType::Tap, [this](eng::Event&) { refreshButton(); }, self);
     }
-    unlockPanel_ = find("unlock_panel");
     if (unlockPanel_)
         if (auto* buy = unlockPanel_->find("buy")) buy->on(eng::EventType::Tap, [this](eng::Event&) { buyDiamonds(); }, self);
 
@@ -277,6 +280,7 @@ void BunnyDecoration::tryRewardAdd() {
     const int c = page(), i = shownItem();
     if (!VideoUnlock::ready()) {
         playSound(snd::PopIn);
+        offered_ = {c, i};
         if (adsPanel_) adsPanel_->setVisible(true);
         return;
     }
@@ -294,6 +298,11 @@ void BunnyDecoration::tryRewardAdd() {
 
 void BunnyDecoration::buyNoAds() {
     if (adsPanel_) adsPanel_->setVisible(false);
+    // The offer pays for the card it was opened for, or for nothing.
+    if (offered_ != std::pair{page(), shownItem()}) {
+        refreshButton();
+        return;
+    }
     if (Data::money < NO_VIDEO_PRICE) {
         noMoney();
         refreshButton();  // the card can be tried again once there is money

@@ -78,6 +78,7 @@ private:
     ItemPanel panel_;
     eng::Ref<eng::DisplayObject> unlockPanel_;
     eng::Ref<eng::DisplayObject> adsPanel_;
+    std::pair<int, int> offered_{-1, -1};  ///< the page and item the video offer was opened for
     VideoUnlock video_;
 };
 

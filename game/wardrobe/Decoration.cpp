@@ -68,6 +68,8 @@ void Decoration::initDecoration() {
 
     const eng::Watch self = watch();
     adsPanel_ = find("ads_panel");
+    // The offer that is up takes every touch: the card behind it cannot change under the price.
+    if (adsPanel_) adsPanel_->setModal(true);
     if (adsPanel_) {
         if (auto* buy = adsPanel_->find("buy")) buy->on(eng::EventType::Tap, [this](eng::Event&) { buyNoAds(); }, self);
         if (auto* close = adsPanel_->find("close"))
@@ -169,6 +171,7 @@ void Decoration::buyItem() {
 void Decoration::tryRewardAdd() {
     if (!VideoUnlock::ready()) {
         playSound(snd::PopIn);
+        offered_ = {category(), shownItem()};
         if (adsPanel_) adsPanel_->setVisible(true);
         return;
     }
@@ -183,6 +186,11 @@ void Decoration::tryRewardAdd() {
 void Decoration::buyNoAds() {
     panel_.button().setAction(nullptr);
     if (adsPanel_) adsPanel_->setVisible(false);
+    // The offer pays for the card it was opened for, or for nothing.
+    if (offered_ != std::pair{category(), shownItem()}) {
+        refreshButton();
+        return;
+    }
     if (Data::money < NO_VIDEO_PRICE) {
         noMoney();
         refreshButton();  // the card can be tried again once there is money

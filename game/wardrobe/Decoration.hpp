@@ -56,6 +56,7 @@ private:
 
     ItemPanel panel_;
     eng::Ref<eng::DisplayObject> adsPanel_;
+    std::pair<int, int> offered_{-1, -1};  ///< the room and item the video offer was opened for
     VideoUnlock video_;
 };
 

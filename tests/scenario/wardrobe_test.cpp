@@ -291,6 +291,32 @@ TEST(Wardrobe, WithoutAVideoAVideoItemCostsFiftyMoney) {
     }
 }
 
+TEST(Wardrobe, TheFiftyMoneyOfferTakesEveryTouchAndPaysOnlyForItsOwnItem) {
+    // Rich and high enough to buy anything: only the offer's own item may change hands.
+    Wardrobe w(J{{"money", 1000}, {"currentCharacterLevel", 30}}, /*adsReady*/ false);
+    auto ownedCount = [] {
+        int n = 0;
+        for (const auto& row : Data::bodyItemsArray)
+            for (int v : row) n += v == 1;
+        return n;
+    };
+    const std::size_t rows = Data::bodyItemsArray.size();
+    const int before = ownedCount();
+    w.show(2, 2);
+    w.play("tap item\n");
+    ASSERT_TRUE(w.visible("ads_panel"));
+    // The arrows, the category buttons and the costume page lie below the offer.
+    w.play("tap panel/right\ntap panel/right\ntap frame_1\ntap costume_button\n");
+    EXPECT_EQ(w.screen().page(), 2);
+    EXPECT_EQ(w.screen().shownItem(), 2);
+    w.play("tap ads_panel/buy\n");
+    EXPECT_TRUE(Wardrobe::owned(2, 2));
+    EXPECT_EQ(Data::money, 950);
+    EXPECT_EQ(w.worn(2), 2);
+    EXPECT_EQ(ownedCount(), before + 1) << "nothing else was bought";
+    EXPECT_EQ(Data::bodyItemsArray.size(), rows) << "no row is added";
+}
+
 TEST(Wardrobe, EarlyInLevelOneTheWayOutIsTheMapOtherwiseHome) {
     struct Case {
         int level;
