@@ -6,6 +6,8 @@
 #include "game/pet/Baby.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/base/PausableGame.hpp"
+#include <functional>
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
 
@@ -14,10 +16,11 @@ using namespace testing_support;
 namespace {
 
 /// Display objects on the stage; the pet counts as one, since what its body shows changes with
-/// the frame of its animation.
+/// the frame of its animation, and so does a hidden object (a hidden toggle shows the frame of
+/// the last time it was refreshed).
 std::size_t countObjects(const eng::DisplayObject& o) {
     std::size_t n = 1;
-    if (dynamic_cast<const game::Baby*>(&o)) return n;
+    if (dynamic_cast<const game::Baby*>(&o) || !o.visible()) return n;
     for (auto* c : o.children()) n += countObjects(*c);
     return n;
 }
@@ -138,5 +141,96 @@ TEST(VisitEveryScreen, LeavingACareScreenMidActivityByAnIndicatorOrTheExitQuesti
         ASSERT_NE(baby, nullptr);
         EXPECT_TRUE(baby->playing());
         EXPECT_TRUE(baby->tapReactionsArmed());
+    }
+}
+
+namespace {
+
+/// One way out of whatever screen is shown, ending on another screen.
+struct WayOut {
+    const char* name;
+    /// Leaves the screen shown as `label`; false when this way is not offered there.
+    std::function<bool(GameRun&, const std::string& label)> leave;
+};
+
+bool played(GameRun& g, const std::string& script) { return g.play(script) == 0; }
+
+const WayOut kWaysOut[] = {
+    {"a move from code", [](GameRun& g, const std::string& label) {
+         g.root().currentScreen()->gotoScreenLabel(label == "MapScreen" ? "FOOD" : "MapScreen");
+         return played(g, "wait 1\n");
+     }},
+    {"a need indicator", [](GameRun& g, const std::string& label) {
+         return played(g, label == "FOOD" ? "tap need_RoomScreen\nwait 1\n" : "tap need_FOOD\nwait 1\n");
+     }},
+    {"the exit question's bed", [](GameRun& g, const std::string& label) {
+         if (label == "BED") return false;  // there it only closes the question
+         return played(g, "key back\nwait 0.5\ntap exit_panel/goto_BED\nwait 1\n");
+     }},
+    {"the level-up panel", [](GameRun& g, const std::string&) {
+         game::Data::XP = 1;
+         game::MainScreen::updateLevel();
+         if (!played(g, "wait 0.5\ntap root/level_up/close\nwait 1\n")) return false;
+         // The rating prompt of level 3 is the character's: it waits for its own answer.
+         if (g.root().overlay("rate_mc")->visible() && !played(g, "tap rate_mc/later\n")) return false;
+         // Over a game the child goes back to it; the wardrobe comes with the next screen.
+         if (dynamic_cast<game::PausableGame*>(g.root().currentScreen()))
+             return played(g, "tap need_FOOD\nwait 1\ntap root/level_up/close\nwait 1\n");
+         return true;
+     }},
+    {"a shop link", [](GameRun& g, const std::string&) {
+         auto* shop = dynamic_cast<game::MainScreen*>(g.root().overlay("items_shop"));
+         if (!shop) return false;
+         shop->initTweens();
+         return played(g, "wait 0.5\ntap goto_DRESSUP_tween\nwait 1\n");
+     }},
+};
+
+bool anyRootPanelUp(GameRun& g) {
+    for (const char* name : game::MainClass::MODAL_PANELS)
+        if (auto* p = g.root().overlay(name); p && p->visible() && std::string_view(name) != "rate_mc") return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(VisitEveryScreen, EveryWayOutOfEveryScreenMidActivityLeavesNothingBehindAndThePetMoving) {
+    for (const WayOut& way : kWaysOut) {
+        TempDir dir;
+        GameRun g(dir.path());
+        g.toRoom();
+        g.play("suspend\nresume\nwait 5\n");  // the root keeps its exit countdown from then on
+        const Live before = live(g);
+        for (const auto& label : g.root().screens().labels()) {
+            if (label == "Load" || label == "Reset" || label == "TitleScreen") continue;  // no way out but their own
+            SCOPED_TRACE(label + ", left by " + way.name);
+            moveTo(g, label);
+            ASSERT_EQ(g.label(), label);
+            g.play("ticks 7\n");  // something is going on
+            if (auto* game = dynamic_cast<game::PausableGame*>(g.root().currentScreen())) {
+                ASSERT_TRUE(game->inProgress());
+                // Held and let go again on the way: the background, then the pause menu.
+                ASSERT_EQ(g.play("suspend\nwait 30\nresume\nticks 3\n"), 0) << g.lastError;
+                game::PausableGame::openPauseMenu();
+                ASSERT_EQ(g.play("ticks 3\ntap pause_panel/close1\nticks 3\n"), 0) << g.lastError;
+                EXPECT_TRUE(game->inProgress());
+            }
+            const eng::Watch shown = g.root().currentScreen()->watch();
+            if (!way.leave(g, label)) {
+                g.play("key back\nwait 0.5\ntap exit_panel/no\n");
+                continue;
+            }
+            EXPECT_FALSE(shown.alive()) << "left for " << g.label();
+            moveTo(g, "RoomScreen");
+            ASSERT_EQ(g.label(), "RoomScreen");
+            g.play("release\nwait 5\n");
+            EXPECT_EQ(live(g), before);
+
+            EXPECT_FALSE(anyRootPanelUp(g));
+            game::Baby* baby = game::Data::global_baby();
+            ASSERT_NE(baby, nullptr);
+            EXPECT_TRUE(baby->playing());
+            EXPECT_TRUE(baby->tapReactionsArmed());
+        }
     }
 }
