@@ -203,7 +203,7 @@ TEST(Lifecycle, TheKitchensShopLinkLeavesThePetMovingAndAnsweringStrokes) {
     TempDir dir;
     GameRun g(dir.path());
     g.toRoom();
-    ASSERT_EQ(g.play("tap need_FOOD\nwait 1\ntap shop\nwait 0.5\ntap goto_DRESSUP_tween\nwait 1\ntap need_RoomScreen\nwait 1\n"), 0)
+    ASSERT_EQ(g.play("tap need_FOOD\nwait 1\ntap shop\nwait 0.5\ntap goto_BUYFOOD_tween\nwait 1\ntap need_RoomScreen\nwait 1\n"), 0)
         << g.lastError;
     ASSERT_EQ(g.label(), "RoomScreen");
     game::Baby* baby = Data::global_baby();
