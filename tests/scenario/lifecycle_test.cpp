@@ -9,6 +9,7 @@
 #include "game/base/MainScreen.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
+#include "game/care/StepScreen.hpp"
 #include "game/minigames/SadOne.hpp"
 #include "game/minigames/SoundEngine.hpp"
 #include "engine/display/TextField.hpp"
@@ -233,4 +234,23 @@ TEST(Lifecycle, ALevelGainedOverAGameReturnsToTheGameAndOffersTheWardrobeOnTheNe
     for (const auto& e : g.rt->sound().history()) EXPECT_NE(e.asset, "LvlUp");
     ASSERT_EQ(g.play("wait 0.5\ntap root/level_up/close\nwait 1\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "DRESSUP");
+}
+
+TEST(Lifecycle, AFingerHeldOnTheSpongeAcrossASuspendWashesNothingInTheBackground) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.root().currentScreen()->gotoScreenLabel("BATH");
+    ASSERT_EQ(g.play("wait 1\ntap button_dragAnim_1\nticks 90\npress button_sponge\nmove 400 640\nticks 20\n"), 0)
+        << g.lastError;
+    auto* bath = dynamic_cast<game::StepScreen*>(g.root().currentScreen());
+    ASSERT_NE(bath, nullptr);
+    const double washed = bath->progress();
+    ASSERT_GT(washed, 0);
+    ASSERT_EQ(g.play("suspend\nwait 30\nresume\n"), 0) << g.lastError;
+    EXPECT_EQ(bath->progress(), washed);
+    EXPECT_FALSE(bath->finished());
+    // Back in front, the same finger washes on.
+    ASSERT_EQ(g.play("move 420 650\nticks 20\nmove 400 640\nticks 20\n"), 0) << g.lastError;
+    EXPECT_GT(bath->progress(), washed);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/RecordingBackend.hpp"
+#include "engine/display/Clip.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/base/MainScreen.hpp"
@@ -186,6 +187,17 @@ const WayOut kWaysOut[] = {
      }},
 };
 
+/// The frame each of the pet's item holders shows: what it wears.
+std::vector<int> outfit(const eng::DisplayObject& o) {
+    std::vector<int> frames;
+    for (auto* c : o.children()) {
+        if (auto* clip = dynamic_cast<const eng::Clip*>(c); clip && c->name().rfind("category_", 0) == 0)
+            frames.push_back(clip->currentFrame());
+        for (int f : outfit(*c)) frames.push_back(f);
+    }
+    return frames;
+}
+
 bool anyRootPanelUp(GameRun& g) {
     for (const char* name : game::MainClass::MODAL_PANELS)
         if (auto* p = g.root().overlay(name); p && p->visible() && std::string_view(name) != "rate_mc") return true;
@@ -201,6 +213,8 @@ TEST(VisitEveryScreen, EveryWayOutOfEveryScreenMidActivityLeavesNothingBehindAnd
         g.toRoom();
         g.play("suspend\nresume\nwait 5\n");  // the root keeps its exit countdown from then on
         const Live before = live(g);
+        const std::vector<int> dressed = outfit(*game::Data::global_baby());
+        ASSERT_FALSE(dressed.empty());
         for (const auto& label : g.root().screens().labels()) {
             if (label == "Load" || label == "Reset" || label == "TitleScreen") continue;  // no way out but their own
             SCOPED_TRACE(label + ", left by " + way.name);
@@ -231,6 +245,7 @@ TEST(VisitEveryScreen, EveryWayOutOfEveryScreenMidActivityLeavesNothingBehindAnd
             ASSERT_NE(baby, nullptr);
             EXPECT_TRUE(baby->playing());
             EXPECT_TRUE(baby->tapReactionsArmed());
+            EXPECT_EQ(outfit(*baby), dressed) << "the pet wears what was chosen, not the gym's or the bath's";
         }
     }
 }
