@@ -173,3 +173,23 @@ TEST_F(ClipTest, UnknownSymbolGivesAnEmptyClip) {
     EXPECT_EQ(c.totalFrames(), 1);
     EXPECT_EQ(c.numChildren(), 0u);
 }
+
+TEST_F(ClipTest, AHeldSubtreeKeepsItsFramesAndItsPerTickHandlersWait) {
+    ClipSymbol loop;
+    loop.totalFrames = 10;
+    rt.library().addSymbol(Symbol{"ten", "test", loop});
+    auto* holder = rt.stage().addChild(std::make_unique<DisplayObject>("holder"));
+    Clip* clip = holder->add(std::make_unique<Clip>(rt.library(), "ten"));
+    int ticks = 0;
+    rt.onEnterFrame.connect([&] { ++ticks; }, *clip);
+    rt.tick();
+    const int frame = clip->currentFrame();
+    holder->setPaused(true);
+    for (int i = 0; i < 5; ++i) rt.tick();
+    EXPECT_EQ(clip->currentFrame(), frame);
+    EXPECT_EQ(ticks, 1);
+    holder->setPaused(false);
+    rt.tick();
+    EXPECT_EQ(clip->currentFrame(), frame + 1);
+    EXPECT_EQ(ticks, 2);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,49 @@ TEST_F(InputTest, KeysGoToTheStageAndCanBeSuppressed) {
     EXPECT_TRUE(rt.input().key("back"));
     EXPECT_FALSE(rt.input().key("space"));
     EXPECT_EQ(keys, (std::vector<std::string>{"back", "space"}));
+}
+
+// --- modal layers and keys ----------------------------------------------------------------
+
+TEST_F(InputTest, AModalLayerTakesEveryTouchBelowItButItsOwnChildrenAnswer) {
+    // A small panel with no shade of its own, over the button.
+    auto* panel = rt.stage().addChild(box("panel", 300, 300, 200, 200));
+    auto* close = panel->addChild(box("close", 320, 320, 40, 40));
+    panel->setModal(true);
+    struct Case {
+        Vec2 at;
+        DisplayObject* expected;
+    };
+    for (const Case c : {Case{{150, 140}, panel}, Case{{700, 700}, panel}, Case{{330, 330}, close}, Case{{400, 450}, panel}})
+        EXPECT_EQ(rt.input().hitTarget(c.at), c.expected) << c.at.x << "," << c.at.y;
+    log.clear();
+    tapAt({150, 140});
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "tap:button") == log.end() &&
+                std::find(log.begin(), log.end(), "tap:label") == log.end());
+    // Hidden, it takes nothing.
+    panel->setVisible(false);
+    EXPECT_EQ(rt.input().hitTarget({150, 140}), label);
+    EXPECT_EQ(rt.input().topModal(), nullptr);
+}
+
+TEST_F(InputTest, KeysGoToTheTopModalLayerElseToTheFocusAndClimbToTheStage) {
+    std::vector<std::string> keys;
+    auto listen = [&](DisplayObject& o) {
+        o.on(EventType::Key, [&keys, &o](Event& e) { keys.push_back(o.name() + ":" + e.name); }, Unowned{});
+    };
+    auto* panel = rt.stage().addChild(box("panel", 300, 300, 200, 200));
+    auto* lower = rt.stage().addChildAt(box("lower", 0, 0, 10, 10), 0);
+    lower->setModal(true);
+    for (DisplayObject* o : {static_cast<DisplayObject*>(&rt.stage()), screen, panel}) listen(*o);
+    rt.input().key("a");
+    EXPECT_EQ(keys, (std::vector<std::string>{"stage:a"})) << "a modal layer drawn below nothing still takes keys";
+    lower->setVisible(false);
+    keys.clear();
+    rt.input().setKeyFocus(screen);
+    rt.input().key("b");
+    EXPECT_EQ(keys, (std::vector<std::string>{"screen:b", "stage:b"}));
+    keys.clear();
+    panel->setModal(true);
+    rt.input().key("c");
+    EXPECT_EQ(keys, (std::vector<std::string>{"panel:c", "stage:c"})) << "the screen below the panel hears nothing";
 }

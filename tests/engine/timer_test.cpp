@@ -314,3 +314,24 @@ TEST(TimersRuntime, WithoutARuntimeATimerStandsAlone) {
 }
 
 }  // namespace
+
+TEST(HeldTimers, ATimerOwnedByAHeldObjectWaitsAndAnUnownedOneCountsOn) {
+    eng::Runtime rt;
+    eng::DisplayObject screen;
+    Timer owned(Millis{1000});
+    Timer free(Millis{1000});
+    owned.setOwner(screen);
+    owned.start();
+    free.start();
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) rt.tick();
+    };
+    run(60);
+    screen.setPaused(true);
+    run(600);
+    EXPECT_EQ(owned.currentCount(), 1);
+    EXPECT_EQ(free.currentCount(), 11);
+    screen.setPaused(false);
+    run(60);
+    EXPECT_EQ(owned.currentCount(), 2) << "it goes on where it was";
+}
