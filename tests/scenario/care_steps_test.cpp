@@ -29,8 +29,11 @@ eng::Vec2 centre(const eng::DisplayObject& o) {
     return {b.x + b.w / 2, b.y + b.h / 2};
 }
 
+/// Display objects below `o`; the pet counts as one, since what its body shows changes with the
+/// frame of its animation.
 std::size_t countNodes(const eng::DisplayObject& o) {
     std::size_t n = 1;
+    if (dynamic_cast<const game::Baby*>(&o)) return n;
     for (std::size_t i = 0; i < o.numChildren(); ++i) n += countNodes(*o.childAt(i));
     return n;
 }
