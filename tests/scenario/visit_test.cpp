@@ -27,19 +27,20 @@ std::size_t countObjects(const eng::DisplayObject& o) {
 }
 
 struct Live {
-    std::size_t tweens, timers, frameListeners, sounds, objects;
+    std::size_t tweens, timers, frameListeners, sounds, objects, stageListeners;
     bool operator==(const Live&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Live& l) {
     return os << "{tweens " << l.tweens << ", timers " << l.timers << ", per-frame listeners " << l.frameListeners
-              << ", sounds " << l.sounds << ", display objects " << l.objects << "}";
+              << ", sounds " << l.sounds << ", display objects " << l.objects << ", stage listeners "
+              << l.stageListeners << "}";
 }
 
 Live live(GameRun& g) {
     auto& sound = dynamic_cast<eng::RecordingSoundBackend&>(g.rt->sound().backend());
     return {g.rt->tweens().activeCount(), g.rt->timers().size(), g.rt->onEnterFrame.size(), sound.playingCount(),
-            countObjects(g.rt->stage())};
+            countObjects(g.rt->stage()), g.rt->stage().listenerCount()};
 }
 
 void moveTo(GameRun& g, const std::string& label) {
