@@ -58,46 +58,64 @@ const GameCase kGames[] = {
     {"goto_Flappy_7", "wait 1\ntap root/Flappy\nwait 0.3\n"},
 };
 
-}  // namespace
-
-TEST(Lifecycle, ASuspendHoldsEveryGameWhereItWasAndTheResumeGoesOnFromThere) {
-    for (const GameCase& c : kGames) {
-        SCOPED_TRACE(c.tile);
-        TempDir dir;
-        GameRun g(dir.path());
-        startGame(g, c.tile);
-        ASSERT_EQ(g.play(c.start), 0) << g.lastError;
-        ASSERT_FALSE(gameShown(g).ended());
-        game::MainScreen* screen = g.root().currentScreen();
-        ASSERT_EQ(g.play("suspend\n"), 0);
-        const std::string atSuspend = print(*screen);
-        ASSERT_EQ(g.play("wait 30\nresume\n"), 0) << g.lastError;
-        EXPECT_EQ(print(*screen), atSuspend);
-        EXPECT_FALSE(gameShown(g).ended());
-        EXPECT_FALSE(overlayShown(g, "end_panel"));
-        // And it goes on once back.
-        g.play("wait 3\n");
-        EXPECT_NE(print(*screen), atSuspend);
+/// The bug game past its tutorial, with its first level cleared through the real input: 3 coins
+/// earned, not yet paid.
+void clearFirstBugLevel(GameRun& g) {
+    startGame(g, "goto_SadOne_6");
+    ASSERT_EQ(g.play("tap close_2\nwait 0.4\n"), 0) << g.lastError;
+    auto& bugs = dynamic_cast<game::SadOne&>(gameShown(g));
+    while (bugs.level() == 1) {
+        eng::Clip* sad = nullptr;
+        for (eng::Clip* b : bugs.bugs())
+            if (b->visible() && b->currentFrame() == 2) sad = b;
+        ASSERT_NE(sad, nullptr);
+        tapAt(g, centreOf(*sad));
+        g.ticks(1);
     }
 }
 
-TEST(Lifecycle, EveryGameStandsStillUnderARootPanelAndGoesOnWhenItCloses) {
-    for (const GameCase& c : kGames) {
-        SCOPED_TRACE(c.tile);
-        TempDir dir;
-        GameRun g(dir.path());
-        startGame(g, c.tile);
-        ASSERT_EQ(g.play(c.start), 0) << g.lastError;
-        game::MainScreen* screen = g.root().currentScreen();
-        ASSERT_EQ(g.play("tap settings_button\nticks 1\n"), 0) << g.lastError;
-        const std::string covered = print(*screen);
-        g.play("wait 5\n");
-        EXPECT_EQ(print(*screen), covered);
-        EXPECT_FALSE(gameShown(g).ended()) << "the flappy bird fell under the settings";
-        EXPECT_EQ(g.root().overlay("settings")->alpha(), 1) << "the panel itself is alive";
-        ASSERT_EQ(g.play("tap settings/close\nwait 3\n"), 0) << g.lastError;
-        EXPECT_NE(print(*screen), covered);
-    }
+}  // namespace
+
+namespace {
+
+/// Something that holds the game shown, and what lets it go again.
+struct Hold {
+    const char* name;
+    const char* hold;
+    const char* during;
+    const char* release;
+};
+
+const Hold kHolds[] = {
+    {"a suspend of 30 s", "suspend\n", "wait 30\n", "resume\n"},
+    {"the settings panel", "tap settings_button\nticks 1\n", "wait 5\n", "tap settings/close\nwait 1\n"},
+};
+
+}  // namespace
+
+TEST(Lifecycle, EveryGameStandsStillInTheBackgroundAndUnderARootPanelAndGoesOnAfter) {
+    for (const Hold& h : kHolds)
+        for (const GameCase& c : kGames) {
+            SCOPED_TRACE(std::string(c.tile) + " held by " + h.name);
+            TempDir dir;
+            GameRun g(dir.path());
+            startGame(g, c.tile);
+            ASSERT_EQ(g.play(c.start), 0) << g.lastError;
+            ASSERT_FALSE(gameShown(g).ended());
+            game::MainScreen* screen = g.root().currentScreen();
+            ASSERT_EQ(g.play(h.hold), 0) << g.lastError;
+            const std::string held = print(*screen);
+            ASSERT_EQ(g.play(h.during), 0) << g.lastError;
+            EXPECT_EQ(print(*screen), held);
+            // Not lost meanwhile (the flappy bird used to fall under the settings).
+            EXPECT_FALSE(gameShown(g).ended());
+            EXPECT_FALSE(overlayShown(g, "end_panel"));
+            if (std::string(h.name) == "the settings panel")
+                EXPECT_EQ(g.root().overlay("settings")->alpha(), 1) << "the panel over it is alive";
+            ASSERT_EQ(g.play(h.release), 0) << g.lastError;
+            g.play("wait 3\n");
+            EXPECT_NE(print(*screen), held) << "it goes on once let go";
+        }
 }
 
 TEST(Lifecycle, TheFruitGamesOwnPauseThenTheGearStillOpensALiveSettingsPanel) {
@@ -122,18 +140,7 @@ TEST(Lifecycle, TheFruitGamesOwnPauseThenTheGearStillOpensALiveSettingsPanel) {
 TEST(Lifecycle, ABugLevelLeftByAnIndicatorPaysItsCoinsAndItsClockNeverEndsItLater) {
     TempDir dir;
     GameRun g(dir.path());
-    startGame(g, "goto_SadOne_6");
-    ASSERT_EQ(g.play("tap close_2\nwait 0.4\n"), 0) << g.lastError;
-    auto& bugs = dynamic_cast<game::SadOne&>(gameShown(g));
-    const int level = bugs.level();
-    while (bugs.level() == level) {
-        eng::Clip* sad = nullptr;
-        for (eng::Clip* b : bugs.bugs())
-            if (b->visible() && b->currentFrame() == 2) sad = b;
-        ASSERT_NE(sad, nullptr);
-        tapAt(g, centreOf(*sad));
-        g.ticks(1);
-    }
+    clearFirstBugLevel(g);
     const double money = Data::money;
     // A second left on the next level's clock (it gives at least ten).
     g.play("wait 9\n");
@@ -149,15 +156,7 @@ TEST(Lifecycle, EveryWayOutOfAGameEndsItOncePayingWhatItEarned) {
         SCOPED_TRACE(way);
         TempDir dir;
         GameRun g(dir.path());
-        startGame(g, "goto_SadOne_6");
-        ASSERT_EQ(g.play("tap close_2\nwait 0.4\n"), 0) << g.lastError;
-        auto& bugs = dynamic_cast<game::SadOne&>(gameShown(g));
-        for (eng::Clip* b : bugs.bugs())
-            if (b->visible() && b->currentFrame() == 2 && bugs.level() == 1) {
-                tapAt(g, centreOf(*b));
-                g.ticks(1);
-            }
-        ASSERT_EQ(bugs.level(), 2);
+        clearFirstBugLevel(g);
         const double money = Data::money;
         ASSERT_EQ(g.play(way), 0) << g.lastError;
         EXPECT_NE(g.label(), "SadOne");
