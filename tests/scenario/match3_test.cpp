@@ -417,3 +417,55 @@ TEST(Match3Level, BoosterButtonsTheGiftTutorialAndTheHint) {
     EXPECT_EQ(pressedLook(), 2) << "the two gems of a move glow and slide";
     expectSameOnTheModelAlone(*m);
 }
+
+TEST(Match3Level, TheHintPressesOnlyPlainGems) {
+    // Level 43 has presents to collect; the hinted move swaps (1,1) with the gem below it.
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 43, "actualMatchLevel": 43})");
+    GameRun& g = *s.g;
+    g.toTitle();
+    g.root().currentScreen()->gotoScreenLabel("Match3");
+    ASSERT_EQ(g.play("wait 4\n"), 0) << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->inputEnabled());
+    ASSERT_GE(m->model().colours(), 6);
+    ASSERT_NE(m->model().collectibleKind(), 2) << "the pressed frame would look like the present";
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    const auto first = m->model().findMove();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(g.play(drag(first->first, first->second)), 0) << g.lastError;  // no hint before the first move
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    auto frame = [m](M3Cell c) { return dynamic_cast<eng::Clip*>(m->cellClip(c)->childAt(1))->currentFrame(); };
+    struct Case {
+        const char* what;
+        int code;
+    };
+    for (const Case& k : {Case{"a present", Match3Model::BONUS_FRAME}, Case{"a line bonus", Match3Model::HORIZONTAL}}) {
+        SCOPED_TRACE(k.what);
+        // No move on the board but the one down from (1,1): it brings the 6 below into row 1.
+        const std::vector<std::string> rows = {"X66", "6", "", "", "", "", "", ""};
+        Match3Model::Grid grid{};
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 1; c <= 8; ++c) {
+                const std::string& row = rows[static_cast<std::size_t>(r - 1)];
+                int v = (r % 2 ? 0 : 3) + (c - 1) % 3 + 1;  // 123123.. over 456456..: no move anywhere
+                if (static_cast<std::size_t>(c) <= row.size()) v = row[static_cast<std::size_t>(c - 1)] == 'X' ? k.code : 6;
+                grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = v;
+            }
+        m->model().setGrid(grid);
+        m->showBoard();
+        const int before = frame({1, 1});
+        // A press and release anywhere starts the wait for the hint again, on this board.
+        ASSERT_EQ(g.play("press r_8_c_8\nrelease\nwait 5.2\n"), 0) << g.lastError;
+        ASSERT_TRUE(m->inputEnabled());
+        const auto move = m->model().findMove();
+        ASSERT_TRUE(move);
+        ASSERT_EQ(move->first, (M3Cell{1, 1}));
+        ASSERT_EQ(move->second, (M3Cell{2, 1}));
+        EXPECT_EQ(frame({2, 1}), 2) << "the plain gem glows";
+        EXPECT_EQ(frame({1, 1}), before) << "the other keeps its own look";
+        ASSERT_EQ(g.play("wait 2\n"), 0) << g.lastError;  // the slide over, the pictures snap back
+        EXPECT_EQ(frame({1, 1}), before);
+    }
+}
