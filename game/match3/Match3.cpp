@@ -173,7 +173,7 @@ void Match3::updateTexts() {
         if (auto* f = findAs<eng::TextField>(name)) f->setText(t);
     };
     set("score_UI", std::to_string(model_->score()));
-    set("current_levelUI", std::to_string(Data::actualMatchLevel));
+    set("current_levelUI", std::to_string(model_->displayedLevel()));
     set("target_score_UI", std::to_string(model_->targetScore()));
     set("moves_limit_UI", std::to_string(model_->movesLeft()));
     set("candy_UI", std::to_string(model_->targetLeft()));

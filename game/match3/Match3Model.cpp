@@ -57,14 +57,17 @@ Match3Model::Match3Model(Match3Progress& progress, Uniform uniform)
     for (int c = 0; c <= SIZE + 1; ++c) grid_[idx(SIZE + 1)][idx(c)] = 0;  // row 9 is never part of the board
     colours_ = entry_.colours;
     wanted_ = static_cast<int>(entry_.schedule.size());
+    displayedLevel_ = progress_.actualMatchLevel;
     setUpCounters();
     fillBoard();
+    // The no-move check belongs to the filling: the gifts below come after it, so they cannot
+    // save a board that starts without a move.
+    lostAtStart_ = !handleNoMoves();
     // Gifts by the displayed level: the first booster only when none is held.
     auto& b = progress_.boosters;
     if (progress_.actualMatchLevel == 3 && b[SINGLE_BOOSTER] == 0) ++b[SINGLE_BOOSTER];
     if (progress_.actualMatchLevel == 5) ++b[COLUMN_BOOSTER];
     if (progress_.actualMatchLevel == 6) ++b[AREA_BOOSTER];
-    lostAtStart_ = !handleNoMoves();
 }
 
 int Match3Model::randInt(int min, int max) {
@@ -110,7 +113,7 @@ void Match3Model::fillBoard() {
         }
 }
 
-int Match3Model::targetScore() const { return (progress_.actualMatchLevel - 1) * BASE_TARGET_SCORE + BASE_TARGET_SCORE; }
+int Match3Model::targetScore() const { return (displayedLevel_ - 1) * BASE_TARGET_SCORE + BASE_TARGET_SCORE; }
 
 void Match3Model::setCurrent(std::optional<M3Cell> current, std::optional<M3Cell> partner) {
     current_ = current;

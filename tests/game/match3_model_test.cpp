@@ -251,6 +251,24 @@ TEST(Match3Swap, NoMoveFailsUnlessAWayOutIsHeld) {
     }
 }
 
+TEST(Match3Swap, TheSetUpChecksForAMoveBeforeTheGifts) {
+    // Level 6 gives an area booster, which would be a way out; drawn into a board without a
+    // move, it fails all the same, since the check runs when the board is filled.
+    const std::vector<std::string> stuck = {"12312312", "45645645", "12312312", "45645645",
+                                            "12312312", "45645645", "12312312", "45645645"};
+    auto draws = std::make_shared<std::size_t>(0);
+    M::Uniform fill = [draws, stuck] {
+        const std::size_t n = (*draws)++ % 64;
+        return (stuck[n / 8][n % 8] - '0' - 0.5) / 6.0;
+    };
+    Match3Progress p = Level::make(6);
+    M m(p, fill);
+    ASSERT_EQ(*draws, 64u) << "one draw a cell, the target colour fixed";
+    ASSERT_FALSE(m.findMove());
+    EXPECT_TRUE(m.lostAtStart());
+    EXPECT_EQ(p.boosters[M::AREA_BOOSTER], 1) << "the gift is still handed out";
+}
+
 TEST(Match3Swap, MoveSearchFindsTheFirstSwapInOrder) {
     Level l;
     l.model.setGrid(board({"11-1----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}));
@@ -595,6 +613,8 @@ TEST(Match3End, WinPaysOnceWithTheMovesLeftFactor) {
         EXPECT_EQ(p.highscore, 100 + k.stored);
         EXPECT_EQ(p.money, 1);
         EXPECT_EQ(p.saves, 1);
+        EXPECT_EQ(m.displayedLevel(), k.actual) << "the number shown stays the level's own";
+        EXPECT_EQ(m.targetScore(), (k.actual - 1) * 1000 + 1000);
         (void)m.win();
         EXPECT_EQ(p.actualMatchLevel, k.actualAfter) << "paid once";
     }

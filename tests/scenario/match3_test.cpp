@@ -161,6 +161,9 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     EXPECT_FALSE(shown(tutorial)) << "the last step ended with the first move";
     ASSERT_EQ(play("wait 10\n"), 0) << g.lastError;  // bonus time and the end bonuses
     ASSERT_TRUE(shown(m->find("end_panel"))) << "level 1 won in " << moves << " moves";
+    // The end bonuses counted the moves down, but the numbers at the top stay level 1's.
+    EXPECT_EQ(m->findAs<eng::TextField>("current_levelUI")->text(), "1");
+    EXPECT_EQ(m->findAs<eng::TextField>("target_score_UI")->text(), "1000");
     EXPECT_EQ(m->model().targetLeft(), 0);
     EXPECT_EQ(Data::currentMatchLevel, 2);
     EXPECT_EQ(Data::actualMatchLevel, 2);
