@@ -63,11 +63,12 @@ Match3Model::Match3Model(Match3Progress& progress, Uniform uniform)
     // The no-move check belongs to the filling: the gifts below come after it, so they cannot
     // save a board that starts without a move.
     lostAtStart_ = !handleNoMoves();
-    // Gifts by the displayed level: the first booster only when none is held.
+    // Gifts by the displayed level: the first booster only when none is held; a full stock stays full.
     auto& b = progress_.boosters;
-    if (progress_.actualMatchLevel == 3 && b[SINGLE_BOOSTER] == 0) ++b[SINGLE_BOOSTER];
-    if (progress_.actualMatchLevel == 5) ++b[COLUMN_BOOSTER];
-    if (progress_.actualMatchLevel == 6) ++b[AREA_BOOSTER];
+    auto give = [](int& held) { if (held < Data::MAX_COUNT) ++held; };
+    if (progress_.actualMatchLevel == 3 && b[SINGLE_BOOSTER] == 0) give(b[SINGLE_BOOSTER]);
+    if (progress_.actualMatchLevel == 5) give(b[COLUMN_BOOSTER]);
+    if (progress_.actualMatchLevel == 6) give(b[AREA_BOOSTER]);
 }
 
 int Match3Model::randInt(int min, int max) {
@@ -562,7 +563,7 @@ RestOutcome Match3Model::finishMove() {
 bool Match3Model::win() {
     if (!rewarded_) {
         rewarded_ = true;
-        ++progress_.actualMatchLevel;
+        if (progress_.actualMatchLevel < Data::MAX_MATCH_LEVEL) ++progress_.actualMatchLevel;
         if (progress_.currentMatchLevel < LevelDesign::LAST_LEVEL) ++progress_.currentMatchLevel;
         progress_.score = withMovesLeft(score_, movesLeft_);
         progress_.highscore += progress_.score;

@@ -11,6 +11,7 @@
 
 #include "game/match3/LevelDesign.hpp"
 #include "game/match3/Match3Model.hpp"
+#include "game/state/Data.hpp"
 
 namespace game {
 namespace {
@@ -581,6 +582,7 @@ TEST(Match3Boosters, GiftsByLevel) {
                                           {3, {2, 0, 0, 0}, {2, 0, 0, 0}},
                                           {5, {0, 2, 0, 0}, {0, 3, 0, 0}},
                                           {6, {0, 0, 0, 0}, {0, 0, 1, 0}},
+                                          {5, {0, Data::MAX_COUNT, 0, 0}, {0, Data::MAX_COUNT, 0, 0}},
                                           {7, {0, 0, 0, 0}, {0, 0, 0, 0}}}) {
         Match3Progress p;
         p.currentMatchLevel = p.actualMatchLevel = k.level;
@@ -597,7 +599,8 @@ TEST(Match3End, WinPaysOnceWithTheMovesLeftFactor) {
     for (const Case& k : std::vector<Case>{{7, 7, 12, 2000, 8, 8, 2240, true},
                                           {7, 7, 0, 2000, 8, 8, 2000, false},
                                           {171, 171, 3, 1000, 171, 172, 1030, true},
-                                          {171, 250, 1, 500, 171, 251, 505, true}}) {
+                                          {171, 250, 1, 500, 171, 251, 505, true},
+                                          {171, Data::MAX_MATCH_LEVEL, 1, 500, 171, Data::MAX_MATCH_LEVEL, 505, true}}) {
         Match3Progress p;
         p.currentMatchLevel = k.current;
         p.actualMatchLevel = k.actual;

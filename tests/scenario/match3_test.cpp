@@ -312,6 +312,18 @@ TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
     expectSameOnTheModelAlone(*m);
 }
 
+TEST(Match3Level, AFullBoosterStockIsNotBoughtAgain) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3, "boosterArray": [2147483647, 0, 0, 0]})");
+    GameRun& g = *s.g;
+    ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
+                     "wait 0.5\ntap buy_1_0\n"),
+              0)
+        << g.lastError;
+    ASSERT_TRUE(shown(g.root().overlay("booster_panel")));
+    EXPECT_EQ(Data::boosterArray[0], Data::MAX_COUNT);
+    EXPECT_EQ(Data::diamonds, 3) << "no diamond spent";
+}
+
 TEST(Match3Level, TheCommittedScriptWinsLevelOne) {
     TempDir dir;
     dir.write("pomvela.json", R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3})");
