@@ -78,7 +78,86 @@ std::string squeeze(const std::string& s) {
     return r;
 }
 
+/// The path with its "." and ".." segments worked out; a ".." never climbs above the root.
+std::string removeDotSegments(std::string in) {
+    std::string out;
+    auto dropLast = [&out] {
+        const std::size_t slash = out.rfind('/');
+        out.erase(slash == std::string::npos ? 0 : slash);
+    };
+    while (!in.empty()) {
+        if (in.starts_with("../")) in.erase(0, 3);
+        else if (in.starts_with("./")) in.erase(0, 2);
+        else if (in.starts_with("/./")) in.replace(0, 3, "/");
+        else if (in == "/.") in = "/";
+        else if (in.starts_with("/../")) {
+            in.replace(0, 4, "/");
+            dropLast();
+        } else if (in == "/..") {
+            in = "/";
+            dropLast();
+        } else if (in == "." || in == "..") in.clear();
+        else {
+            const std::size_t end = in.find('/', in[0] == '/' ? 1 : 0);
+            out += in.substr(0, end);
+            in.erase(0, end == std::string::npos ? in.size() : end);
+        }
+    }
+    return out;
+}
+
+/// The scheme of an address ("http" of "http://a"), or empty when it has none.
+std::string_view schemeOf(std::string_view a) {
+    const std::size_t colon = a.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(a[0]))) return {};
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != '+' && a[i] != '-' && a[i] != '.') return {};
+    return a.substr(0, colon);
+}
+
 }  // namespace
+
+std::string resolveLink(std::string_view base, std::string_view link) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    while (!link.empty() && space(link.front())) link.remove_prefix(1);
+    while (!link.empty() && space(link.back())) link.remove_suffix(1);
+    const std::string_view scheme = schemeOf(base);
+    // Only a page with a scheme and a host ("http://host/...") is a base to resolve against.
+    if (scheme.empty() || base.substr(scheme.size(), 3) != "://") return std::string(link);
+    if (const std::string_view own = schemeOf(link); !own.empty()) {
+        const std::size_t afterScheme = own.size() + 1;
+        if (link.substr(afterScheme, 2) != "//") return std::string(link);  // market:, mailto: and the like
+        const std::size_t pathAt = link.find_first_of("/?#", afterScheme + 2);
+        if (pathAt == std::string_view::npos || link[pathAt] != '/') return std::string(link);
+        const std::size_t tail = link.find_first_of("?#", pathAt);
+        const std::string path(link.substr(pathAt, tail == std::string_view::npos ? tail : tail - pathAt));
+        const std::string rest(tail == std::string_view::npos ? std::string_view() : link.substr(tail));
+        return std::string(link.substr(0, pathAt)) + removeDotSegments(path) + rest;
+    }
+    // The base's parts: scheme://authority, path, query (its fragment never carries over).
+    const std::string_view noFragment = base.substr(0, base.find('#'));
+    const std::size_t authorityEnd = noFragment.find_first_of("/?", scheme.size() + 3);
+    const std::string_view origin = noFragment.substr(0, authorityEnd);
+    const std::string_view pathAndQuery =
+        authorityEnd == std::string_view::npos ? std::string_view() : noFragment.substr(authorityEnd);
+    const std::size_t queryAt = pathAndQuery.find('?');
+    const std::string_view path = pathAndQuery.substr(0, queryAt);
+    if (link.starts_with("//")) return std::string(scheme) + ":" + std::string(link);
+    if (link.empty()) return std::string(noFragment);
+    if (link[0] == '#') return std::string(noFragment) + std::string(link);
+    if (link[0] == '?') return std::string(origin) + std::string(path.empty() ? "/" : path) + std::string(link);
+    const std::size_t tail = link.find_first_of("?#");
+    const std::string_view linkPath = link.substr(0, tail);
+    const std::string rest = tail == std::string_view::npos ? std::string() : std::string(link.substr(tail));
+    std::string merged;
+    if (linkPath.starts_with("/")) merged = std::string(linkPath);
+    else {
+        const std::size_t slash = path.rfind('/');
+        merged = (slash == std::string_view::npos ? std::string("/") : std::string(path.substr(0, slash + 1)));
+        merged += linkPath;
+    }
+    return std::string(origin) + removeDotSegments(merged) + rest;
+}
 
 std::vector<PageBlock> readPage(std::string_view html) {
     std::vector<PageBlock> blocks;
@@ -203,7 +282,7 @@ void WebView::layout() {
         field->setText(b.text);
         field->setPosition(PAD, y);
         if (b.kind == PageBlock::Kind::Link) {
-            const std::string href = b.href;
+            const std::string href = resolveLink(address_, b.href);
             field->on(EventType::Tap,
                       [this, href](Event&) {
                           bool cancel = false;

@@ -25,6 +25,11 @@ struct PageBlock {
 /// The blocks of an HTML text (a forgiving reader: unknown tags are skipped, entities decoded).
 [[nodiscard]] std::vector<PageBlock> readPage(std::string_view html);
 
+/// A link of the page at `base` as an absolute address, the way a browser resolves it ("/a",
+/// "a", "../a", "//host/a", "?q", "#f"; the white space around it dropped). An address with a
+/// scheme is kept, and so is any link when `base` has no scheme and host.
+[[nodiscard]] std::string resolveLink(std::string_view base, std::string_view link);
+
 class WebView : public DisplayObject {
 public:
     /// Pages larger than this are not shown.
@@ -44,8 +49,8 @@ public:
     /// Whether the last load has finished (shown or failed).
     [[nodiscard]] bool settled() const { return settled_; }
 
-    /// A touched link: (its address, cancel). A handler that sets cancel keeps the view where it
-    /// is; otherwise the view loads the address itself.
+    /// A touched link: (its address, resolved against the page's, and cancel). A handler that
+    /// sets cancel keeps the view where it is; otherwise the view loads the address itself.
     Signal<const std::string&, bool&> navigating;
 
     [[nodiscard]] Rect contentBounds() const override { return Rect::of(0, 0, w_, h_); }

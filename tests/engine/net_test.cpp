@@ -143,3 +143,30 @@ TEST(WebView, ReadsHeadingsParagraphsAndLinksAndSkipsScripts) {
     }
     EXPECT_EQ(blocks[3].href, "https://a.invalid/more");
 }
+
+TEST(WebView, ALinkIsResolvedAgainstThePagesAddress) {
+    const std::string base = "http://127.0.0.1:8080/docs/privacy.html?lang=en#top";
+    const std::pair<const char*, const char*> cases[] = {
+        {"/contact.html", "http://127.0.0.1:8080/contact.html"},
+        {"contact.html", "http://127.0.0.1:8080/docs/contact.html"},
+        {"./a/b.html?x=1", "http://127.0.0.1:8080/docs/a/b.html?x=1"},
+        {"../up.html", "http://127.0.0.1:8080/up.html"},
+        {"../../../../past/the/root", "http://127.0.0.1:8080/past/the/root"},
+        {"a/./b/../c#d", "http://127.0.0.1:8080/docs/a/c#d"},
+        {"//other.invalid/x", "http://other.invalid/x"},
+        {"?lang=de", "http://127.0.0.1:8080/docs/privacy.html?lang=de"},
+        {"#more", "http://127.0.0.1:8080/docs/privacy.html?lang=en#more"},
+        {"", "http://127.0.0.1:8080/docs/privacy.html?lang=en"},
+        {"  /spaced.html\n", "http://127.0.0.1:8080/spaced.html"},  // the attribute's white space is no part of it
+        {"https://a.invalid/more", "https://a.invalid/more"},
+        {"HTTPS://A.invalid/x/../y", "HTTPS://A.invalid/y"},
+        {"market://details?id=x", "market://details?id=x"},
+        {"mailto:someone@a.invalid", "mailto:someone@a.invalid"},
+    };
+    for (const auto& [ref, expected] : cases) EXPECT_EQ(eng::resolveLink(base, ref), expected) << ref;
+    // On a host without a path, and on a page shown without an address.
+    EXPECT_EQ(eng::resolveLink("https://a.invalid", "x.html"), "https://a.invalid/x.html");
+    EXPECT_EQ(eng::resolveLink("file:///pages/privacy.html", "/other.html"), "file:///other.html");
+    EXPECT_EQ(eng::resolveLink("", "/contact.html"), "/contact.html");
+}
+

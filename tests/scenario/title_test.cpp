@@ -13,8 +13,10 @@
 #include "game/audio/Sounds.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/shell/ScreenRegistry.hpp"
+#include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/Title.hpp"
 #include "support/GameRun.hpp"
+#include "support/HttpServer.hpp"
 #include "support/TempDir.hpp"
 
 using namespace testing_support;
@@ -87,6 +89,29 @@ TEST(ConsentBar, ThePrivacyPageShowsInTheViewAndItsLinksLeaveTheGamePastTheGate)
     ASSERT_EQ(g.play("tap privacy_panel/dispose\n"), 0);
     EXPECT_EQ(view->parent(), nullptr);
     EXPECT_FALSE(shown(g, "privacy_panel"));
+}
+
+TEST(ConsentBar, ARelativeLinkOnAServedPageOpensItsAbsoluteAddressPastTheGate) {
+    HttpServer server;
+    server.route("/legal/privacy.html", {200, "<p>We keep nothing.</p><a href=\"/contact.html\">Write to us</a>"
+                                             "<a href=\"terms.html\">Terms</a>"});
+    TempDir dir;
+    GameRun g(dir.path(), true, 1'800'000'000'000, {{"privacy_page", server.url("/legal/privacy.html")}});
+    g.toTitle();
+    ASSERT_EQ(g.play("tap learn_more\nwait 0.5\n"), 0) << g.lastError;
+    ASSERT_EQ(g.root().webView()->blocks().size(), 3u);
+    auto* gate = dynamic_cast<game::GrownUpsGate*>(g.root().childByName("grownups_gate"));
+    ASSERT_NE(gate, nullptr);
+    const std::pair<const char*, std::string> links[] = {{"link_0", server.url("/contact.html")},
+                                                         {"link_1", server.url("/legal/terms.html")}};
+    std::vector<std::string> opened;
+    for (const auto& [link, address] : links) {
+        ASSERT_EQ(g.play(std::string("tap privacy_view/") + link + "\nwait 0.2\n"), 0) << g.lastError;
+        ASSERT_TRUE(gate->visible()) << link;
+        ASSERT_EQ(g.play("tap grownups_gate/number_" + std::to_string(gate->answer()) + "\nwait 0.5\n"), 0);
+        opened.push_back(address);
+        EXPECT_EQ(g.rt->openedLinks(), opened);
+    }
 }
 
 TEST(AgePanel, TheWheelRunsThroughTheYearsAndWrapsBothWays) {
