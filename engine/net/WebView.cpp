@@ -225,7 +225,43 @@ std::vector<PageBlock> readPage(std::string_view html) {
     return blocks;
 }
 
-WebView::WebView(std::string name) : DisplayObject(std::move(name)), loadLife_(std::make_unique<Lifetime>()) {}
+namespace {
+
+constexpr double PAD = 16;
+constexpr double GAP = 10;
+
+TextStyle styleOf(PageBlock::Kind kind) {
+    TextStyle st;
+    st.size = kind == PageBlock::Kind::Heading ? 30 : 22;
+    st.bold = kind != PageBlock::Kind::Text;
+    st.color = kind == PageBlock::Kind::Link ? Color::rgb(0x3a6fd1) : Color::rgb(0x5b4a6b);
+    return st;
+}
+
+}  // namespace
+
+WebView::WebView(std::string name) : DisplayObject(std::move(name)), loadLife_(std::make_unique<Lifetime>()) {
+    // A drag that starts on the page moves it a piece per step, wherever the finger goes then.
+    on(EventType::Press,
+       [this](Event& e) {
+           dragFrom_ = e.stagePos.y;
+           dragged_ = false;
+       },
+       *this);
+    Stage& stage = Runtime::get().stage();
+    stage.on(EventType::Move,
+             [this](Event& e) {
+                 if (!dragFrom_) return;
+                 while (e.stagePos.y - *dragFrom_ <= -SCROLL_STEP || e.stagePos.y - *dragFrom_ >= SCROLL_STEP) {
+                     const int step = e.stagePos.y < *dragFrom_ ? 1 : -1;
+                     *dragFrom_ -= step * SCROLL_STEP;
+                     dragged_ = true;
+                     scrollBy(step);
+                 }
+             },
+             *this);
+    stage.on(EventType::Release, [this](Event&) { dragFrom_.reset(); }, *this);
+}
 
 WebView::~WebView() = default;
 
@@ -244,6 +280,7 @@ void WebView::load(const std::string& address) {
     loadLife_ = std::make_unique<Lifetime>();
     FetchLimits limits;
     limits.maxBytes = MAX_PAGE_BYTES;
+    limits.timeout = timeout_;
     Runtime::get().net().fetch(
         address, limits,
         [this](FetchResult r) {
@@ -256,35 +293,74 @@ void WebView::load(const std::string& address) {
 
 void WebView::show(std::string_view html) {
     blocks_ = readPage(html);
+    first_ = 0;
     layout();
+}
+
+void WebView::scrollBy(int pieces) {
+    // Forward only while something below is still hidden; back to the first piece at most.
+    const bool more = first_ + shown_ < pieces_.size();
+    if (pieces > 0 && !more) return;
+    const auto target = static_cast<long long>(first_) + pieces;
+    const auto last = static_cast<long long>(pieces_.empty() ? 0 : pieces_.size() - 1);
+    const auto next = static_cast<std::size_t>(std::clamp(target, 0LL, last));
+    if (next == first_) return;
+    first_ = next;
+    layout();
+}
+
+void WebView::cut() {
+    pieces_.clear();
+    const double w = std::max(40.0, w_ - 2 * PAD);
+    const double room = std::max(1.0, h_ - 2 * PAD);
+    for (const PageBlock& b : blocks_) {
+        const TextStyle st = styleOf(b.kind);
+        // A rough line count for the Andika font: a little over half an em a character.
+        const double perLine = std::max(1.0, std::floor(w / (st.size * 0.56)));
+        const double lineHeight = st.size * 1.62;
+        // A block taller than half the view goes in pieces of half the view, cut between words
+        // where it can: each fits, and the first starts right under what comes before it.
+        const auto linesPerPiece = static_cast<std::size_t>(std::max(1.0, std::floor(room / lineHeight / 2)));
+        const auto piece = static_cast<std::size_t>(perLine) * linesPerPiece;
+        std::string_view rest = b.text;
+        while (!rest.empty()) {
+            std::size_t n = rest.size();
+            if (n > piece) {
+                n = piece;
+                const std::size_t space = rest.rfind(' ', piece);
+                if (space != std::string_view::npos && space > 0) n = space;
+            }
+            std::string text(rest.substr(0, n));
+            rest.remove_prefix(n);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+            const double lines = std::ceil(static_cast<double>(text.size()) / perLine);
+            pieces_.push_back({b.kind, std::move(text), b.href, std::min(room, lines * lineHeight)});
+        }
+    }
 }
 
 void WebView::layout() {
     removeAllChildren();
-    constexpr double PAD = 16;
+    cut();
+    if (first_ >= pieces_.size()) first_ = pieces_.empty() ? 0 : pieces_.size() - 1;
+    shown_ = 0;
     double y = PAD;
     const double w = std::max(40.0, w_ - 2 * PAD);
     int links = 0;
-    for (const PageBlock& b : blocks_) {
-        TextStyle st;
-        st.size = b.kind == PageBlock::Kind::Heading ? 30 : 22;
-        st.bold = b.kind != PageBlock::Kind::Text;
-        st.color = b.kind == PageBlock::Kind::Link ? Color::rgb(0x3a6fd1) : Color::rgb(0x5b4a6b);
-        // A rough line count for the Andika font: a little over half an em a character.
-        const double perLine = std::max(1.0, std::floor(w / (st.size * 0.56)));
-        const double lines = std::ceil(static_cast<double>(b.text.size()) / perLine);
-        const double h = lines * st.size * 1.62;
-        if (y + h > h_ - PAD) break;  // what does not fit is not shown
-        auto field = std::make_unique<TextField>(b.kind == PageBlock::Kind::Link ? "link_" + std::to_string(links++)
+    for (std::size_t i = first_; i < pieces_.size(); ++i) {
+        const Piece& p = pieces_[i];
+        if (shown_ > 0 && y + p.height > h_ - PAD) break;  // the rest shows when the page is dragged up
+        auto field = std::make_unique<TextField>(p.kind == PageBlock::Kind::Link ? "link_" + std::to_string(links++)
                                                                                    : std::string("text"));
-        field->setStyle(st);
-        field->setBox(w, h);
-        field->setText(b.text);
+        field->setStyle(styleOf(p.kind));
+        field->setBox(w, p.height);
+        field->setText(p.text);
         field->setPosition(PAD, y);
-        if (b.kind == PageBlock::Kind::Link) {
-            const std::string href = resolveLink(address_, b.href);
+        if (p.kind == PageBlock::Kind::Link) {
+            const std::string href = resolveLink(address_, p.href);
             field->on(EventType::Tap,
                       [this, href](Event&) {
+                          if (dragged_) return;  // the finger moved the page: no link was meant
                           bool cancel = false;
                           navigating.emitGuarded(watch(), href, cancel);
                           if (cancel) return;
@@ -298,7 +374,8 @@ void WebView::layout() {
             field->setTouchEnabled(false);
         }
         addChild(std::move(field));
-        y += h + 10;
+        ++shown_;
+        y += p.height + GAP;
     }
     invalidate();
 }

@@ -104,6 +104,23 @@ TEST(Fetcher, AnAnswerThatNeverComesTimesOutWhileTheTicksGoOn) {
     EXPECT_GT(ticks, 20u);  // the game went on ticking while it waited
 }
 
+TEST(Fetcher, AStalledFetchDoesNotHoldTheOthers) {
+    HttpServer server;
+    server.route("/slow", {.never = true});
+    server.route("/a", {200, "a"});
+    eng::Runtime rt;
+    std::optional<eng::FetchResult> slow;
+    eng::Lifetime owner;
+    for (int i = 0; i < 2; ++i)  // two stalled ones, taking a worker each
+        rt.net().fetch(server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult r) { slow = std::move(r); }, owner.watch());
+    const Fetched a = fetch(rt, server.url("/a"));
+    ASSERT_TRUE(a.result);
+    EXPECT_EQ(a.result->status, FetchStatus::Ok);
+    EXPECT_EQ(a.result->body, "a");
+    EXPECT_FALSE(slow) << "the stalled ones are still out";
+    EXPECT_EQ(rt.net().pending(), 2u);
+}
+
 TEST(Fetcher, AnOwnerGoneBeforeTheAnswerHearsNothingAndTeardownDoesNotWait) {
     HttpServer server;
     server.route("/a", {200, "a"});
