@@ -1,6 +1,15 @@
 # `cmake --install` and the Debian package (cpack). The executable looks for its data at
 # ../share/burrow beside its own folder, so these places are fixed, whatever the prefix.
 
+# A build of the game alone (tools/play.sh builds only `burrow`) has not made the icons, the
+# manual page and the changelog: the install, and cpack which runs it, first builds everything
+# it takes from the build tree.
+install(CODE "
+  execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\" --target burrow_installed RESULT_VARIABLE built)
+  if(NOT built EQUAL 0)
+    message(FATAL_ERROR \"could not build what is installed (cmake --build ${CMAKE_BINARY_DIR} --target burrow_installed)\")
+  endif()")
+
 install(TARGETS burrow RUNTIME DESTINATION bin)
 # Only what the game reads at run time: the sound recipes are built into WAV files, and the
 # desktop entry, its icon and the manual page go where the desktop and man look for them.
@@ -23,6 +32,27 @@ add_custom_command(
   COMMENT "Compressing the manual page")
 add_custom_target(burrow_manpage ALL DEPENDS ${BURROW_MANPAGE})
 install(FILES ${BURROW_MANPAGE} DESTINATION share/man/man6)
+
+# What software centres list (AppStream), and the copyright and changelog files Debian keeps
+# for every package (the changelog compressed, as for a native package).
+install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/invalid.burrow.Burrow.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION share/doc/burrow)
+set(BURROW_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(
+  OUTPUT ${BURROW_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/debian/changelog > ${BURROW_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/debian/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(burrow_changelog ALL DEPENDS ${BURROW_CHANGELOG})
+install(FILES ${BURROW_CHANGELOG} DESTINATION share/doc/burrow)
+
+# Everything the install takes from the build tree.
+add_custom_target(burrow_installed)
+add_dependencies(burrow_installed burrow burrow_manpage burrow_changelog)
+if(TARGET burrow_icons)
+  add_dependencies(burrow_installed burrow_icons)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME burrow)

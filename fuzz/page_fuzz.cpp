@@ -40,10 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.setViewRect(0, 0, kViewW, kViewH);
     view.show(html);
     for (const eng::PageBlock& b : view.blocks()) checkBlock(b);
-    // Only what fits is laid out, inside the view.
-    if (view.children().size() > view.blocks().size()) std::abort();
-    for (const auto& child : view.children())
-        if (child->y() < 0 || child->y() > kViewH) std::abort();
+    // Every block is kept, in pieces; only what fits is laid out, inside the view, wherever the
+    // page is scrolled to.
+    if (view.pieceCount() < view.blocks().size()) std::abort();
+    for (int step = 0; step < 3; ++step) {
+        if (view.children().size() > view.pieceCount()) std::abort();
+        if (!view.blocks().empty() && view.children().empty()) std::abort();
+        for (const auto& child : view.children())
+            if (child->y() < 0 || child->y() > kViewH) std::abort();
+        view.scrollBy(step == 2 ? -1000 : 1);
+    }
 
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, 0.25, 0.25);

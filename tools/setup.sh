@@ -10,7 +10,7 @@ packages=(
   fonts-sil-andika
   xvfb x11-utils imagemagick xdotool
   python3
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,8 +11,8 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/d
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
 
-echo "== installed and packaged: cmake --install, cpack, both copies played"
-"$root/tools/ci/package-check.sh" "$root/build"
+echo "== packaged and installed from a newcomer's build: cpack, cmake --install, both copies played"
+"$root/tools/ci/package-check.sh"
 
 echo "== the real game killed at random moments while it saves (the long run: tools/kill-loop.sh 1000)"
 KILL_ROUNDS=2 "$root/tools/kill-loop.sh" 50 "$root/build/burrow"

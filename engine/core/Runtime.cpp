@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <SDL.h>
-
 #include "engine/display/Clip.hpp"
 #include "engine/platform/Links.hpp"
 
@@ -19,7 +17,8 @@ Runtime::Runtime(RuntimeConfig cfg)
     : clock_(cfg.virtualTime, cfg.startWallMs),
       random_(cfg.seed),
       stores_(cfg.dataDir),
-      quality_(std::clamp(cfg.quality, 1, 3)) {
+      quality_(std::clamp(cfg.quality, 1, 3)),
+      openerFolders_(std::move(cfg.openerFolders)) {
     // Installed before anything is built: timers and clips made from here on find this runtime.
     g_current = this;
     stage_ = std::make_unique<Stage>();
@@ -123,7 +122,7 @@ bool Runtime::openLink(const std::string& address) {
     if (!isOpenableLink(address)) return false;
     links_.push_back(address);
     if (clock_.isVirtual()) return true;
-    return SDL_OpenURL(address.c_str()) == 0;
+    return openWithSystem(address, openerFolders_);
 }
 
 void Runtime::post(std::function<void()> fn) {

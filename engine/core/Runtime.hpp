@@ -21,6 +21,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/net/Fetcher.hpp"
 #include "engine/platform/Clock.hpp"
+#include "engine/platform/Links.hpp"
 #include "engine/scene/Library.hpp"
 #include "engine/store/LocalStore.hpp"
 
@@ -33,6 +34,8 @@ struct RuntimeConfig {
     std::int64_t startWallMs = 0;            ///< virtual clock start (0 = the real time now)
     std::unique_ptr<SoundBackend> sound;     ///< null = a recording stand-in
     int quality = 3;                         ///< rendering quality 1..3
+    /// Where the URL opener is taken from (the system's own folders; tests give their own).
+    std::vector<std::filesystem::path> openerFolders = systemProgramFolders();
 };
 
 class Runtime {
@@ -123,6 +126,7 @@ private:
     bool quit_ = false;
     int quality_ = 3;
     std::vector<std::string> links_;
+    std::vector<std::filesystem::path> openerFolders_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     struct DumpSection {

@@ -57,7 +57,7 @@ Fetcher::~Fetcher() {
     }
     wake_.notify_all();
     idle_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& w : workers_) w.join();
 }
 
 void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, Owner owner) {
@@ -72,7 +72,8 @@ void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({std::move(address), limits, std::move(done), owner.watch()});
-        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+        // A new worker only when every one is busy: a slow server then holds one worker, not all.
+        if (waiting_ < queue_.size() && workers_.size() < MAX_WORKERS) workers_.emplace_back([this] { run(); });
     }
     wake_.notify_one();
 }
@@ -92,7 +93,9 @@ void Fetcher::run() {
         Job job;
         {
             std::unique_lock lock(mutex_);
+            ++waiting_;
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            --waiting_;
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();

@@ -1,5 +1,5 @@
 #pragma once
-// Network fetches: texts and pictures by address, with libcurl on one worker thread. Results come
+// Network fetches: texts and pictures by address, with libcurl on worker threads. Results come
 // back on the game thread at the start of a tick (Runtime::post), so the game stays
 // single-threaded. Only http, https and file addresses are fetched; a redirect may lead to http or
 // https only, never to a file. Every fetch has a size and a time limit.
@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Lifetime.hpp"
 
@@ -44,13 +45,16 @@ struct FetchResult {
 class Fetcher {
 public:
     explicit Fetcher(Runtime& rt);
-    /// Stops the transfer under way and the worker; queued fetches are dropped unanswered.
+    /// Stops the transfers under way and the workers; queued fetches are dropped unanswered.
     ~Fetcher();
     Fetcher(const Fetcher&) = delete;
     Fetcher& operator=(const Fetcher&) = delete;
 
+    /// Fetches at once at most: each on its own worker, so a stalled one holds only itself.
+    static constexpr std::size_t MAX_WORKERS = 4;
+
     /// Fetches `address`; `done` runs on the game thread with the result, unless `owner` is gone
-    /// by then. One fetch runs at a time, in the order asked.
+    /// by then. Fetches start in the order asked, up to MAX_WORKERS at a time.
     void fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, Owner owner);
     /// Fetches in flight or queued.
     [[nodiscard]] std::size_t pending() const;
@@ -74,8 +78,9 @@ private:
     std::condition_variable idle_;
     std::deque<Job> queue_;
     std::size_t inFlight_ = 0;
+    std::size_t waiting_ = 0;  ///< workers waiting for a job
     bool stopping_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace eng

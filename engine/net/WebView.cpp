@@ -78,7 +78,86 @@ std::string squeeze(const std::string& s) {
     return r;
 }
 
+/// The path with its "." and ".." segments worked out; a ".." never climbs above the root.
+std::string removeDotSegments(std::string in) {
+    std::string out;
+    auto dropLast = [&out] {
+        const std::size_t slash = out.rfind('/');
+        out.erase(slash == std::string::npos ? 0 : slash);
+    };
+    while (!in.empty()) {
+        if (in.starts_with("../")) in.erase(0, 3);
+        else if (in.starts_with("./")) in.erase(0, 2);
+        else if (in.starts_with("/./")) in.replace(0, 3, "/");
+        else if (in == "/.") in = "/";
+        else if (in.starts_with("/../")) {
+            in.replace(0, 4, "/");
+            dropLast();
+        } else if (in == "/..") {
+            in = "/";
+            dropLast();
+        } else if (in == "." || in == "..") in.clear();
+        else {
+            const std::size_t end = in.find('/', in[0] == '/' ? 1 : 0);
+            out += in.substr(0, end);
+            in.erase(0, end == std::string::npos ? in.size() : end);
+        }
+    }
+    return out;
+}
+
+/// The scheme of an address ("http" of "http://a"), or empty when it has none.
+std::string_view schemeOf(std::string_view a) {
+    const std::size_t colon = a.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(a[0]))) return {};
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != '+' && a[i] != '-' && a[i] != '.') return {};
+    return a.substr(0, colon);
+}
+
 }  // namespace
+
+std::string resolveLink(std::string_view base, std::string_view link) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    while (!link.empty() && space(link.front())) link.remove_prefix(1);
+    while (!link.empty() && space(link.back())) link.remove_suffix(1);
+    const std::string_view scheme = schemeOf(base);
+    // Only a page with a scheme and a host ("http://host/...") is a base to resolve against.
+    if (scheme.empty() || base.substr(scheme.size(), 3) != "://") return std::string(link);
+    if (const std::string_view own = schemeOf(link); !own.empty()) {
+        const std::size_t afterScheme = own.size() + 1;
+        if (link.substr(afterScheme, 2) != "//") return std::string(link);  // market:, mailto: and the like
+        const std::size_t pathAt = link.find_first_of("/?#", afterScheme + 2);
+        if (pathAt == std::string_view::npos || link[pathAt] != '/') return std::string(link);
+        const std::size_t tail = link.find_first_of("?#", pathAt);
+        const std::string path(link.substr(pathAt, tail == std::string_view::npos ? tail : tail - pathAt));
+        const std::string rest(tail == std::string_view::npos ? std::string_view() : link.substr(tail));
+        return std::string(link.substr(0, pathAt)) + removeDotSegments(path) + rest;
+    }
+    // The base's parts: scheme://authority, path, query (its fragment never carries over).
+    const std::string_view noFragment = base.substr(0, base.find('#'));
+    const std::size_t authorityEnd = noFragment.find_first_of("/?", scheme.size() + 3);
+    const std::string_view origin = noFragment.substr(0, authorityEnd);
+    const std::string_view pathAndQuery =
+        authorityEnd == std::string_view::npos ? std::string_view() : noFragment.substr(authorityEnd);
+    const std::size_t queryAt = pathAndQuery.find('?');
+    const std::string_view path = pathAndQuery.substr(0, queryAt);
+    if (link.starts_with("//")) return std::string(scheme) + ":" + std::string(link);
+    if (link.empty()) return std::string(noFragment);
+    if (link[0] == '#') return std::string(noFragment) + std::string(link);
+    if (link[0] == '?') return std::string(origin) + std::string(path.empty() ? "/" : path) + std::string(link);
+    const std::size_t tail = link.find_first_of("?#");
+    const std::string_view linkPath = link.substr(0, tail);
+    const std::string rest = tail == std::string_view::npos ? std::string() : std::string(link.substr(tail));
+    std::string merged;
+    if (linkPath.starts_with("/")) merged = std::string(linkPath);
+    else {
+        const std::size_t slash = path.rfind('/');
+        merged = (slash == std::string_view::npos ? std::string("/") : std::string(path.substr(0, slash + 1)));
+        merged += linkPath;
+    }
+    return std::string(origin) + removeDotSegments(merged) + rest;
+}
 
 std::vector<PageBlock> readPage(std::string_view html) {
     std::vector<PageBlock> blocks;
@@ -146,7 +225,43 @@ std::vector<PageBlock> readPage(std::string_view html) {
     return blocks;
 }
 
-WebView::WebView(std::string name) : DisplayObject(std::move(name)), loadLife_(std::make_unique<Lifetime>()) {}
+namespace {
+
+constexpr double PAD = 16;
+constexpr double GAP = 10;
+
+TextStyle styleOf(PageBlock::Kind kind) {
+    TextStyle st;
+    st.size = kind == PageBlock::Kind::Heading ? 30 : 22;
+    st.bold = kind != PageBlock::Kind::Text;
+    st.color = kind == PageBlock::Kind::Link ? Color::rgb(0x3a6fd1) : Color::rgb(0x5b4a6b);
+    return st;
+}
+
+}  // namespace
+
+WebView::WebView(std::string name) : DisplayObject(std::move(name)), loadLife_(std::make_unique<Lifetime>()) {
+    // A drag that starts on the page moves it a piece per step, wherever the finger goes then.
+    on(EventType::Press,
+       [this](Event& e) {
+           dragFrom_ = e.stagePos.y;
+           dragged_ = false;
+       },
+       *this);
+    Stage& stage = Runtime::get().stage();
+    stage.on(EventType::Move,
+             [this](Event& e) {
+                 if (!dragFrom_) return;
+                 while (e.stagePos.y - *dragFrom_ <= -SCROLL_STEP || e.stagePos.y - *dragFrom_ >= SCROLL_STEP) {
+                     const int step = e.stagePos.y < *dragFrom_ ? 1 : -1;
+                     *dragFrom_ -= step * SCROLL_STEP;
+                     dragged_ = true;
+                     scrollBy(step);
+                 }
+             },
+             *this);
+    stage.on(EventType::Release, [this](Event&) { dragFrom_.reset(); }, *this);
+}
 
 WebView::~WebView() = default;
 
@@ -165,6 +280,7 @@ void WebView::load(const std::string& address) {
     loadLife_ = std::make_unique<Lifetime>();
     FetchLimits limits;
     limits.maxBytes = MAX_PAGE_BYTES;
+    limits.timeout = timeout_;
     Runtime::get().net().fetch(
         address, limits,
         [this](FetchResult r) {
@@ -177,35 +293,74 @@ void WebView::load(const std::string& address) {
 
 void WebView::show(std::string_view html) {
     blocks_ = readPage(html);
+    first_ = 0;
     layout();
+}
+
+void WebView::scrollBy(int pieces) {
+    // Forward only while something below is still hidden; back to the first piece at most.
+    const bool more = first_ + shown_ < pieces_.size();
+    if (pieces > 0 && !more) return;
+    const auto target = static_cast<long long>(first_) + pieces;
+    const auto last = static_cast<long long>(pieces_.empty() ? 0 : pieces_.size() - 1);
+    const auto next = static_cast<std::size_t>(std::clamp(target, 0LL, last));
+    if (next == first_) return;
+    first_ = next;
+    layout();
+}
+
+void WebView::cut() {
+    pieces_.clear();
+    const double w = std::max(40.0, w_ - 2 * PAD);
+    const double room = std::max(1.0, h_ - 2 * PAD);
+    for (const PageBlock& b : blocks_) {
+        const TextStyle st = styleOf(b.kind);
+        // A rough line count for the Andika font: a little over half an em a character.
+        const double perLine = std::max(1.0, std::floor(w / (st.size * 0.56)));
+        const double lineHeight = st.size * 1.62;
+        // A block taller than half the view goes in pieces of half the view, cut between words
+        // where it can: each fits, and the first starts right under what comes before it.
+        const auto linesPerPiece = static_cast<std::size_t>(std::max(1.0, std::floor(room / lineHeight / 2)));
+        const auto piece = static_cast<std::size_t>(perLine) * linesPerPiece;
+        std::string_view rest = b.text;
+        while (!rest.empty()) {
+            std::size_t n = rest.size();
+            if (n > piece) {
+                n = piece;
+                const std::size_t space = rest.rfind(' ', piece);
+                if (space != std::string_view::npos && space > 0) n = space;
+            }
+            std::string text(rest.substr(0, n));
+            rest.remove_prefix(n);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+            const double lines = std::ceil(static_cast<double>(text.size()) / perLine);
+            pieces_.push_back({b.kind, std::move(text), b.href, std::min(room, lines * lineHeight)});
+        }
+    }
 }
 
 void WebView::layout() {
     removeAllChildren();
-    constexpr double PAD = 16;
+    cut();
+    if (first_ >= pieces_.size()) first_ = pieces_.empty() ? 0 : pieces_.size() - 1;
+    shown_ = 0;
     double y = PAD;
     const double w = std::max(40.0, w_ - 2 * PAD);
     int links = 0;
-    for (const PageBlock& b : blocks_) {
-        TextStyle st;
-        st.size = b.kind == PageBlock::Kind::Heading ? 30 : 22;
-        st.bold = b.kind != PageBlock::Kind::Text;
-        st.color = b.kind == PageBlock::Kind::Link ? Color::rgb(0x3a6fd1) : Color::rgb(0x5b4a6b);
-        // A rough line count for the Andika font: a little over half an em a character.
-        const double perLine = std::max(1.0, std::floor(w / (st.size * 0.56)));
-        const double lines = std::ceil(static_cast<double>(b.text.size()) / perLine);
-        const double h = lines * st.size * 1.62;
-        if (y + h > h_ - PAD) break;  // what does not fit is not shown
-        auto field = std::make_unique<TextField>(b.kind == PageBlock::Kind::Link ? "link_" + std::to_string(links++)
+    for (std::size_t i = first_; i < pieces_.size(); ++i) {
+        const Piece& p = pieces_[i];
+        if (shown_ > 0 && y + p.height > h_ - PAD) break;  // the rest shows when the page is dragged up
+        auto field = std::make_unique<TextField>(p.kind == PageBlock::Kind::Link ? "link_" + std::to_string(links++)
                                                                                    : std::string("text"));
-        field->setStyle(st);
-        field->setBox(w, h);
-        field->setText(b.text);
+        field->setStyle(styleOf(p.kind));
+        field->setBox(w, p.height);
+        field->setText(p.text);
         field->setPosition(PAD, y);
-        if (b.kind == PageBlock::Kind::Link) {
-            const std::string href = b.href;
+        if (p.kind == PageBlock::Kind::Link) {
+            const std::string href = resolveLink(address_, p.href);
             field->on(EventType::Tap,
                       [this, href](Event&) {
+                          if (dragged_) return;  // the finger moved the page: no link was meant
                           bool cancel = false;
                           navigating.emitGuarded(watch(), href, cancel);
                           if (cancel) return;
@@ -219,7 +374,8 @@ void WebView::layout() {
             field->setTouchEnabled(false);
         }
         addChild(std::move(field));
-        y += h + 10;
+        ++shown_;
+        y += p.height + GAP;
     }
     invalidate();
 }

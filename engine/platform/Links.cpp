@@ -1,6 +1,14 @@
 #include "engine/platform/Links.hpp"
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+
+extern char** environ;
 
 namespace eng {
 
@@ -19,5 +27,29 @@ bool hasSchemeOf(std::string_view a, std::initializer_list<std::string_view> pre
 }
 
 bool isOpenableLink(std::string_view a) { return hasSchemeOf(a, {"http://", "https://", "market://"}); }
+
+std::vector<std::filesystem::path> systemProgramFolders() { return {"/usr/bin", "/bin", "/usr/local/bin"}; }
+
+std::filesystem::path findProgram(std::string_view name, const std::vector<std::filesystem::path>& folders) {
+    for (const auto& folder : folders) {
+        const std::filesystem::path p = folder / name;
+        struct stat st {};
+        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0) return p;
+    }
+    return {};
+}
+
+bool openWithSystem(const std::string& address, const std::vector<std::filesystem::path>& folders) {
+    const std::filesystem::path opener = findProgram("xdg-open", folders);
+    if (opener.empty()) return false;
+    std::string program = opener.string(), argument = address;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace eng

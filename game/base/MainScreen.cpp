@@ -13,8 +13,21 @@ namespace game {
 
 namespace {
 
-/// Shortest decimal form of a number: 700 shows "700", 12.5 shows "12.5".
+/// Shortest decimal form of a number: 700 shows "700", 12.5 shows "12.5". From 100,000 on the
+/// top bar's box holds no more digits, so three figures and a unit, cut (never rounded up):
+/// 123,456 shows "123K", 1,999,999 "1.99M".
 std::string shortNumber(double v) {
+    if (std::isfinite(v) && v >= 100000) {
+        if (v >= 1e15) return "999T";
+        const auto n = static_cast<long long>(v);
+        if (n < 1000000) return std::to_string(n / 1000) + "K";
+        const long long unit = n < 1000000000LL ? 1000000LL : n < 1000000000000LL ? 1000000000LL : 1000000000000LL;
+        const char suffix = unit == 1000000LL ? 'M' : unit == 1000000000LL ? 'B' : 'T';
+        const long long hundredths = n / (unit / 100);  // 100 to 99,999
+        const std::string whole = std::to_string(hundredths / 100);
+        const std::string tenth = std::to_string(hundredths / 10 % 10), hundredth = std::to_string(hundredths % 10);
+        return (hundredths < 1000 ? whole + "." + tenth + hundredth : hundredths < 10000 ? whole + "." + tenth : whole) + suffix;
+    }
     if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     char buf[32];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);

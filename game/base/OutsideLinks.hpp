@@ -1,7 +1,7 @@
 #pragma once
 // Every address that leaves the game goes through here: a promotion slot, "rate", the social
 // page, a link in the privacy page. A grown-up answers the gate first (when it is on); then the
-// system opens the address (http, https and market links only, never through a shell).
+// system opens the address (http, https and market links only, by the system's own xdg-open).
 #include <functional>
 #include <string>
 

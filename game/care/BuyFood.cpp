@@ -119,6 +119,9 @@ void BuyFood::turnPage(bool left) {
 void BuyFood::buy(int food, eng::DisplayObject* button) {
     if (food == 0) return;
     if (button) squash(*button, 0.9);
+    // A full stock takes no more: nothing is paid for what could not be kept.
+    const auto at = static_cast<std::size_t>(food);
+    if (at < Data::foodQuantityArray.size() && Data::foodQuantityArray[at] >= Data::MAX_COUNT) return;
     const int price = priceOf(food);
     if (price > Data::money) {
         noMoney();

@@ -94,7 +94,9 @@ void BoosterPanel::buyBooster(eng::DisplayObject* control) {
     const int index = std::atoi(field(control->name(), 2).c_str());
     if (index < 0 || index > 3 || price <= 0 || price > Data::diamonds) return;
     if (Data::boosterArray.size() < 4) Data::boosterArray.resize(4, 0);
-    ++Data::boosterArray[static_cast<std::size_t>(index)];
+    int& held = Data::boosterArray[static_cast<std::size_t>(index)];
+    if (held >= Data::MAX_COUNT) return;  // a full stock: no diamond spent
+    ++held;
     Data::diamonds -= price;
     updateMoney();
     initBoosters();

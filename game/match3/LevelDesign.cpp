@@ -4,7 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "game/state/Data.hpp"
+
 namespace game {
+
+static_assert(LevelDesign::LAST_LEVEL == Data::LAST_MATCH_LEVEL, "the record reads its match-3 level into the table");
 
 namespace {
 

@@ -173,7 +173,7 @@ void Match3::updateTexts() {
         if (auto* f = findAs<eng::TextField>(name)) f->setText(t);
     };
     set("score_UI", std::to_string(model_->score()));
-    set("current_levelUI", std::to_string(Data::actualMatchLevel));
+    set("current_levelUI", std::to_string(model_->displayedLevel()));
     set("target_score_UI", std::to_string(model_->targetScore()));
     set("moves_limit_UI", std::to_string(model_->movesLeft()));
     set("candy_UI", std::to_string(model_->targetLeft()));
@@ -343,8 +343,10 @@ void Match3::scheduleHint() {
         eng::DisplayObject* pa = picture(a);
         eng::DisplayObject* pb = picture(b);
         if (!pa || !pb || input_ != Input::Enabled) return;
-        for (auto* p : {pa, pb})
-            if (auto* clip = dynamic_cast<eng::Clip*>(p)) clip->gotoAndStop(2);
+        // Only plain gems take the pressed look: a collectible's frame is its kind.
+        for (M3Cell c : {a, b})
+            if (model_->isPlain(model_->at(c)))
+                if (auto* clip = dynamic_cast<eng::Clip*>(picture(c))) clip->gotoAndStop(2);
         const eng::Vec2 d{centre(b).x - centre(a).x, centre(b).y - centre(a).y};
         auto legs = [](eng::DisplayObject& p, eng::Vec2 to) {
             eng::TweenVars v;

@@ -57,14 +57,18 @@ Match3Model::Match3Model(Match3Progress& progress, Uniform uniform)
     for (int c = 0; c <= SIZE + 1; ++c) grid_[idx(SIZE + 1)][idx(c)] = 0;  // row 9 is never part of the board
     colours_ = entry_.colours;
     wanted_ = static_cast<int>(entry_.schedule.size());
+    displayedLevel_ = progress_.actualMatchLevel;
     setUpCounters();
     fillBoard();
-    // Gifts by the displayed level: the first booster only when none is held.
-    auto& b = progress_.boosters;
-    if (progress_.actualMatchLevel == 3 && b[SINGLE_BOOSTER] == 0) ++b[SINGLE_BOOSTER];
-    if (progress_.actualMatchLevel == 5) ++b[COLUMN_BOOSTER];
-    if (progress_.actualMatchLevel == 6) ++b[AREA_BOOSTER];
+    // The no-move check belongs to the filling: the gifts below come after it, so they cannot
+    // save a board that starts without a move.
     lostAtStart_ = !handleNoMoves();
+    // Gifts by the displayed level: the first booster only when none is held; a full stock stays full.
+    auto& b = progress_.boosters;
+    auto give = [](int& held) { if (held < Data::MAX_COUNT) ++held; };
+    if (progress_.actualMatchLevel == 3 && b[SINGLE_BOOSTER] == 0) give(b[SINGLE_BOOSTER]);
+    if (progress_.actualMatchLevel == 5) give(b[COLUMN_BOOSTER]);
+    if (progress_.actualMatchLevel == 6) give(b[AREA_BOOSTER]);
 }
 
 int Match3Model::randInt(int min, int max) {
@@ -110,7 +114,7 @@ void Match3Model::fillBoard() {
         }
 }
 
-int Match3Model::targetScore() const { return (progress_.actualMatchLevel - 1) * BASE_TARGET_SCORE + BASE_TARGET_SCORE; }
+int Match3Model::targetScore() const { return (displayedLevel_ - 1) * BASE_TARGET_SCORE + BASE_TARGET_SCORE; }
 
 void Match3Model::setCurrent(std::optional<M3Cell> current, std::optional<M3Cell> partner) {
     current_ = current;
@@ -559,7 +563,7 @@ RestOutcome Match3Model::finishMove() {
 bool Match3Model::win() {
     if (!rewarded_) {
         rewarded_ = true;
-        ++progress_.actualMatchLevel;
+        if (progress_.actualMatchLevel < Data::MAX_MATCH_LEVEL) ++progress_.actualMatchLevel;
         if (progress_.currentMatchLevel < LevelDesign::LAST_LEVEL) ++progress_.currentMatchLevel;
         progress_.score = withMovesLeft(score_, movesLeft_);
         progress_.highscore += progress_.score;

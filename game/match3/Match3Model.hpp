@@ -194,6 +194,8 @@ public:
     // --- state ---
     [[nodiscard]] const LevelEntry& entry() const { return entry_; }
     [[nodiscard]] int colours() const { return colours_; }
+    /// The level number shown, fixed at set-up (a win raises the record's number for the next one).
+    [[nodiscard]] int displayedLevel() const { return displayedLevel_; }
     [[nodiscard]] int movesAtStart() const { return movesAtStart_; }
     [[nodiscard]] int movesLeft() const { return movesLeft_; }
     [[nodiscard]] int movesMade() const { return movesAtStart_ - movesLeft_; }
@@ -258,6 +260,7 @@ private:
     Grid bonusElim_{};
     Grid boosterElim_{};
     int colours_ = 6;
+    int displayedLevel_ = 1;
     int movesAtStart_ = 0;
     int movesLeft_ = 0;
     int targetColour_ = 1;

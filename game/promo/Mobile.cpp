@@ -39,6 +39,14 @@ bool hasScheme(std::string_view a) {
     return true;
 }
 
+/// A text without the white space around it (a pretty-printed list indents its texts).
+std::string trimmed(std::string_view s) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
 }  // namespace
 
 std::vector<PromotedGame> readPromotionList(std::string_view xml, std::size_t limit) {
@@ -50,7 +58,7 @@ std::vector<PromotedGame> readPromotionList(std::string_view xml, std::size_t li
     if (!ok) return games;
     const pugi::xml_node root = doc.document_element();
     for (pugi::xml_node g = root.child("game"); g && games.size() < limit; g = g.next_sibling("game"))
-        games.push_back({g.child("image").text().get(), g.child("link").text().get()});
+        games.push_back({trimmed(g.child("image").text().get()), trimmed(g.child("link").text().get())});
     return games;
 }
 

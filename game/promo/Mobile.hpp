@@ -27,8 +27,9 @@ struct PromotedGame {
 };
 
 /// The games of a promotion list, at most `limit`, in document order: each `game` child of the
-/// root element with the text of its first `image` and first `link`. Empty when the text is not
-/// well-formed XML. Document type declarations are not read, so no entity is ever expanded.
+/// root element with the text of its first `image` and first `link`, without the white space
+/// around it. Empty when the text is not well-formed XML. Document type declarations are not
+/// read, so no entity is ever expanded.
 [[nodiscard]] std::vector<PromotedGame> readPromotionList(std::string_view xml, std::size_t limit);
 
 /// `address` made absolute against the list's own address (a bundled list names its pictures

@@ -1,6 +1,7 @@
 #pragma once
 // The title screen, the consent bar with the privacy page, and the age wheel.
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "engine/core/Signal.hpp"
@@ -42,8 +43,9 @@ public:
     [[nodiscard]] static bool accepted();
     static void showPrivacyPage(MainClass& root);
     static void hidePrivacyPage(MainClass& root);
-    /// The privacy page's address (a setting).
+    /// The privacy page's address and the time limit of its fetch (settings).
     static inline std::string privacyPage;
+    static inline std::chrono::milliseconds fetchTimeout{10000};
 };
 
 /// The age picker: a wheel of birth years dragged up and down, snapped to rows, with OK enabled

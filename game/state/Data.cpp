@@ -103,6 +103,13 @@ T asStored(T v) {
 int level(int v) { return std::clamp(v, 0, Data::MAX_LEVEL); }
 double experience(double v) { return std::clamp(v, 0.0, 1.0); }
 double wholeAmount(double v) { return std::max(0.0, std::floor(v)); }
+Data::Row counts(Data::Row row) {
+    for (int& n : row) n = std::clamp(n, 0, Data::MAX_COUNT);
+    return row;
+}
+int tableLevel(int v) { return std::clamp(v, 1, Data::LAST_MATCH_LEVEL); }
+int matchLevel(int v) { return std::clamp(v, 1, Data::MAX_MATCH_LEVEL); }
+int goalCounter(int v) { return std::clamp(v, 0, 7); }  // the endless mode's cycle
 
 // --- default tables -----------------------------------------------------------------------------
 
@@ -246,19 +253,19 @@ const std::vector<Field>& fields() {
             stored("money", D::money, 700.0, wholeAmount),
             stored("diamonds", D::diamonds, 50.0, wholeAmount),
             stored("highscores", D::highscores, Reals(8, 0.0)),
-            stored("currentMatchLevel", D::currentMatchLevel, 1),
-            stored("actualMatchLevel", D::actualMatchLevel, 1),
-            stored("boosterArray", D::boosterArray, Row(4, 0)),
+            stored("currentMatchLevel", D::currentMatchLevel, 1, tableLevel),
+            stored("actualMatchLevel", D::actualMatchLevel, 1, matchLevel),
+            stored("boosterArray", D::boosterArray, Row(4, 0), counts),
             stored("firstTimeBoosterArray", D::firstTimeBoosterArray, Flags(4, false)),
             stored("currentDay", D::currentDay, 0.0),
             stored("rewardClaimed", D::rewardClaimed, false),
-            stored("goalCounterMatch3", D::goalCounterMatch3, 0),
+            stored("goalCounterMatch3", D::goalCounterMatch3, 0, goalCounter),
             committedOnly(stored("itemsPositionArray", D::itemsPositionArray, Row(8, 0)), D::committedItems),
             committedOnly(stored("decoPositionArray", D::decoPositionArray,
                                  Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
                           D::committedDeco),
             withRoomZeroAsRow(stored("decoLockedArray", D::decoLockedArray, decoLockedDefault())),
-            stored("foodQuantityArray", D::foodQuantityArray, foodQuantityDefault()),
+            stored("foodQuantityArray", D::foodQuantityArray, foodQuantityDefault(), counts),
             stored("rateChoice", D::rateChoice, true),
             stored("currentScreen", D::currentScreen, std::string("RoomScreen")),
             stored("gymStatus", D::gymStatus, Flags(5, false)),

@@ -109,6 +109,12 @@ public:
 
     /// The highest level a store is read with: far past any level play reaches, far below overflow.
     static constexpr int MAX_LEVEL = 9999;
+    /// The most of one thing that is kept (a food's stock, a booster): read with, and bought up to.
+    static constexpr int MAX_COUNT = 99999;
+    /// The match-3 table's last entry, played again without end (the level table checks it).
+    static constexpr int LAST_MATCH_LEVEL = 171;
+    /// The highest match-3 level number: its target score, (level - 1) x 1000 + 1000, still fits.
+    static constexpr int MAX_MATCH_LEVEL = 999999;
 
     /// Name of the main store.
     static constexpr const char* STORE_NAME = "pomvela";

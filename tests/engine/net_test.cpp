@@ -104,6 +104,23 @@ TEST(Fetcher, AnAnswerThatNeverComesTimesOutWhileTheTicksGoOn) {
     EXPECT_GT(ticks, 20u);  // the game went on ticking while it waited
 }
 
+TEST(Fetcher, AStalledFetchDoesNotHoldTheOthers) {
+    HttpServer server;
+    server.route("/slow", {.never = true});
+    server.route("/a", {200, "a"});
+    eng::Runtime rt;
+    std::optional<eng::FetchResult> slow;
+    eng::Lifetime owner;
+    for (int i = 0; i < 2; ++i)  // two stalled ones, taking a worker each
+        rt.net().fetch(server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult r) { slow = std::move(r); }, owner.watch());
+    const Fetched a = fetch(rt, server.url("/a"));
+    ASSERT_TRUE(a.result);
+    EXPECT_EQ(a.result->status, FetchStatus::Ok);
+    EXPECT_EQ(a.result->body, "a");
+    EXPECT_FALSE(slow) << "the stalled ones are still out";
+    EXPECT_EQ(rt.net().pending(), 2u);
+}
+
 TEST(Fetcher, AnOwnerGoneBeforeTheAnswerHearsNothingAndTeardownDoesNotWait) {
     HttpServer server;
     server.route("/a", {200, "a"});
@@ -143,3 +160,30 @@ TEST(WebView, ReadsHeadingsParagraphsAndLinksAndSkipsScripts) {
     }
     EXPECT_EQ(blocks[3].href, "https://a.invalid/more");
 }
+
+TEST(WebView, ALinkIsResolvedAgainstThePagesAddress) {
+    const std::string base = "http://127.0.0.1:8080/docs/privacy.html?lang=en#top";
+    const std::pair<const char*, const char*> cases[] = {
+        {"/contact.html", "http://127.0.0.1:8080/contact.html"},
+        {"contact.html", "http://127.0.0.1:8080/docs/contact.html"},
+        {"./a/b.html?x=1", "http://127.0.0.1:8080/docs/a/b.html?x=1"},
+        {"../up.html", "http://127.0.0.1:8080/up.html"},
+        {"../../../../past/the/root", "http://127.0.0.1:8080/past/the/root"},
+        {"a/./b/../c#d", "http://127.0.0.1:8080/docs/a/c#d"},
+        {"//other.invalid/x", "http://other.invalid/x"},
+        {"?lang=de", "http://127.0.0.1:8080/docs/privacy.html?lang=de"},
+        {"#more", "http://127.0.0.1:8080/docs/privacy.html?lang=en#more"},
+        {"", "http://127.0.0.1:8080/docs/privacy.html?lang=en"},
+        {"  /spaced.html\n", "http://127.0.0.1:8080/spaced.html"},  // the attribute's white space is no part of it
+        {"https://a.invalid/more", "https://a.invalid/more"},
+        {"HTTPS://A.invalid/x/../y", "HTTPS://A.invalid/y"},
+        {"market://details?id=x", "market://details?id=x"},
+        {"mailto:someone@a.invalid", "mailto:someone@a.invalid"},
+    };
+    for (const auto& [ref, expected] : cases) EXPECT_EQ(eng::resolveLink(base, ref), expected) << ref;
+    // On a host without a path, and on a page shown without an address.
+    EXPECT_EQ(eng::resolveLink("https://a.invalid", "x.html"), "https://a.invalid/x.html");
+    EXPECT_EQ(eng::resolveLink("file:///pages/privacy.html", "/other.html"), "file:///other.html");
+    EXPECT_EQ(eng::resolveLink("", "/contact.html"), "/contact.html");
+}
+

@@ -228,7 +228,7 @@ void changeEveryStoredField() {
     Data::firstTimeBoosterArray = {true, false, true, false};
     Data::currentDay = 3.5;
     Data::rewardClaimed = true;
-    Data::goalCounterMatch3 = 9;
+    Data::goalCounterMatch3 = 5;
     Data::itemsPositionArray = {0, 2, 11, 11, 5, 0, 3, 1};
     Data::decoPositionArray[2][3] = 4;
     Data::decoPositionArray.push_back({0, 2});
@@ -466,6 +466,39 @@ TEST_F(DataTest, ImpossibleValuesAreBroughtIntoTheFieldsRange) {
     }
 }
 
+// Counts and match-3 progress are read into ranges where every sum and product the game makes
+// of them stays far from overflow.
+TEST_F(DataTest, StoredCountsAreBoundedAsTheyAreRead) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        json expected;
+    };
+    const int most = Data::MAX_COUNT;
+    json food = json::array();
+    for (int i = 0; i <= 16; ++i) food.push_back(i == 3 ? most : i == 4 ? 0 : i);
+    const Case cases[] = {
+        {"boosterArray", "[2147483647, -3, 5, 0]", json{most, 0, 5, 0}},
+        {"foodQuantityArray", "[0, 1, 2, 2147483647, -1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16]", food},
+        {"currentMatchLevel", "2147483647", 171},
+        {"currentMatchLevel", "0", 1},
+        {"currentMatchLevel", "-7", 1},
+        {"currentMatchLevel", "171", 171},
+        {"actualMatchLevel", "2147485", Data::MAX_MATCH_LEVEL},
+        {"actualMatchLevel", "-1", 1},
+        {"actualMatchLevel", "250", 250},
+        {"goalCounterMatch3", "99", 7},
+        {"goalCounterMatch3", "-2", 0},
+        {"goalCounterMatch3", "4", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        writeStore("{\"" + std::string(c.key) + "\": " + c.stored + "}");
+        restart();
+        EXPECT_EQ(Data::toJson().at(c.key), c.expected);
+    }
+}
+
 TEST_F(DataTest, TheHighestLevelReadStillGainsALevel) {
     writeStore(R"({"currentCharacterLevel": 2147483647, "XP": 1})");
     restart();
@@ -530,11 +563,11 @@ TEST_F(DataTest, AnOddValueCostsOnlyItsFieldAndTheFileIsKeptAside) {
 }
 
 TEST_F(DataTest, AStoredEmptyOrZeroValueIsTakenLikeAnyOther) {
-    writeStore(R"({"charName": "", "currentScreen": "", "currentMatchLevel": 0, "rateChoice": false, "money": 0})");
+    writeStore(R"({"charName": "", "currentScreen": "", "goalCounterMatch3": 0, "rateChoice": false, "money": 0})");
     restart();
     EXPECT_EQ(Data::charName, "");
     EXPECT_EQ(Data::currentScreen, "");
-    EXPECT_EQ(Data::currentMatchLevel, 0);
+    EXPECT_EQ(Data::goalCounterMatch3, 0);
     EXPECT_FALSE(Data::rateChoice);
     EXPECT_EQ(Data::money, 0);
 }

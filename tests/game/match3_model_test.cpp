@@ -11,6 +11,7 @@
 
 #include "game/match3/LevelDesign.hpp"
 #include "game/match3/Match3Model.hpp"
+#include "game/state/Data.hpp"
 
 namespace game {
 namespace {
@@ -249,6 +250,24 @@ TEST(Match3Swap, NoMoveFailsUnlessAWayOutIsHeld) {
         EXPECT_FALSE(l.model.findMove()) << k.name;
         EXPECT_EQ(l.model.handleNoMoves(), k.goesOn) << k.name;
     }
+}
+
+TEST(Match3Swap, TheSetUpChecksForAMoveBeforeTheGifts) {
+    // Level 6 gives an area booster, which would be a way out; drawn into a board without a
+    // move, it fails all the same, since the check runs when the board is filled.
+    const std::vector<std::string> stuck = {"12312312", "45645645", "12312312", "45645645",
+                                            "12312312", "45645645", "12312312", "45645645"};
+    auto draws = std::make_shared<std::size_t>(0);
+    M::Uniform fill = [draws, stuck] {
+        const std::size_t n = (*draws)++ % 64;
+        return (stuck[n / 8][n % 8] - '0' - 0.5) / 6.0;
+    };
+    Match3Progress p = Level::make(6);
+    M m(p, fill);
+    ASSERT_EQ(*draws, 64u) << "one draw a cell, the target colour fixed";
+    ASSERT_FALSE(m.findMove());
+    EXPECT_TRUE(m.lostAtStart());
+    EXPECT_EQ(p.boosters[M::AREA_BOOSTER], 1) << "the gift is still handed out";
 }
 
 TEST(Match3Swap, MoveSearchFindsTheFirstSwapInOrder) {
@@ -563,6 +582,7 @@ TEST(Match3Boosters, GiftsByLevel) {
                                           {3, {2, 0, 0, 0}, {2, 0, 0, 0}},
                                           {5, {0, 2, 0, 0}, {0, 3, 0, 0}},
                                           {6, {0, 0, 0, 0}, {0, 0, 1, 0}},
+                                          {5, {0, Data::MAX_COUNT, 0, 0}, {0, Data::MAX_COUNT, 0, 0}},
                                           {7, {0, 0, 0, 0}, {0, 0, 0, 0}}}) {
         Match3Progress p;
         p.currentMatchLevel = p.actualMatchLevel = k.level;
@@ -579,7 +599,8 @@ TEST(Match3End, WinPaysOnceWithTheMovesLeftFactor) {
     for (const Case& k : std::vector<Case>{{7, 7, 12, 2000, 8, 8, 2240, true},
                                           {7, 7, 0, 2000, 8, 8, 2000, false},
                                           {171, 171, 3, 1000, 171, 172, 1030, true},
-                                          {171, 250, 1, 500, 171, 251, 505, true}}) {
+                                          {171, 250, 1, 500, 171, 251, 505, true},
+                                          {171, Data::MAX_MATCH_LEVEL, 1, 500, 171, Data::MAX_MATCH_LEVEL, 505, true}}) {
         Match3Progress p;
         p.currentMatchLevel = k.current;
         p.actualMatchLevel = k.actual;
@@ -595,6 +616,8 @@ TEST(Match3End, WinPaysOnceWithTheMovesLeftFactor) {
         EXPECT_EQ(p.highscore, 100 + k.stored);
         EXPECT_EQ(p.money, 1);
         EXPECT_EQ(p.saves, 1);
+        EXPECT_EQ(m.displayedLevel(), k.actual) << "the number shown stays the level's own";
+        EXPECT_EQ(m.targetScore(), (k.actual - 1) * 1000 + 1000);
         (void)m.win();
         EXPECT_EQ(p.actualMatchLevel, k.actualAfter) << "paid once";
     }

@@ -18,8 +18,24 @@ TEST(PromotionList, TakesTheFirstImageAndLinkOfEachGameInOrder) {
     EXPECT_EQ(games[0].link, "market://details?id=a");
     EXPECT_EQ(games[1].image, "");
     EXPECT_EQ(games[1].link, "https://b.invalid/");
-    EXPECT_EQ(games[2].image, " c.png ");  // kept as written; the fetcher refuses the spaces
+    EXPECT_EQ(games[2].image, "c.png");
     EXPECT_EQ(readPromotionList("<l><game/><game/><game/></l>", 2).size(), 2u);
+}
+
+TEST(PromotionList, APrettyPrintedListGivesTheSameGames) {
+    // The line breaks and indents around a text are the layout's, not the text's; a space inside
+    // it stays (and the fetcher refuses it).
+    const auto games = readPromotionList(
+        "<games>\n  <game>\n    <image>\n      a.png\n    </image>\n    <link>\r\n\thttps://a.invalid/x \n    </link>\n"
+        "  </game>\n  <game>\n    <image> b c.png </image>\n    <link>market://details?id=b</link>\n  </game>\n</games>\n",
+        11);
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].image, "a.png");
+    EXPECT_EQ(games[0].link, "https://a.invalid/x");
+    EXPECT_EQ(games[1].image, "b c.png");
+    EXPECT_EQ(game::panelGames("<games><game><image>\n a.png \n</image><link>\n https://a.invalid/ \n</link></game></games>",
+                               "https://lists.invalid/promo/list.xml", 11)[0].link,
+              "https://a.invalid/");
 }
 
 TEST(PromotionList, NoEntityIsExpandedOrLoaded) {

@@ -337,6 +337,17 @@ TEST(FoodShop, BuyingWithExactlyEnoughMoneyLeavesNoneAndFreeFoodsNeedNone) {
     EXPECT_FALSE(s.g->root().overlay("nomoney_panel")->visible());
 }
 
+TEST(FoodShop, AFullStockTakesNoMoreAndCostsNothing) {
+    Feeding f({{13, 2147483647}}, 2, 700);
+    f.g->root().currentScreen()->gotoScreenLabel("BUYFOOD");
+    ASSERT_EQ(f.g->play("wait 1\ntap left\nwait 0.5\ntap buy_13\nwait 0.5\n"), 0) << f.g->lastError;
+    EXPECT_EQ(Data::foodQuantityArray[13], Data::MAX_COUNT);
+    EXPECT_EQ(Data::money, 700);
+    EXPECT_FALSE(f.heard("Cash"));
+    f.g->play("ticks 1\n");
+    EXPECT_EQ(nlohmann::json::parse(readFile(f.dir.path() / "pomvela.json"))["foodQuantityArray"][13], Data::MAX_COUNT);
+}
+
 TEST(FoodShop, TooLittleMoneyOpensTheNoMoneyPanelAndChangesNothing) {
     Shop s(2);
     ASSERT_EQ(s.g->play("tap right\nwait 0.5\ntap right\nwait 0.5\ntap buy_9\n"), 0) << s.g->lastError;  // costs 3

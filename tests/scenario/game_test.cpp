@@ -25,6 +25,33 @@ bool shown(GameRun& g, const char* overlay) {
 
 }  // namespace
 
+TEST(Counters, AmountsTooLongForTheTopBarAreShortenedNeverRoundedUp) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toTitle();
+    struct Case {
+        double amount;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "0"},          {700, "700"},         {99999, "99999"},       {100000, "100K"},
+        {123456, "123K"},  {999999, "999K"},     {1000000, "1.00M"},     {1999999, "1.99M"},
+        {12345678, "12.3M"}, {987654321, "987M"}, {4321000000, "4.32B"}, {7.5e12, "7.50T"},
+        {1e18, "999T"},
+    };
+    auto text = [&g](const char* counter) {
+        return dynamic_cast<eng::TextField*>(g.root().overlay(counter)->find("money_text"))->text();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        Data::money = c.amount;
+        Data::diamonds = c.amount;
+        g.root().currentScreen()->updateMoney();
+        EXPECT_EQ(text("global_money"), c.shown);
+        EXPECT_EQ(text("global_diamonds"), c.shown);
+    }
+}
+
 TEST(StartUp, FirstRunReachesTheTitleAfterTheOpeningTransition) {
     TempDir dir;
     GameRun g(dir.path());

@@ -161,6 +161,9 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     EXPECT_FALSE(shown(tutorial)) << "the last step ended with the first move";
     ASSERT_EQ(play("wait 10\n"), 0) << g.lastError;  // bonus time and the end bonuses
     ASSERT_TRUE(shown(m->find("end_panel"))) << "level 1 won in " << moves << " moves";
+    // The end bonuses counted the moves down, but the numbers at the top stay level 1's.
+    EXPECT_EQ(m->findAs<eng::TextField>("current_levelUI")->text(), "1");
+    EXPECT_EQ(m->findAs<eng::TextField>("target_score_UI")->text(), "1000");
     EXPECT_EQ(m->model().targetLeft(), 0);
     EXPECT_EQ(Data::currentMatchLevel, 2);
     EXPECT_EQ(Data::actualMatchLevel, 2);
@@ -309,6 +312,18 @@ TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
     expectSameOnTheModelAlone(*m);
 }
 
+TEST(Match3Level, AFullBoosterStockIsNotBoughtAgain) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3, "boosterArray": [2147483647, 0, 0, 0]})");
+    GameRun& g = *s.g;
+    ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
+                     "wait 0.5\ntap buy_1_0\n"),
+              0)
+        << g.lastError;
+    ASSERT_TRUE(shown(g.root().overlay("booster_panel")));
+    EXPECT_EQ(Data::boosterArray[0], Data::MAX_COUNT);
+    EXPECT_EQ(Data::diamonds, 3) << "no diamond spent";
+}
+
 TEST(Match3Level, TheCommittedScriptWinsLevelOne) {
     TempDir dir;
     dir.write("pomvela.json", R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3})");
@@ -416,4 +431,56 @@ TEST(Match3Level, BoosterButtonsTheGiftTutorialAndTheHint) {
     ASSERT_EQ(g.play("wait 5.2\n"), 0) << g.lastError;
     EXPECT_EQ(pressedLook(), 2) << "the two gems of a move glow and slide";
     expectSameOnTheModelAlone(*m);
+}
+
+TEST(Match3Level, TheHintPressesOnlyPlainGems) {
+    // Level 43 has presents to collect; the hinted move swaps (1,1) with the gem below it.
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 43, "actualMatchLevel": 43})");
+    GameRun& g = *s.g;
+    g.toTitle();
+    g.root().currentScreen()->gotoScreenLabel("Match3");
+    ASSERT_EQ(g.play("wait 4\n"), 0) << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->inputEnabled());
+    ASSERT_GE(m->model().colours(), 6);
+    ASSERT_NE(m->model().collectibleKind(), 2) << "the pressed frame would look like the present";
+    auto wait = [&g](const std::string& lines) { return g.play(lines); };
+    const auto first = m->model().findMove();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(g.play(drag(first->first, first->second)), 0) << g.lastError;  // no hint before the first move
+    settle(g, wait);
+    ASSERT_TRUE(m->inputEnabled());
+    auto frame = [m](M3Cell c) { return dynamic_cast<eng::Clip*>(m->cellClip(c)->childAt(1))->currentFrame(); };
+    struct Case {
+        const char* what;
+        int code;
+    };
+    for (const Case& k : {Case{"a present", Match3Model::BONUS_FRAME}, Case{"a line bonus", Match3Model::HORIZONTAL}}) {
+        SCOPED_TRACE(k.what);
+        // No move on the board but the one down from (1,1): it brings the 6 below into row 1.
+        const std::vector<std::string> rows = {"X66", "6", "", "", "", "", "", ""};
+        Match3Model::Grid grid{};
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 1; c <= 8; ++c) {
+                const std::string& row = rows[static_cast<std::size_t>(r - 1)];
+                int v = (r % 2 ? 0 : 3) + (c - 1) % 3 + 1;  // 123123.. over 456456..: no move anywhere
+                if (static_cast<std::size_t>(c) <= row.size()) v = row[static_cast<std::size_t>(c - 1)] == 'X' ? k.code : 6;
+                grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = v;
+            }
+        m->model().setGrid(grid);
+        m->showBoard();
+        const int before = frame({1, 1});
+        // A press and release anywhere starts the wait for the hint again, on this board.
+        ASSERT_EQ(g.play("press r_8_c_8\nrelease\nwait 5.2\n"), 0) << g.lastError;
+        ASSERT_TRUE(m->inputEnabled());
+        const auto move = m->model().findMove();
+        ASSERT_TRUE(move);
+        ASSERT_EQ(move->first, (M3Cell{1, 1}));
+        ASSERT_EQ(move->second, (M3Cell{2, 1}));
+        EXPECT_EQ(frame({2, 1}), 2) << "the plain gem glows";
+        EXPECT_EQ(frame({1, 1}), before) << "the other keeps its own look";
+        ASSERT_EQ(g.play("wait 2\n"), 0) << g.lastError;  // the slide over, the pictures snap back
+        EXPECT_EQ(frame({1, 1}), before);
+    }
 }

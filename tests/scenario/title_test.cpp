@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
@@ -13,8 +14,10 @@
 #include "game/audio/Sounds.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/shell/ScreenRegistry.hpp"
+#include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/Title.hpp"
 #include "support/GameRun.hpp"
+#include "support/HttpServer.hpp"
 #include "support/TempDir.hpp"
 
 using namespace testing_support;
@@ -87,6 +90,119 @@ TEST(ConsentBar, ThePrivacyPageShowsInTheViewAndItsLinksLeaveTheGamePastTheGate)
     ASSERT_EQ(g.play("tap privacy_panel/dispose\n"), 0);
     EXPECT_EQ(view->parent(), nullptr);
     EXPECT_FALSE(shown(g, "privacy_panel"));
+}
+
+TEST(ConsentBar, ARelativeLinkOnAServedPageOpensItsAbsoluteAddressPastTheGate) {
+    HttpServer server;
+    server.route("/legal/privacy.html", {200, "<p>We keep nothing.</p><a href=\"/contact.html\">Write to us</a>"
+                                             "<a href=\"terms.html\">Terms</a>"});
+    TempDir dir;
+    GameRun g(dir.path(), true, 1'800'000'000'000, {{"privacy_page", server.url("/legal/privacy.html")}});
+    g.toTitle();
+    ASSERT_EQ(g.play("tap learn_more\nwait 0.5\n"), 0) << g.lastError;
+    ASSERT_EQ(g.root().webView()->blocks().size(), 3u);
+    auto* gate = dynamic_cast<game::GrownUpsGate*>(g.root().childByName("grownups_gate"));
+    ASSERT_NE(gate, nullptr);
+    const std::pair<const char*, std::string> links[] = {{"link_0", server.url("/contact.html")},
+                                                         {"link_1", server.url("/legal/terms.html")}};
+    std::vector<std::string> opened;
+    for (const auto& [link, address] : links) {
+        ASSERT_EQ(g.play(std::string("tap privacy_view/") + link + "\nwait 0.2\n"), 0) << g.lastError;
+        ASSERT_TRUE(gate->visible()) << link;
+        ASSERT_EQ(g.play("tap grownups_gate/number_" + std::to_string(gate->answer()) + "\nwait 0.5\n"), 0);
+        opened.push_back(address);
+        EXPECT_EQ(g.rt->openedLinks(), opened);
+    }
+}
+
+namespace {
+
+/// Ticks the game directly (real time passing, the headless host not waiting for the network)
+/// until `done` or ~5 s of real time.
+template <typename F>
+void tickUntil(GameRun& g, F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds{5};
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        g.rt->tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds{1});
+    }
+}
+
+}  // namespace
+
+TEST(ConsentBar, ThePrivacyPageNeitherWaitsPastItsTimeLimitNorForTheMoreGamesList) {
+    HttpServer server;
+    server.route("/never", {.never = true});
+    server.route("/privacy.html", {200, "<p>We keep nothing.</p>"});
+    struct Case {
+        const char* what;
+        std::string page, list;
+        int timeoutMs;
+        std::size_t blocks;
+    };
+    const Case cases[] = {
+        // The page never answers: the view gives up at the limit the settings give, not later.
+        {"a page that never comes", server.url("/never"), "promo/mobileGameAd2.xml", 300, 0},
+        // The more-games list hangs on its own worker; the page is fetched beside it.
+        {"a list that never comes", server.url("/privacy.html"), server.url("/never"), 60000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        GameRun g(dir.path(), true, 1'800'000'000'000,
+                  {{"privacy_page", c.page}, {"promo_list", c.list}, {"fetch_timeout_ms", c.timeoutMs}});
+        tickUntil(g, [&g] { return g.label() == "TitleScreen"; });
+        ASSERT_EQ(g.label(), "TitleScreen");
+        eng::Event tap;
+        tap.type = eng::EventType::Tap;
+        tap.target = g.root().childByName("learn_more");
+        tap.target->dispatch(tap);
+        eng::WebView* view = g.root().webView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_FALSE(view->settled());
+        tickUntil(g, [view] { return view->settled(); });
+        EXPECT_TRUE(view->settled());
+        EXPECT_EQ(view->blocks().size(), c.blocks);
+    }
+}
+
+TEST(ConsentBar, AParagraphTallerThanTheViewIsKeptAndTheRestIsReachedByDragging) {
+    TempDir dir;
+    std::string longText;
+    for (int i = 1; i <= 100; ++i) longText += "word" + std::to_string(i) + " ";  // about 650 characters
+    const auto page = dir.write("page.html", "<h1>Privacy</h1><p>" + longText + "</p><p>Last words.</p>"
+                                             "<a href=\"https://a.invalid/more\">More</a>");
+    GameRun g(dir.path(), true, 1'800'000'000'000, {{"privacy_page", "file://" + page.string()}, {"grownups_gate", false}});
+    g.toTitle();
+    ASSERT_EQ(g.play("tap learn_more\nwait 0.5\n"), 0) << g.lastError;
+    eng::WebView* view = g.root().webView();
+    ASSERT_EQ(view->blocks().size(), 4u);
+    auto shownText = [view] {
+        std::string all;
+        for (auto* c : view->children())
+            if (auto* t = dynamic_cast<eng::TextField*>(c)) all += t->text() + "\n";
+        return all;
+    };
+    EXPECT_NE(shownText().find("word1 "), std::string::npos) << "the long paragraph starts under the heading";
+    // A drag upwards brings the rest in, and the last link can be reached.
+    ASSERT_EQ(g.play("press 400 850\nmove 400 830\nmove 400 450\nticks 1\nrelease\n"), 0) << g.lastError;
+    EXPECT_GT(view->firstPiece(), 0u);
+    // Scrolled from the top to the end, every word of the page shows, in order.
+    view->scrollBy(-1000);
+    std::vector<std::string> pieces(view->pieceCount());
+    for (std::size_t at = 0;; at = view->firstPiece()) {
+        std::size_t k = at;
+        for (auto* c : view->children())
+            if (auto* t = dynamic_cast<eng::TextField*>(c)) pieces.at(k++) = t->text();
+        view->scrollBy(1);
+        if (view->firstPiece() == at) break;
+    }
+    std::string seen;
+    for (const auto& p : pieces) seen += p + " ";
+    EXPECT_EQ(seen, "Privacy " + longText + "Last words. More ");
+    ASSERT_NE(view->find("link_0"), nullptr);
+    ASSERT_EQ(g.play("tap privacy_view/link_0\nwait 0.5\n"), 0) << g.lastError;
+    EXPECT_EQ(g.rt->openedLinks(), std::vector<std::string>{"https://a.invalid/more"});
 }
 
 TEST(AgePanel, TheWheelRunsThroughTheYearsAndWrapsBothWays) {

@@ -98,6 +98,8 @@ Game play(int level, std::uint64_t seed) {
     game::Match3Progress progress;
     progress.currentMatchLevel = progress.actualMatchLevel = level;
     M m(progress, [gen] { return std::generate_canonical<double, 53>(*gen); });
+    g.moves = m.movesAtStart();
+    g.target = m.targetCount();
     auto finish = [&](game::RestOutcome outcome) {
         g.movesUsed = m.movesMade();  // before the end bonuses take the moves left
         g.won = outcome == game::RestOutcome::Win;
@@ -141,6 +143,14 @@ std::vector<LevelSummary> survey(int first, int last, int seeds) {
         LevelSummary s{lv, 0, 0, 0, 0};
         for (int seed = 1; seed <= seeds; ++seed) {
             const Game g = play(lv, static_cast<std::uint64_t>(seed));
+            if (s.games == 0) {
+                s.movesMin = s.movesMax = g.moves;
+                s.targetMin = s.targetMax = g.target;
+            }
+            s.movesMin = std::min(s.movesMin, g.moves);
+            s.movesMax = std::max(s.movesMax, g.moves);
+            s.targetMin = std::min(s.targetMin, g.target);
+            s.targetMax = std::max(s.targetMax, g.target);
             ++s.games;
             s.wins += g.won;
             s.meanMoves += g.movesUsed;
@@ -160,9 +170,12 @@ std::string markdownTable(const std::vector<LevelSummary>& rows) {
     o << "| level | moves | target | won | win rate | mean moves used | mean score |\n";
     o << "|---:|---:|---:|---:|---:|---:|---:|\n";
     char buf[160];
+    // The goals the games were played with; a range where they were drawn (the endless entry).
+    auto span = [](int lo, int hi) { return lo == hi ? std::to_string(lo) : std::to_string(lo) + "\u2013" + std::to_string(hi); };
     for (const LevelSummary& s : rows) {
         const game::LevelEntry& e = game::LevelDesign::level(s.level);
-        std::snprintf(buf, sizeof buf, "| %d | %d | %d%s | %d/%d | %.0f%% | %.1f | %.0f |\n", s.level, e.moves, e.targetCount,
+        std::snprintf(buf, sizeof buf, "| %d | %s | %s%s | %d/%d | %.0f%% | %.1f | %.0f |\n", s.level,
+                      span(s.movesMin, s.movesMax).c_str(), span(s.targetMin, s.targetMax).c_str(),
                       e.hasCollectibles() ? (" + " + std::to_string(e.schedule.size()) + "c").c_str() : "", s.wins, s.games,
                       100 * s.winRate(), s.meanMoves, s.meanScore);
         o << buf;

@@ -15,6 +15,8 @@ struct Game {
     bool won = false;
     int movesUsed = 0;
     int score = 0;  ///< the stored final score (with the moves-left factor)
+    int moves = 0;  ///< the moves the level started with
+    int target = 0; ///< the target count it started with
 };
 
 /// Plays table entry `level` (1 to 171) once with `seed`.
@@ -26,6 +28,8 @@ struct LevelSummary {
     int wins = 0;
     double meanMoves = 0;
     double meanScore = 0;
+    /// The goals the games started with: the table's own on most levels, drawn on the last one.
+    int movesMin = 0, movesMax = 0, targetMin = 0, targetMax = 0;
     [[nodiscard]] double winRate() const { return games ? static_cast<double>(wins) / games : 0; }
 };
 
