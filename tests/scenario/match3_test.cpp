@@ -10,6 +10,7 @@
 #include "engine/display/TextField.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/pet/Baby.hpp"
+#include "game/shell/Settings.hpp"
 #include "game/state/Data.hpp"
 #include <nlohmann/json.hpp>
 
@@ -307,6 +308,32 @@ TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
     EXPECT_GT(m->model().score(), score);
     EXPECT_EQ(m->cellClip({5, 2})->currentFrame(), m->model().at(5, 2)) << "the board shows the model";
     expectSameOnTheModelAlone(*m);
+}
+
+TEST(Match3Level, ThePauseButtonOpensThePauseMenuWhereTheSettingsButtonGivesWay) {
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 5, "actualMatchLevel": 5})");
+    GameRun& g = *s.g;
+    g.toRoom();
+    EXPECT_TRUE(shown(g.root().overlay("settings_button")));
+    g.root().currentScreen()->gotoScreenLabel("Match3");
+    ASSERT_EQ(g.play("wait 4\n"), 0) << g.lastError;
+    Match3* m = level(g);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(shown(g.root().overlay("settings_button")));
+    auto* pause = dynamic_cast<game::PauseButton*>(m->find("pauseButton"));
+    ASSERT_NE(pause, nullptr) << "the shell's pause button";
+    const eng::Rect b = pause->bounds(nullptr);
+    EXPECT_GE(b.w, 120);
+    EXPECT_GE(b.h, 120);
+    ASSERT_EQ(g.play("tap pauseButton\nwait 0.5\n"), 0) << g.lastError;
+    EXPECT_TRUE(shown(g.root().overlay("pause_panel")));
+    ASSERT_EQ(g.play("tap pause_panel/close2\nwait 0.5\n"), 0) << g.lastError;
+    EXPECT_FALSE(shown(g.root().overlay("pause_panel")));
+    EXPECT_EQ(g.label(), "Match3");
+    // Back in the room the settings button stands again.
+    g.root().currentScreen()->gotoScreenLabel("RoomScreen");
+    ASSERT_EQ(g.play("wait 1\n"), 0) << g.lastError;
+    EXPECT_TRUE(shown(g.root().overlay("settings_button")));
 }
 
 TEST(Match3Level, TheCommittedScriptWinsLevelOne) {

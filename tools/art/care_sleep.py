@@ -245,7 +245,7 @@ def start_face(icon, fill, dark, done):
 for label, icon, fill, dark in EXERCISES:
     two_state("Start" + label, start_face(icon, fill, dark, False), start_face(icon, fill, dark, True))
 
-MENU_X, MENU_TOP, MENU_STEP = 690, 370, 155
+MENU_X, MENU_TOP, MENU_STEP = 690, 385, 155  # the first button clear of the root's settings button
 S["GymMenu"] = clip(
     [layer("card", shape=[{"rect": [-96, -100, 192, 4 * MENU_STEP + 200], "radius": 60, "fill": "#00000022"},
                           {"rect": [-96, -110, 192, 4 * MENU_STEP + 200], "radius": 60, "fill": "#fff8ee",
