@@ -126,7 +126,7 @@ TEST(ScreenLayout, NoRootOverlayCoversAControlOfAnyScreen) {
     std::size_t checked = 0;
     for (const std::string& label : s.g->root().screens().labels()) {
         s.moveTo(label);
-        if (s.g->label() != label) continue;  // a screen that passes straight on is checked where it lands
+        if (s.g->label() != label) continue;  // "Load" passes straight on to "Reset", checked on its own
         ++checked;
         for (const std::string& o : overlaps(*s.g)) ADD_FAILURE() << o;
     }
@@ -135,7 +135,7 @@ TEST(ScreenLayout, NoRootOverlayCoversAControlOfAnyScreen) {
 
 TEST(ScreenLayout, NoRootOverlayCoversAControlShownLater) {
     // Screens whose controls change as they are played: the sleep countdown comes up over the
-    // bedroom, the match-3 board shows once its goals are presented.
+    // bedroom, the match-3 board shows once its goals are presented, the fruit flies.
     const std::pair<const char*, const char*> cases[] = {
         {"BED", "tap category_5/lamp\nwait 2\n"},
         {"Match3", "wait 4\n"},
