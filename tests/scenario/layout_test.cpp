@@ -105,11 +105,14 @@ std::vector<std::string> overlaps(GameRun& g) {
     return found;
 }
 
+/// A pet past the first run, or (`firstRun`) one in its tutorial, which hides and shows
+/// controls and indicators of its own.
 struct Layout {
-    Layout() {
-        std::ofstream(dir.path() / "pomvela.json") << R"({"currentCharacterLevel": 2, "XP": 0.5})";
+    explicit Layout(bool firstRun = false) {
+        std::ofstream(dir.path() / "pomvela.json") << (firstRun ? R"({"currentCharacterLevel": 0})"
+                                                                : R"({"currentCharacterLevel": 2, "XP": 0.5})");
         g = std::make_unique<GameRun>(dir.path());
-        g->toRoom();
+        g->toRoom(firstRun);
     }
     void moveTo(const std::string& label) {
         g->root().currentScreen()->gotoScreenLabel(label);
@@ -122,15 +125,20 @@ struct Layout {
 }  // namespace
 
 TEST(ScreenLayout, NoRootOverlayCoversAControlOfAnyScreen) {
-    Layout s;
-    std::size_t checked = 0;
-    for (const std::string& label : s.g->root().screens().labels()) {
-        s.moveTo(label);
-        if (s.g->label() != label) continue;  // "Load" passes straight on to "Reset", checked on its own
-        ++checked;
-        for (const std::string& o : overlaps(*s.g)) ADD_FAILURE() << o;
+    for (bool firstRun : {false, true}) {
+        SCOPED_TRACE(firstRun ? "first run" : "level 2");
+        Layout s(firstRun);
+        std::size_t checked = 0;
+        for (const std::string& label : s.g->root().screens().labels()) {
+            s.moveTo(label);
+            // "Load" passes straight on to "Reset", the tutorial's bath menu to teeth care:
+            // each is checked under its own label.
+            if (s.g->label() != label) continue;
+            ++checked;
+            for (const std::string& o : overlaps(*s.g)) ADD_FAILURE() << label << ": " << o;
+        }
+        EXPECT_GT(checked, 20u);
     }
-    EXPECT_GT(checked, 20u);
 }
 
 TEST(ScreenLayout, NoRootOverlayCoversAControlShownLater) {
@@ -147,6 +155,6 @@ TEST(ScreenLayout, NoRootOverlayCoversAControlShownLater) {
         s.moveTo(label);
         ASSERT_EQ(s.g->play(script), 0) << s.g->lastError;
         ASSERT_EQ(s.g->label(), label);
-        for (const std::string& o : overlaps(*s.g)) ADD_FAILURE() << o;
+        for (const std::string& o : overlaps(*s.g)) ADD_FAILURE() << label << ": " << o;
     }
 }
