@@ -8,7 +8,7 @@
 // tutorial's sleep potion wakes it instead.
 // Art: "BED" with "room" (BedroomArt: category_1 to category_5), "under_4" (a bedside rug),
 // "over_3" (the blanket over the pet), "baby_container", "dark", "hint", "goto_MapScreen",
-// "goto_RoomScreen" (hidden in the tutorial); no "shop" until the shop panel exists.
+// "goto_RoomScreen" (hidden in the tutorial), "shop" (the root's shop panel; hidden in the tutorial).
 #include "game/care/CaringScreen.hpp"
 
 namespace game {

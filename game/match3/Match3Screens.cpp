@@ -12,7 +12,12 @@ namespace game {
 
 void registerMatch3Screens(ScreenRegistry& screens) {
     using G = GeneralProperties;
-    screens.add({.label = G::MATCH3_GAME, .make = ScreenRegistry::make<Match3>(), .pet = {322.5, 66.35, 0.238}, .minigame = 5});
+    // The pause button stands in the settings button's corner; the pause menu has the sound toggles.
+    screens.add({.label = G::MATCH3_GAME,
+                 .make = ScreenRegistry::make<Match3>(),
+                 .pet = {322.5, 66.35, 0.238},
+                 .minigame = 5,
+                 .settingsButton = false});
     screens.add({.label = G::MAP_SCREEN, .make = ScreenRegistry::make<Map>()});
     screens.add({.label = G::LEVEL_SCREEN, .pet = {173.5, 48.8, 0.59}});
 }

@@ -10,6 +10,7 @@
 #include "engine/display/TextField.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/pet/Baby.hpp"
+#include "game/shell/Settings.hpp"
 #include "game/state/Data.hpp"
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,15 @@ struct Saved {
 bool shown(const eng::DisplayObject* o) { return o && o->visibleOnStage(); }
 
 Match3* level(GameRun& g) { return dynamic_cast<Match3*>(g.root().currentScreen()); }
+
+/// Level 5 opened from the room, its goals presented.
+constexpr const char* kAtLevelFive = R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 5, "actualMatchLevel": 5})";
+Match3* openFromTheRoom(GameRun& g) {
+    g.toRoom();
+    g.root().currentScreen()->gotoScreenLabel("Match3");
+    EXPECT_EQ(g.play("wait 4\n"), 0) << g.lastError;
+    return level(g);
+}
 
 std::string cell(M3Cell c) { return "r_" + std::to_string(c.r) + "_c_" + std::to_string(c.c); }
 
@@ -322,6 +332,55 @@ TEST(Match3Level, AFullBoosterStockIsNotBoughtAgain) {
     ASSERT_TRUE(shown(g.root().overlay("booster_panel")));
     EXPECT_EQ(Data::boosterArray[0], Data::MAX_COUNT);
     EXPECT_EQ(Data::diamonds, 3) << "no diamond spent";
+}
+
+TEST(Match3Level, ThePauseButtonOpensThePauseMenuWhereTheSettingsButtonGivesWay) {
+    Saved s(kAtLevelFive);
+    GameRun& g = *s.g;
+    Match3* m = openFromTheRoom(g);
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(shown(g.root().overlay("settings_button")));
+    auto* pause = dynamic_cast<game::PauseButton*>(m->find("pauseButton"));
+    ASSERT_NE(pause, nullptr) << "the shell's pause button";
+    const eng::Rect b = pause->bounds(nullptr);
+    EXPECT_GE(b.w, 120);
+    EXPECT_GE(b.h, 120);
+    ASSERT_EQ(g.play("tap pauseButton\nwait 0.5\n"), 0) << g.lastError;
+    EXPECT_TRUE(shown(g.root().overlay("pause_panel")));
+    EXPECT_TRUE(m->stilled()) << "the level stands still under the menu";
+    ASSERT_EQ(g.play("tap pause_panel/close2\nwait 0.5\n"), 0) << g.lastError;
+    EXPECT_FALSE(shown(g.root().overlay("pause_panel")));
+    EXPECT_FALSE(m->stilled());
+    EXPECT_EQ(g.label(), "Match3");
+    // Back in the room the settings button stands again.
+    g.root().currentScreen()->gotoScreenLabel("RoomScreen");
+    ASSERT_EQ(g.play("wait 1\n"), 0) << g.lastError;
+    EXPECT_TRUE(shown(g.root().overlay("settings_button")));
+}
+
+TEST(Match3Level, ThePauseMenusRestartBringsBackAFreshLevelAndItsExitGoesToTheRoom) {
+    for (bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "restart" : "exit");
+        Saved s(kAtLevelFive);
+        GameRun& g = *s.g;
+        Match3* before = openFromTheRoom(g);
+        ASSERT_NE(before, nullptr);
+        ASSERT_EQ(g.play("tap r_3_c_7\ntap r_3_c_7\nwait 3\n"), 0) << g.lastError;  // a move made
+        ASSERT_EQ(before->model().movesLeft(), 24);
+        ASSERT_EQ(g.play(std::string("tap pauseButton\nwait 0.5\ntap pause_panel/") + (restart ? "restart" : "exit") +
+                         "\nwait 3\n"),
+                  0)
+            << g.lastError;
+        EXPECT_FALSE(shown(g.root().overlay("pause_panel")));
+        if (restart) {
+            ASSERT_EQ(g.label(), "Match3");
+            ASSERT_NE(level(g), nullptr);
+            EXPECT_EQ(level(g)->model().movesLeft(), 25) << "a fresh level";
+        } else {
+            EXPECT_EQ(g.label(), "RoomScreen");
+            EXPECT_TRUE(shown(g.root().overlay("settings_button")));
+        }
+    }
 }
 
 TEST(Match3Level, TheCommittedScriptWinsLevelOne) {

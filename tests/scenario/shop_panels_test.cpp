@@ -87,22 +87,30 @@ TEST(ShopPanel, EachLinkHidesThePanelAndLeadsToItsShop) {
     }
 }
 
-TEST(ShopPanel, ALinkTappedInTheBedroomLetsAnAwakeBunnyMoveAgainAndLeavesASleepingOneAsleep) {
+TEST(ShopPanel, TheBedroomsShopLeadsOnLettingAnAwakeBunnyMoveAgainAndASleepingOneSleepOn) {
     for (bool asleep : {false, true}) {
         SCOPED_TRACE(asleep ? "asleep" : "awake");
         Shops s;
         s.g->root().currentScreen()->gotoScreenLabel("BED");
         s.play("wait 1\n");
         ASSERT_EQ(s.g->label(), "BED");
+        if (asleep) s.play("tap category_5/lamp\nwait 1\n");
+        ASSERT_EQ(game::Needs::isSleeping, asleep);
         game::Baby* bunny = Data::global_baby();
-        bunny->pauseChar();  // the bedroom holds the bunny still while it decides about sleep
-        game::Needs::isSleeping = asleep;
-        if (game::Needs::rewardVideo) game::Needs::rewardVideo->setVisible(true);
-        s.panel().initTweens();
-        s.play("wait 0.3\ntap goto_DRESSUP_tween\n");
+        ASSERT_NE(bunny, nullptr);
+        // The bedroom holds the bunny still while it decides about sleep.
+        EXPECT_FALSE(bunny->tapReactionsArmed());
+        s.play("tap shop\nwait 0.3\n");
+        EXPECT_TRUE(s.heard("PopIn"));
+        ASSERT_TRUE(s.panel().visible());
+        s.play("tap goto_DRESSUP_tween\n");
+        EXPECT_FALSE(s.panel().visible());
         EXPECT_EQ(bunny->tapReactionsArmed(), !asleep);
-        if (game::Needs::rewardVideo) EXPECT_FALSE(game::Needs::rewardVideo->visible());
-        game::Needs::isSleeping = false;
+        if (game::Needs::rewardVideo) EXPECT_FALSE(game::Needs::rewardVideo->visibleOnStage());
+        s.play("wait 1\n");
+        EXPECT_EQ(s.g->label(), "DRESSUP");
+        EXPECT_EQ(game::Needs::isSleeping, asleep) << "the sleep goes on away from the bedroom";
+        EXPECT_EQ(Data::global_baby(), bunny);
     }
 }
 

@@ -391,13 +391,14 @@ def feeding_screen():
 
 # --- the food shop --------------------------------------------------------------------------------------
 PER_PAGE = 4
-CARD_AT = [(215, 470), (585, 470), (215, 850), (585, 850)]
+# The top cards start below the root's settings button.
+CARD_AT = [(215, 480), (585, 480), (215, 855), (585, 855)]
 
 
 def shop_parts():
     S["FoodShopCard"] = {"type": "shape", "comment": "A buy button: the whole card buys its food.", "items": [
-        {"rect": [-165, -170, 330, 350], "radius": 44, "fill": "#7b536622"},
-        {"rect": [-165, -180, 330, 350], "radius": 44, "fill": lit("#fff8ee", -40, -80, 260), "stroke": LINE,
+        {"rect": [-165, -160, 330, 340], "radius": 44, "fill": "#7b536622"},
+        {"rect": [-165, -170, 330, 340], "radius": 44, "fill": lit("#fff8ee", -40, -80, 260), "stroke": LINE,
          "width": 6},
         ellipse(0, 40, 120, 30, "#ffe3ec")]}
     S["FoodPriceTag"] = {"type": "clip", "comment": "The price of the card's food, in price_text.", "layers": [

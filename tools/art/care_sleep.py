@@ -10,8 +10,8 @@ Bedroom ("BED"), in stage coordinates:
 - "under_4": a bedside rug matching the wall shelf, on the floor at (400, 1050);
 - "over_3": the blanket of the chosen bed, drawn over the pet from y 690 to 910;
 - "dark": the night, over everything; touches go through it to the lamp;
-- "hint": a ring pulsing round the lamp; "goto_MapScreen" at (110, 1180), "goto_RoomScreen" at
-  (690, 1180).
+- "hint": a ring pulsing round the lamp; "goto_MapScreen" at (110, 1180), "shop" at (400, 1180)
+  (the room's shop button: it opens the root's shop panel), "goto_RoomScreen" at (690, 1180).
 Each lamp (`BedLamp1` to `BedLamp4`) has frame 1 light on and frame 2 light off, and a
 transparent touch area of 180 x 200 round its middle.
 
@@ -206,6 +206,7 @@ S["BED"] = clip([
     layer("hint", 640, 610, symbol="LampHint"),
     layer("goto_MapScreen", 110, 1180, symbol="BedMapButton"),
     layer("goto_RoomScreen", 690, 1180, symbol="CareHomeButton"),
+    layer("shop", 400, 1180, symbol="ShopRoomButton"),  # drawn in care_rooms.py
 ])
 
 
@@ -245,7 +246,7 @@ def start_face(icon, fill, dark, done):
 for label, icon, fill, dark in EXERCISES:
     two_state("Start" + label, start_face(icon, fill, dark, False), start_face(icon, fill, dark, True))
 
-MENU_X, MENU_TOP, MENU_STEP = 690, 370, 155
+MENU_X, MENU_TOP, MENU_STEP = 690, 385, 155  # the first button clear of the root's settings button
 S["GymMenu"] = clip(
     [layer("card", shape=[{"rect": [-96, -100, 192, 4 * MENU_STEP + 200], "radius": 60, "fill": "#00000022"},
                           {"rect": [-96, -110, 192, 4 * MENU_STEP + 200], "radius": 60, "fill": "#fff8ee",

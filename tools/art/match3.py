@@ -394,7 +394,8 @@ S["M3BonusTime"] = clip([{"name": "banner", "symbol": "M3BonusBanner",
                           "keys": [{"frame": 1, "scale": 0.1, "ease": "elasticOut"}, {"frame": 30, "scale": 1},
                                    {"frame": 60, "scale": 1, "ease": "backIn"}, {"frame": 75, "scale": 0.1, "alpha": 0}]}],
                         frames=75, actions={"75": "stop"})
-S["M3MovesWarning"] = clip([{"name": "ring", "shape": [{"circle": [0, 0, 74], "stroke": "#ff6b8b", "width": 10}],
+S["M3MovesWarning"] = clip([{"name": "ring", "shape": [{"rect": [-84, -48, 168, 96], "radius": 48, "stroke": "#ff6b8b",
+                                                       "width": 10}],
                              "keys": [{"frame": 1, "scale": 1, "alpha": 1, "ease": "sineInOut"},
                                       {"frame": 20, "scale": 1.15, "alpha": 0.3, "ease": "sineInOut"}, {"frame": 40, "scale": 1, "alpha": 1}]}],
                            frames=40)
@@ -450,11 +451,14 @@ for r in range(1, 9):
 board_back = [{"rect": [X0 - 56, Y0 - 56, CELL * 8 + 26, CELL * 8 + 26], "radius": 40, "fill": "#00000022"},
               {"rect": [X0 - 60, Y0 - 62, CELL * 8 + 34, CELL * 8 + 34], "radius": 40, "fill": "#e6dcf5",
                "stroke": OUTLINE, "width": 6}] + tiles
-# The top bar sits below the root's needs and purse; the pet stands in its middle.
+# The top bar sits below the root's needs and purse; the pet stands in its middle. On its right
+# the moves left over the goals, then the pause button in the corner the root's settings button
+# leaves free on this screen.
+MOVES_BOX = [486, 150, 160, 88]
 top_bar = [{"rect": [16, 140, 768, 188], "radius": 44, "fill": "#fff8ee", "stroke": OUTLINE, "width": 5},
-           {"circle": [692, 234, 74], "fill": "#ffd8e4", "stroke": OUTLINE, "width": 5},
+           {"rect": MOVES_BOX, "radius": 44, "fill": "#ffd8e4", "stroke": OUTLINE, "width": 5},
            {"rect": [130, 262, 210, 56], "radius": 28, "fill": "#e6f5ff", "stroke": OUTLINE, "width": 4},
-           {"rect": [478, 160, 130, 150], "radius": 30, "fill": "#f3ecff", "stroke": OUTLINE, "width": 4}]
+           {"rect": [486, 244, 160, 76], "radius": 30, "fill": "#f3ecff", "stroke": OUTLINE, "width": 4}]
 cells = [layer(f"r_{r}_c_{c}", cx(c), cy(r), symbol="M3Cell") for r in range(1, 9) for c in range(1, 9)]
 anims = [layer(f"animation_{r}_{c}", cx(c), cy(r), symbol="M3Break", visible=False) for r in range(1, 9) for c in range(1, 9)]
 flies = [layer(f"tween_{r}_{c}", cx(c), cy(r), symbol="M3Piece", visible=False) for r in range(1, 9) for c in range(1, 9)]
@@ -474,13 +478,15 @@ S["Match3"] = clip([
     layer("score_icon", 156, 290, shape=[{"poly": star_pts(18), "fill": "#ffd43b", "stroke": OUTLINE, "width": 3}]),
     layer("score_UI", 176, 268, txt=text("0", 34, "#5b4a6b", 160, 44)),
     layer("target_score_UI", 130, 320, txt=text("", 18, "#9a8aa8", 210, 24, bold=False)),
-    layer("moves_left_animation", 692, 234, symbol="M3MovesWarning", visible=False),
-    layer("moves_limit_UI", 622, 182, txt=text("", 76, "#d16b8a", 140, 100, outline=4)),
-    layer("candy", 512, 198, symbol="M3Piece", scale=0.7),
-    layer("candy_UI", 540, 176, txt=text("", 40, "#5b4a6b", 70, 50, align="left")),
-    layer("collectible", 512, 272, symbol="M3Gem9", scale=0.55),
-    layer("collectible_UI", 540, 252, txt=text("", 36, "#5b4a6b", 70, 46, align="left")),
-    layer("baby_container", symbol="M3Empty"),
+    layer("moves_left_animation", 566, 194, symbol="M3MovesWarning", visible=False),
+    layer("moves_limit_UI", 486, 156, txt=text("", 62, "#d16b8a", 160, 80, outline=4)),
+    layer("candy", 510, 282, symbol="M3Piece", scale=0.5),
+    layer("candy_UI", 530, 262, txt=text("", 30, "#5b4a6b", 50, 42, align="left")),
+    layer("collectible", 590, 282, symbol="M3Gem9", scale=0.42),
+    layer("collectible_UI", 608, 264, txt=text("", 28, "#5b4a6b", 38, 40, align="left")),
+    layer("pauseButton", 718, 228, symbol="PauseButton"),
+    # A little lower than the screen's top: the pet's head stays clear of the need indicators.
+    layer("baby_container", 0, 14, symbol="M3Empty"),
 ] + cells + anims + flies + buttons + [
     layer("effects_container", symbol="M3Empty"),
     layer("star_container", symbol="M3Empty"),

@@ -43,7 +43,7 @@ def round_button(name, icon, fill="#ff8fa3", r=62):
 
 
 # The root's settings button stands at the top right of every screen, under the counters, so a
-# game's own close control goes to the top left.
+# game's own close control goes to the top left and a pause button below the settings button.
 CLOSE_AT = (72, 222)
 CROSS = [{"path": "M -20 -20 L 20 20 M 20 -20 L -20 20", "stroke": "#ffffff", "width": 12}]
 round_button("GameCloseButton", CROSS)
@@ -693,7 +693,7 @@ S["FruitNinja"] = clip([
                           {"path": "M 0 1040 Q 400 1010 800 1040 M 0 1130 Q 400 1100 800 1130", "stroke": "#c8966d", "width": 6}]),
     layer("actionLayer", symbol="EmptyLayer"),
     layer("hudMc", 0, 170, symbol="UIZepotGames"),
-    layer("pauseButton", 735, 360, symbol="GamePauseButton"),
+    layer("pauseButton", 735, 400, symbol="GamePauseButton"),
     layer("exitButton", *CLOSE_AT, symbol="GameCloseButton"),
 ])
 
