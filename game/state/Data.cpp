@@ -101,7 +101,9 @@ T asStored(T v) {
     return v;
 }
 int level(int v) { return std::clamp(v, 0, Data::MAX_LEVEL); }
-double experience(double v) { return std::clamp(v, 0.0, 1.0); }
+// A save can hold 1 or more: experience earned since the last level check (one level a check
+// works it down). Only values no play could reach are cut.
+double experience(double v) { return std::clamp(v, 0.0, Data::MAX_STORED_XP); }
 double wholeAmount(double v) { return std::max(0.0, std::floor(v)); }
 
 // --- default tables -----------------------------------------------------------------------------

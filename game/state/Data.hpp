@@ -109,6 +109,8 @@ public:
 
     /// The highest level a store is read with: far past any level play reaches, far below overflow.
     static constexpr int MAX_LEVEL = 9999;
+    /// The most experience a store is read with; the level checks turn it into levels one a check.
+    static constexpr double MAX_STORED_XP = 1000;
 
     /// Name of the main store.
     static constexpr const char* STORE_NAME = "pomvela";

@@ -453,9 +453,12 @@ TEST_F(DataTest, ImpossibleValuesAreBroughtIntoTheFieldsRange) {
         {"money", "1234", 1234.0},
         {"diamonds", "-3.0", 0.0},
         {"diamonds", "7.9", 7.0},
-        {"XP", "1e308", 1.0},
+        {"XP", "1e308", Data::MAX_STORED_XP},
         {"XP", "-2", 0.0},
         {"XP", "0.625", 0.625},
+        {"XP", "1.4", 1.4},  // earned since the last level check, saved before it
+        {"XP", "2.1", 2.1},
+        {"XP", "999.5", 999.5},
         {"currentCharacterLevel", "2147483647", Data::MAX_LEVEL},
         {"currentCharacterLevel", "-4", 0},
         {"currentCharacterLevel", "25", 25},
@@ -464,6 +467,19 @@ TEST_F(DataTest, ImpossibleValuesAreBroughtIntoTheFieldsRange) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
         EXPECT_EQ(readBack(c.key, c.stored), c.expected);
     }
+}
+
+TEST_F(DataTest, StoredExperienceOfSeveralLevelsIsWorkedDownOneLevelACheck) {
+    writeStore(R"({"currentCharacterLevel": 4, "XP": 2.1})");
+    restart();
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, 5);
+    EXPECT_NEAR(Data::XP, 1.1, 1e-12);
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, 6);
+    EXPECT_NEAR(Data::XP, 0.1, 1e-12);
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, 6);
 }
 
 TEST_F(DataTest, TheHighestLevelReadStillGainsALevel) {
