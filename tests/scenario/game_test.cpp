@@ -173,6 +173,28 @@ TEST(Levels, LevelThreeShowsTheRatingPromptAndTheLevelUpLeadsToTheWardrobe) {
     EXPECT_FALSE(shown(g, "rate_mc"));
 }
 
+// The level checks of the start-up itself: nothing earned is lost, the panels they show are
+// still there when the title comes, and the badge never fills past full while experience of
+// further levels waits for the next checks.
+TEST(Levels, TheStartUpsLevelChecksKeepWhatTheyShow) {
+    struct Case {
+        int level;
+        double xp;
+    };
+    for (const Case& c : {Case{2, 1.5}, Case{5, 0.5}, Case{0, 40.5}}) {
+        SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.xp));
+        TempDir dir;
+        dir.write("pomvela.json", nlohmann::json{{"currentCharacterLevel", c.level}, {"XP", c.xp}}.dump());
+        GameRun g(dir.path());
+        g.toTitle();
+        EXPECT_NEAR(Data::currentCharacterLevel + Data::XP, c.level + c.xp, 1e-9);
+        EXPECT_EQ(shown(g, "rate_mc"), c.level < 3 && Data::currentCharacterLevel >= 3);
+        EXPECT_EQ(shown(g, "level_up"), Data::currentCharacterLevel > c.level);
+        EXPECT_NEAR(g.root().overlay("char_level")->find("lvl_mask")->scaleY(), std::min(Data::XP, 1.0), 1e-12);
+        if (c.xp > 10) EXPECT_GT(Data::XP, 1) << "experience kept for later checks";
+    }
+}
+
 TEST(Sleep, FromHalfEnergyCountsDownFrom150AndAddsATenthOfExperience) {
     TempDir dir;
     GameRun g(dir.path());
