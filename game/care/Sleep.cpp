@@ -1,6 +1,7 @@
 #include "game/care/Sleep.hpp"
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
 #include "game/pet/Baby.hpp"
@@ -114,7 +115,9 @@ void Sleep::goToSleep() {
     Needs::resetSleepTimer();
     // Nothing to sleep off at full energy: the countdown stays at "00:00".
     if (Needs::sleepCounter > 0) Needs::sleepTimer->start();
-    // Asleep is stored at once: a game killed now wakes up still asleep.
+    // Asleep is stored at once, with the time it started: a game killed now wakes up still
+    // asleep, having slept only the time since.
+    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::setNeeds();
     if (baby && baby->charHead) baby->charHead->gotoAndStop(Baby::SLEEPING_FACE_FRAME);
     setShown(darkLayer, true);
@@ -136,6 +139,7 @@ void Sleep::stopSleeping() {
 
 void Sleep::wakeUp() {
     stopSleeping();
+    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::setNeeds();
     if (lampArmed_) playHint(childByName("hint"));
 }
