@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -189,6 +190,90 @@ std::string withoutHugeNumbers(const std::string& text) {
         i = end;
     }
     if (copied == 0) return {};
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+/// The length of the well-formed UTF-8 character at `t[i]`, 0 when there is none there.
+std::size_t utf8Length(std::string_view t, std::size_t i) {
+    const auto at = [&t](std::size_t k) { return k < t.size() ? static_cast<unsigned char>(t[k]) : 0; };
+    const unsigned char c = at(i);
+    const auto cont = [&at](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return at(k) >= lo && at(k) <= hi;
+    };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(i + 1, lo, hi) && cont(i + 2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(i + 1, lo, hi) && cont(i + 2) && cont(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+/// The UTF-16 unit of a "\uXXXX" escape starting at `t[i]`, if there is one.
+std::optional<unsigned> escapedUnit(std::string_view t, std::size_t i) {
+    if (i + 6 > t.size() || t[i] != '\\' || t[i + 1] != 'u') return std::nullopt;
+    unsigned u = 0;
+    const auto [p, ec] = std::from_chars(t.data() + i + 2, t.data() + i + 6, u, 16);
+    if (ec != std::errc{} || p != t.data() + i + 6) return std::nullopt;
+    return u;
+}
+
+/// `text` with what no JSON text may hold inside its strings made good, as the writer does:
+/// bytes that are no UTF-8 and escaped halves of a character without their other half become
+/// U+FFFD, a raw control byte becomes its escape. Nothing when there was nothing to mend.
+std::optional<std::string> withGoodText(const std::string& text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    std::size_t copied = 0;
+    auto mend = [&](std::size_t from, std::size_t to, std::string_view with) {
+        out.append(text, copied, from - copied);
+        out += with;
+        copied = to;
+    };
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!inString) {
+            inString = c == '"';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            ++i;
+        } else if (c == '\\') {
+            const std::optional<unsigned> unit = escapedUnit(text, i);
+            if (unit && *unit >= 0xD800 && *unit <= 0xDBFF) {
+                const std::optional<unsigned> low = escapedUnit(text, i + 6);
+                if (low && *low >= 0xDC00 && *low <= 0xDFFF) i += 12;
+                else {
+                    mend(i, i + 6, "\\ufffd");
+                    i += 6;
+                }
+            } else if (unit && *unit >= 0xDC00 && *unit <= 0xDFFF) {
+                mend(i, i + 6, "\\ufffd");
+                i += 6;
+            } else {
+                i += 2;
+            }
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            mend(i, i + 1, esc);
+            ++i;
+        } else if (const std::size_t n = utf8Length(text, i); n > 0) {
+            i += n;
+        } else {
+            mend(i, i + 1, kReplacement);
+            ++i;
+        }
+    }
+    if (copied == 0) return std::nullopt;
     out.append(text, copied, std::string::npos);
     return out;
 }
@@ -386,8 +471,11 @@ std::string LocalStore::toJson() const {
     return out;
 }
 
-bool LocalStore::fromJson(const std::string& text) {
-    if (text.size() > kMaxFileBytes) return false;
+bool LocalStore::fromJson(const std::string& written) {
+    if (written.size() > kMaxFileBytes) return false;
+    // One odd byte in a text must not cost the whole store: it is read as the writer writes it.
+    const std::optional<std::string> mended = withGoodText(written);
+    const std::string& text = mended ? *mended : written;
     auto parse = [](const std::string& t, StoreReader& reader) {
         try {
             return Json::sax_parse(t, &reader, Json::input_format_t::json, true, false);
@@ -405,7 +493,7 @@ bool LocalStore::fromJson(const std::string& text) {
     }
     values_ = std::move(reader.values);
     order_ = std::move(reader.order);
-    lossy_ = reader.lossy;
+    lossy_ = reader.lossy || mended.has_value();
     return true;
 }
 

@@ -54,7 +54,8 @@ public:
     /// Where the last unreadable file was moved (or, for a lossy one, copied), if one was.
     [[nodiscard]] const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
     /// True when the file read held values no store can hold (they read as null, the rest as
-    /// written); the next flush keeps that file aside before it replaces it.
+    /// written) or text that is no UTF-8 (read mended, as the writer writes it); the next flush
+    /// keeps that file aside before it replaces it.
     [[nodiscard]] bool lossy() const { return lossy_; }
     /// Why the file could not be opened, empty when it could (or there is none). Such a store
     /// never writes: the player's file stays as it is.

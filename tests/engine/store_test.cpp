@@ -325,7 +325,6 @@ std::vector<CorruptCase> corruptCases() {
         {"number at the top", "42"},
         {"text at the top", "\"pomvela\""},
         {"null at the top", "null"},
-        {"text that is not UTF-8", "{\"a\": \"\xff\xfe\"}"},
         {"trailing bytes", R"({"a": 1} {"b": 2})"},
         {"comment", R"({"a": 1 /* note */})"},
         {"NUL inside", std::string("{\"a\": 1\0}", 9)},
@@ -365,7 +364,8 @@ TEST_F(StoreDir, UnreadableFilesReadEmptyAndAreKeptAsideIntact) {
 }
 
 // A value no store can hold (an object, a number past what 64 bits hold, a real too big for
-// a double, lists nested too deep) reads as null in its place and costs nothing else. The file is
+// a double, lists nested too deep) reads as null in its place, text that is no UTF-8 reads
+// mended, and either costs nothing else. The file is
 // left as it was until the next flush, which first keeps it aside byte for byte.
 TEST_F(StoreDir, AValueAStoreCannotHoldReadsAsNullAndTheFileIsKeptAsideOnFlush) {
     struct Case {
@@ -385,6 +385,10 @@ TEST_F(StoreDir, AValueAStoreCannotHoldReadsAsNullAndTheFileIsKeptAsideOnFlush) 
         {"negative real too big", "-1.5E+999", Value()},
         {"real too big with many digits", "1" + std::string(400, '0') + ".5", Value()},
         {"lists too deep", open + close, around(Value(), LocalStore::kMaxListDepth - 1)},
+        // Text the writer would have mended: as it would have written it.
+        {"text that is not UTF-8", "\"\xff\xfe\"", Value("\xEF\xBF\xBD\xEF\xBF\xBD")},
+        {"half of an escaped pair", R"("\udbff!")", Value("\xEF\xBF\xBD!")},
+        {"a raw control byte", "\"\x1b[0m\"", Value("\x1b[0m")},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
