@@ -191,7 +191,9 @@ TEST(Levels, TheStartUpsLevelChecksKeepWhatTheyShow) {
         EXPECT_EQ(shown(g, "rate_mc"), c.level < 3 && Data::currentCharacterLevel >= 3);
         EXPECT_EQ(shown(g, "level_up"), Data::currentCharacterLevel > c.level);
         EXPECT_NEAR(g.root().overlay("char_level")->find("lvl_mask")->scaleY(), std::min(Data::XP, 1.0), 1e-12);
-        if (c.xp > 10) EXPECT_GT(Data::XP, 1) << "experience kept for later checks";
+        if (c.xp > 10) {
+            EXPECT_GT(Data::XP, 1) << "experience kept for later checks";
+        }
     }
 }
 
