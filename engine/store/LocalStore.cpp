@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -692,7 +693,15 @@ fs::path defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) return fs::path(xdg) / "burrow";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "burrow";
+    if (home != nullptr && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "burrow";
+    // No usable HOME (unset, or relative to wherever the game was started): the user's own home
+    // folder from the password database, so the save does not depend on the folder.
+    std::vector<char> buf(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && fs::path(found->pw_dir).is_absolute())
+        return fs::path(found->pw_dir) / ".local" / "share" / "burrow";
     std::error_code ec;
     fs::path here = fs::current_path(ec);
     return ec ? fs::path("burrow-data") : here / "burrow-data";

@@ -2,6 +2,9 @@
 // to files that are not valid stores.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -690,19 +693,26 @@ private:
     std::optional<std::string> home_, xdg_;
 };
 
-TEST_F(StoreDataDir, FollowsXdgThenHomeThenTheCurrentFolder) {
+// Without a usable HOME the save stays with the user, wherever the game is started from: the
+// password database names the home folder.
+TEST_F(StoreDataDir, FollowsXdgThenHomeThenTheUsersHomeFolder) {
     struct Case {
         const char* xdg;
         const char* home;
         fs::path expected;
     };
+    const struct passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    const fs::path own = fs::path(pw->pw_dir) / ".local" / "share" / "burrow";
     const std::vector<Case> cases = {
         {"/xdg/data", "/home/kid", "/xdg/data/burrow"},
         {"", "/home/kid", "/home/kid/.local/share/burrow"},
         {"relative/data", "/home/kid", "/home/kid/.local/share/burrow"},  // invalid by the XDG rules
         {nullptr, "/home/kid", "/home/kid/.local/share/burrow"},
-        {nullptr, "", fs::current_path() / "burrow-data"},
-        {nullptr, nullptr, fs::current_path() / "burrow-data"},
+        {nullptr, "", own},
+        {nullptr, nullptr, own},
+        {nullptr, "relative/kid", own},
+        {"relative/data", ".", own},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
