@@ -10,6 +10,7 @@
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Settings.hpp"
+#include "engine/platform/StopSignals.hpp"
 #include "engine/platform/TextFile.hpp"
 #include "engine/script/Script.hpp"
 #include "engine/store/LocalStore.hpp"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The terminal closed, Ctrl-C or a shutdown end the run with its exit save (before the
+    // window's library, which then keeps these handlers).
+    eng::catchStopSignals();
     const fs::path sounds = findSounds();
     eng::RuntimeConfig cfg;
     cfg.virtualTime = opt.headless;

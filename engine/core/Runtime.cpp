@@ -8,6 +8,7 @@
 
 #include "engine/display/Clip.hpp"
 #include "engine/platform/Links.hpp"
+#include "engine/platform/StopSignals.hpp"
 
 namespace eng {
 
@@ -50,6 +51,11 @@ Runtime& Runtime::get() {
 bool Runtime::exists() { return g_current != nullptr; }
 
 void Runtime::tick() {
+    // A stop asked by a signal ends the run as the close button does: with the exit save.
+    if (stopSignal() != 0 && !quit_) {
+        close();
+        return;
+    }
     std::vector<std::function<void()>> posted;
     {
         std::lock_guard lock(postMutex_);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 
 #include "engine/display/TextField.hpp"
+#include "engine/platform/StopSignals.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/base/MainScreen.hpp"
@@ -133,6 +135,25 @@ TEST(BackKey, ShowsTheExitQuestionAndYesSavesAndQuits) {
     g.play("key back\ntap yes\nwait 5\n");
     EXPECT_TRUE(g.rt->quitRequested());
     EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
+}
+
+// The terminal closed, Ctrl-C and a shutdown all leave as the close button does: with the needs
+// stored at the time of leaving and the record saved.
+TEST(Leaving, AStopSignalEndsTheRunWithTheExitSave) {
+    for (int sig : {SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        GameRun g(dir.path());
+        g.toRoom();
+        Data::money = 321;
+        eng::catchStopSignals();
+        std::raise(sig);
+        g.ticks(1);
+        eng::releaseStopSignals();
+        EXPECT_TRUE(g.rt->quitRequested());
+        EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
+        EXPECT_EQ(readJson(dir.path() / "Quillomar.json")["savedTime"], static_cast<double>(g.rt->clock().nowMs()));
+    }
 }
 
 TEST(Levels, ExperienceOfTwoAndMoreGivesOneLevelPerCheck) {
