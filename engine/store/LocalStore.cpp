@@ -362,11 +362,18 @@ std::string dumpCompact(const Json& j) {
 /// Reads a whole file, at most kMaxFileBytes of it. 0 when read, EFBIG when it is larger, else
 /// the error that stopped it.
 int readCapped(const fs::path& file, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Not blocking: what was a file when looked at may be a pipe by now.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return errno;
     out.clear();
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    const int statErr = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (statErr != 0) {
+        ::close(fd);
+        return statErr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (st.st_size > 0)
         out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size),
                                                                       LocalStore::kMaxFileBytes)));
     // Read until the end rather than trusting the size: the file may grow while it is read.
@@ -669,10 +676,12 @@ std::string checkDataDirectory(const fs::path& dir) {
     }
 
     // Only a real write tells: permissions, a read-only mount and access rules all show here.
-    // One fixed name, so a start killed right here leaves nothing that piles up.
-    const fs::path probe = dir / ".write-check";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A new file of a name never used before (mkstemp creates it, never opens what is there), so
+    // nothing left in the folder (a pipe, a folder, a link) can hold or refuse the start.
+    std::string probeName = (dir / ".write-check-XXXXXX").string();
+    const int fd = ::mkostemp(probeName.data(), O_CLOEXEC);
     if (fd < 0) return "cannot write in " + where + ": " + errorText(errno);
+    const fs::path probe = probeName;
     int err = writeAll(fd, "ok\n") && ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     ::unlink(probe.c_str());
@@ -680,7 +689,7 @@ std::string checkDataDirectory(const fs::path& dir) {
 
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
-        const int rfd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        const int rfd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (rfd < 0) return "cannot read the saved game " + it->path().string() + ": " + errorText(errno);
         ::close(rfd);
     }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string_view>
+
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include "support/Run.hpp"
@@ -160,8 +163,8 @@ TEST(CommandLine, InputFilesThatCannotBeReadStopTheStartWithCodeTwo) {
     std::filesystem::create_directories(folder);
     const std::string sg = " --script '" + good.string() + "'";
     const BadArgs cases[] = {
-        {"--script /dev/zero", "cannot read the script /dev/zero is larger than 4 MiB"},
-        {"--settings /dev/zero", "cannot read the settings file /dev/zero is larger than 4 MiB"},
+        {"--script /dev/zero", "cannot read the script /dev/zero is not a regular file"},
+        {"--settings /dev/zero", "cannot read the settings file /dev/zero is not a regular file"},
         {"--script ''", "--script needs a file name"},
         {"--settings ''", "--settings needs a file name"},
     };
@@ -179,6 +182,48 @@ TEST(CommandLine, InputFilesThatCannotBeReadStopTheStartWithCodeTwo) {
         EXPECT_EQ(r.code, 2) << r.output;
         EXPECT_NE(r.output.find("cannot read the script " + n.script.string()), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(n.why), std::string::npos) << r.output;
+    }
+}
+
+// Nothing that is not a regular file can hold the start: a pipe named as the script or the
+// settings is refused at once, and whatever stands at the write check's old fixed name in the
+// data folder (a pipe, a folder, a link) is left alone. (Under `timeout`: before, these hung.)
+TEST(CommandLine, FilesThatAreNotRegularNeverHoldTheStart) {
+    TempDir dir;
+    const auto pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 1\nquit\n");
+    const std::string limit = "timeout 60 ";
+    for (const char* option : {"--script", "--settings"}) {
+        SCOPED_TRACE(option);
+        const std::string rest = std::string_view(option) == "--script" ? "" : " --script '" + script.string() + "'";
+        RunResult r = runBurrow("--headless --data-dir '" + (dir.path() / "d").string() + "' " + option + " '" +
+                                    pipe.string() + "'" + rest,
+                                limit);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(pipe.string() + " is not a regular file"), std::string::npos) << r.output;
+    }
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"link", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/nonexistent/x", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto data = dir.path() / (std::string("data-") + c.what);
+        std::filesystem::create_directories(data);
+        const auto odd = data / ".write-check";
+        c.make(odd);
+        RunResult r = runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'", limit);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(std::filesystem::exists(data / "pomvela.json"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(odd))) << "left as it was";
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".write-check-")) << "a probe left: " << e.path();
     }
 }
 
