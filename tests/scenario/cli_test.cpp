@@ -2,13 +2,19 @@
 
 #include <cairo.h>
 #include <algorithm>
+#include <csignal>
 #include <functional>
+#include <map>
 #include <set>
 #include <string_view>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/store/FolderLock.hpp"
 #include "support/Run.hpp"
 #include "support/Unprivileged.hpp"
 
@@ -225,6 +231,61 @@ TEST(CommandLine, FilesThatAreNotRegularNeverHoldTheStart) {
         for (const auto& e : std::filesystem::directory_iterator(data))
             EXPECT_FALSE(e.path().filename().string().starts_with(".write-check-")) << "a probe left: " << e.path();
     }
+}
+
+namespace {
+
+/// Every file of a folder with its bytes.
+std::map<std::string, std::string> contents(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out[e.path().filename().string()] = readFile(e.path());
+    return out;
+}
+
+}  // namespace
+
+// A second copy on the same saved game says so and leaves at once, touching nothing; once the
+// first copy is gone (closed or killed outright) the next one starts.
+TEST(CommandLine, ASecondCopyOnTheSameSaveRefusesToStartAndTouchesNothing) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nquit\n");
+    const std::string args = "--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'";
+    ASSERT_EQ(runBurrow(args).code, 0);  // a saved game
+    auto refused = [&] {
+        const auto before = contents(data);
+        RunResult r = runBurrow(args);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find("Burrow is already open"), std::string::npos) << r.output;
+        EXPECT_EQ(contents(data), before);
+    };
+    {
+        const eng::FolderLock first(data);  // the first copy, running
+        ASSERT_EQ(first.state(), eng::FolderLock::State::held);
+        refused();
+    }
+    EXPECT_EQ(runBurrow(args).code, 0) << "the first copy closed";
+
+    // A first copy killed outright: the system lets go of its lock.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const eng::FolderLock lock(data);
+        const char held = lock.state() == eng::FolderLock::State::held ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        for (;;) ::pause();
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(held, 'y');
+    refused();
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    EXPECT_EQ(runBurrow(args).code, 0) << "the killed copy locks nobody out";
 }
 
 TEST(CommandLine, DataFolderThatCannotHoldSavesStopsTheStartWithCodeTwo) {
