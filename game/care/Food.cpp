@@ -253,6 +253,7 @@ void Food::endEating() {
             Needs::poopUI->setVisible(true);
             showHandHint(Needs::poopUI);
         }
+        Data::reachFirstRunStep(BATH_MENU_SCREEN);  // next: the wash, by the poop indicator
         return;
     }
     food_->setVisible(true);

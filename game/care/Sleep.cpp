@@ -151,6 +151,7 @@ void Sleep::wakeWithPotion() {
     stopSleeping();
     Needs::energyValue = 1;
     Data::gymStatus.assign(5, false);
+    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::updateNeeds();
     Data::XP += TUTORIAL_POTION_XP;
     updateLevel();
@@ -160,6 +161,7 @@ void Sleep::wakeWithPotion() {
     playStars(baby);
     if (map) showHandHint(map);
     else hideTutorialHints();
+    Data::reachFirstRunStep(MAP_SCREEN);  // next: the map, then the gym
 }
 
 void Sleep::offerPotion() {

@@ -359,6 +359,12 @@ void Data::saveData() {
     store.requestFlush();
 }
 
+void Data::reachFirstRunStep(const std::string& label) {
+    if (currentCharacterLevel >= 1) return;
+    currentScreen = label;
+    saveData();
+}
+
 void Data::restoreDefaults() {
     // The outside links and advertising identifiers are configuration, set from the settings file
     // at start-up; a fresh run of the game keeps them.

@@ -135,6 +135,9 @@ public:
     static void initData();
     /// Writes the 24 keys in order; the store reaches the disk at the end of the tick.
     static void saveData();
+    /// In the first run (level below 1), the step `label` names has been reached: it is stored at
+    /// once as `currentScreen`, so a start after a close or a kill resumes it.
+    static void reachFirstRunStep(const std::string& label);
     /// Every field back to its default (a fresh run); drops the character.
     static void restoreDefaults();
     /// Every field under its name, for the automation dump (the character as null).
