@@ -1,4 +1,5 @@
 // burrow: parses the command line, picks the backend and runs the game.
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -114,6 +115,9 @@ int main(int argc, char** argv) {
     // The terminal closed, Ctrl-C or a shutdown end the run with its exit save (before the
     // window's library, which then keeps these handlers).
     eng::catchStopSignals();
+    // Past a file-size limit a save fails like one on a full disk (and is told as one), rather
+    // than the limit's signal ending the game with the progress unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     const fs::path sounds = findSounds();
     eng::RuntimeConfig cfg;
     cfg.virtualTime = opt.headless;
@@ -158,5 +162,15 @@ int main(int argc, char** argv) {
         code = runner.run(script, std::cerr);
     }
     if (code == 0 && !opt.headless && !rt.quitRequested()) host->runUntilQuit();
+    // A full or read-only disk: the player is told the progress since was not kept, and so is
+    // whoever reads the exit code.
+    rt.flushStores();
+    if (const std::string lost = rt.stores().unsaved(); !lost.empty()) {
+        std::cerr << "burrow: the last changes were not saved:\n" << lost;
+        if (!opt.headless)
+            eng::showMessageWindow("Burrow", "The last changes were not saved: the disk is full or cannot be "
+                                             "written.\n\n" + lost);
+        return code == 0 ? 3 : code;
+    }
     return code;
 }

@@ -77,6 +77,8 @@ void Runtime::tick() {
     // The end of the tick: what was left now returns nowhere, and one write covers every save.
     destroyRetired();
     flushStores();
+    // A save that could not land (a full or read-only disk) is tried again once a second.
+    if (ticks_ % TICKS_PER_SECOND == 0) stores_.retryFailed();
 }
 
 void Runtime::destroyRetired() {

@@ -662,6 +662,24 @@ void Stores::flushPending() {
     for (auto& [name, store] : stores_) (void)store->flushIfRequested();
 }
 
+void Stores::retryFailed() {
+    for (auto& [name, store] : stores_)
+        if (!store->writeError().empty() && store->readError().empty()) (void)store->flush();
+}
+
+bool Stores::failing() const {
+    for (const auto& [name, store] : stores_)
+        if (!store->writeError().empty()) return true;
+    return false;
+}
+
+std::string Stores::unsaved() const {
+    std::string out;
+    for (const auto& [name, store] : stores_)
+        if (!store->writeError().empty()) out += name + ": " + store->writeError() + "\n";
+    return out;
+}
+
 std::string checkDataDirectory(const fs::path& dir) {
     const std::string where = "the data folder " + dir.string();
     std::error_code ec;

@@ -105,6 +105,14 @@ public:
     LocalStore& get(const std::string& name);
     /// Writes every store that requested it (LocalStore::requestFlush).
     void flushPending();
+    /// Tries again every store whose last write failed (a full or read-only disk): what the game
+    /// saved since stays in memory until a write lands.
+    void retryFailed();
+    /// The stores whose last write failed, with why, one "NAME: why" a line; empty when every
+    /// save reached the disk.
+    [[nodiscard]] std::string unsaved() const;
+    /// True while some store's last write failed.
+    [[nodiscard]] bool failing() const;
     /// Forgets every opened store (they are read again on next use), after the requested writes.
     void closeAll() {
         flushPending();

@@ -288,6 +288,25 @@ TEST(CommandLine, ASecondCopyOnTheSameSaveRefusesToStartAndTouchesNothing) {
     EXPECT_EQ(runBurrow(args).code, 0) << "the killed copy locks nobody out";
 }
 
+// Saves that stop landing mid-game (a file-size limit stands in for a full disk): the game says
+// at quit that the last changes were not saved and exits 3; the last save that landed is kept.
+TEST(CommandLine, SavesThatCannotLandAreToldAtQuitWithCodeThree) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    const std::string kept = "{\"money\": 500.0}\n";
+    const auto main = dir.write("data/pomvela.json", kept);
+    const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nquit\n");
+    RunResult r = runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'",
+                            "ulimit -f 1; ");  // 1 KiB: the main store no longer fits, the others do
+    EXPECT_EQ(r.code, 3) << r.output;
+    EXPECT_NE(r.output.find("the last changes were not saved"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("pomvela"), std::string::npos) << r.output;
+    EXPECT_EQ(readFile(main), kept);
+    EXPECT_EQ(runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'").code, 0)
+        << "with room again, nothing is left to tell";
+}
+
 TEST(CommandLine, DataFolderThatCannotHoldSavesStopsTheStartWithCodeTwo) {
     TempDir dir;
     const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nquit\n");

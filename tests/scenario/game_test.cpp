@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <csignal>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "engine/display/TextField.hpp"
 #include "engine/platform/StopSignals.hpp"
@@ -154,6 +157,38 @@ TEST(Leaving, AStopSignalEndsTheRunWithTheExitSave) {
         EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
         EXPECT_EQ(readJson(dir.path() / "Quillomar.json")["savedTime"], static_cast<double>(g.rt->clock().nowMs()));
     }
+}
+
+// A save that cannot land (here the store's temporary file cannot be made, as on a full or
+// read-only disk): a sign says so on screen while play goes on, every second the save is tried
+// again, and the first that lands puts the progress on the disk and takes the sign away.
+TEST(Saving, ASaveThatCannotLandIsShownAndTriedUntilItDoes) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.ticks(1);
+    const auto sign = [&g] { return g.rt->stage().childByName("save_sign"); };
+    ASSERT_NE(sign(), nullptr);
+    EXPECT_FALSE(sign()->visible());
+    const double before = readJson(dir.path() / "pomvela.json")["money"].get<double>();
+    const auto blocker = dir.path() / ("pomvela.json.tmp-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(blocker);
+
+    Data::money = 470;
+    Data::saveData();
+    g.ticks(2);
+    EXPECT_TRUE(sign()->visible());
+    EXPECT_FALSE(sign()->touchEnabled()) << "play goes on under it";
+    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], before);
+    EXPECT_NE(g.rt->stores().unsaved().find("pomvela"), std::string::npos);
+    g.ticks(180);
+    EXPECT_TRUE(sign()->visible()) << "still failing";
+
+    std::filesystem::remove(blocker);  // room again
+    g.ticks(61);
+    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 470.0);
+    EXPECT_EQ(g.rt->stores().unsaved(), "");
+    EXPECT_FALSE(sign()->visible());
 }
 
 TEST(Levels, ExperienceOfTwoAndMoreGivesOneLevelPerCheck) {
