@@ -11,7 +11,8 @@
 # Before each run the loop marks the main store with the run's number (name and money), as a
 # player's progress; a save the game writes must carry that mark (the money may only grow). Every
 # 25th run, a second copy is started on the same folder while the run plays: it must refuse (exit
-# 2). Prints a summary line at the end.
+# 2). Once the disk fills up (a file-size limit) for a whole run: it must say so at quit (exit 3)
+# and leave the last save as it was. Prints a summary line at the end.
 # Each run plays once through the screens that keep the player's choices, then rounds of the care
 # screens.
 set -euo pipefail
@@ -122,7 +123,7 @@ for _ in 1 2; do
 done
 
 python3 - "$data" "$kills" "$run_ms" "$burrow" "$script" <<'PY'
-import json, os, random, signal, subprocess, sys, time
+import json, os, random, resource, signal, subprocess, sys, time
 
 data, kills, run_ms, burrow, script = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 stores = sorted(f for f in os.listdir(data) if f.endswith(".json"))
@@ -208,8 +209,18 @@ for i in range(kills):
     if any(".corrupt-" in f for f in os.listdir(data)):
         fail("kill %d: a store was kept aside as unreadable" % i)
 
-# One clean run opens every store again: nothing of the killed runs may be left.
+# Once, the disk "fills up" (a 1 KiB file-size limit: the main store no longer fits): the run
+# must say its last changes were not saved, exit 3, and leave the last save that landed as it was.
 mark(kills)
+full_before = open(os.path.join(data, main), "rb").read()
+full = subprocess.run([burrow, "--headless", "--data-dir", data, "--script", script], capture_output=True, text=True,
+                      preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024)), timeout=600)
+if full.returncode != 3 or "the last changes were not saved" not in full.stderr:
+    fail("a full disk was not told (exit %d): %s" % (full.returncode, full.stderr.strip()[-300:]))
+if open(os.path.join(data, main), "rb").read() != full_before:
+    fail("a full disk changed the main store")
+
+# One clean run opens every store again: nothing of the killed runs may be left.
 subprocess.run([burrow, "--headless", "--data-dir", data, "--script", script], check=True,
                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 if temps():
@@ -218,6 +229,6 @@ if kills >= 25 and refused == 0:
     fail("no second copy was ever started beside a running one")
 print("kill loop: %d kills (a run takes %d ms), main store kept %d times and renewed %d times, "
       "%d kills left a temporary file (at most %d at once), none tore a store, none left after a clean run; "
-      "%d second copies on the same folder refused to start"
+      "%d second copies on the same folder refused to start; a full disk was told and changed nothing"
       % (kills, run_ms, kept, renewed, mid_save, most_temps, refused))
 PY
