@@ -10,8 +10,8 @@ namespace game {
 
 namespace {
 
-// Along the bottom edge, clear of the counters at the top; small, but a grown-up reads it.
-constexpr double X = 24, Y = 1150, W = 752, H = 106;
+// Under the row of indicators, clear of the settings button; small, but a grown-up reads it.
+constexpr double X = 12, Y = 146, W = 636, H = 78;
 
 }  // namespace
 
@@ -24,12 +24,12 @@ void SaveSign::place(eng::Runtime& rt) {
     sign->graphics().endFill();
     auto* text = sign->add(std::make_unique<eng::TextField>("save_sign_text"));
     eng::TextStyle style;
-    style.size = 26;
+    style.size = 22;
     style.color = eng::Color::rgb(0x8a2a1f);
     style.align = eng::TextStyle::Align::Center;
     text->setStyle(style);
-    text->setBox(W - 32, H - 16);
-    text->setPosition(16, 10);
+    text->setBox(W - 24, H - 12);
+    text->setPosition(12, 6);
     text->setText(TEXT);
     // The child plays on under it: touches go through.
     sign->setTouchEnabled(false);

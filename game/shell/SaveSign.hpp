@@ -12,8 +12,7 @@ class SaveSign {
 public:
     static constexpr const char* NAME = "save_sign";
     static constexpr const char* TEXT =
-        "Burrow cannot save: the disk is full or cannot be written. Progress from now on is lost "
-        "unless space is made; the game keeps trying.";
+        "Burrow cannot save: the disk is full or cannot be written. It keeps trying.";
     /// Puts the sign on the stage above the game, hidden, and shows it on every tick that a save
     /// has failed and not landed since.
     static void place(eng::Runtime& rt);

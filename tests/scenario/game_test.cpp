@@ -14,6 +14,7 @@
 #include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
+#include "support/MiniGameRun.hpp"
 
 using namespace testing_support;
 using game::Data;
@@ -183,6 +184,7 @@ TEST(Saving, ASaveThatCannotLandIsShownAndTriedUntilItDoes) {
     EXPECT_NE(g.rt->stores().unsaved().find("pomvela"), std::string::npos);
     g.ticks(180);
     EXPECT_TRUE(sign()->visible()) << "still failing";
+    screenshotIfAsked(g, "cannot-save.png");
 
     std::filesystem::remove(blocker);  // room again
     g.ticks(61);
