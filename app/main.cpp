@@ -1,4 +1,5 @@
 // burrow: parses the command line, picks the backend and runs the game.
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -10,8 +11,10 @@
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Settings.hpp"
+#include "engine/platform/StopSignals.hpp"
 #include "engine/platform/TextFile.hpp"
 #include "engine/script/Script.hpp"
+#include "engine/store/FolderLock.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/ads/RewardedVideo.hpp"
 #include "game/Game.hpp"
@@ -94,6 +97,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // One copy a save: a second one would overwrite what the first keeps, and the other way round.
+    const eng::FolderLock lock(dataDir);
+    if (lock.state() == eng::FolderLock::State::inUse) {
+        const std::string why = "Burrow is already open: another copy of the game is using this saved game.";
+        std::cerr << "burrow: " << why << " (" << dataDir.string() << ")\nThis copy does not start; "
+                  << "the other one keeps the saves.\n";
+        if (!opt.headless) eng::showMessageWindow("Burrow", why + "\n\nSwitch to the open game, or close it first.");
+        return 2;
+    }
+    if (lock.state() == eng::FolderLock::State::failed) {
+        std::cerr << "burrow: " << lock.error() << "\nNothing could be saved safely, so the game does not start; "
+                  << "choose another folder with --data-dir.\n";
+        return 2;
+    }
+
+    // The terminal closed, Ctrl-C or a shutdown end the run with its exit save (before the
+    // window's library, which then keeps these handlers).
+    eng::catchStopSignals();
+    // Past a file-size limit a save fails like one on a full disk (and is told as one), rather
+    // than the limit's signal ending the game with the progress unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     const fs::path sounds = findSounds();
     eng::RuntimeConfig cfg;
     cfg.virtualTime = opt.headless;
@@ -138,5 +162,15 @@ int main(int argc, char** argv) {
         code = runner.run(script, std::cerr);
     }
     if (code == 0 && !opt.headless && !rt.quitRequested()) host->runUntilQuit();
+    // A full or read-only disk: the player is told the progress since was not kept, and so is
+    // whoever reads the exit code.
+    rt.flushStores();
+    if (const std::string lost = rt.stores().unsaved(); !lost.empty()) {
+        std::cerr << "burrow: the last changes were not saved:\n" << lost;
+        if (!opt.headless)
+            eng::showMessageWindow("Burrow", "The last changes were not saved: the disk is full or cannot be "
+                                             "written.\n\n" + lost);
+        return code == 0 ? 3 : code;
+    }
     return code;
 }

@@ -20,6 +20,7 @@
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/Panels.hpp"
+#include "game/shell/SaveSign.hpp"
 #include "game/shell/Settings.hpp"
 #include "game/shell/ShellScreens.hpp"
 #include "game/shell/Title.hpp"
@@ -135,11 +136,13 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
     root_ = rt.stage().add(std::make_unique<MainClass>(video, std::move(screens)));
     // Made while the loading screen shows: it starts fetching the promotion list at once.
     Mobile::getInstance(*root_);
+    SaveSign::place(rt);
 }
 
 Game::~Game() {
     Mobile::reset();
     if (root_) root_->removeFromParent();
+    if (auto* sign = rt_.stage().childByName(SaveSign::NAME)) sign->removeFromParent();
     resetGameStatics();
 }
 

@@ -9,8 +9,10 @@
 #   KILL_ROUNDS=N tools/kill-loop.sh        rounds of the screens a run plays (default 10)
 #
 # Before each run the loop marks the main store with the run's number (name and money), as a
-# player's progress; a save the game writes must carry that mark (the money may only grow). Prints
-# a summary line at the end.
+# player's progress; a save the game writes must carry that mark (the money may only grow). Every
+# 25th run, a second copy is started on the same folder while the run plays: it must refuse (exit
+# 2). Once the disk fills up (a file-size limit) for a whole run: it must say so at quit (exit 3)
+# and leave the last save as it was. Prints a summary line at the end.
 # Each run plays once through the screens that keep the player's choices, then rounds of the care
 # screens.
 set -euo pipefail
@@ -121,7 +123,7 @@ for _ in 1 2; do
 done
 
 python3 - "$data" "$kills" "$run_ms" "$burrow" "$script" <<'PY'
-import json, os, random, signal, subprocess, sys, time
+import json, os, random, resource, signal, subprocess, sys, time
 
 data, kills, run_ms, burrow, script = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 stores = sorted(f for f in os.listdir(data) if f.endswith(".json"))
@@ -149,12 +151,34 @@ def fail(why):
     print("kill loop: FAILED: " + why, file=sys.stderr)
     sys.exit(1)
 
-kept = renewed = mid_save = most_temps = 0
+def holds_lock(pid):
+    # The game's flock on the data folder's lock file, as the system lists it.
+    with open("/proc/locks") as locks:
+        return any(len(f) > 4 and f[1] == "FLOCK" and f[4] == str(pid) for f in (l.split() for l in locks))
+
+def second_copy_refuses(i, proc):
+    """Now and then a second copy is started on the same folder while a run plays: it must say
+    the game is already open and exit 2. False when the run ended first."""
+    deadline = time.time() + 10
+    while not holds_lock(proc.pid):
+        if proc.poll() is not None or time.time() > deadline:
+            return False
+        time.sleep(0.001)
+    second = subprocess.run([burrow, "--headless", "--data-dir", data, "--script", script],
+                            capture_output=True, text=True, timeout=60)
+    if second.returncode != 2 or "Burrow is already open" not in second.stderr:
+        fail("kill %d: a second copy on the same folder did not refuse (exit %d): %s"
+             % (i, second.returncode, second.stderr.strip()))
+    return True
+
+kept = renewed = mid_save = most_temps = refused = 0
 for i in range(kills):
     mark(i)
     before = {f: open(os.path.join(data, f), "rb").read() for f in stores}
     proc = subprocess.Popen([burrow, "--headless", "--seed", str(i), "--data-dir", data, "--script", script],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if i % 25 == 0:
+        refused += second_copy_refuses(i, proc)
     time.sleep(rng.uniform(0, run_ms * 1.2) / 1000)
     proc.send_signal(signal.SIGKILL)
     proc.wait()
@@ -185,13 +209,26 @@ for i in range(kills):
     if any(".corrupt-" in f for f in os.listdir(data)):
         fail("kill %d: a store was kept aside as unreadable" % i)
 
-# One clean run opens every store again: nothing of the killed runs may be left.
+# Once, the disk "fills up" (a 1 KiB file-size limit: the main store no longer fits): the run
+# must say its last changes were not saved, exit 3, and leave the last save that landed as it was.
 mark(kills)
+full_before = open(os.path.join(data, main), "rb").read()
+full = subprocess.run([burrow, "--headless", "--data-dir", data, "--script", script], capture_output=True, text=True,
+                      preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024)), timeout=600)
+if full.returncode != 3 or "the last changes were not saved" not in full.stderr:
+    fail("a full disk was not told (exit %d): %s" % (full.returncode, full.stderr.strip()[-300:]))
+if open(os.path.join(data, main), "rb").read() != full_before:
+    fail("a full disk changed the main store")
+
+# One clean run opens every store again: nothing of the killed runs may be left.
 subprocess.run([burrow, "--headless", "--data-dir", data, "--script", script], check=True,
                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 if temps():
     fail("temporary files left after a clean run: %s" % temps())
+if kills >= 25 and refused == 0:
+    fail("no second copy was ever started beside a running one")
 print("kill loop: %d kills (a run takes %d ms), main store kept %d times and renewed %d times, "
-      "%d kills left a temporary file (at most %d at once), none tore a store, none left after a clean run"
-      % (kills, run_ms, kept, renewed, mid_save, most_temps))
+      "%d kills left a temporary file (at most %d at once), none tore a store, none left after a clean run; "
+      "%d second copies on the same folder refused to start; a full disk was told and changed nothing"
+      % (kills, run_ms, kept, renewed, mid_save, most_temps, refused))
 PY

@@ -242,6 +242,8 @@ wait 0.3
 screenshot $out/grown-ups-gate.png"
 # The pause menu over a game: the scenario test that opens it writes it.
 BURROW_SCREENSHOTS="$out" "$(dirname "$burrow")/scenario_tests" --gtest_filter='PauseMenu.*' >/dev/null
+# The sign of a save that cannot land: the scenario test that blocks the save writes it.
+BURROW_SCREENSHOTS="$out" "$(dirname "$burrow")/scenario_tests" --gtest_filter='Saving.*' >/dev/null
 
 # The shop panel sliding in on the room, the mall, and the wardrobe on three category pages
 # and its costume page.

@@ -35,6 +35,11 @@ std::string keyName(SDL_Keycode sym) {
 
 }  // namespace
 
+void showMessageWindow(const std::string& title, const std::string& text) {
+    // Allowed before SDL is set up; it fails at once (and is let go) without a display.
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
+}
+
 struct SdlHost::Window {
     SDL_Window* window = nullptr;
     /// How pixels reach the screen: cairo draws straight into the window's own surface and the

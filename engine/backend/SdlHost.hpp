@@ -2,12 +2,17 @@
 // The real window: an SDL2 window showing the stage scaled to fit (letterboxed), drawn with
 // cairo, taking mouse, touch and keys, running ticks in real time at TICKS_PER_SECOND.
 #include <memory>
+#include <string>
 
 #include "engine/backend/FrameStats.hpp"
 #include "engine/backend/Host.hpp"
 #include "engine/backend/Letterbox.hpp"
 
 namespace eng {
+
+/// Shows a short message in a window of its own until the player closes it (no window is open
+/// yet); nothing happens when there is no display. `text` is for a grown-up to read.
+void showMessageWindow(const std::string& title, const std::string& text);
 
 class SdlHost : public Host {
 public:

@@ -6,6 +6,7 @@
 
 #include "engine/display/Clip.hpp"
 #include "engine/platform/Links.hpp"
+#include "engine/platform/StopSignals.hpp"
 
 namespace eng {
 
@@ -49,6 +50,11 @@ Runtime& Runtime::get() {
 bool Runtime::exists() { return g_current != nullptr; }
 
 void Runtime::tick() {
+    // A stop asked by a signal ends the run as the close button does: with the exit save.
+    if (stopSignal() != 0 && !quit_) {
+        close();
+        return;
+    }
     std::vector<std::function<void()>> posted;
     {
         std::lock_guard lock(postMutex_);
@@ -71,6 +77,8 @@ void Runtime::tick() {
     // The end of the tick: what was left now returns nowhere, and one write covers every save.
     destroyRetired();
     flushStores();
+    // A save that could not land (a full or read-only disk) is tried again once a second.
+    if (ticks_ % TICKS_PER_SECOND == 0) stores_.retryFailed();
 }
 
 void Runtime::destroyRetired() {

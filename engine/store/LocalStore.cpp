@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
@@ -193,6 +195,90 @@ std::string withoutHugeNumbers(const std::string& text) {
     return out;
 }
 
+/// The length of the well-formed UTF-8 character at `t[i]`, 0 when there is none there.
+std::size_t utf8Length(std::string_view t, std::size_t i) {
+    const auto at = [&t](std::size_t k) { return k < t.size() ? static_cast<unsigned char>(t[k]) : 0; };
+    const unsigned char c = at(i);
+    const auto cont = [&at](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return at(k) >= lo && at(k) <= hi;
+    };
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(i + 1, lo, hi) && cont(i + 2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(i + 1, lo, hi) && cont(i + 2) && cont(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+/// The UTF-16 unit of a "\uXXXX" escape starting at `t[i]`, if there is one.
+std::optional<unsigned> escapedUnit(std::string_view t, std::size_t i) {
+    if (i + 6 > t.size() || t[i] != '\\' || t[i + 1] != 'u') return std::nullopt;
+    unsigned u = 0;
+    const auto [p, ec] = std::from_chars(t.data() + i + 2, t.data() + i + 6, u, 16);
+    if (ec != std::errc{} || p != t.data() + i + 6) return std::nullopt;
+    return u;
+}
+
+/// `text` with what no JSON text may hold inside its strings made good, as the writer does:
+/// bytes that are no UTF-8 and escaped halves of a character without their other half become
+/// U+FFFD, a raw control byte becomes its escape. Nothing when there was nothing to mend.
+std::optional<std::string> withGoodText(const std::string& text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    std::size_t copied = 0;
+    auto mend = [&](std::size_t from, std::size_t to, std::string_view with) {
+        out.append(text, copied, from - copied);
+        out += with;
+        copied = to;
+    };
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!inString) {
+            inString = c == '"';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            ++i;
+        } else if (c == '\\') {
+            const std::optional<unsigned> unit = escapedUnit(text, i);
+            if (unit && *unit >= 0xD800 && *unit <= 0xDBFF) {
+                const std::optional<unsigned> low = escapedUnit(text, i + 6);
+                if (low && *low >= 0xDC00 && *low <= 0xDFFF) i += 12;
+                else {
+                    mend(i, i + 6, "\\ufffd");
+                    i += 6;
+                }
+            } else if (unit && *unit >= 0xDC00 && *unit <= 0xDFFF) {
+                mend(i, i + 6, "\\ufffd");
+                i += 6;
+            } else {
+                i += 2;
+            }
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            mend(i, i + 1, esc);
+            ++i;
+        } else if (const std::size_t n = utf8Length(text, i); n > 0) {
+            i += n;
+        } else {
+            mend(i, i + 1, kReplacement);
+            ++i;
+        }
+    }
+    if (copied == 0) return std::nullopt;
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
 /// A finite real as JSON: the shortest digits that read back exactly, always as a real, plain
 /// notation for decimal exponents from -4 to 15 ("700.0", "0.0001"), else "1.5e+20" / "1e-05".
 void appendReal(std::string& out, double d) {
@@ -276,11 +362,18 @@ std::string dumpCompact(const Json& j) {
 /// Reads a whole file, at most kMaxFileBytes of it. 0 when read, EFBIG when it is larger, else
 /// the error that stopped it.
 int readCapped(const fs::path& file, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Not blocking: what was a file when looked at may be a pipe by now.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return errno;
     out.clear();
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    const int statErr = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (statErr != 0) {
+        ::close(fd);
+        return statErr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (st.st_size > 0)
         out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size),
                                                                       LocalStore::kMaxFileBytes)));
     // Read until the end rather than trusting the size: the file may grow while it is read.
@@ -386,8 +479,11 @@ std::string LocalStore::toJson() const {
     return out;
 }
 
-bool LocalStore::fromJson(const std::string& text) {
-    if (text.size() > kMaxFileBytes) return false;
+bool LocalStore::fromJson(const std::string& written) {
+    if (written.size() > kMaxFileBytes) return false;
+    // One odd byte in a text must not cost the whole store: it is read as the writer writes it.
+    const std::optional<std::string> mended = withGoodText(written);
+    const std::string& text = mended ? *mended : written;
     auto parse = [](const std::string& t, StoreReader& reader) {
         try {
             return Json::sax_parse(t, &reader, Json::input_format_t::json, true, false);
@@ -405,7 +501,7 @@ bool LocalStore::fromJson(const std::string& text) {
     }
     values_ = std::move(reader.values);
     order_ = std::move(reader.order);
-    lossy_ = reader.lossy;
+    lossy_ = reader.lossy || mended.has_value();
     return true;
 }
 
@@ -566,6 +662,24 @@ void Stores::flushPending() {
     for (auto& [name, store] : stores_) (void)store->flushIfRequested();
 }
 
+void Stores::retryFailed() {
+    for (auto& [name, store] : stores_)
+        if (!store->writeError().empty() && store->readError().empty()) (void)store->flush();
+}
+
+bool Stores::failing() const {
+    for (const auto& [name, store] : stores_)
+        if (!store->writeError().empty()) return true;
+    return false;
+}
+
+std::string Stores::unsaved() const {
+    std::string out;
+    for (const auto& [name, store] : stores_)
+        if (!store->writeError().empty()) out += name + ": " + store->writeError() + "\n";
+    return out;
+}
+
 std::string checkDataDirectory(const fs::path& dir) {
     const std::string where = "the data folder " + dir.string();
     std::error_code ec;
@@ -580,10 +694,12 @@ std::string checkDataDirectory(const fs::path& dir) {
     }
 
     // Only a real write tells: permissions, a read-only mount and access rules all show here.
-    // One fixed name, so a start killed right here leaves nothing that piles up.
-    const fs::path probe = dir / ".write-check";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A new file of a name never used before (mkstemp creates it, never opens what is there), so
+    // nothing left in the folder (a pipe, a folder, a link) can hold or refuse the start.
+    std::string probeName = (dir / ".write-check-XXXXXX").string();
+    const int fd = ::mkostemp(probeName.data(), O_CLOEXEC);
     if (fd < 0) return "cannot write in " + where + ": " + errorText(errno);
+    const fs::path probe = probeName;
     int err = writeAll(fd, "ok\n") && ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     ::unlink(probe.c_str());
@@ -591,7 +707,7 @@ std::string checkDataDirectory(const fs::path& dir) {
 
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
-        const int rfd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        const int rfd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (rfd < 0) return "cannot read the saved game " + it->path().string() + ": " + errorText(errno);
         ::close(rfd);
     }
@@ -604,7 +720,15 @@ fs::path defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) return fs::path(xdg) / "burrow";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "burrow";
+    if (home != nullptr && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "burrow";
+    // No usable HOME (unset, or relative to wherever the game was started): the user's own home
+    // folder from the password database, so the save does not depend on the folder.
+    std::vector<char> buf(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && fs::path(found->pw_dir).is_absolute())
+        return fs::path(found->pw_dir) / ".local" / "share" / "burrow";
     std::error_code ec;
     fs::path here = fs::current_path(ec);
     return ec ? fs::path("burrow-data") : here / "burrow-data";

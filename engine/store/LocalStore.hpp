@@ -54,7 +54,8 @@ public:
     /// Where the last unreadable file was moved (or, for a lossy one, copied), if one was.
     [[nodiscard]] const std::optional<std::filesystem::path>& quarantined() const { return quarantined_; }
     /// True when the file read held values no store can hold (they read as null, the rest as
-    /// written); the next flush keeps that file aside before it replaces it.
+    /// written) or text that is no UTF-8 (read mended, as the writer writes it); the next flush
+    /// keeps that file aside before it replaces it.
     [[nodiscard]] bool lossy() const { return lossy_; }
     /// Why the file could not be opened, empty when it could (or there is none). Such a store
     /// never writes: the player's file stays as it is.
@@ -104,6 +105,14 @@ public:
     LocalStore& get(const std::string& name);
     /// Writes every store that requested it (LocalStore::requestFlush).
     void flushPending();
+    /// Tries again every store whose last write failed (a full or read-only disk): what the game
+    /// saved since stays in memory until a write lands.
+    void retryFailed();
+    /// The stores whose last write failed, with why, one "NAME: why" a line; empty when every
+    /// save reached the disk.
+    [[nodiscard]] std::string unsaved() const;
+    /// True while some store's last write failed.
+    [[nodiscard]] bool failing() const;
     /// Forgets every opened store (they are read again on next use), after the requested writes.
     void closeAll() {
         flushPending();

@@ -17,7 +17,7 @@ MusicHandler::MusicHandler(std::string name) : GeneralProperties("MusicHandler",
     instance = this;
     currentVolume = Sounds::musicVolume;
     // The track plays once; each end starts it again, so it loops for the whole run.
-    sound().musicEnded().connect([this] { startMusic(musicIsMuted ? 0 : Sounds::musicVolume); }, watch());
+    sound().musicEnded().connect([this] { startMusic(musicIsMuted || silencedForGame_ ? 0 : Sounds::musicVolume); }, watch());
     startMusic(currentVolume);
 }
 
@@ -35,18 +35,27 @@ void MusicHandler::startMusic(double volume) {
 void MusicHandler::setMusicVolumeToZero() {
     Sounds::musicVolume = 0;
     musicIsMuted = true;
-    if (musicChannel) sound().setMusicVolume(0);
+    apply(0);
 }
 
 void MusicHandler::setMusicVolumeToNormal() {
     Sounds::musicVolume = 1;
     musicIsMuted = false;
-    if (musicChannel) sound().setMusicVolume(1);
+    apply(1);
 }
 
 void MusicHandler::updateOnce() {
     currentVolume = Sounds::musicVolume;
-    if (musicChannel) sound().setMusicVolume(Sounds::musicVolume);
+    apply(Sounds::musicVolume);
+}
+
+void MusicHandler::silenceForGame(bool silent) {
+    silencedForGame_ = silent;
+    apply(musicIsMuted ? 0 : Sounds::musicVolume);
+}
+
+void MusicHandler::apply(double volume) {
+    if (musicChannel) sound().setMusicVolume(silencedForGame_ ? 0 : volume);
 }
 
 }  // namespace game

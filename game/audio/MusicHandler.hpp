@@ -23,6 +23,9 @@ public:
     void setMusicVolumeToNormal();
     /// Applies `Sounds::musicVolume` (after the sound settings were read).
     void updateOnce();
+    /// A game that needs quiet silences the track while it plays, leaving the player's choice
+    /// (`Sounds::musicVolume`, `musicIsMuted`) as it is; off again, that choice sounds again.
+    void silenceForGame(bool silent);
 
     SoundAsset currentMusic = snd::MusicDay;
     /// True once the track has been started (the engine has one music channel).
@@ -32,6 +35,9 @@ public:
 
 private:
     void startMusic(double volume);
+    /// Sets the playing track's volume: `volume`, or 0 while a game keeps it silent.
+    void apply(double volume);
+    bool silencedForGame_ = false;
 };
 
 }  // namespace game

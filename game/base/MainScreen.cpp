@@ -158,7 +158,7 @@ void MainScreen::updateLevel() {
     }
     eng::DisplayObject* badge = r ? r->overlay(CHAR_LEVEL) : nullptr;
     if (badge)
-        if (auto* mask = badge->find("lvl_mask")) mask->setScaleY(Data::XP);
+        if (auto* mask = badge->find("lvl_mask")) mask->setScaleY(std::min(Data::XP, 1.0));
     Data::saveData();
     setText(badge, "char_text", std::to_string(Data::currentCharacterLevel));
 }

@@ -233,6 +233,9 @@ void Food::eat() {
     Needs::updateNeeds();
     if (validFood(i) && static_cast<std::size_t>(i) < Data::foodQuantityArray.size())
         Data::foodQuantityArray[static_cast<std::size_t>(i)] -= 1;
+    // The whole bite in one save: the experience above and the unit eaten, so a game killed now
+    // never finds the food back on the plate.
+    Data::saveData();
     if (foodText_) foodText_->setText(std::to_string(stockOf(i)));
     if (baby && baby->charHead) baby->charHead->gotoAndPlay(Baby::EATING_FACE);
     Sounds::playCustomSound("Crunch");
@@ -250,6 +253,7 @@ void Food::endEating() {
             Needs::poopUI->setVisible(true);
             showHandHint(Needs::poopUI);
         }
+        Data::reachFirstRunStep(BATH_MENU_SCREEN);  // next: the wash, by the poop indicator
         return;
     }
     food_->setVisible(true);

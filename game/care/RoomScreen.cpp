@@ -102,6 +102,7 @@ void RoomScreen::onPetted() {
         Needs::hungerUI->setVisible(true);
         showHandHint(Needs::hungerUI);
     }
+    Data::reachFirstRunStep(FOOD_SCREEN);  // next: the kitchen, by the hunger indicator
 }
 
 void RoomScreen::openMinigames() {

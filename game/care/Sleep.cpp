@@ -1,6 +1,7 @@
 #include "game/care/Sleep.hpp"
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
 #include "game/pet/Baby.hpp"
@@ -114,7 +115,9 @@ void Sleep::goToSleep() {
     Needs::resetSleepTimer();
     // Nothing to sleep off at full energy: the countdown stays at "00:00".
     if (Needs::sleepCounter > 0) Needs::sleepTimer->start();
-    // Asleep is stored at once: a game killed now wakes up still asleep.
+    // Asleep is stored at once, with the time it started: a game killed now wakes up still
+    // asleep, having slept only the time since.
+    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::setNeeds();
     if (baby && baby->charHead) baby->charHead->gotoAndStop(Baby::SLEEPING_FACE_FRAME);
     setShown(darkLayer, true);
@@ -136,6 +139,7 @@ void Sleep::stopSleeping() {
 
 void Sleep::wakeUp() {
     stopSleeping();
+    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::setNeeds();
     if (lampArmed_) playHint(childByName("hint"));
 }
@@ -147,6 +151,7 @@ void Sleep::wakeWithPotion() {
     stopSleeping();
     Needs::energyValue = 1;
     Data::gymStatus.assign(5, false);
+    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::updateNeeds();
     Data::XP += TUTORIAL_POTION_XP;
     updateLevel();
@@ -156,6 +161,7 @@ void Sleep::wakeWithPotion() {
     playStars(baby);
     if (map) showHandHint(map);
     else hideTutorialHints();
+    Data::reachFirstRunStep(MAP_SCREEN);  // next: the map, then the gym
 }
 
 void Sleep::offerPotion() {

@@ -59,9 +59,8 @@ void SoundEngine::showTurn(bool players) {
 
 void SoundEngine::initScreen() {
     MiniGamesMain::initScreen();
-    // 1. Silence; the music comes back at the end only if it was on.
-    musicWasOn_ = Sounds::musicVolume > 0;
-    if (MusicHandler* m = MusicHandler::current()) m->setMusicVolumeToZero();
+    // 1. Silence, for this game only: the player's music choice is neither changed nor stored.
+    if (MusicHandler* m = MusicHandler::current()) m->silenceForGame(true);
     // 2. The controls.
     if (auto* tut = findAs<eng::Clip>("tutorial_mc")) {
         tut->gotoAndStop(1);
@@ -220,8 +219,7 @@ void SoundEngine::finish() {
     tweens().killDelayedCallsOf(watch());
     if (drumSound_) eng::Runtime::get().sound().stop(drumSound_);
     drumSound_ = 0;
-    if (musicWasOn_)
-        if (MusicHandler* m = MusicHandler::current()) m->setMusicVolumeToNormal();
+    if (MusicHandler* m = MusicHandler::current()) m->silenceForGame(false);
 }
 
 void SoundEngine::closeMinigame() {

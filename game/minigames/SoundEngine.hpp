@@ -75,7 +75,6 @@ private:
     int highScore_ = 0;
     bool canPlay_ = false;
     bool tutorialActive_ = true;
-    bool musicWasOn_ = true;
     eng::ChannelId drumSound_ = 0;
 };
 

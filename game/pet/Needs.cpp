@@ -171,6 +171,7 @@ void Needs::onVideoClosed() {
         if (sleepTimer) detach(*sleepTimer);
         isSleeping = false;
         if (sleepTimerUI) sleepTimerUI->setVisible(false);
+        savedTime = nowMs();  // awake from now on, whenever the game is next started
         setNeeds();
         if (onVideoWake) onVideoWake();
     }

@@ -106,7 +106,8 @@ Mobile::Mobile(MainClass& root)
 Mobile::~Mobile() = default;
 
 void Mobile::init() {
-    if (auto* rate = rootMc.childByName("rate_mc")) rate->setVisible(false);
+    // The root hid the rating prompt at its own set-up; by now the start-up's level check may
+    // have shown it (level 3 reached), and that is the player's to close.
     auto* panel = rootMc.childByName("ad_mc2");
     if (!panel) return;
     adMc2 = panel;

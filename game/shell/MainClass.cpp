@@ -19,6 +19,17 @@ namespace {
 
 MainClass* g_root = nullptr;
 
+/// The screens of the first run the room resumes by when it finds them stored (the room itself is
+/// the first step, and a screen off the tutorial's way would leave the room without a way on).
+bool resumesFirstRun(const std::string& label) {
+    for (const char* step : {GeneralProperties::FOOD_SCREEN, GeneralProperties::BATH_MENU_SCREEN,
+                             GeneralProperties::TEETH_SCREEN, GeneralProperties::BATH_SCREEN,
+                             GeneralProperties::HAIR_SALON_SCREEN, GeneralProperties::SLEEP_SCREEN,
+                             GeneralProperties::MAP_SCREEN, GeneralProperties::GYM_SCREEN})
+        if (label == step) return true;
+    return false;
+}
+
 /// The advertising identifiers come from the settings; every request is child-directed.
 const eng::AdRequest kChildSafeRequest{"G", true, true};
 
@@ -149,6 +160,7 @@ void MainClass::arrive(const std::string& label) {
             up->updatePanelLevel(false);
         }
     }
+    if (resumesFirstRun(label)) Data::reachFirstRunStep(label);
 }
 
 void MainClass::holdCoveredGame() {
@@ -227,7 +239,9 @@ void MainClass::suspend() {
     Sounds::stopSound();
     if (beyondLoading()) {
         pauseNeeds();
-        if (onGameScreen()) Data::currentScreen = currentLabel();
+        // In the first run the step is stored as it is reached (a suspend on the room must not
+        // take the tutorial back to its first step).
+        if (onGameScreen() && Data::currentCharacterLevel >= 1) Data::currentScreen = currentLabel();
     }
     if (MainScreen* s = currentScreen()) {
         s->onSuspend();  // working copies of the wardrobe and rooms

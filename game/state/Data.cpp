@@ -101,7 +101,9 @@ T asStored(T v) {
     return v;
 }
 int level(int v) { return std::clamp(v, 0, Data::MAX_LEVEL); }
-double experience(double v) { return std::clamp(v, 0.0, 1.0); }
+// A save can hold 1 or more: experience earned since the last level check (one level a check
+// works it down). Only values no play could reach are cut.
+double experience(double v) { return std::clamp(v, 0.0, Data::MAX_STORED_XP); }
 double wholeAmount(double v) { return std::max(0.0, std::floor(v)); }
 Data::Row counts(Data::Row row) {
     for (int& n : row) n = std::clamp(n, 0, Data::MAX_COUNT);
@@ -362,6 +364,12 @@ void Data::saveData() {
     // The runtime writes it once at the end of the tick (at once on suspend and exit); a failed
     // write leaves the record in memory and the next save tries again.
     store.requestFlush();
+}
+
+void Data::reachFirstRunStep(const std::string& label) {
+    if (currentCharacterLevel >= 1) return;
+    currentScreen = label;
+    saveData();
 }
 
 void Data::restoreDefaults() {

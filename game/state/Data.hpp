@@ -115,6 +115,8 @@ public:
     static constexpr int LAST_MATCH_LEVEL = 171;
     /// The highest match-3 level number: its target score, (level - 1) x 1000 + 1000, still fits.
     static constexpr int MAX_MATCH_LEVEL = 999999;
+    /// The most experience a store is read with; the level checks turn it into levels one a check.
+    static constexpr double MAX_STORED_XP = 1000;
 
     /// Name of the main store.
     static constexpr const char* STORE_NAME = "pomvela";
@@ -139,6 +141,9 @@ public:
     static void initData();
     /// Writes the 24 keys in order; the store reaches the disk at the end of the tick.
     static void saveData();
+    /// In the first run (level below 1), the step `label` names has been reached: it is stored at
+    /// once as `currentScreen`, so a start after a close or a kill resumes it.
+    static void reachFirstRunStep(const std::string& label);
     /// Every field back to its default (a fresh run); drops the character.
     static void restoreDefaults();
     /// Every field under its name, for the automation dump (the character as null).

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/TextFile.hpp"
 #include "support/TempDir.hpp"
@@ -13,12 +15,18 @@ TEST(TextFile, ReadsUpToItsLimitAndNamesWhatItRefuses) {
     TempDir dir;
     const auto exact = dir.write("exact.txt", std::string(100, 'a'));
     EXPECT_EQ(eng::readTextFile(exact, 100).size(), 100u);
+    std::filesystem::create_symlink(exact, dir.path() / "link.txt");
+    EXPECT_EQ(eng::readTextFile(dir.path() / "link.txt", 100).size(), 100u);  // a link to a file is that file
+    // A pipe nobody writes into: opening it to read would wait for a writer for ever.
+    const auto pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::filesystem::path file;
         const char* says;
     };
     for (const Case& c : {Case{exact, "is larger than"}, Case{dir.path(), "is a folder"},
-                          Case{dir.path() / "absent", "No such file"}, Case{"/dev/zero", "is larger than"}}) {
+                          Case{dir.path() / "absent", "No such file"}, Case{"/dev/zero", "is not a regular file"},
+                          Case{pipe, "is not a regular file"}}) {
         try {
             (void)eng::readTextFile(c.file, 99);
             ADD_FAILURE() << "read " << c.file;

@@ -2,6 +2,9 @@
 // to files that are not valid stores.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -325,7 +328,6 @@ std::vector<CorruptCase> corruptCases() {
         {"number at the top", "42"},
         {"text at the top", "\"pomvela\""},
         {"null at the top", "null"},
-        {"text that is not UTF-8", "{\"a\": \"\xff\xfe\"}"},
         {"trailing bytes", R"({"a": 1} {"b": 2})"},
         {"comment", R"({"a": 1 /* note */})"},
         {"NUL inside", std::string("{\"a\": 1\0}", 9)},
@@ -365,7 +367,8 @@ TEST_F(StoreDir, UnreadableFilesReadEmptyAndAreKeptAsideIntact) {
 }
 
 // A value no store can hold (an object, a number past what 64 bits hold, a real too big for
-// a double, lists nested too deep) reads as null in its place and costs nothing else. The file is
+// a double, lists nested too deep) reads as null in its place, text that is no UTF-8 reads
+// mended, and either costs nothing else. The file is
 // left as it was until the next flush, which first keeps it aside byte for byte.
 TEST_F(StoreDir, AValueAStoreCannotHoldReadsAsNullAndTheFileIsKeptAsideOnFlush) {
     struct Case {
@@ -385,6 +388,10 @@ TEST_F(StoreDir, AValueAStoreCannotHoldReadsAsNullAndTheFileIsKeptAsideOnFlush) 
         {"negative real too big", "-1.5E+999", Value()},
         {"real too big with many digits", "1" + std::string(400, '0') + ".5", Value()},
         {"lists too deep", open + close, around(Value(), LocalStore::kMaxListDepth - 1)},
+        // Text the writer would have mended: as it would have written it.
+        {"text that is not UTF-8", "\"\xff\xfe\"", Value("\xEF\xBF\xBD\xEF\xBF\xBD")},
+        {"half of an escaped pair", R"("\udbff!")", Value("\xEF\xBF\xBD!")},
+        {"a raw control byte", "\"\x1b[0m\"", Value("\x1b[0m")},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -686,19 +693,26 @@ private:
     std::optional<std::string> home_, xdg_;
 };
 
-TEST_F(StoreDataDir, FollowsXdgThenHomeThenTheCurrentFolder) {
+// Without a usable HOME the save stays with the user, wherever the game is started from: the
+// password database names the home folder.
+TEST_F(StoreDataDir, FollowsXdgThenHomeThenTheUsersHomeFolder) {
     struct Case {
         const char* xdg;
         const char* home;
         fs::path expected;
     };
+    const struct passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    const fs::path own = fs::path(pw->pw_dir) / ".local" / "share" / "burrow";
     const std::vector<Case> cases = {
         {"/xdg/data", "/home/kid", "/xdg/data/burrow"},
         {"", "/home/kid", "/home/kid/.local/share/burrow"},
         {"relative/data", "/home/kid", "/home/kid/.local/share/burrow"},  // invalid by the XDG rules
         {nullptr, "/home/kid", "/home/kid/.local/share/burrow"},
-        {nullptr, "", fs::current_path() / "burrow-data"},
-        {nullptr, nullptr, fs::current_path() / "burrow-data"},
+        {nullptr, "", own},
+        {nullptr, nullptr, own},
+        {nullptr, "relative/kid", own},
+        {"relative/data", ".", own},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));

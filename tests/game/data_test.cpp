@@ -453,9 +453,12 @@ TEST_F(DataTest, ImpossibleValuesAreBroughtIntoTheFieldsRange) {
         {"money", "1234", 1234.0},
         {"diamonds", "-3.0", 0.0},
         {"diamonds", "7.9", 7.0},
-        {"XP", "1e308", 1.0},
+        {"XP", "1e308", Data::MAX_STORED_XP},
         {"XP", "-2", 0.0},
         {"XP", "0.625", 0.625},
+        {"XP", "1.4", 1.4},  // earned since the last level check, saved before it
+        {"XP", "2.1", 2.1},
+        {"XP", "999.5", 999.5},
         {"currentCharacterLevel", "2147483647", Data::MAX_LEVEL},
         {"currentCharacterLevel", "-4", 0},
         {"currentCharacterLevel", "25", 25},
@@ -497,6 +500,19 @@ TEST_F(DataTest, StoredCountsAreBoundedAsTheyAreRead) {
         restart();
         EXPECT_EQ(Data::toJson().at(c.key), c.expected);
     }
+}
+
+TEST_F(DataTest, StoredExperienceOfSeveralLevelsIsWorkedDownOneLevelACheck) {
+    writeStore(R"({"currentCharacterLevel": 4, "XP": 2.1})");
+    restart();
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, 5);
+    EXPECT_NEAR(Data::XP, 1.1, 1e-12);
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, 6);
+    EXPECT_NEAR(Data::XP, 0.1, 1e-12);
+    game::MainScreen::updateLevel();
+    EXPECT_EQ(Data::currentCharacterLevel, 6);
 }
 
 TEST_F(DataTest, TheHighestLevelReadStillGainsALevel) {
@@ -560,6 +576,55 @@ TEST_F(DataTest, AnOddValueCostsOnlyItsFieldAndTheFileIsKeptAside) {
         EXPECT_EQ(readFile(*store.quarantined()), text);
         std::filesystem::remove(*store.quarantined());
     }
+}
+
+// Text that is no UTF-8 (a byte of another encoding, a cut character, half of an escaped pair, a
+// raw control byte) is read as the writer would have written it, and costs nothing else; the
+// file is kept aside as it was before the next save replaces it.
+TEST_F(DataTest, AnOddByteInATextCostsNothingElse) {
+    struct Case {
+        const char* key;
+        std::string odd;  ///< the value as it stands in the file
+        std::string read;
+    };
+    const std::string bad = "\xEF\xBF\xBD";  // U+FFFD
+    const Case cases[] = {
+        {"charName", "\"Zo\xEB\"", "Zo" + bad},              // Latin-1
+        {"charName", "\"Ro\xC3\"", "Ro" + bad},              // a character cut short
+        {"charName", "\"\xC0\xAF\"", bad + bad},             // an overlong form
+        {"charName", "\"\xED\xA0\x80x\"", bad + bad + bad + "x"},  // a half written as UTF-8
+        {"charName", R"("\ud800x")", bad + "x"},
+        {"charName", R"("a\udc00")", "a" + bad},
+        {"charName", R"("\ud800\u0041")", bad + "A"},
+        {"charName", "\"a\x01\tb\"", "a\x01\tb"},
+        {"currentScreen", "\"GYM\x7F\x1F\"", "GYM\x7F\x1F"},
+    };
+    changeEveryStoredField();
+    Data::saveData();
+    const json saved = storedFields();
+    const std::string good = readFile(storeFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.odd);
+        const std::string text = withValue(good, c.key, c.odd);
+        writeStore(text);
+        restart();
+        json expected = saved;
+        expected[c.key] = c.read;
+        EXPECT_EQ(storedFields(), expected);
+        const auto& store = rt->stores().get(Data::STORE_NAME);
+        Data::saveData();
+        rt->flushStores();
+        ASSERT_TRUE(store.quarantined().has_value());
+        EXPECT_EQ(readFile(*store.quarantined()), text);
+        std::filesystem::remove(*store.quarantined());
+    }
+    // An escaped pair is one character, and good text is not kept aside.
+    writeStore(withValue(good, "charName", R"("\ud83d\ude00")"));
+    restart();
+    EXPECT_EQ(Data::charName, "\xF0\x9F\x98\x80");
+    Data::saveData();
+    rt->flushStores();
+    EXPECT_FALSE(rt->stores().get(Data::STORE_NAME).quarantined().has_value());
 }
 
 TEST_F(DataTest, AStoredEmptyOrZeroValueIsTakenLikeAnyOther) {

@@ -249,6 +249,31 @@ TEST_F(SoundsTest, MutedMusicRestartsSilentlyAndComesBackAtFullVolume) {
     EXPECT_EQ(backend().musicVolume(), 1.0);  // at once, not at the next restart
 }
 
+// A game's quiet holds over the player's toggles and the track's restarts, and changes nothing
+// of the player's choice, which sounds again once the game ends.
+TEST_F(SoundsTest, AGamesQuietLeavesThePlayersChoiceAsItIs) {
+    struct Case {
+        bool switchedOffDuring;
+        double after;
+    };
+    for (const Case& c : {Case{false, 1.0}, Case{true, 0.0}}) {
+        MusicHandler music;
+        music.silenceForGame(true);
+        EXPECT_EQ(Sounds::musicVolume, 1);
+        EXPECT_FALSE(music.musicIsMuted);
+        EXPECT_EQ(backend().musicVolume(), 0.0);
+        if (c.switchedOffDuring) music.setMusicVolumeToZero();
+        music.setMusicVolumeToNormal();
+        if (c.switchedOffDuring) music.setMusicVolumeToZero();
+        EXPECT_EQ(backend().musicVolume(), 0.0);
+        ticks(ONE_SECOND + 1);
+        EXPECT_EQ(history().back().volume, 0.0) << "a restart keeps the quiet";
+        music.silenceForGame(false);
+        EXPECT_EQ(backend().musicVolume(), c.after);
+        EXPECT_EQ(Sounds::musicVolume, c.after);
+    }
+}
+
 TEST_F(SoundsTest, UpdateOnceAppliesTheLoadedMusicVolume) {
     MusicHandler music;
     Sounds::musicVolume = 0;

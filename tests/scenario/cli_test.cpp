@@ -2,10 +2,19 @@
 
 #include <cairo.h>
 #include <algorithm>
+#include <csignal>
 #include <functional>
+#include <map>
 #include <set>
+#include <string_view>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/store/FolderLock.hpp"
 #include "support/Run.hpp"
 #include "support/Unprivileged.hpp"
 
@@ -160,8 +169,8 @@ TEST(CommandLine, InputFilesThatCannotBeReadStopTheStartWithCodeTwo) {
     std::filesystem::create_directories(folder);
     const std::string sg = " --script '" + good.string() + "'";
     const BadArgs cases[] = {
-        {"--script /dev/zero", "cannot read the script /dev/zero is larger than 4 MiB"},
-        {"--settings /dev/zero", "cannot read the settings file /dev/zero is larger than 4 MiB"},
+        {"--script /dev/zero", "cannot read the script /dev/zero is not a regular file"},
+        {"--settings /dev/zero", "cannot read the settings file /dev/zero is not a regular file"},
         {"--script ''", "--script needs a file name"},
         {"--settings ''", "--settings needs a file name"},
     };
@@ -180,6 +189,122 @@ TEST(CommandLine, InputFilesThatCannotBeReadStopTheStartWithCodeTwo) {
         EXPECT_NE(r.output.find("cannot read the script " + n.script.string()), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(n.why), std::string::npos) << r.output;
     }
+}
+
+// Nothing that is not a regular file can hold the start: a pipe named as the script or the
+// settings is refused at once, and whatever stands at the write check's old fixed name in the
+// data folder (a pipe, a folder, a link) is left alone. (Under `timeout`: before, these hung.)
+TEST(CommandLine, FilesThatAreNotRegularNeverHoldTheStart) {
+    TempDir dir;
+    const auto pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 1\nquit\n");
+    const std::string limit = "timeout 60 ";
+    for (const char* option : {"--script", "--settings"}) {
+        SCOPED_TRACE(option);
+        const std::string rest = std::string_view(option) == "--script" ? "" : " --script '" + script.string() + "'";
+        RunResult r = runBurrow("--headless --data-dir '" + (dir.path() / "d").string() + "' " + option + " '" +
+                                    pipe.string() + "'" + rest,
+                                limit);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(pipe.string() + " is not a regular file"), std::string::npos) << r.output;
+    }
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"link", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/nonexistent/x", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto data = dir.path() / (std::string("data-") + c.what);
+        std::filesystem::create_directories(data);
+        const auto odd = data / ".write-check";
+        c.make(odd);
+        RunResult r = runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'", limit);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(std::filesystem::exists(data / "pomvela.json"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(odd))) << "left as it was";
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".write-check-")) << "a probe left: " << e.path();
+    }
+}
+
+namespace {
+
+/// Every file of a folder with its bytes.
+std::map<std::string, std::string> contents(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out[e.path().filename().string()] = readFile(e.path());
+    return out;
+}
+
+}  // namespace
+
+// A second copy on the same saved game says so and leaves at once, touching nothing; once the
+// first copy is gone (closed or killed outright) the next one starts.
+TEST(CommandLine, ASecondCopyOnTheSameSaveRefusesToStartAndTouchesNothing) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nquit\n");
+    const std::string args = "--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'";
+    ASSERT_EQ(runBurrow(args).code, 0);  // a saved game
+    auto refused = [&] {
+        const auto before = contents(data);
+        RunResult r = runBurrow(args);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find("Burrow is already open"), std::string::npos) << r.output;
+        EXPECT_EQ(contents(data), before);
+    };
+    {
+        const eng::FolderLock first(data);  // the first copy, running
+        ASSERT_EQ(first.state(), eng::FolderLock::State::held);
+        refused();
+    }
+    EXPECT_EQ(runBurrow(args).code, 0) << "the first copy closed";
+
+    // A first copy killed outright: the system lets go of its lock.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const eng::FolderLock lock(data);
+        const char held = lock.state() == eng::FolderLock::State::held ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        for (;;) ::pause();
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(held, 'y');
+    refused();
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    EXPECT_EQ(runBurrow(args).code, 0) << "the killed copy locks nobody out";
+}
+
+// Saves that stop landing mid-game (a file-size limit stands in for a full disk): the game says
+// at quit that the last changes were not saved and exits 3; the last save that landed is kept.
+TEST(CommandLine, SavesThatCannotLandAreToldAtQuitWithCodeThree) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    const std::string kept = "{\"money\": 500.0}\n";
+    const auto main = dir.write("data/pomvela.json", kept);
+    const auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nquit\n");
+    RunResult r = runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'",
+                            "ulimit -f 1; ");  // 1 KiB: the main store no longer fits, the others do
+    EXPECT_EQ(r.code, 3) << r.output;
+    EXPECT_NE(r.output.find("the last changes were not saved"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("pomvela"), std::string::npos) << r.output;
+    EXPECT_EQ(readFile(main), kept);
+    EXPECT_EQ(runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'").code, 0)
+        << "with room again, nothing is left to tell";
 }
 
 TEST(CommandLine, DataFolderThatCannotHoldSavesStopsTheStartWithCodeTwo) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/audio/RecordingBackend.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/display/Clip.hpp"
+#include "game/audio/Sounds.hpp"
 #include "game/minigames/SoundEngine.hpp"
 #include "game/state/Data.hpp"
 #include "support/MiniGameRun.hpp"
@@ -85,6 +88,30 @@ TEST(Drums, TheFirstGamePlaysSongOneWithTheHintAndLessonOneScoresThirtyAndPaysOn
     EXPECT_EQ(drums(g).score(), 30 + 5 + 10 + 15 + 20);
     g.play("wait 1.05\n");
     EXPECT_EQ(drums(g).coins(), 3);
+}
+
+// The game's quiet is its own: the settings panel opened during it shows the player's music
+// choice, a sound toggle touched there stores that choice, and a restart keeps the music on.
+TEST(Drums, TheGamesQuietIsNeverStoredAsThePlayersMusicChoice) {
+    TempDir dir;
+    {
+        GameRun g(dir.path());
+        startGame(g, "goto_SoundGame_4");
+        auto& music = dynamic_cast<eng::RecordingSoundBackend&>(g.rt->sound().backend());
+        EXPECT_EQ(music.musicVolume(), 0) << "silent while the drums play";
+        ASSERT_EQ(g.play("tap settings_button\nwait 0.5\ntap settings/sound_button\ntap settings/sound_button\n"), 0)
+            << g.lastError;
+        EXPECT_EQ(g.root().overlay("settings")->findAs<eng::Clip>("music_button")->currentFrame(), 1) << "shown on";
+        g.rt->flushStores();
+        EXPECT_EQ(g.rt->stores().get("BrenthawSound").get("musicVolume")->asNumber(0), 1);
+        EXPECT_EQ(music.musicVolume(), 0) << "still silent while the drums play";
+        ASSERT_EQ(g.play("tap settings/close\nwait 0.5\n"), 0) << g.lastError;
+        drums(g).closeMinigame();
+        EXPECT_EQ(music.musicVolume(), 1) << "the player's choice sounds again";
+    }
+    GameRun again(dir.path());
+    again.toTitle();
+    EXPECT_EQ(game::Sounds::musicVolume, 1);
 }
 
 TEST(Drums, AWrongFirstDrumEndsWithNothingAndOtherKeysDoNothing) {

@@ -97,6 +97,47 @@ TEST(FirstRun, LeftOnTheKitchenTheNextStartPointsAtTheHungerIndicator) {
     EXPECT_EQ((*stroke)["x"], -500);
 }
 
+/// Any node of the dumped display tree named `name`, visible with all its parents.
+bool shownAnywhere(const nlohmann::json& n, const std::string& name) {
+    if (!n.value("visible", true)) return false;
+    if (n.value("name", "") == name) return true;
+    for (const auto& c : n["children"])
+        if (shownAnywhere(c, name)) return true;
+    return false;
+}
+
+// Closed with the window or killed (the run just ends), at any step of the first run and without
+// a suspend on the way: the next start finds the room pointing at that step's way on.
+TEST(FirstRun, ClosedOrKilledAtAnyStepTheNextStartResumesThatStep) {
+    struct Case {
+        const char* label;
+        std::string played;
+        const char* stored;
+        const char* wayOn;  ///< the control the room shows with the hand over it
+    };
+    const std::string toBed = firstRunParts("start", "bedtime");
+    const Case cases[] = {
+        {"petted, in the kitchen", firstRunParts("start", "kitchen"), "FOOD", "hunger"},
+        {"fed", firstRunParts("start", "wash"), "BATHMENU", "poop"},
+        {"in the bedroom", toBed, "BED", "energy"},
+        {"asleep", toBed + "tap category_5/lamp\nwait 2\n", "BED", "energy"},
+        {"woken by the potion", toBed + "tap category_5/lamp\nwait 2\ntap potion\nwait 1.5\n", "MapScreen",
+         "goto_MapScreen"},
+    };
+    for (const Case& c : cases) {
+        for (const char* end : {"quit\n", ""}) {
+            SCOPED_TRACE(std::string(c.label) + (*end ? ", closed" : ", killed"));
+            TempDir dir;
+            play(dir, c.played + end);
+            const auto dump = play(dir, "first_run_resume.txt");
+            EXPECT_EQ(dump["screen"], "RoomScreen");
+            EXPECT_EQ(dump["data"]["currentScreen"], c.stored);
+            EXPECT_TRUE(shownAnywhere(dump["tree"], c.wayOn));
+            EXPECT_TRUE(shownAnywhere(dump["tree"], "hint")) << "the hand points the way";
+        }
+    }
+}
+
 TEST(FirstRun, LeftOnTheMapTheLastStepGoesOnThroughTheMapToTheGym) {
     TempDir dir;
     dir.write("pomvela.json", R"({"currentCharacterLevel": 0, "XP": 0.9, "currentScreen": "MapScreen"})");

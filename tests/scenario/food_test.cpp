@@ -97,6 +97,25 @@ TEST(Feeding, ABiteRaisesHungerLowersPoopAndGivesTheFoodsExperience) {
     }
 }
 
+// The save the bite makes holds the whole bite: a game killed while the bunny chews keeps the
+// experience and has the unit gone, in the tutorial's meal as in any other.
+TEST(Feeding, TheBitesSaveHoldsTheUnitEatenAndItsExperience) {
+    for (int level : {2, 0}) {
+        SCOPED_TRACE(level);
+        Feeding f({{13, 2}, {16, 1}}, level);
+        f.enter();
+        Needs::hungerValue = 0.2;
+        const int food = f.food().position();
+        const int stock = Data::foodQuantityArray[food];
+        ASSERT_EQ(f.dragToMouth(), 0) << f.g->lastError;
+        ASSERT_EQ(f.food().state(), State::Eating);
+        f.g->rt->flushStores();  // what the end of this tick writes, before anything else runs
+        const auto saved = nlohmann::json::parse(readFile(f.dir.path() / "pomvela.json"));
+        EXPECT_EQ(saved.at("foodQuantityArray").at(food), stock - 1);
+        EXPECT_NEAR(saved.at("XP").get<double>(), Data::XP, 1e-12);
+    }
+}
+
 TEST(Feeding, ABiteAtFullHungerChangesNoNeedAndComesBackUp) {
     Feeding f({{3, 2}});
     f.enter();

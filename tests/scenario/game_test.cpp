@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "engine/display/TextField.hpp"
+#include "engine/platform/StopSignals.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
+#include "support/MiniGameRun.hpp"
 
 using namespace testing_support;
 using game::Data;
@@ -162,6 +168,58 @@ TEST(BackKey, ShowsTheExitQuestionAndYesSavesAndQuits) {
     EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
 }
 
+// The terminal closed, Ctrl-C and a shutdown all leave as the close button does: with the needs
+// stored at the time of leaving and the record saved.
+TEST(Leaving, AStopSignalEndsTheRunWithTheExitSave) {
+    for (int sig : {SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        GameRun g(dir.path());
+        g.toRoom();
+        Data::money = 321;
+        eng::catchStopSignals();
+        std::raise(sig);
+        g.ticks(1);
+        eng::releaseStopSignals();
+        EXPECT_TRUE(g.rt->quitRequested());
+        EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
+        EXPECT_EQ(readJson(dir.path() / "Quillomar.json")["savedTime"], static_cast<double>(g.rt->clock().nowMs()));
+    }
+}
+
+// A save that cannot land (here the store's temporary file cannot be made, as on a full or
+// read-only disk): a sign says so on screen while play goes on, every second the save is tried
+// again, and the first that lands puts the progress on the disk and takes the sign away.
+TEST(Saving, ASaveThatCannotLandIsShownAndTriedUntilItDoes) {
+    TempDir dir;
+    GameRun g(dir.path());
+    g.toRoom();
+    g.ticks(1);
+    const auto sign = [&g] { return g.rt->stage().childByName("save_sign"); };
+    ASSERT_NE(sign(), nullptr);
+    EXPECT_FALSE(sign()->visible());
+    const double before = readJson(dir.path() / "pomvela.json")["money"].get<double>();
+    const auto blocker = dir.path() / ("pomvela.json.tmp-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(blocker);
+
+    Data::money = 470;
+    Data::saveData();
+    g.ticks(2);
+    EXPECT_TRUE(sign()->visible());
+    EXPECT_FALSE(sign()->touchEnabled()) << "play goes on under it";
+    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], before);
+    EXPECT_NE(g.rt->stores().unsaved().find("pomvela"), std::string::npos);
+    g.ticks(180);
+    EXPECT_TRUE(sign()->visible()) << "still failing";
+    screenshotIfAsked(g, "cannot-save.png");
+
+    std::filesystem::remove(blocker);  // room again
+    g.ticks(61);
+    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 470.0);
+    EXPECT_EQ(g.rt->stores().unsaved(), "");
+    EXPECT_FALSE(sign()->visible());
+}
+
 TEST(Levels, ExperienceOfTwoAndMoreGivesOneLevelPerCheck) {
     TempDir dir;
     GameRun g(dir.path());
@@ -198,6 +256,30 @@ TEST(Levels, LevelThreeShowsTheRatingPromptAndTheLevelUpLeadsToTheWardrobe) {
     EXPECT_TRUE(shown(g, "rate_mc"));
     g.play("tap later\n");
     EXPECT_FALSE(shown(g, "rate_mc"));
+}
+
+// The level checks of the start-up itself: nothing earned is lost, the panels they show are
+// still there when the title comes, and the badge never fills past full while experience of
+// further levels waits for the next checks.
+TEST(Levels, TheStartUpsLevelChecksKeepWhatTheyShow) {
+    struct Case {
+        int level;
+        double xp;
+    };
+    for (const Case& c : {Case{2, 1.5}, Case{5, 0.5}, Case{0, 40.5}}) {
+        SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.xp));
+        TempDir dir;
+        dir.write("pomvela.json", nlohmann::json{{"currentCharacterLevel", c.level}, {"XP", c.xp}}.dump());
+        GameRun g(dir.path());
+        g.toTitle();
+        EXPECT_NEAR(Data::currentCharacterLevel + Data::XP, c.level + c.xp, 1e-9);
+        EXPECT_EQ(shown(g, "rate_mc"), c.level < 3 && Data::currentCharacterLevel >= 3);
+        EXPECT_EQ(shown(g, "level_up"), Data::currentCharacterLevel > c.level);
+        EXPECT_NEAR(g.root().overlay("char_level")->find("lvl_mask")->scaleY(), std::min(Data::XP, 1.0), 1e-12);
+        if (c.xp > 10) {
+            EXPECT_GT(Data::XP, 1) << "experience kept for later checks";
+        }
+    }
 }
 
 TEST(Sleep, FromHalfEnergyCountsDownFrom150AndAddsATenthOfExperience) {

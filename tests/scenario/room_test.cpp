@@ -327,7 +327,9 @@ TEST(Panels, EveryPanelsWordsKeepClearOfItsButtonsAndOfOneAnother) {
     }
 }
 
-TEST(RoomTutorial, AGameNeverSuspendedInTheTutorialStartsAgainWithTheRoomStep) {
+// Never suspended, only closed: the step reached is stored all the same, so the room step is not
+// played again.
+TEST(RoomTutorial, AGameClosedInTheKitchenWithoutASuspendResumesTheKitchenStep) {
     TempDir dir;
     {
         GameRun g(dir.path());
@@ -336,8 +338,8 @@ TEST(RoomTutorial, AGameNeverSuspendedInTheTutorialStartsAgainWithTheRoomStep) {
     }
     GameRun g(dir.path());
     g.toRoom(true);
-    EXPECT_EQ(Data::currentScreen, "RoomScreen");
-    EXPECT_TRUE(tutorial().petHint->playing());
-    EXPECT_TRUE(shown(Needs::happinessUI));
+    EXPECT_EQ(Data::currentScreen, "FOOD");
+    EXPECT_FALSE(tutorial().petHint->playing());
+    EXPECT_TRUE(shown(Needs::hungerUI));
     EXPECT_EQ(visibleIndicators(), 1);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
@@ -114,6 +115,32 @@ TEST(Sleep, TheCountFollowsTheEnergyAndFillsItWithExperienceOnTheWay) {
         // The sum of the steps, just below full: the count's fraction was cut.
         EXPECT_NEAR(Needs::energyValue, c.energy + c.count / 300.0, 1e-9);
         EXPECT_LE(Needs::energyValue, 1);
+    }
+}
+
+// Killed while asleep (no exit save): the next start counts only the time slept since the lamp,
+// on a first run (no time stored yet) as after an earlier suspend (a minute before this start).
+TEST(Sleep, KilledAsleepTheNextStartCountsOnlyTheTimeSinceFallingAsleep) {
+    for (const char* needs : {R"({"energyValue": 0.3})", R"({"energyValue": 0.3, "savedTime": 1799999941000.0})"}) {
+        SCOPED_TRACE(needs);
+        Saved s(R"({"currentCharacterLevel": 1})", needs);
+        s.play(kToBed);
+        s.play(std::string("tap ") + kLamp + "\nwait 0.5\n");
+        ASSERT_TRUE(Needs::isSleeping);
+        const int count = Needs::sleepCounter;
+        const double energy = Needs::energyValue;
+        ASSERT_GT(count, 150);
+        const auto stored = nlohmann::json::parse(readFile(s.dir.path() / "Quillomar.json"));
+        const double asleepAt = stored.at("savedTime").get<double>();
+        EXPECT_NEAR(asleepAt, static_cast<double>(s.run().rt->clock().nowMs()), 1000);
+        s.g.reset();  // killed: nothing more is written
+
+        GameRun again(s.dir.path(), true, static_cast<std::int64_t>(asleepAt) + 60'000);
+        again.toTitle();
+        const double slept = std::floor((static_cast<double>(again.rt->clock().nowMs()) - asleepAt) / 1000);
+        EXPECT_TRUE(Needs::isSleeping);
+        EXPECT_EQ(Needs::sleepCounter, count - static_cast<int>(slept));
+        EXPECT_NEAR(Needs::energyValue, energy + slept / 300, 1e-9);
     }
 }
 

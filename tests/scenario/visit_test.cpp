@@ -68,6 +68,9 @@ TEST(VisitEveryScreen, ComingBackToTheRoomLeavesNothingBehind) {
                                                                            : label;
             EXPECT_EQ(g.label(), arrived) << "tutorial " << tutorial;
             g.play("ticks 7\n");  // something is going on when the move starts
+            // Arriving on a tutorial screen stores it as the step reached, and the room would go
+            // straight on to it: back in the room, the tutorial is kept at its petting step.
+            if (tutorial) game::Data::currentScreen = "RoomScreen";
             moveTo(g, "RoomScreen");
             ASSERT_EQ(g.label(), "RoomScreen") << "back from " << label;
             g.play("wait 5\n");

@@ -1,0 +1,21 @@
+#pragma once
+// A small sign over everything while the game cannot save (a full or read-only disk), in words
+// for the grown-up nearby. Play goes on under it; it goes away by itself once a save lands.
+
+namespace eng {
+class Runtime;
+}
+
+namespace game {
+
+class SaveSign {
+public:
+    static constexpr const char* NAME = "save_sign";
+    static constexpr const char* TEXT =
+        "Burrow cannot save: the disk is full or cannot be written. It keeps trying.";
+    /// Puts the sign on the stage above the game, hidden, and shows it on every tick that a save
+    /// has failed and not landed since.
+    static void place(eng::Runtime& rt);
+};
+
+}  // namespace game
