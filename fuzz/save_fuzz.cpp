@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nlohmann::json record = Data::toJson();
     for (auto& [key, value] : defaults.items()) checkShape(record.at(key), value);
     if (Data::currentCharacterLevel < 0 || Data::currentCharacterLevel > Data::MAX_LEVEL) std::abort();
-    if (!(Data::XP >= 0 && Data::XP <= 1)) std::abort();
+    if (!(Data::XP >= 0 && Data::XP <= Data::MAX_STORED_XP)) std::abort();
     if (!(Data::money >= 0) || !(Data::diamonds >= 0)) std::abort();
 
     // Saved and read again: the same record.
