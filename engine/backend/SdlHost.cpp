@@ -247,6 +247,7 @@ SdlHost::SdlHost(Runtime& rt, int quality, std::optional<WindowSize> asked) : rt
     // The largest window in the stage's shape that the desktop's work area holds, title bar and
     // frame included; or the size the player left it at, and full screen if they left it so.
     const WindowPlacement last = memory_->recalled();
+    keepSize_ = !asked;  // a size asked for is that run's only
     const std::optional<WindowSize> remembered = asked ? std::nullopt : last.size;
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
@@ -322,9 +323,9 @@ void SdlHost::placeWindow() {
     placeWindow_ = false;
     SDL_Rect area{0, 0, 0, 0};
     WindowBorders b;
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(win_->window), &area) != 0 ||
-        SDL_GetWindowBordersSize(win_->window, &b.top, &b.left, &b.bottom, &b.right) != 0)
-        return;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(win_->window), &area) != 0) return;
+    // No frame known: none (a desktop without a window manager).
+    if (SDL_GetWindowBordersSize(win_->window, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
     const WindowSize fitted = initialWindowSize(area.w, area.h, STAGE_WIDTH, STAGE_HEIGHT, b, memory_->recalled().size);
     if (fitted.w != windowSize().w || fitted.h != windowSize().h) SDL_SetWindowSize(win_->window, fitted.w, fitted.h);
     centre(fitted, area, b);
@@ -342,7 +343,7 @@ void SdlHost::windowChanged() {
         return;
     }
     if (maximised != memory_->recalled().maximised) memory_->setMaximised(maximised);
-    if (!maximised && !(flags & SDL_WINDOW_MINIMIZED)) memory_->sized(windowSize(), rt_.tickCount());
+    if (keepSize_ && !maximised && !(flags & SDL_WINDOW_MINIMIZED)) memory_->sized(windowSize(), rt_.tickCount());
 }
 
 std::uint64_t SdlHost::framesDrawn() const { return win_->stats.totals().frames; }

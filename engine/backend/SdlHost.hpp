@@ -56,6 +56,7 @@ private:
     /// Fits and centres the window in the work area with its frame, as it comes back from full screen.
     void placeWindow();
     bool placeWindow_ = false;
+    bool keepSize_ = true;  ///< the window's sizes are the player's, to keep for the next run
     /// How long a first window waits for its frame (a desktop without a window manager has none).
     static constexpr std::uint64_t FRAME_WAIT_TICKS = 120;
     struct Fit {

@@ -412,41 +412,53 @@ TEST(SdlHostWindow, OpensAsThePlayerLeftItAndKeepsFullScreenForTheNextRun) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "BurrowWindow.json") << R"({"width": 500, "height": 700, "fullscreen": false})";
-    auto open = [&](Runtime& rt, std::optional<WindowSize> size = std::nullopt) -> std::unique_ptr<SdlHost> {
-        try {
-            return std::make_unique<SdlHost>(rt, 3, size);
-        } catch (const std::exception&) {
-            return nullptr;
+    /// One run of the game on that data folder, in a window.
+    struct Run {
+        explicit Run(const std::filesystem::path& data, std::optional<WindowSize> size = std::nullopt)
+            : rt([&] {
+                  RuntimeConfig cfg;
+                  cfg.dataDir = data;
+                  return cfg;
+              }()) {
+            try {
+                host = std::make_unique<SdlHost>(rt, 3, size);
+            } catch (const std::exception&) {
+            }
         }
+        Runtime rt;
+        std::unique_ptr<SdlHost> host;
     };
     {
-        RuntimeConfig cfg;
-        cfg.dataDir = dir.path();
-        Runtime rt(std::move(cfg));
-        auto host = open(rt);
-        if (!host) GTEST_SKIP() << "no off-screen SDL video";
-        EXPECT_EQ(host->windowSize().w, 500);
-        EXPECT_EQ(host->windowSize().h, 700);
-        host->toggleFullscreen();
-        host->runTicks(1);
+        Run run(dir.path());
+        if (!run.host) GTEST_SKIP() << "no off-screen SDL video";
+        EXPECT_EQ(run.host->windowSize().w, 500);
+        EXPECT_EQ(run.host->windowSize().h, 700);
+        run.host->toggleFullscreen();
+        run.host->runTicks(1);
     }
     {
-        RuntimeConfig cfg;
-        cfg.dataDir = dir.path();
-        Runtime rt(std::move(cfg));
-        auto host = open(rt);
-        ASSERT_TRUE(host);
-        EXPECT_TRUE(host->fullscreen());
+        Run run(dir.path());
+        ASSERT_TRUE(run.host);
+        EXPECT_TRUE(run.host->fullscreen());
     }
     {
-        // A size asked on the command line is that run's: not full screen, at that size.
-        RuntimeConfig cfg;
-        cfg.dataDir = dir.path();
-        Runtime rt(std::move(cfg));
-        auto host = open(rt, WindowSize{360, 576});
-        ASSERT_TRUE(host);
-        EXPECT_FALSE(host->fullscreen());
-        EXPECT_EQ(host->windowSize().w, 360);
+        // A size asked on the command line is that run's: not full screen, at that size...
+        Run run(dir.path(), WindowSize{360, 576});
+        ASSERT_TRUE(run.host);
+        EXPECT_FALSE(run.host->fullscreen());
+        EXPECT_EQ(run.host->windowSize().w, 360);
+        run.host->runTicks(2);
+    }
+    {
+        // ...and is not kept: the next run opens as the player left it, and leaving full screen
+        // gives back the window they had.
+        Run run(dir.path());
+        ASSERT_TRUE(run.host);
+        EXPECT_TRUE(run.host->fullscreen());
+        run.host->toggleFullscreen();
+        run.host->runTicks(2);
+        EXPECT_EQ(run.host->windowSize().w, 500);
+        EXPECT_EQ(run.host->windowSize().h, 700);
     }
 }
 
