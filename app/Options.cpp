@@ -14,6 +14,21 @@ std::uint64_t parseSeed(const std::string& s) {
     return v;
 }
 
+/// "WIDTHxHEIGHT", each side a whole number of points in a range a screen can have.
+std::pair<int, int> parseWindow(const std::string& s) {
+    const std::string bad = "--window takes WIDTHxHEIGHT, each from 100 to 16384, not \"" + s + "\"";
+    const auto x = s.find('x');
+    if (x == std::string::npos) throw UsageError(bad);
+    int w = 0, h = 0;
+    const char* end = s.data() + s.size();
+    auto [pw, ew] = std::from_chars(s.data(), s.data() + x, w);
+    auto [ph, eh] = std::from_chars(s.data() + x + 1, end, h);
+    if (x == 0 || ew != std::errc{} || pw != s.data() + x || eh != std::errc{} || ph != end || w < 100 || h < 100 ||
+        w > 16384 || h > 16384)
+        throw UsageError(bad);
+    return {w, h};
+}
+
 }  // namespace
 
 std::string usage() {
@@ -28,6 +43,9 @@ std::string usage() {
            "  --settings FILE    a settings file (JSON) in place of the built-in one\n"
            "  --seed N           fix the random draws so a scripted run repeats\n"
            "  --stats            print the window's frame times, CPU and memory every 2 s\n"
+           "  --window WxH       open the window at this size in points (default: as it was\n"
+           "                     left last time, else as large as the desktop holds); F11\n"
+           "                     turns full screen on and off\n"
            "  --help             show this text\n";
 }
 
@@ -67,6 +85,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             const std::string& v = value();
             if (v.empty()) throw UsageError("--settings needs a file name");
             o.settings = v;
+        } else if (a == "--window") {
+            o.window = parseWindow(value());
         } else if (a == "--seed") {
             o.seed = parseSeed(value());
         } else {

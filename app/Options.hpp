@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -21,6 +22,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     bool help = false;
     bool stats = false;  ///< the window reports its frame times, CPU and memory
+    /// --window W H: the window's size in points for this run (a test's fixed window).
+    std::optional<std::pair<int, int>> window;
 };
 
 /// A command line that cannot be used; main prints it and exits with code 2.

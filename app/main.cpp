@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
         host = std::make_unique<eng::HeadlessHost>(rt);
     } else {
         try {
-            auto window = std::make_unique<eng::SdlHost>(rt, opt.quality);
+            std::optional<eng::WindowSize> size;
+            if (opt.window) size = eng::WindowSize{opt.window->first, opt.window->second};
+            auto window = std::make_unique<eng::SdlHost>(rt, opt.quality, size);
             if (opt.stats) window->reportStats(&std::cerr);
             host = std::move(window);
         } catch (const std::exception& e) {

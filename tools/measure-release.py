@@ -182,7 +182,7 @@ def play_through(burrow, display, work, pin):
         file = work / "play.txt"
         file.write_text(script + "quit\n")
         prefix = ["taskset", "-c", pin] if pin else []
-        proc = subprocess.Popen(prefix + [str(burrow), "--seed", str(seed), "--data-dir", str(folder), "--script", str(file)],
+        proc = subprocess.Popen(prefix + [str(burrow), "--window", mw.WINDOW, "--seed", str(seed), "--data-dir", str(folder), "--script", str(file)],
                                 env=dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy"),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         peak = 0.0
@@ -207,7 +207,7 @@ def start_ups(burrow, display, work, pin, runs, cold):
     script.write_text("wait 0.5\nquit\n")
     def one():
         prefix = ["taskset", "-c", pin] if pin else []
-        r = subprocess.run(prefix + [str(burrow), "--stats", "--data-dir", str(work / f"start-{time.monotonic_ns()}"),
+        r = subprocess.run(prefix + [str(burrow), "--window", mw.WINDOW, "--stats", "--data-dir", str(work / f"start-{time.monotonic_ns()}"),
                                      "--script", str(script)],
                            env=dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy"), capture_output=True, text=True)
         for line in r.stderr.splitlines():

@@ -25,6 +25,8 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TICK = os.sysconf("SC_CLK_TCK")
+# The window the figures were taken in on the 800 x 1280 screen, whatever the game would choose.
+WINDOW = "720x1152"
 
 # The opening transition reaches the title after about 3.5 s; the room after another 2.
 TO_ROOM = "wait 3.5\ntap goto_RoomScreen\nwait 2\n"
@@ -102,7 +104,7 @@ def run_scene(burrow, display, name, script, settle, seconds, work, pin, save=No
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     start = time.monotonic()
     prefix = ["taskset", "-c", pin] if pin else []
-    proc = subprocess.Popen(prefix + [str(burrow), "--stats", "--seed", str(seed), "--data-dir", str(data), "--script", str(script_file)],
+    proc = subprocess.Popen(prefix + [str(burrow), "--stats", "--window", WINDOW, "--seed", str(seed), "--data-dir", str(data), "--script", str(script_file)],
                             env=env, stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
     lines = []
 

@@ -9,7 +9,9 @@
 
 #include <SDL.h>
 
+#include "engine/backend/Backdrop.hpp"
 #include "engine/backend/Letterbox.hpp"
+#include "engine/backend/WindowMemory.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/CairoPtr.hpp"
@@ -23,7 +25,7 @@ namespace {
 // rest of the lost time is dropped rather than played at fast speed.
 constexpr int MAX_CATCH_UP_TICKS = 4;
 
-// The bars beside the stage when the window's shape differs from it: a soft warm grey.
+// Under the bars until the screen's scenery is drawn on them: a soft warm grey.
 constexpr double BAR_R = 0.93, BAR_G = 0.91, BAR_B = 0.88;
 
 std::string keyName(SDL_Keycode sym) {
@@ -51,6 +53,7 @@ struct SdlHost::Window {
     SDL_Texture* texture = nullptr;
     SurfacePtr surface;  ///< what cairo draws into, the size of the drawable area
     Renderer painter;    ///< redraws only what changed
+    Backdrop backdrop;   ///< the bars beside the stage
     int drawW = 0, drawH = 0;
     Letterbox box;
     bool needDraw = true;     ///< the whole picture must be drawn again (size or quality changed)
@@ -78,6 +81,12 @@ struct SdlHost::Window {
     bool open() {
         const char* wanted = SDL_getenv("BURROW_PRESENT");
         useTexture = wanted && std::string(wanted) == "texture";
+        // On a high-density screen SDL makes the window's surface at its size in points, which
+        // the system scales up, blurred: the renderer's output has every pixel of the screen.
+        WindowSize points, pixels;
+        SDL_GetWindowSize(window, &points.w, &points.h);
+        SDL_GetWindowSizeInPixels(window, &pixels.w, &pixels.h);
+        if (!surfaceIsSharp(points, pixels)) useTexture = true;
         // SDL would otherwise back the window's surface with a GL texture of its own (a full
         // upload and present each frame, and Mesa's threads and memory): the system's own
         // shared-memory picture takes just the changed rectangles.
@@ -136,6 +145,7 @@ struct SdlHost::Window {
         cairo_set_source_rgb(cr.get(), BAR_R, BAR_G, BAR_B);
         cairo_paint(cr.get());
         painter.reset();
+        backdrop.reset();
         needDraw = true;
     }
 
@@ -154,27 +164,27 @@ struct SdlHost::Window {
         if (needDraw) painter.reset();
         {
             CairoPtr cr(cairo_create(surface.get()));
-            // The stage's rectangle in whole pixels, so its edge is not blended into the bars.
-            Vec2 tl = box.toScreen({0, 0}), br = box.toScreen({STAGE_WIDTH, STAGE_HEIGHT});
-            cairo_rectangle(cr.get(), std::round(tl.x), std::round(tl.y), std::round(br.x) - std::round(tl.x),
-                            std::round(br.y) - std::round(tl.y));
+            const PixelRect s = box.stagePixels();
+            cairo_rectangle(cr.get(), s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0);
             cairo_clip(cr.get());
             cairo_translate(cr.get(), box.offsetX, box.offsetY);
             cairo_scale(cr.get(), box.scale, box.scale);
             painter.render(cr.get(), stage, quality);
         }
         cairo_surface_flush(surface.get());
+        const std::vector<PixelRect> bars = backdrop.update(surface.get(), stage, box, quality);
         drawnQuality = quality;
         // After a new size the bars are new too: the whole window goes to the screen.
         const bool whole = needDraw;
         needDraw = false;
         const auto& damage = painter.damage();
-        if (damage.empty() && !whole) return;  // nothing changed on screen: nothing to push
+        if (damage.empty() && bars.empty() && !whole) return;  // nothing changed on screen: nothing to push
         const Uint64 t1 = SDL_GetPerformanceCounter();
         if (whole) {
             pending.assign(1, SDL_Rect{0, 0, drawW, drawH});
         } else {
             for (const PixelRect& r : damage) pending.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+            for (const PixelRect& r : bars) pending.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
         }
         std::uint64_t pushed = 0;
         for (const SDL_Rect& r : pending) pushed += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h);
@@ -188,6 +198,7 @@ struct SdlHost::Window {
         frame.drawMs += ms(t1 - t0);
         frame.pushMs += ms(SDL_GetPerformanceCounter() - t1);
         frame.drawnPixels += painter.lastFrame().damagedPixels;
+        for (const PixelRect& r : bars) frame.drawnPixels += static_cast<std::uint64_t>(r.area());
         frame.drawnPieces += painter.lastFrame().drawn;
         frame.pieces = painter.lastFrame().units;
         frame.pushedPixels = pushed;
@@ -218,7 +229,7 @@ struct SdlHost::Window {
     static double ms(Uint64 ticks) { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 };
 
-SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
+SdlHost::SdlHost(Runtime& rt, int quality, std::optional<WindowSize> asked) : rt_(rt) {
     // Touches arrive as touches only, and mouse clicks as clicks only: never one press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -230,25 +241,115 @@ SdlHost::SdlHost(Runtime& rt, int quality) : rt_(rt) {
     // Without a display SDL falls back to a driver that draws nowhere: a window no one can see
     // would run for ever. Those drivers are only for whoever asks for them by name.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || *asked == '\0')) {
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (named == nullptr || *named == '\0')) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("no usable video device (no display to show a window on; is DISPLAY set?)");
     }
     win_ = std::make_unique<Window>();
+    memory_ = std::make_unique<WindowMemory>(rt_.stores());
 
+    // The largest window in the stage's shape that the desktop's work area holds, title bar and
+    // frame included; or the size the player left it at, and full screen if they left it so.
+    const WindowPlacement last = memory_->recalled();
+    keepSize_ = !asked;  // a size asked for is that run's only
+    const std::optional<WindowSize> remembered = asked ? std::nullopt : last.size;
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-    WindowSize size = initialWindowSize(usable.w, usable.h, STAGE_WIDTH, STAGE_HEIGHT);
-    win_->window = SDL_CreateWindow("Burrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowSize first = asked ? *asked : initialWindowSize(usable.w, usable.h, STAGE_WIDTH, STAGE_HEIGHT, {}, remembered);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (!asked && last.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    win_->window = SDL_CreateWindow("Burrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.w, first.h, flags);
     if (!win_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+    SDL_ShowWindow(win_->window);
+    if (!asked && !last.maximised && !last.fullscreen) {
+        fit_ = Fit{rt_.tickCount() + FRAME_WAIT_TICKS, usable, remembered, first};
+        fitToFrame();
+    }
+    if (!asked && last.fullscreen) SDL_SetWindowFullscreen(win_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!win_->open()) throw std::runtime_error(std::string("SDL drawing: ") + SDL_GetError());
     rt_.setQuality(quality);
     win_->lastTick = static_cast<double>(SDL_GetPerformanceCounter());
 }
 
-SdlHost::~SdlHost() = default;
+SdlHost::~SdlHost() {
+    // The runtime outlives the window and writes what is asked before it goes.
+    if (memory_) memory_->close();
+}
+
+void SdlHost::fitToFrame() {
+    if (!fit_) return;
+    // The player made it full screen or maximised first: theirs stands.
+    if (SDL_GetWindowFlags(win_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) {
+        fit_.reset();
+        return;
+    }
+    // Once the window manager has framed the window, its title bar and edges are known: the
+    // window is made to fit the work area with them.
+    WindowBorders b;
+    if (SDL_GetWindowBordersSize(win_->window, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+        (b.top || b.left || b.bottom || b.right)) {
+        const SDL_Rect& area = fit_->area;
+        const WindowSize fitted = initialWindowSize(area.w, area.h, STAGE_WIDTH, STAGE_HEIGHT, b, fit_->remembered);
+        if (fitted.w != fit_->opened.w || fitted.h != fit_->opened.h) {
+            SDL_SetWindowSize(win_->window, fitted.w, fitted.h);
+            centre(fitted, area, b);
+        }
+        fit_.reset();
+    } else if (rt_.tickCount() >= fit_->until) {
+        fit_.reset();  // no frame: the window has the whole area
+    }
+}
+
+void SdlHost::centre(WindowSize s, const SDL_Rect& area, const WindowBorders& b) {
+    // With its frame: SDL's own centring leaves the title bar out, and pushes the window past the
+    // bottom of the work area by as much.
+    SDL_SetWindowPosition(win_->window, area.x + (area.w - s.w - b.left - b.right) / 2 + b.left,
+                          area.y + (area.h - s.h - b.top - b.bottom) / 2 + b.top);
+}
+
+void SdlHost::toggleFullscreen() {
+    const bool on = (SDL_GetWindowFlags(win_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    // What the window was under full screen, for coming back to it.
+    const WindowPlacement under = memory_->recalled();
+    if (SDL_SetWindowFullscreen(win_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    memory_->setFullscreen(on);
+    if (on) return;
+    if (under.maximised) {
+        SDL_MaximizeWindow(win_->window);
+        return;
+    }
+    // The window is placed anew once the window manager has put it back (a window that opened
+    // full screen never had its place on the desktop).
+    placeWindow_ = true;
+}
+
+void SdlHost::placeWindow() {
+    placeWindow_ = false;
+    SDL_Rect area{0, 0, 0, 0};
+    WindowBorders b;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(win_->window), &area) != 0) return;
+    // No frame known: none (a desktop without a window manager).
+    if (SDL_GetWindowBordersSize(win_->window, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
+    const WindowSize fitted = initialWindowSize(area.w, area.h, STAGE_WIDTH, STAGE_HEIGHT, b, memory_->recalled().size);
+    if (fitted.w != windowSize().w || fitted.h != windowSize().h) SDL_SetWindowSize(win_->window, fitted.w, fitted.h);
+    centre(fitted, area, b);
+}
+
+bool SdlHost::fullscreen() const { return (SDL_GetWindowFlags(win_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlHost::windowChanged() {
+    const Uint32 flags = SDL_GetWindowFlags(win_->window);
+    // Full screen is its own choice: what the window was under it is kept as it was.
+    if (flags & SDL_WINDOW_FULLSCREEN) return;
+    const bool maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (placeWindow_ && !maximised) {
+        placeWindow();
+        return;
+    }
+    if (maximised != memory_->recalled().maximised) memory_->setMaximised(maximised);
+    if (keepSize_ && !maximised && !(flags & SDL_WINDOW_MINIMIZED)) memory_->sized(windowSize(), rt_.tickCount());
+}
 
 std::uint64_t SdlHost::framesDrawn() const { return win_->stats.totals().frames; }
 
@@ -279,6 +380,7 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
     auto close = [&] {
         if (w.closed) return;
         w.closed = true;
+        memory_->close();
         rt_.close();
     };
     auto handle = [&](const SDL_Event& ev) {
@@ -323,10 +425,12 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
                 }
                 w.resize();
                 w.needPresent = true;
+                windowChanged();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 w.resize();
+                windowChanged();
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 w.needPresent = true;
@@ -367,7 +471,10 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
             }
             break;
         case SDL_KEYDOWN:
-            if (!ev.key.repeat) {
+            // F11 is the window's own: full screen and back, as in a browser.
+            if (ev.key.keysym.sym == SDLK_F11) {
+                if (!ev.key.repeat) toggleFullscreen();
+            } else if (!ev.key.repeat) {
                 std::string name = keyName(ev.key.keysym.sym);
                 // An unprevented back leaves, as the phone's back key does (and as a script's does).
                 if (!name.empty() && !in.key(name) && name == "back") rt_.close();
@@ -386,6 +493,7 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
     while (!rt_.quitRequested() && (untilQuit || done < ticks)) {
         while (SDL_PollEvent(&ev)) handle(ev);
         if (rt_.quitRequested()) break;
+        fitToFrame();
 
         double t = now();
         int ran = 0;
@@ -411,6 +519,7 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
             if (w.needPresent) w.present();
         }
         w.stats.poll();
+        memory_->tick(rt_.tickCount());
         if (rt_.quitRequested() || (!untilQuit && done >= ticks)) break;
 
         // Sleep until the next tick is due, waking early for input.

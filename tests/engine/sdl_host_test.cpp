@@ -4,8 +4,11 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/Letterbox.hpp"
@@ -46,26 +49,82 @@ TEST(Letterbox, FitsTheStageAndMapsBack) {
     EXPECT_DOUBLE_EQ(Letterbox::fit(0, 0, 800, 1280).scale, 1);
 }
 
-TEST(Letterbox, FirstWindowFillsMostOfTheDisplayInTheStageShape) {
+TEST(Letterbox, TheBarsAreTheWholePixelsOutsideTheStage) {
     struct Case {
-        int aw, ah, w, h;
+        int w, h;
+        PixelRect stage;
+        std::vector<PixelRect> bars;
     };
     const Case cases[] = {
-        {1920, 1080, 608, 972},   // landscape desktop: 90 % of the height
-        {1080, 1920, 972, 1555},  // portrait display narrower than the stage shape: 90 % of the width
-        {2560, 1400, 788, 1260},
+        {800, 1280, {0, 0, 800, 1280}, {}},
+        {1366, 768, {443, 0, 923, 768}, {{0, 0, 443, 768}, {923, 0, 1366, 768}}},  // a laptop, full screen
+        {1366, 705, {463, 0, 903, 705}, {{0, 0, 463, 705}, {903, 0, 1366, 705}}},  // maximised under a title bar
+        {800, 1600, {0, 160, 800, 1440}, {{0, 0, 800, 160}, {0, 1440, 800, 1600}}},  // a tall phone
+        {481, 768, {1, 0, 481, 768}, {{0, 0, 1, 768}}},  // one odd column: a bar of its own
     };
     for (const auto& c : cases) {
-        WindowSize s = initialWindowSize(c.aw, c.ah, 800, 1280);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Letterbox b = Letterbox::fit(c.w, c.h, 800, 1280);
+        EXPECT_EQ(b.stagePixels(), c.stage);
+        EXPECT_EQ(b.bars(c.w, c.h), c.bars);
+        std::int64_t covered = b.stagePixels().area();
+        for (const PixelRect& r : b.bars(c.w, c.h)) covered += r.area();
+        EXPECT_EQ(covered, std::int64_t{c.w} * c.h);  // stage and bars tile the window
+    }
+}
+
+TEST(Letterbox, FirstWindowIsTheLargestThatTheWorkAreaHoldsInTheStageShape) {
+    struct Case {
+        const char* what;
+        int aw, ah;
+        WindowBorders borders;
+        std::optional<WindowSize> remembered;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"laptop, no frame known", 1366, 768, {}, {}, 480, 768},
+        {"laptop under a panel, with a title bar", 1366, 740, {28, 1, 1, 1}, {}, 444, 711},
+        {"landscape desktop", 1920, 1080, {}, {}, 675, 1080},
+        {"portrait display narrower than the stage shape", 1080, 1920, {}, {}, 1080, 1728},
+        {"the size the player left it at", 1366, 768, {}, WindowSize{900, 600}, 900, 600},
+        {"a remembered size too big for this screen is cut to it", 1366, 768, {30, 0, 0, 0}, WindowSize{1600, 900}, 1366, 738},
+        {"no work area known", 0, 0, {}, {}, 400, 640},
+        {"no work area known, a remembered size", 0, 0, {}, WindowSize{500, 700}, 500, 700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowSize s = initialWindowSize(c.aw, c.ah, 800, 1280, c.borders, c.remembered);
         EXPECT_EQ(s.w, c.w);
         EXPECT_EQ(s.h, c.h);
+        if (c.aw > 0) {
+            EXPECT_LE(s.w + c.borders.left + c.borders.right, c.aw);
+            EXPECT_LE(s.h + c.borders.top + c.borders.bottom, c.ah);
+        }
     }
-    WindowSize none = initialWindowSize(0, 0, 800, 1280);
-    EXPECT_GT(none.w, 0);
-    EXPECT_GT(none.h, 0);
+}
+
+TEST(Letterbox, TheWindowSurfaceIsSharpOnlyWherePointsArePixels) {
+    EXPECT_TRUE(surfaceIsSharp({480, 768}, {480, 768}));
+    EXPECT_FALSE(surfaceIsSharp({480, 768}, {960, 1536}));  // a screen at twice the density
+    EXPECT_FALSE(surfaceIsSharp({480, 768}, {720, 1152}));  // at one and a half
+    EXPECT_TRUE(surfaceIsSharp({480, 768}, {0, 0}));       // nothing known: as it was
 }
 
 namespace {
+
+/// A wall over the whole stage and a small red dot in its middle.
+std::pair<Shape*, Shape*> wallAndDot(Stage& stage) {
+    auto* wall = stage.add(std::make_unique<Shape>());
+    wall->graphics().beginFill(Color::rgb(0xeeddcc));
+    wall->graphics().drawRect(0, 0, 800, 1280);
+    wall->graphics().endFill();
+    auto* dot = stage.add(std::make_unique<Shape>());
+    dot->graphics().beginFill(Color::rgb(0xff0000));
+    dot->graphics().drawCircle(0, 0, 10);
+    dot->graphics().endFill();
+    dot->setPosition(400, 640);
+    return {wall, dot};
+}
 
 /// A window on SDL's off-screen video driver: real events, no display needed.
 class SdlHostTest : public testing::Test {
@@ -255,15 +314,7 @@ TEST_F(SdlHostTest, AStillScreenDrawsAndPushesNothingForASecond) {
 }
 
 TEST_F(SdlHostTest, ASmallMoverPushesOnlyAroundItself) {
-    auto* back = rt.stage().add(std::make_unique<Shape>());
-    back->graphics().beginFill(Color::rgb(0xeeddcc));
-    back->graphics().drawRect(0, 0, 800, 1280);
-    back->graphics().endFill();
-    auto* dot = rt.stage().add(std::make_unique<Shape>());
-    dot->graphics().beginFill(Color::rgb(0xff0000));
-    dot->graphics().drawCircle(0, 0, 10);
-    dot->graphics().endFill();
-    dot->setPosition(400, 640);
+    Shape* dot = wallAndDot(rt.stage()).second;
     host->runTicks(3);
     const FrameStats::Totals before = host->stats().totals();
     rt.onEnterFrame.connect([dot] { dot->setX(dot->x() + 2); }, *dot);
@@ -339,4 +390,107 @@ TEST_F(SdlHostTest, ScreenshotIsTheStage) {
     auto file = dir.path() / "shot.png";
     EXPECT_TRUE(host->screenshot(file));
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_F(SdlHostTest, F11TurnsFullScreenOnAndOffAndIsNotTheGamesKey) {
+    ASSERT_FALSE(host->fullscreen());
+    key(SDLK_F11);
+    key(SDLK_F11, true);  // held: still one change
+    host->runTicks(1);
+    EXPECT_TRUE(host->fullscreen());
+    EXPECT_TRUE(keys.empty());
+    const Value* kept = rt.stores().get("BurrowWindow").get("fullscreen");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->asBool());
+    key(SDLK_F11);
+    host->runTicks(1);
+    EXPECT_FALSE(host->fullscreen());
+    EXPECT_FALSE(rt.stores().get("BurrowWindow").get("fullscreen")->asBool());
+}
+
+TEST(SdlHostWindow, OpensAsThePlayerLeftItAndKeepsFullScreenForTheNextRun) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "BurrowWindow.json") << R"({"width": 500, "height": 700, "fullscreen": false})";
+    /// One run of the game on that data folder, in a window.
+    struct Run {
+        explicit Run(const std::filesystem::path& data, std::optional<WindowSize> size = std::nullopt)
+            : rt([&] {
+                  RuntimeConfig cfg;
+                  cfg.dataDir = data;
+                  return cfg;
+              }()) {
+            try {
+                host = std::make_unique<SdlHost>(rt, 3, size);
+            } catch (const std::exception&) {
+            }
+        }
+        Runtime rt;
+        std::unique_ptr<SdlHost> host;
+    };
+    {
+        Run run(dir.path());
+        if (!run.host) GTEST_SKIP() << "no off-screen SDL video";
+        EXPECT_EQ(run.host->windowSize().w, 500);
+        EXPECT_EQ(run.host->windowSize().h, 700);
+        run.host->toggleFullscreen();
+        run.host->runTicks(1);
+    }
+    {
+        Run run(dir.path());
+        ASSERT_TRUE(run.host);
+        EXPECT_TRUE(run.host->fullscreen());
+    }
+    {
+        // A size asked on the command line is that run's: not full screen, at that size...
+        Run run(dir.path(), WindowSize{360, 576});
+        ASSERT_TRUE(run.host);
+        EXPECT_FALSE(run.host->fullscreen());
+        EXPECT_EQ(run.host->windowSize().w, 360);
+        run.host->runTicks(2);
+    }
+    {
+        // ...and is not kept: the next run opens as the player left it, and leaving full screen
+        // gives back the window they had.
+        Run run(dir.path());
+        ASSERT_TRUE(run.host);
+        EXPECT_TRUE(run.host->fullscreen());
+        run.host->toggleFullscreen();
+        run.host->runTicks(2);
+        EXPECT_EQ(run.host->windowSize().w, 500);
+        EXPECT_EQ(run.host->windowSize().h, 700);
+    }
+}
+
+TEST(SdlHostWindow, AWideWindowFillsItsBarsOnceAndAStillScreenPushesNothing) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Runtime rt;
+    std::unique_ptr<SdlHost> host;
+    try {
+        host = std::make_unique<SdlHost>(rt, 3, WindowSize{900, 640});  // the stage 400 wide, bars of 250
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no off-screen SDL video: " << e.what();
+    }
+    auto [wall, dot] = wallAndDot(rt.stage());
+    host->runTicks(3);
+    const FrameStats::Totals before = host->stats().totals();
+    host->runTicks(10);
+    EXPECT_EQ(host->stats().totals().pushes, before.pushes);
+    EXPECT_EQ(host->stats().totals().frames, before.frames);
+    // Something moving on the stage pushes only around itself, not the bars again.
+    const auto moving = rt.onEnterFrame.connect([dot] { dot->setX(dot->x() + 2); }, *dot);
+    host->runTicks(20);
+    const FrameStats::Totals moved = host->stats().totals();
+    ASSERT_GT(moved.pushes, before.pushes);
+    EXPECT_LT(static_cast<double>(moved.pushedPixels - before.pushedPixels) / static_cast<double>(moved.pushes - before.pushes),
+              30 * 30);
+    rt.onEnterFrame.disconnect(moving);
+    // The wall changes: both bars go to the screen with it.
+    wall->graphics().clear();
+    wall->graphics().beginFill(Color::rgb(0x223344));
+    wall->graphics().drawRect(0, 0, 800, 1280);
+    wall->graphics().endFill();
+    wall->invalidate();
+    host->runTicks(2);
+    EXPECT_GE(host->stats().totals().pushedPixels - moved.pushedPixels, 2u * 250u * 640u);
 }

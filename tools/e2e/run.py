@@ -39,6 +39,8 @@ STAGE_W, STAGE_H = 800, 1280
 DUMP_EVERY = 0.2  # seconds of game time between two trees written by the game
 FIND_LIMIT = 30.0  # seconds to wait for a control to show (a slow machine, a long transition)
 SHOT_LIMIT = 12.0  # seconds a screen may take to come to match its reference
+# The window the references were taken in, whatever the game would choose on this screen.
+WINDOW = "720x1152"
 
 
 class Failure(Exception):
@@ -126,7 +128,8 @@ class Game:
         prefix = ["taskset", "-c", self.pin] if self.pin else []
         if self.log is None:
             self.log = open(self.work / "burrow.log", "a")
-        self.proc = subprocess.Popen(prefix + [str(self.burrow), "--data-dir", str(self.data), "--script", str(probe), *args],
+        self.proc = subprocess.Popen(prefix + [str(self.burrow), "--window", WINDOW, "--data-dir", str(self.data),
+                                               "--script", str(probe), *args],
                                      env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.memory.append([0.0, 0.0])
         deadline = time.monotonic() + FIND_LIMIT
@@ -382,7 +385,7 @@ def run(args):
     out = pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     work = pathlib.Path(tempfile.mkdtemp(prefix="burrow-e2e-"))
-    # The screen of a phone held upright, as measure-window.py uses; the window opens at 720 x 1152.
+    # The screen of a phone held upright, as measure-window.py uses, with the window at WINDOW.
     screen = ["-screen", "0", "800x1280x24", "-nolisten", "tcp"]
     if args.display:
         display = args.display
