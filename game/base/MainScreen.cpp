@@ -31,6 +31,11 @@ void showOverlay(std::string_view name) {
         if (auto* o = s->overlay(name)) o->setVisible(true);
 }
 
+void passTouches(eng::DisplayObject& hint) {
+    hint.setTouchEnabled(false);
+    hint.setTouchChildren(false);
+}
+
 }  // namespace
 
 MainScreen::MainScreen(std::string_view symbol, std::string name) : GeneralProperties(symbol, std::move(name)) {
@@ -64,6 +69,9 @@ void MainScreen::initScreen() {
     if (babyContainer && r) r->placeCharacter(*this);
     initGotoScreenButtons();
     initGeneralButtons();
+    // The hints lie over what they point at, shown or not: the touch goes through them.
+    for (auto* c : children())
+        if (hasTag(c->name(), HINT_TAG)) passTouches(*c);
     updateMoney();
     updateLevel();
 }

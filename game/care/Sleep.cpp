@@ -63,8 +63,8 @@ void Sleep::initSleep() {
         // Come back asleep (a restart, a visit elsewhere): the lamp's part is done, the potion waits.
         if (Needs::isSleeping) offerPotion();
     }
-    for (eng::DisplayObject* c : {static_cast<eng::DisplayObject*>(lamp), childByName("hint")})
-        if (c) c->on(eng::EventType::Tap, [this](eng::Event&) { switchLight(); }, self);
+    // The pointer over the lamp takes no touch: the lamp answers through it.
+    if (lamp) lamp->on(eng::EventType::Tap, [this](eng::Event&) { switchLight(); }, self);
 }
 
 void Sleep::wakeByVideo() {

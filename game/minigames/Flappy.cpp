@@ -45,10 +45,11 @@ void Flappy::initGame() {
         close_->setTouchChildren(false);
         close_->on(eng::EventType::Tap, [this](eng::Event&) { endGame(); }, watch());
     }
-    if (prompt_) {
-        prompt_->setTouchChildren(false);
-        prompt_->on(eng::EventType::Tap, [this](eng::Event&) { startGame(); }, watch());
-    }
+    // A tap anywhere starts, not only on the prompt: small hands miss it.
+    on(eng::EventType::Tap, [this](eng::Event& e) {
+        if (close_ && e.target && close_->contains(e.target)) return;
+        startGame();
+    }, watch());
 }
 
 void Flappy::startGame() {

@@ -1,0 +1,123 @@
+// A hint never takes a touch: the pointing hand, the stroke, the ring round the lamp lie over what
+// they point at, and that answers through them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/script/Script.hpp"
+#include "game/base/MainScreen.hpp"
+#include "game/shell/MainClass.hpp"
+#include "game/state/Data.hpp"
+#include "support/GameRun.hpp"
+#include "support/TempDir.hpp"
+
+using namespace testing_support;
+
+namespace {
+
+void collectHints(eng::DisplayObject& o, std::vector<eng::DisplayObject*>& out) {
+    if (!o.visible()) return;
+    if (game::GeneralProperties::hasTag(o.name(), game::GeneralProperties::HINT_TAG)) {
+        out.push_back(&o);
+        return;
+    }
+    for (auto* c : o.children()) collectHints(*c, out);
+}
+
+/// Every pointer drawn now: the screen's own hints and the tutorial's hand and stroke.
+std::vector<eng::DisplayObject*> shownHints(GameRun& g) {
+    std::vector<eng::DisplayObject*> hints;
+    if (auto* screen = g.root().currentScreen()) collectHints(*screen, hints);
+    if (auto* tut = g.root().overlay("tutorial"); tut && tut->visible())
+        for (const char* n : {"hint", "pet"})
+            if (auto* p = tut->find(n); p && p->visible()) hints.push_back(p);
+    std::erase_if(hints, [](eng::DisplayObject* h) { return h->bounds(nullptr).empty; });
+    return hints;
+}
+
+std::string pathOf(const eng::DisplayObject& o) {
+    std::string p = o.name();
+    for (auto* a = o.parent(); a && a->parent(); a = a->parent()) p = a->name() + "/" + p;
+    return p;
+}
+
+/// Over a grid of points on each hint shown, a touch reaches the same object with the hint drawn
+/// as without it.
+void expectHintsPassTouches(GameRun& g, const std::string& where) {
+    auto& input = g.rt->input();
+    for (eng::DisplayObject* hint : shownHints(g)) {
+        const eng::Rect b = hint->bounds(nullptr);
+        constexpr int N = 6;
+        for (int i = 0; i <= N; ++i)
+            for (int j = 0; j <= N; ++j) {
+                const eng::Vec2 p{b.x + b.w * i / N, b.y + b.h * j / N};
+                eng::DisplayObject* withHint = input.hitTarget(p);
+                hint->setVisible(false);
+                eng::DisplayObject* without = input.hitTarget(p);
+                hint->setVisible(true);
+                EXPECT_EQ(withHint, without) << where << ": " << pathOf(*hint) << " takes the touch at (" << p.x << ", "
+                                             << p.y << ") meant for " << pathOf(*without) << " (it reaches "
+                                             << pathOf(*withHint) << ")";
+            }
+    }
+}
+
+std::string readScript(const char* name) {
+    std::ifstream in(std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(Hints, TheWholeTutorialPlayedThroughItsPointersReachesLevelOne) {
+    // The first run as a child plays it, but each control is touched only once its pointer has
+    // had time to show over it: every press goes through the pointer to the control.
+    TempDir dir;
+    GameRun g(dir.path());
+    std::istringstream lines(readScript("first_run.txt"));
+    std::string line;
+    int touched = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string verb, name, more;
+        words >> verb >> name >> more;
+        const bool touchByName = (verb == "tap" || verb == "press") && more.empty() && g.label() != "TitleScreen";
+        if (touchByName) {
+            g.play("wait 3.5\n");
+            expectHintsPassTouches(g, g.label() + " before \"" + line + "\"");
+            // Where the script touches, the control itself is reached.
+            eng::DisplayObject* control = eng::findControl(g.rt->stage(), name);
+            ASSERT_NE(control, nullptr) << line;
+            const eng::DisplayObject* reached = g.rt->input().hitTarget(control->bounds(nullptr).centre());
+            EXPECT_TRUE(control->contains(reached)) << line << " reaches " << pathOf(*reached);
+            ++touched;
+        }
+        ASSERT_EQ(g.play(line + "\n"), 0) << g.lastError;
+        if (!touchByName) expectHintsPassTouches(g, g.label() + " after \"" + line + "\"");
+    }
+    EXPECT_GT(touched, 30);
+    EXPECT_EQ(game::Data::currentCharacterLevel, 1) << "a step did not answer through its pointer";
+}
+
+TEST(Hints, NoHintOfAnyScreenTakesATouchOnceItShows) {
+    for (bool tutorial : {false, true}) {
+        TempDir dir;
+        GameRun g(dir.path());
+        g.toRoom(tutorial);
+        for (const auto& label : g.root().screens().labels()) {
+            g.root().currentScreen()->gotoScreenLabel(label);
+            g.play("wait 1\n");
+            // The care steps point at an untouched tool after a few seconds; look twice, as the
+            // hand slides from a moving tool to its target.
+            g.play("wait 3.2\n");
+            expectHintsPassTouches(g, g.label() + (tutorial ? " (tutorial)" : ""));
+            g.play("wait 0.6\n");
+            expectHintsPassTouches(g, g.label() + (tutorial ? " (tutorial)" : ""));
+        }
+    }
+}
