@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/Shell.hpp"
+#include "game/base/Squash.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -30,6 +31,21 @@ void showOverlay(std::string_view name) {
     if (Shell* s = GeneralProperties::root())
         if (auto* o = s->overlay(name)) o->setVisible(true);
 }
+
+/// Scenery that looks touchable and has no part in the game: it answers a poke with a wobble
+/// and a small sound, so no touch of a child goes unanswered.
+struct Scenery {
+    std::string_view screen;
+    std::string_view path;
+};
+constexpr Scenery SCENERY[] = {
+    {"RoomScreen", "room/lamp"},      {"RoomScreen", "room/picture"},   {"RoomScreen", "room/category_3"},  // window
+    {"RoomScreen", "room/category_5"},                                                                       // rug
+    {"FOOD", "room/category_3"},      {"FOOD", "room/category_4"},      {"FOOD", "room/category_6"},  // cupboards, fridge, window
+    {"BED", "room/window"},           {"BED", "room/category_4"},                                     // shelf
+    {"BATH", "room/category_3"},      {"BATH", "room/category_4"},                                    // mirror, towels
+    {"MapScreen", "trees"},           {"HOSPITAL", "plant"},            {"HOSPITAL", "cabinet"},
+};
 
 void passTouches(eng::DisplayObject& hint) {
     hint.setTouchEnabled(false);
@@ -69,6 +85,7 @@ void MainScreen::initScreen() {
     if (babyContainer && r) r->placeCharacter(*this);
     initGotoScreenButtons();
     initGeneralButtons();
+    initScenery();
     // The hints lie over what they point at, shown or not: the touch goes through them.
     for (auto* c : children())
         if (hasTag(c->name(), HINT_TAG)) passTouches(*c);
@@ -118,6 +135,21 @@ void MainScreen::initGeneralButtons() {
                      }
                  },
                  self);
+}
+
+void MainScreen::initScenery() {
+    for (const Scenery& s : SCENERY) {
+        if (s.screen != name()) continue;
+        eng::DisplayObject* o = findPath(s.path);
+        if (!o) continue;
+        o->setTouchChildren(false);
+        o->on(eng::EventType::Tap,
+              [o](eng::Event&) {
+                  playSound(snd::PopOut);
+                  wobble(*o);
+              },
+              watch());
+    }
 }
 
 void MainScreen::initHints() {

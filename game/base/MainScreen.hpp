@@ -57,6 +57,8 @@ public:
 
     void initGotoScreenButtons();
     void initGeneralButtons();
+    /// The screen's touchable-looking scenery answers a poke (a wobble and a small sound).
+    void initScenery();
     void initHints();
     void playHint(eng::DisplayObject* hint);
     /// Writes money and diamonds into the root's counters.

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/care/Squash.hpp"
+#include "game/base/Squash.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -169,6 +169,7 @@ void Food::disarmArrows() {
 
 void Food::onFoodPress() {
     if (state_ != State::Waiting || !food_) return;
+    Sounds::playCustomSound("Tap");
     state_ = State::Dragging;
     currentButton = food_;
     disarmFood();
@@ -289,9 +290,9 @@ void Food::afterBite() {
 
 void Food::page(bool left) {
     if (eng::DisplayObject* arrow = left ? left_ : right_) squash(*arrow);
+    Sounds::playCustomSound("Tap");
     // Nothing in stock, or the food is busy (on the finger, in the mouth, on its way back).
     if (state_ != State::Waiting || !food_) return;
-    Sounds::playCustomSound("Tap");
     disarmArrows();
     disarmFood();
     state_ = State::Paging;
