@@ -1,5 +1,5 @@
-// Every touch answers: each control of every screen, and the scenery a child pokes first, plays a
-// sound or changes its picture within 0.2 s of a tap.
+// Made for small hands: each control of every screen, and the scenery a child pokes first, plays
+// a sound or changes its picture within 0.2 s of a tap, and every control is a finger tip across.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,7 +82,9 @@ const Scenery kScenery[] = {
     {"FOOD", "room/category_4"},                                                                        // fridge
     {"FOOD", "room/category_6"},                                                                        // window
     {"BED", "room/window"},            {"BED", "room/category_4"},                                      // shelf
-    {"MapScreen", "trees"},
+    {"FOOD", "room/category_3"},                                                                        // cupboards
+    {"BATH", "room/category_3"},       {"BATH", "room/category_4"},                                     // mirror, towels
+    {"MapScreen", "trees"},            {"HOSPITAL", "plant"},          {"HOSPITAL", "cabinet"},
 };
 
 /// Controls that answer in another way than a sound or a change of their own picture.
@@ -231,5 +233,76 @@ TEST(TouchAnswers, EveryControlAndNamedSceneryOfEveryScreenAnswersATapWithinAFif
         if (silent.empty()) continue;
         const char* why = exceptionFor(p.where.label, p.path);
         if (!why) ADD_FAILURE() << p.where.label << (*p.where.script ? " (after a script)" : "") << ": " << p.path << ": " << silent;
+    }
+}
+
+namespace {
+
+constexpr double kMinTarget = 120;  // stage units: a small finger's tip
+
+/// Controls whose layout leaves no room for a target of kMinTarget, with the reason.
+struct SmallTarget {
+    const char* label;  ///< "*": on every screen
+    const char* path;   ///< the start of the paths of a group
+    double side;        ///< the least it still has across
+    const char* why;
+};
+const SmallTarget kSmallTargets[] = {
+    {"Match3", "root/Match3/r_", 100, "eight gems across the 800-unit board"},
+    // The five need badges share the top band with the level badge and the counters: each one's
+    // touch area fills its 102-unit share of the width (and is 125 high).
+    {"*", "root/energy", 101, "a need badge's share of the top band"},
+    {"*", "root/hunger", 101, "a need badge's share of the top band"},
+    {"*", "root/poop", 101, "a need badge's share of the top band"},
+    {"*", "root/happiness", 101, "a need badge's share of the top band"},
+    {"*", "root/hair", 101, "a need badge's share of the top band"},
+};
+
+/// The least a control must have across, wherever it stands.
+double leastSide(const std::string& label, const std::string& path) {
+    for (const SmallTarget& e : kSmallTargets)
+        if ((label == e.label || std::string_view(e.label) == "*") && path.starts_with(e.path)) return e.side;
+    // Scenery is no control: a poke is a bonus.
+    for (const Scenery& s : kScenery)
+        if (label == s.label && path.ends_with(std::string("/") + s.path)) return 0;
+    return kMinTarget;
+}
+
+}  // namespace
+
+TEST(TouchTargets, EveryControlOfEveryScreenIsAtLeastAFingerTipWideAndHigh) {
+    std::vector<std::string> labels;
+    {
+        TempDir dir;
+        GameRun g(dir.path());
+        for (const auto& label : g.root().screens().labels())
+            if (label != "Load" && label != "Reset") labels.push_back(label);
+    }
+    std::vector<Situation> situations;
+    for (const auto& l : labels) situations.push_back({l.c_str()});
+    for (const auto& s : extraSituations()) situations.push_back(s);
+    std::set<std::string> seen;
+    for (const Situation& where : situations) {
+        TempDir dir;
+        GameRun g(dir.path());
+        arrive(g, where);
+        const std::string label = where.label;
+        if (g.label() != label) continue;
+        std::vector<eng::DisplayObject*> controls;
+        auto* screen = static_cast<eng::DisplayObject*>(g.root().currentScreen());
+        collectControls(g.root(), screen, controls);
+        for (auto* c : controls) {
+            const std::string path = pathOf(*c);
+            if (!seen.insert(screen->contains(c) ? label + "|" + path : path).second) continue;
+            // A control inside a bigger one that answers for it is measured as that one.
+            bool inner = false;
+            for (auto* a = c->parent(); a && !inner; a = a->parent()) inner = a != screen && listens(*a);
+            if (inner) continue;
+            const eng::Rect b = c->bounds(nullptr);
+            if (b.empty) continue;
+            EXPECT_GE(std::min(b.w, b.h), leastSide(label, path)) << label << ": " << path << " is " << b.w << " x " << b.h;
+            for (const char* badge : {"root/energy", "root/hunger", "root/poop", "root/happiness", "root/hair"})
+                if (path == badge) EXPECT_GE(b.h, kMinTarget) << path << " is " << b.w << " x " << b.h;
+        }
     }
 }
