@@ -192,40 +192,53 @@ std::string tapAndListen(const Probe& probe) {
     return movesByItself ? "no sound (it moves by itself)" : "no sound, no change";
 }
 
-}  // namespace
-
-TEST(TouchAnswers, EveryControlAndNamedSceneryOfEveryScreenAnswersATapWithinAFifthOfASecond) {
-    std::vector<std::string> labels;
-    {
+/// Every registered screen as it arrives (but the loading ones, which pass on by themselves),
+/// then the extra situations.
+std::vector<Situation> allSituations() {
+    static std::vector<std::string> labels;  // the situations point into it
+    if (labels.empty()) {
         TempDir dir;
         GameRun g(dir.path());
         for (const auto& label : g.root().screens().labels())
-            if (label != "Load" && label != "Reset") labels.push_back(label);  // they pass on by themselves
+            if (label != "Load" && label != "Reset") labels.push_back(label);
     }
     std::vector<Situation> situations;
     for (const auto& l : labels) situations.push_back({l.c_str()});
     for (const auto& s : extraSituations()) situations.push_back(s);
+    return situations;
+}
 
-    std::vector<Probe> probes;
+/// Calls `fn(game, situation, control, path)` once for every control met in every situation;
+/// the root's counters and indicators, the same on every screen, once in all.
+void forEachControl(const std::function<void(GameRun&, const Situation&, eng::DisplayObject&, const std::string&)>& fn) {
     std::set<std::string> seen;
-    for (const Situation& where : situations) {
+    for (const Situation& where : allSituations()) {
         TempDir dir;
         GameRun g(dir.path());
         arrive(g, where);
-        const std::string label = where.label;
-        if (g.label() != label) continue;
+        if (g.label() != where.label) continue;
         std::vector<eng::DisplayObject*> controls;
         auto* screen = static_cast<eng::DisplayObject*>(g.root().currentScreen());
         collectControls(g.root(), screen, controls);
         for (auto* c : controls) {
             const std::string path = pathOf(*c);
-            // The root's counters and indicators are the same on every screen: tried once.
-            if (seen.insert(screen->contains(c) ? label + "|" + path : path).second) probes.push_back({where, path});
+            if (seen.insert(screen->contains(c) ? std::string(where.label) + "|" + path : path).second) fn(g, where, *c, path);
         }
+    }
+}
+
+}  // namespace
+
+TEST(TouchAnswers, EveryControlAndNamedSceneryOfEveryScreenAnswersATapWithinAFifthOfASecond) {
+    std::vector<Probe> probes;
+    forEachControl([&](GameRun&, const Situation& where, eng::DisplayObject&, const std::string& path) {
+        probes.push_back({where, path});
+    });
+    for (const Situation& where : allSituations())
         if (*where.script == '\0')
             for (const Scenery& s : kScenery)
-                if (label == s.label) probes.push_back({where, pathOf(*screen) + "/" + s.path, true});
-    }
+                if (std::string_view(where.label) == s.label)
+                    probes.push_back({where, std::string("root/") + where.label + "/" + s.path, true});
     probes.push_back({{"RoomScreen"}, "key:back"});  // the exit question opens
     ASSERT_GT(probes.size(), 50u);
     for (const Probe& p : probes) {
@@ -271,38 +284,18 @@ double leastSide(const std::string& label, const std::string& path) {
 }  // namespace
 
 TEST(TouchTargets, EveryControlOfEveryScreenIsAtLeastAFingerTipWideAndHigh) {
-    std::vector<std::string> labels;
-    {
-        TempDir dir;
-        GameRun g(dir.path());
-        for (const auto& label : g.root().screens().labels())
-            if (label != "Load" && label != "Reset") labels.push_back(label);
-    }
-    std::vector<Situation> situations;
-    for (const auto& l : labels) situations.push_back({l.c_str()});
-    for (const auto& s : extraSituations()) situations.push_back(s);
-    std::set<std::string> seen;
-    for (const Situation& where : situations) {
-        TempDir dir;
-        GameRun g(dir.path());
-        arrive(g, where);
+    forEachControl([](GameRun& g, const Situation& where, eng::DisplayObject& c, const std::string& path) {
         const std::string label = where.label;
-        if (g.label() != label) continue;
-        std::vector<eng::DisplayObject*> controls;
-        auto* screen = static_cast<eng::DisplayObject*>(g.root().currentScreen());
-        collectControls(g.root(), screen, controls);
-        for (auto* c : controls) {
-            const std::string path = pathOf(*c);
-            if (!seen.insert(screen->contains(c) ? label + "|" + path : path).second) continue;
-            // A control inside a bigger one that answers for it is measured as that one.
-            bool inner = false;
-            for (auto* a = c->parent(); a && !inner; a = a->parent()) inner = a != screen && listens(*a);
-            if (inner) continue;
-            const eng::Rect b = c->bounds(nullptr);
-            if (b.empty) continue;
-            EXPECT_GE(std::min(b.w, b.h), leastSide(label, path)) << label << ": " << path << " is " << b.w << " x " << b.h;
-            for (const char* badge : {"root/energy", "root/hunger", "root/poop", "root/happiness", "root/hair"})
-                if (path == badge) EXPECT_GE(b.h, kMinTarget) << path << " is " << b.w << " x " << b.h;
-        }
-    }
+        // A control inside a bigger one that answers for it is measured as that one.
+        const eng::DisplayObject* screen = g.root().currentScreen();
+        for (auto* a = c.parent(); a && a != screen && a != &g.root(); a = a->parent())
+            if (listens(*a)) return;
+        const eng::Rect b = c.bounds(nullptr);
+        if (b.empty) return;
+        EXPECT_GE(std::min(b.w, b.h), leastSide(label, path)) << label << ": " << path << " is " << b.w << " x " << b.h;
+        for (const char* badge : {"root/energy", "root/hunger", "root/poop", "root/happiness", "root/hair"})
+            if (path == badge) {
+                EXPECT_GE(b.h, kMinTarget) << path << " is " << b.w << " x " << b.h;
+            }
+    });
 }
