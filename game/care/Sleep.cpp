@@ -63,8 +63,13 @@ void Sleep::initSleep() {
         // Come back asleep (a restart, a visit elsewhere): the lamp's part is done, the potion waits.
         if (Needs::isSleeping) offerPotion();
     }
-    // The pointer over the lamp takes no touch: the lamp answers through it.
-    if (lamp) lamp->on(eng::EventType::Tap, [this](eng::Event&) { switchLight(); }, self);
+    // The ring over the lamp answers as the lamp does, over all of it: a touch on it is never lost.
+    if (auto* hint = childByName("hint")) {
+        hint->setTouchEnabled(true);
+        hint->setTouchChildren(false);
+    }
+    for (eng::DisplayObject* c : {static_cast<eng::DisplayObject*>(lamp), childByName("hint")})
+        if (c) c->on(eng::EventType::Tap, [this](eng::Event&) { switchLight(); }, self);
 }
 
 void Sleep::wakeByVideo() {

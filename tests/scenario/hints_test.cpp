@@ -1,5 +1,5 @@
-// A hint never takes a touch: the pointing hand, the stroke, the ring round the lamp lie over what
-// they point at, and that answers through them.
+// A hint never takes a touch meant for what lies below it: the pointing hand and the stroke lie
+// over what they point at, and that answers through them; the bedroom's ring answers as its lamp.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,11 +43,35 @@ std::string pathOf(const eng::DisplayObject& o) {
     return p;
 }
 
+/// A hint that answers a touch itself, as what it points at does, by the rules of its screen.
+struct AnsweringHint {
+    const char* path;
+    const char* answersAs;  ///< the path of what it points at
+};
+const AnsweringHint kAnsweringHints[] = {
+    {"root/BED/hint", "root/BED/room/category_5/lamp"},  // a tap on the ring switches the light too
+};
+
+const AnsweringHint* answering(const eng::DisplayObject& hint) {
+    for (const AnsweringHint& a : kAnsweringHints)
+        if (pathOf(hint) == a.path) return &a;
+    return nullptr;
+}
+
 /// Over a grid of points on each hint shown, a touch reaches the same object with the hint drawn
 /// as without it.
 void expectHintsPassTouches(GameRun& g, const std::string& where) {
     auto& input = g.rt->input();
     for (eng::DisplayObject* hint : shownHints(g)) {
+        if (const AnsweringHint* a = answering(*hint)) {
+            // It takes the touch over all of it, and answers as what it points at.
+            EXPECT_EQ(input.hitTarget(hint->bounds(nullptr).centre()), hint) << where;
+            EXPECT_EQ(hint->listenerCount(eng::EventType::Tap), 1u) << where;
+            const eng::DisplayObject* target = g.rt->stage().findPath(a->answersAs);
+            ASSERT_NE(target, nullptr) << a->answersAs;
+            EXPECT_EQ(target->listenerCount(eng::EventType::Tap), 1u) << where;
+            continue;
+        }
         const eng::Rect b = hint->bounds(nullptr);
         constexpr int N = 6;
         for (int i = 0; i <= N; ++i)
@@ -94,7 +118,9 @@ TEST(Hints, TheWholeTutorialPlayedThroughItsPointersReachesLevelOne) {
             eng::DisplayObject* control = eng::findControl(g.rt->stage(), name);
             ASSERT_NE(control, nullptr) << line;
             const eng::DisplayObject* reached = g.rt->input().hitTarget(control->bounds(nullptr).centre());
-            EXPECT_TRUE(control->contains(reached)) << line << " reaches " << pathOf(*reached);
+            const AnsweringHint* a = answering(*reached);
+            EXPECT_TRUE(control->contains(reached) || (a && pathOf(*control) == a->answersAs))
+                << line << " reaches " << pathOf(*reached);
             ++touched;
         }
         ASSERT_EQ(g.play(line + "\n"), 0) << g.lastError;
