@@ -52,9 +52,11 @@ const AnsweringHint kAnsweringHints[] = {
     {"root/BED/hint", "root/BED/room/category_5/lamp"},  // a tap on the ring switches the light too
 };
 
-const AnsweringHint* answering(const eng::DisplayObject& hint) {
-    for (const AnsweringHint& a : kAnsweringHints)
-        if (pathOf(hint) == a.path) return &a;
+/// The answering hint that `o` is, or is part of.
+const AnsweringHint* answering(const eng::DisplayObject& o) {
+    for (const eng::DisplayObject* h = &o; h; h = h->parent())
+        for (const AnsweringHint& a : kAnsweringHints)
+            if (pathOf(*h) == a.path) return &a;
     return nullptr;
 }
 
@@ -65,7 +67,7 @@ void expectHintsPassTouches(GameRun& g, const std::string& where) {
     for (eng::DisplayObject* hint : shownHints(g)) {
         if (const AnsweringHint* a = answering(*hint)) {
             // It takes the touch over all of it, and answers as what it points at.
-            EXPECT_EQ(input.hitTarget(hint->bounds(nullptr).centre()), hint) << where;
+            EXPECT_TRUE(hint->contains(input.hitTarget(hint->bounds(nullptr).centre()))) << where;
             EXPECT_EQ(hint->listenerCount(eng::EventType::Tap), 1u) << where;
             const eng::DisplayObject* target = g.rt->stage().findPath(a->answersAs);
             ASSERT_NE(target, nullptr) << a->answersAs;
