@@ -166,6 +166,29 @@ void MainScreen::playHint(eng::DisplayObject* hint) {
     if (auto* clip = dynamic_cast<eng::Clip*>(hint)) clip->play();
 }
 
+void MainScreen::slideHint(eng::DisplayObject& hint, const eng::DisplayObject& from, const eng::DisplayObject* to) {
+    // The hand's fingertip is this far above its origin.
+    constexpr double TIP = 50;
+    auto at = [this](const eng::DisplayObject& o) {
+        const eng::Rect b = o.bounds(nullptr);
+        return globalToLocal({b.x + b.w / 2, b.y + b.h / 2 + TIP});
+    };
+    auto& tweens = eng::Runtime::get().tweens();
+    tweens.killTweensOf(hint);
+    const eng::Vec2 start = at(from);
+    hint.setPosition(start.x, start.y);
+    bringToFront(&hint);
+    playHint(&hint);
+    if (!to) return;
+    const eng::Vec2 end = at(*to);
+    eng::TweenVars slide;
+    slide.to = {{"x", end.x}, {"y", end.y}};
+    slide.ease = eng::Ease{eng::EaseKind::SineInOut};
+    slide.repeat = -1;
+    slide.yoyo = true;
+    tweens.to(hint, eng::Seconds{HINT_SLIDE_S}, std::move(slide));
+}
+
 void MainScreen::updateMoney() {
     Shell* r = root();
     if (!r) return;

@@ -96,6 +96,7 @@ void Food::initCaring() {
         initialX = food_->x();
         initialY = food_->y();
     }
+    initHints();
     if (inTutorial()) {
         // The hints are the only way on: no arrows, no way home.
         for (eng::DisplayObject* a : {left_, right_, childByName("goto_RoomScreen")})
@@ -313,6 +314,25 @@ void Food::page(bool left) {
         rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(in));
     }};
     rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(out));
+}
+
+// --- the hand that shows the way to the mouth ------------------------------------------------------
+
+void Food::advanceFrame() {
+    CaringScreen::advanceFrame();
+    eng::DisplayObject* hint = childByName("food_hint");
+    if (!hint || !food_ || !zone_) return;
+    // The tutorial strokes from the plate to the mouth with its own hint.
+    const bool untouched = state_ == State::Waiting && !inTutorial() && !left() && !rt().input().pointerIsDown();
+    if (!untouched) {
+        idleTicks_ = 0;
+        if (hint->visible()) {
+            rt().tweens().killTweensOf(*hint);
+            initHints();
+        }
+        return;
+    }
+    if (++idleTicks_ == static_cast<int>(HINT_AFTER_S * eng::TICKS_PER_SECOND)) slideHint(*hint, *food_, zone_);
 }
 
 // --- leaving -------------------------------------------------------------------------------------

@@ -2,12 +2,16 @@
 // over what they point at, and that answers through them; the bedroom's ring answers as its lamp.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/display/Clip.hpp"
 #include "engine/script/Script.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/care/Food.hpp"
+#include "game/care/StepScreen.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
@@ -147,5 +151,74 @@ TEST(Hints, NoHintOfAnyScreenTakesATouchOnceItShows) {
             g.play("wait 0.6\n");
             expectHintsPassTouches(g, g.label() + (tutorial ? " (tutorial)" : ""));
         }
+    }
+}
+
+namespace {
+
+/// A tool dragged to a target, and the hand that shows it.
+struct DragHint {
+    const char* label;
+    const char* before;  ///< brings the screen to the drag step
+    const char* hint;
+    const char* tool;
+    const char* target;
+};
+
+const DragHint kDragHints[] = {
+    {"FOOD", "", "food_hint", "food_BUYFOOD", "zone"},
+    {"BATH", "tap button_dragAnim_1\nwait 1.5\n", "tool_hint", "button_sponge", "zone"},
+    {"TEETH", "tap button_brush_1\nwait 1\ntap button_paste_2\nwait 1\n", "tool_hint", "button_dragBrush_3", "item_brush"},
+};
+
+/// Where the hand's fingertip points: its origin is 50 below it.
+eng::Vec2 fingertip(const eng::DisplayObject& hand) { return hand.localToGlobal({0, -50}); }
+
+}  // namespace
+
+TEST(Hints, AHintForADragGoesSlowlyFromTheToolToItsTargetAndBackUntilTheToolIsTaken) {
+    for (const DragHint& c : kDragHints) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        GameRun g(dir.path());
+        g.toRoom();
+        g.root().currentScreen()->gotoScreenLabel(c.label);
+        ASSERT_EQ(g.play(std::string("wait 1\n") + c.before), 0) << g.lastError;
+        auto* screen = static_cast<eng::DisplayObject*>(g.root().currentScreen());
+        eng::DisplayObject* hand = screen->find(c.hint);
+        eng::DisplayObject* tool = screen->find(c.tool);
+        eng::DisplayObject* target = screen->find(c.target);
+        ASSERT_TRUE(hand && tool && target);
+        const eng::Vec2 from = tool->bounds(nullptr).centre(), to = target->bounds(nullptr).centre();
+        ASSERT_GT(std::hypot(to.x - from.x, to.y - from.y), 150);
+        auto distance = [&](eng::Vec2 p) { return std::hypot(fingertip(*hand).x - p.x, fingertip(*hand).y - p.y); };
+
+        // Left untouched a few seconds, the hand shows.
+        int waited = 0;
+        for (; waited < 5 * 60 && !hand->visibleOnStage(); ++waited) g.ticks(1);
+        ASSERT_TRUE(hand->visibleOnStage());
+        EXPECT_GT(waited, 30) << "not at once";
+        EXPECT_LT(distance(from), 5) << "it starts on the tool";
+        // Slowly: a good second on its way, then at the target, then back on the tool.
+        g.ticks(static_cast<std::uint64_t>(game::MainScreen::HINT_SLIDE_S * 60 / 2));
+        EXPECT_GT(distance(from), 40);
+        EXPECT_GT(distance(to), 40);
+        g.ticks(static_cast<std::uint64_t>(game::MainScreen::HINT_SLIDE_S * 60 / 2));
+        EXPECT_LT(distance(to), 5) << "it reaches the target";
+        g.ticks(static_cast<std::uint64_t>(game::MainScreen::HINT_SLIDE_S * 60));
+        EXPECT_LT(distance(from), 5) << "and comes back";
+        g.ticks(static_cast<std::uint64_t>(game::MainScreen::HINT_SLIDE_S * 60 * 4));  // back on the tool
+        EXPECT_TRUE(hand->visibleOnStage()) << "again and again";
+
+        // Taken through the hand: the hand goes.
+        const eng::Vec2 at = fingertip(*hand);
+        EXPECT_LT(distance(from), 5);
+        ASSERT_EQ(g.play("press " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nticks 2\n"), 0);
+        EXPECT_FALSE(hand->visibleOnStage());
+        // Dragged, or following the finger with its working picture (the brush).
+        auto* clip = dynamic_cast<eng::Clip*>(tool);
+        EXPECT_TRUE(g.rt->input().dragged() == tool || (c.label == std::string("TEETH") && clip && clip->currentFrame() == 2))
+            << "the press took the tool";
+        g.play("release\n");
     }
 }
