@@ -44,7 +44,7 @@ constexpr Scenery SCENERY[] = {
     {"FOOD", "room/category_3"},      {"FOOD", "room/category_4"},      {"FOOD", "room/category_6"},  // cupboards, fridge, window
     {"BED", "room/window"},           {"BED", "room/category_4"},                                     // shelf
     {"BATH", "room/category_3"},      {"BATH", "room/category_4"},                                    // mirror, towels
-    {"MapScreen", "trees"},           {"HOSPITAL", "plant"},            {"HOSPITAL", "cabinet"},
+    {"MapScreen", "tree"},            {"HOSPITAL", "plant"},            {"HOSPITAL", "cabinet"},
 };
 
 void passTouches(eng::DisplayObject& hint) {
@@ -140,15 +140,23 @@ void MainScreen::initGeneralButtons() {
 void MainScreen::initScenery() {
     for (const Scenery& s : SCENERY) {
         if (s.screen != name()) continue;
-        eng::DisplayObject* o = findPath(s.path);
-        if (!o) continue;
-        o->setTouchChildren(false);
-        o->on(eng::EventType::Tap,
-              [o](eng::Event&) {
-                  playSound(snd::PopOut);
-                  wobble(*o);
-              },
-              watch());
+        // A bare name stands for every child of that name (the map's trees).
+        std::vector<eng::DisplayObject*> found;
+        if (s.path.find('/') != std::string_view::npos) {
+            if (eng::DisplayObject* o = findPath(s.path)) found.push_back(o);
+        } else {
+            for (auto* c : children())
+                if (c->name() == s.path) found.push_back(c);
+        }
+        for (eng::DisplayObject* o : found) {
+            o->setTouchChildren(false);
+            o->on(eng::EventType::Tap,
+                  [o](eng::Event&) {
+                      playSound(snd::PopOut);
+                      wobble(*o);
+                  },
+                  watch());
+        }
     }
 }
 

@@ -84,7 +84,7 @@ const Scenery kScenery[] = {
     {"BED", "room/window"},            {"BED", "room/category_4"},                                      // shelf
     {"FOOD", "room/category_3"},                                                                        // cupboards
     {"BATH", "room/category_3"},       {"BATH", "room/category_4"},                                     // mirror, towels
-    {"MapScreen", "trees"},            {"HOSPITAL", "plant"},          {"HOSPITAL", "cabinet"},
+    {"MapScreen", "tree"},            {"HOSPITAL", "plant"},          {"HOSPITAL", "cabinet"},
 };
 
 /// Controls that answer in another way than a sound or a change of their own picture.
