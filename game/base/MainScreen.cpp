@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/Shell.hpp"
+#include "game/base/Squash.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -44,6 +45,26 @@ void showOverlay(std::string_view name) {
         if (auto* o = s->overlay(name)) o->setVisible(true);
 }
 
+/// Scenery that looks touchable and has no part in the game: it answers a poke with a wobble
+/// and a small sound, so no touch of a child goes unanswered.
+struct Scenery {
+    std::string_view screen;
+    std::string_view path;
+};
+constexpr Scenery SCENERY[] = {
+    {"RoomScreen", "room/lamp"},      {"RoomScreen", "room/picture"},   {"RoomScreen", "room/category_3"},  // window
+    {"RoomScreen", "room/category_5"},                                                                       // rug
+    {"FOOD", "room/category_3"},      {"FOOD", "room/category_4"},      {"FOOD", "room/category_6"},  // cupboards, fridge, window
+    {"BED", "room/window"},           {"BED", "room/category_4"},                                     // shelf
+    {"BATH", "room/category_3"},      {"BATH", "room/category_4"},                                    // mirror, towels
+    {"MapScreen", "tree"},            {"HOSPITAL", "plant"},            {"HOSPITAL", "cabinet"},
+};
+
+void passTouches(eng::DisplayObject& hint) {
+    hint.setTouchEnabled(false);
+    hint.setTouchChildren(false);
+}
+
 }  // namespace
 
 MainScreen::MainScreen(std::string_view symbol, std::string name) : GeneralProperties(symbol, std::move(name)) {
@@ -77,6 +98,10 @@ void MainScreen::initScreen() {
     if (babyContainer && r) r->placeCharacter(*this);
     initGotoScreenButtons();
     initGeneralButtons();
+    initScenery();
+    // The hints lie over what they point at, shown or not: the touch goes through them.
+    for (auto* c : children())
+        if (hasTag(c->name(), HINT_TAG)) passTouches(*c);
     updateMoney();
     updateLevel();
 }
@@ -125,6 +150,29 @@ void MainScreen::initGeneralButtons() {
                  self);
 }
 
+void MainScreen::initScenery() {
+    for (const Scenery& s : SCENERY) {
+        if (s.screen != name()) continue;
+        // A bare name stands for every child of that name (the map's trees).
+        std::vector<eng::DisplayObject*> found;
+        if (s.path.find('/') != std::string_view::npos) {
+            if (eng::DisplayObject* o = findPath(s.path)) found.push_back(o);
+        } else {
+            for (auto* c : children())
+                if (c->name() == s.path) found.push_back(c);
+        }
+        for (eng::DisplayObject* o : found) {
+            o->setTouchChildren(false);
+            o->on(eng::EventType::Tap,
+                  [o](eng::Event&) {
+                      playSound(snd::PopOut);
+                      wobble(*o);
+                  },
+                  watch());
+        }
+    }
+}
+
 void MainScreen::initHints() {
     for (auto* c : children())
         if (hasTag(c->name(), HINT_TAG)) {
@@ -137,6 +185,29 @@ void MainScreen::playHint(eng::DisplayObject* hint) {
     if (!hint) return;
     hint->setVisible(true);
     if (auto* clip = dynamic_cast<eng::Clip*>(hint)) clip->play();
+}
+
+void MainScreen::slideHint(eng::DisplayObject& hint, const eng::DisplayObject& from, const eng::DisplayObject* to) {
+    // The hand's fingertip is this far above its origin.
+    constexpr double TIP = 50;
+    auto at = [this](const eng::DisplayObject& o) {
+        const eng::Rect b = o.bounds(nullptr);
+        return globalToLocal({b.x + b.w / 2, b.y + b.h / 2 + TIP});
+    };
+    auto& tweens = eng::Runtime::get().tweens();
+    tweens.killTweensOf(hint);
+    const eng::Vec2 start = at(from);
+    hint.setPosition(start.x, start.y);
+    bringToFront(&hint);
+    playHint(&hint);
+    if (!to) return;
+    const eng::Vec2 end = at(*to);
+    eng::TweenVars slide;
+    slide.to = {{"x", end.x}, {"y", end.y}};
+    slide.ease = eng::Ease{eng::EaseKind::SineInOut};
+    slide.repeat = -1;
+    slide.yoyo = true;
+    tweens.to(hint, eng::Seconds{HINT_SLIDE_S}, std::move(slide));
 }
 
 void MainScreen::updateMoney() {

@@ -57,8 +57,15 @@ public:
 
     void initGotoScreenButtons();
     void initGeneralButtons();
+    /// The screen's touchable-looking scenery answers a poke (a wobble and a small sound).
+    void initScenery();
     void initHints();
     void playHint(eng::DisplayObject* hint);
+    /// A drag shown, not told: the hand `hint` points at `from` and goes slowly to `to` and back,
+    /// again and again, until its tweens are killed (the hints hidden).
+    void slideHint(eng::DisplayObject& hint, const eng::DisplayObject& from, const eng::DisplayObject* to);
+    /// One way of the hand's slide, in seconds.
+    static constexpr double HINT_SLIDE_S = 1.6;
     /// Writes money and diamonds into the root's counters.
     static void updateMoney();
     /// The level rule: one level per call while XP is 1 or more; the badge; a save.

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/care/Squash.hpp"
+#include "game/base/Squash.hpp"
 #include "game/care/Food.hpp"
 #include "game/state/Data.hpp"
 

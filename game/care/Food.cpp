@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/care/Squash.hpp"
+#include "game/base/Squash.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -96,6 +96,7 @@ void Food::initCaring() {
         initialX = food_->x();
         initialY = food_->y();
     }
+    initHints();
     if (inTutorial()) {
         // The hints are the only way on: no arrows, no way home.
         for (eng::DisplayObject* a : {left_, right_, childByName("goto_RoomScreen")})
@@ -169,6 +170,7 @@ void Food::disarmArrows() {
 
 void Food::onFoodPress() {
     if (state_ != State::Waiting || !food_) return;
+    Sounds::playCustomSound("Tap");
     state_ = State::Dragging;
     currentButton = food_;
     disarmFood();
@@ -293,9 +295,9 @@ void Food::afterBite() {
 
 void Food::page(bool left) {
     if (eng::DisplayObject* arrow = left ? left_ : right_) squash(*arrow);
+    Sounds::playCustomSound("Tap");
     // Nothing in stock, or the food is busy (on the finger, in the mouth, on its way back).
     if (state_ != State::Waiting || !food_) return;
-    Sounds::playCustomSound("Tap");
     disarmArrows();
     disarmFood();
     state_ = State::Paging;
@@ -316,6 +318,25 @@ void Food::page(bool left) {
         rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(in));
     }};
     rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(out));
+}
+
+// --- the hand that shows the way to the mouth ------------------------------------------------------
+
+void Food::advanceFrame() {
+    CaringScreen::advanceFrame();
+    eng::DisplayObject* hint = childByName("food_hint");
+    if (!hint || !food_ || !zone_) return;
+    // The tutorial strokes from the plate to the mouth with its own hint.
+    const bool untouched = state_ == State::Waiting && !inTutorial() && !left() && !rt().input().pointerIsDown();
+    if (!untouched) {
+        idleTicks_ = 0;
+        if (hint->visible()) {
+            rt().tweens().killTweensOf(*hint);
+            initHints();
+        }
+        return;
+    }
+    if (++idleTicks_ == static_cast<int>(HINT_AFTER_S * eng::TICKS_PER_SECOND)) slideHint(*hint, *food_, zone_);
 }
 
 // --- leaving -------------------------------------------------------------------------------------

@@ -35,8 +35,12 @@ public:
     /// What the screen is doing, for tests and the dump.
     enum class State { Waiting, Dragging, Returning, Eating, ThrowingUp, Paging, Empty };
 
+    /// An untouched food is shown dragged to the mouth by the hand "food_hint" after this long.
+    static constexpr double HINT_AFTER_S = 3;
+
     Food();
     ~Food() override;
+    void advanceFrame() override;
 
     void initCaring() override;
     /// However the kitchen is left, the food drops and the pet is itself again.
@@ -85,6 +89,7 @@ private:
     eng::DisplayObject* right_ = nullptr;
 
     int position_ = 0;
+    int idleTicks_ = 0;  ///< ticks the food has waited untouched
     bool overfed_ = false;
     State state_ = State::Waiting;
     bool cleaned_ = false;

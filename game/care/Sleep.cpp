@@ -64,6 +64,13 @@ void Sleep::initSleep() {
         // Come back asleep (a restart, a visit elsewhere): the lamp's part is done, the potion waits.
         if (Needs::isSleeping) offerPotion();
     }
+    // The ring over the lamp answers as the lamp does, over its still disc "touch": the pulsing
+    // ring and spark take no touch, so a finger resting at the edge is not lost between the two.
+    if (auto* hint = childByName("hint")) {
+        hint->setTouchEnabled(true);
+        hint->setTouchChildren(true);
+        for (auto* c : hint->children()) c->setTouchEnabled(c->name() == "touch");
+    }
     for (eng::DisplayObject* c : {static_cast<eng::DisplayObject*>(lamp), childByName("hint")})
         if (c) c->on(eng::EventType::Tap, [this](eng::Event&) { switchLight(); }, self);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The bedroom, label "BED": the pet lies in its bed (room 3's furnishing). A tap on the lamp (the
 // first child of the furnishing place "category_5", frame 1 light on, frame 2 light off) or on
-// the "hint" over it puts the pet to sleep: the room goes dark, the pet snores, the needs' sleep
+// the "hint" ring over it puts the pet to sleep: the room goes dark, the pet snores, the needs' sleep
 // countdown fills energy and the sleep panel counts down. Another tap wakes it. While it sleeps
 // the player may leave; the sleep goes on. A finished rewarded video wakes it at once with full
 // energy (through Needs::onVideoWake); in the first-run tutorial the lamp works once and the

@@ -139,23 +139,7 @@ void StepScreen::scheduleHint(eng::DisplayObject* tool) {
             hintCall_ = 0;
             auto* hint = clipNamed("tool_hint");
             if (!hint || !alive.alive() || currentButton != tool || eng::Runtime::get().input().pointerIsDown()) return;
-            // The hand's fingertip is this far above its origin.
-            constexpr double TIP = 50;
-            auto at = [this](const eng::DisplayObject& o) {
-                const eng::Rect b = o.bounds(nullptr);
-                return globalToLocal({b.x + b.w / 2, b.y + b.h / 2 + TIP});
-            };
-            const eng::Vec2 from = at(*tool);
-            hint->setPosition(from.x, from.y);
-            bringToFront(hint);
-            playHint(hint);
-            if (!hintTarget_) return;
-            const eng::Vec2 to = at(*hintTarget_);
-            eng::TweenVars slide;
-            slide.to = {{"x", to.x}, {"y", to.y}};
-            slide.ease = eng::Ease{eng::EaseKind::SineInOut};
-            slide.repeat = -1;
-            tweens().to(*hint, eng::Seconds{HINT_SLIDE_S}, std::move(slide));
+            slideHint(*hint, *tool, hintTarget_);
         },
         watch());
 }

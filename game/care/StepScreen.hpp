@@ -59,7 +59,6 @@ public:
     static constexpr double NEXT_STEP_DELAY_S = 0.7;    ///< from a done step to the next
     static constexpr double WOBBLE_S = 0.5;             ///< each half of the wobble
     static constexpr double HINT_AFTER_S = 3;           ///< an untouched tool is pointed at after this
-    static constexpr double HINT_SLIDE_S = 1.2;         ///< the hand's way from a moving tool to its target
 
     StepScreen(std::string_view symbol, StepRules rules);
     ~StepScreen() override;
@@ -137,7 +136,7 @@ protected:
     /// Hides the hints ("hint" children) and stops their slides and the pointing still to come.
     void hideHints();
     /// After HINT_AFTER_S untouched, the hand ("tool_hint") points at the tool and, for a tool that
-    /// is moved, slides on to its target (`hintTarget_`).
+    /// is moved, slides to its target (`hintTarget_`) and back until the tool is pressed.
     void scheduleHint(eng::DisplayObject* tool);
     /// After the 0.7 s pause, `fn`.
     void afterPause(std::function<void()> fn);

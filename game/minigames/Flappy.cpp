@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/Squash.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Util.hpp"
 
@@ -43,12 +44,16 @@ void Flappy::initGame() {
         }
     if (close_) {
         close_->setTouchChildren(false);
-        close_->on(eng::EventType::Tap, [this](eng::Event&) { endGame(); }, watch());
+        close_->on(eng::EventType::Tap, [this](eng::Event&) {
+            endGame();
+            squash(*close_);  // the end stops every sound: the button answers by its picture
+        }, watch());
     }
-    if (prompt_) {
-        prompt_->setTouchChildren(false);
-        prompt_->on(eng::EventType::Tap, [this](eng::Event&) { startGame(); }, watch());
-    }
+    // A tap anywhere starts, not only on the prompt: small hands miss it.
+    on(eng::EventType::Tap, [this](eng::Event& e) {
+        if (close_ && e.target && close_->contains(e.target)) return;
+        startGame();
+    }, watch());
 }
 
 void Flappy::startGame() {

@@ -24,7 +24,8 @@ public:
 
     void initMiniGames() override;
     void initGame();
-    /// The prompt's tap: the flight starts half a second later.
+    /// A tap anywhere but on the close button (the prompt "tap" invites it): the flight starts
+    /// half a second later.
     void startGame();
     void startFlap();
     /// One tick of flight.

@@ -8,6 +8,7 @@
 #include "engine/display/Shape.hpp"
 #include "engine/display/Stage.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/Squash.hpp"
 #include "game/minigames/UIZepotGames.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Util.hpp"
@@ -152,7 +153,11 @@ void FruitNinja::initMiniGames() {
         }
         if (auto* pause = find("pauseButton")) {
             pause->setTouchChildren(false);
-            pause->on(eng::EventType::Tap, [this](eng::Event&) { togglePause(); }, watch());
+            pause->on(eng::EventType::Tap, [this, pause](eng::Event&) {
+                Sounds::playCustomSound(snd::Tap);
+                squash(*pause);
+                togglePause();
+            }, watch());
         }
         spawnWholeFruits();
     });

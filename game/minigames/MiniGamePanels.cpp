@@ -4,6 +4,7 @@
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
+#include "game/base/Squash.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
 #include "game/state/Data.hpp"
 
@@ -99,7 +100,10 @@ void MiniGamesMenu::gotoScreen(eng::DisplayObject* control) {
     Shell* r = root();
     if (!r) return;
     const std::string target = field(control->name(), 1);
-    if (target == r->currentLabel() && target == ROOM_SCREEN) return;
+    if (target == r->currentLabel() && target == ROOM_SCREEN) {
+        Sounds::playCustomSound(snd::Tap);  // the menu's close: back to the room it lies over
+        return;
+    }
     MainScreen* s = r->currentScreen();
     if (!s) return;
     if (r->currentLabel() == ROOM_SCREEN)

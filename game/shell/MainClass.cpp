@@ -5,6 +5,7 @@
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/base/PausableGame.hpp"
+#include "game/base/Squash.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -230,6 +231,7 @@ void MainClass::handleExit() {
 }
 
 void MainClass::closeExit() {
+    Sounds::playCustomSound(snd::Tap);
     if (auto* p = childByName("exit_panel")) p->setVisible(false);
 }
 
@@ -292,6 +294,7 @@ void MainClass::backKey() {
     // From the title on: before it the exit question's buttons are not wired yet.
     if (!titleReached_) return;
     if (auto* p = childByName("exit_panel")) {
+        Sounds::playCustomSound(snd::PopIn);
         p->setVisible(true);
         bringToFront(p);
     }

@@ -6,6 +6,7 @@
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/Shell.hpp"
 #include "game/base/PausableGame.hpp"
+#include "game/base/Squash.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/state/Data.hpp"
 
@@ -14,7 +15,10 @@ namespace game {
 void RootPanel::wire(std::string_view child, std::function<void()> fn) {
     if (auto* c = find(child)) {
         c->setTouchChildren(false);
-        c->on(eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, watch());
+        c->on(eng::EventType::Tap, [c, fn = std::move(fn)](eng::Event&) {
+            squash(*c);
+            fn();
+        }, watch());
     }
 }
 

@@ -117,3 +117,28 @@ TEST(Flappy, TheCloseControlBeforeTheFirstPointPaysNothing) {
     EXPECT_EQ(Data::highscores[7], 4);
     EXPECT_FALSE(fly(g).flying());
 }
+
+TEST(Flappy, ATapAnywhereStartsTheFlightWithoutAKickButTheCloseButtonDoesNot) {
+    struct Case {
+        const char* where;
+        bool starts;
+    };
+    const Case cases[] = {{"sky", true}, {"bird", true}, {"prompt", true}, {"close", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        TempDir dir;
+        GameRun g(dir.path());
+        startGame(g, "goto_Flappy_7");
+        Flappy& f = fly(g);
+        const std::string w = c.where;
+        const eng::Vec2 at = w == "sky"      ? eng::Vec2{400, 400}
+                             : w == "bird"   ? centreOf(bird(g))
+                             : w == "prompt" ? centreOf(*f.find("tap"))
+                                             : centreOf(*f.find("close_button"));
+        tapAt(g, at);
+        g.play("wait 0.5\n");
+        EXPECT_EQ(f.flying(), c.starts);
+        EXPECT_EQ(f.find("tap")->visible(), !c.starts);
+        if (c.starts) EXPECT_EQ(f.speed(), 0) << "the tap that starts gives no kick";
+    }
+}

@@ -386,6 +386,8 @@ def feeding_screen():
         layer("goto_MapScreen", "FoodMapButton", 100, 1200),
         layer("shop", "FoodShopButton", 700, 1200),
         layer("goto_RoomScreen", "FoodHomeButton", 90, 230),
+        # The hand that shows an untouched food dragged to the mouth (played by code).
+        layer("food_hint", "HandHint", -500, 0),
     ]}
 
 

@@ -92,18 +92,20 @@ roads = [{"path": loop, "stroke": "#e8d2a8", "width": 66}, {"path": loop, "strok
          {"path": "M 400 1060 Q 560 1130 660 1110", "stroke": ROAD, "width": 42},
          {"rect": [300, 620, 220, 130], "radius": 60, "fill": "#9fd0ff", "stroke": OUTLINE, "width": 4},  # the pond
          {"ellipse": [360, 670, 30, 12], "fill": "#cfe8ff"}, {"ellipse": [460, 700, 20, 8], "fill": "#cfe8ff"}]
-trees = []
-for x, y in ((60, 300), (70, 640), (740, 300), (760, 660), (300, 1180), (70, 1000),
-             (760, 960), (470, 880), (360, 560)):
-    trees += [{"rect": [x - 6, y, 12, 30], "fill": "#b98660"}, {"circle": [x, y - 6, 30], "fill": "#8fd49a", "stroke": OUTLINE,
-                                                                  "width": 3}]
+# Each tree is its own "tree", standing on its trunk's foot: poked, it sways about it.
+S["MapTree"] = {"type": "shape", "items": [{"rect": [-6, -30, 12, 30], "fill": "#b98660"},
+                                           {"circle": [0, -36, 30], "fill": "#8fd49a", "stroke": OUTLINE, "width": 3}]}
+trees = [layer("tree", x, y + 30, symbol="MapTree")
+         for x, y in ((60, 300), (70, 640), (740, 300), (760, 660), (300, 1180), (70, 1000),
+                      (760, 960), (470, 880), (360, 560))]
 S["MapScreen"] = clip([
     layer("grass", shape=[{"rect": [0, 0, W, H], "fill": {"linear": [0, 0, 0, H], "stops": [[0, "#c9efc4"], [1, "#a9dda6"]]}},
                           {"path": "M 0 180 Q 200 120 420 190 Q 620 250 800 170 L 800 0 L 0 0 Z", "fill": "#cfe8ff"},
                           {"path": "M 720 1280 Q 700 1160 800 1100 L 800 1280 Z", "fill": "#9fd0ff"}]),
     layer("roads", shape=roads),
-    layer("trees", shape=trees + [{"circle": [x, y, 10], "fill": "#ffd1e3"} for x, y in
-                                  ((250, 620), (540, 680), (700, 1220), (120, 1220), (330, 870))]),
+    *trees,
+    layer("flowers", shape=[{"circle": [x, y, 10], "fill": "#ffd1e3"} for x, y in
+                            ((250, 620), (540, 680), (700, 1220), (120, 1220), (330, 870))]),
     layer("goto_MALL", 190, 470, symbol="MapMall"),
     layer("goto_HAIRSALON", 620, 520, symbol="MapSalon"),
     layer("open_match3", 462, 285, symbol="MapSweetShop"),

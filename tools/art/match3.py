@@ -472,7 +472,7 @@ S["Match3"] = clip([
                         {"circle": [700, 1240, 160], "fill": "#ffffff55"}, {"circle": [80, 1060, 100], "fill": "#ffffff44"}]),
     layer("bar", shape=top_bar),
     layer("board", shape=board_back),
-    layer("goto_LevelSelect", 76, 206, symbol="MapButton", scale=0.8),
+    layer("goto_LevelSelect", 76, 206, symbol="MapButton", scale=0.88),
     layer("level_badge", 230, 204, shape=[{"poly": star_pts(54, 0.55), "fill": "#ffd43b", "stroke": OUTLINE, "width": 5}]),
     layer("current_levelUI", 180, 186, txt=text("", 36, "#5b4a6b", 100, 46)),
     layer("score_icon", 156, 290, shape=[{"poly": star_pts(18), "fill": "#ffd43b", "stroke": OUTLINE, "width": 3}]),

@@ -435,7 +435,7 @@ S["BugTutorial"] = clip([
     layer("sad_bug", 150, -20, symbol="Bug", scale=1.1, frame_of_child=2),
     layer("hand_anim", 190, 60, symbol="HandAnim"),
     layer("close_2", 0, 250, symbol="GoButton"),
-    layer("close_button", 270, -300, symbol="GameCloseButton", scale=0.8),
+    layer("close_button", 270, -300, symbol="GameCloseButton"),
 ])
 
 
