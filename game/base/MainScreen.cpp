@@ -1,5 +1,6 @@
 #include "game/base/MainScreen.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -150,6 +151,10 @@ void MainScreen::initGeneralButtons() {
                  self);
 }
 
+bool MainScreen::isScenery(const eng::DisplayObject& o) const {
+    return std::any_of(scenery_.begin(), scenery_.end(), [&](const eng::Ref<eng::DisplayObject>& s) { return s.get() == &o; });
+}
+
 void MainScreen::initScenery() {
     for (const Scenery& s : SCENERY) {
         if (s.screen != name()) continue;
@@ -162,6 +167,7 @@ void MainScreen::initScenery() {
                 if (c->name() == s.path) found.push_back(c);
         }
         for (eng::DisplayObject* o : found) {
+            scenery_.emplace_back(o);
             o->setTouchChildren(false);
             o->on(eng::EventType::Tap,
                   [o](eng::Event&) {

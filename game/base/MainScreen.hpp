@@ -59,6 +59,8 @@ public:
     void initGeneralButtons();
     /// The screen's touchable-looking scenery answers a poke (a wobble and a small sound).
     void initScenery();
+    /// Whether `o` is scenery that only answers a poke (it plays no part: a panel may lie over it).
+    [[nodiscard]] bool isScenery(const eng::DisplayObject& o) const;
     void initHints();
     void playHint(eng::DisplayObject* hint);
     /// A drag shown, not told: the hand `hint` points at `from` and goes slowly to `to` and back,
@@ -102,6 +104,7 @@ public:
 
 private:
     std::string label_;
+    std::vector<eng::Ref<eng::DisplayObject>> scenery_;
     unsigned still_ = 0;
     bool left_ = false;
 };

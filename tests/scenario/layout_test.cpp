@@ -91,6 +91,8 @@ std::vector<std::string> overlaps(GameRun& g) {
     const std::string label = g.label();
     std::vector<Control> controls;
     collect(*g.root().currentScreen(), label, controls);
+    // Scenery that only wobbles when poked is no control: an overlay may stand in front of it.
+    std::erase_if(controls, [&](const Control& c) { return g.root().currentScreen()->isScenery(*c.object); });
     std::vector<std::string> found;
     for (const char* name : kOverlays) {
         const eng::DisplayObject* overlay = g.root().overlay(name);
