@@ -9,6 +9,7 @@
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/i18n/Translations.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/TextFile.hpp"
 #include "engine/script/Script.hpp"
@@ -37,6 +38,15 @@ std::optional<fs::path> findData(const fs::path& name, const fs::path& inside = 
 
 /// The art beside the executable or installed, else the source tree it was built from.
 fs::path findAssets() { return findData("assets", "scenes").value_or(fs::path(BURROW_SOURCE_DIR) / "assets"); }
+
+/// The catalogues beside the executable (the build tree) or in ../share/locale when installed;
+/// else the build tree the executable was made in.
+fs::path findLocale() {
+    const fs::path dir = executableDir();
+    for (const fs::path& p : {dir / "locale", dir.parent_path() / "share" / "locale"})
+        if (fs::is_directory(p)) return p;
+    return fs::path(BURROW_BINARY_DIR) / "locale";
+}
 
 /// The sounds made at build time; without them the game still plays, silent, and says so.
 fs::path findSounds() {
@@ -69,6 +79,7 @@ int main(int argc, char** argv) {
     nlohmann::json settings;
     std::vector<eng::ScriptCommand> script;
     const fs::path assets = findAssets();
+    eng::Translations::setDirectory(findLocale());
     try {
         opt = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (opt.help) {

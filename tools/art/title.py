@@ -215,7 +215,8 @@ S["MoreGames"] = clip([
 
 # --- the grown-ups' gate --------------------------------------------------------------------
 gate = [layer("dim", shape=DIM), layer("card", shape=card(640, 900, band="#9fd8ff")),
-        layer("question", -296, -420, txt=text("Grown-ups only:\nwhat is one plus one?", 40, "#4a6a8a", 592, 140))]
+        # The question sits inside the band, clear of the close button; a longer one shrinks.
+        layer("question", -290, -424, txt=text("Grown-ups only:\nwhat is one plus one?", 40, "#4a6a8a", 486, 92))]
 for n in range(1, 10):
     button("Number%d" % n, str(n), 150, 150, fill="#fff8ee", dark="#d9c9a8", size=64)
     S["Number%d" % n]["layers"][2]["text"]["color"] = "#6d5a7d"
