@@ -1,4 +1,5 @@
 // burrow: parses the command line, picks the backend and runs the game.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "engine/store/LocalStore.hpp"
 #include "engine/ads/RewardedVideo.hpp"
 #include "game/Game.hpp"
+#include "game/shell/Language.hpp"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +66,17 @@ std::string readInput(const fs::path& file, const std::string& what, std::uintma
     }
 }
 
+/// A language the game has, or a usage error naming those it has.
+std::string checkLanguage(const std::string& wanted) {
+    const auto shipped = eng::Translations::available();
+    const std::string tag = eng::normaliseLanguage(wanted);
+    const std::string best = tag.empty() ? "en" : eng::bestLanguage({tag}, shipped);
+    if (!tag.empty() && (best != "en" || tag.substr(0, tag.find('_')) == "en")) return best;
+    std::string list;
+    for (const auto& l : shipped) list += (list.empty() ? "" : " ") + l;
+    throw app::UsageError("--lang: Burrow does not speak \"" + wanted + "\"; it speaks " + list);
+}
+
 nlohmann::json readSettings(const fs::path& file) {
     try {
         return eng::parseSettings(readInput(file, "settings file", eng::kMaxSettingsBytes), file.string());
@@ -87,6 +100,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         settings = readSettings(opt.settings ? *opt.settings : assets / "settings.json");
+        if (opt.lang) game::Language::commandLine = checkLanguage(*opt.lang);
         if (opt.script)
             script = eng::parseScript(readInput(*opt.script, "script", eng::kMaxScriptBytes), opt.script->string());
     } catch (const app::UsageError& e) {
@@ -140,6 +154,7 @@ int main(int argc, char** argv) {
 
     // The rewarded video is the in-game stand-in: no child ever meets an ad network.
     eng::LocalRewardedVideo video(rt.stage(), opt.adsReady);
+    game::Language::environment = [](const char* name) -> const char* { return std::getenv(name); };
     game::Game theGame(rt, video, settings);
     // The settings panel applied the stored choice as the game started; the command line wins.
     if (opt.qualityGiven) rt.setQuality(opt.quality);

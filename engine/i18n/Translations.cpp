@@ -55,6 +55,17 @@ std::optional<std::string> Translations::choose(const std::string& language) {
     return std::nullopt;
 }
 
+std::string Translations::nameOf(const std::string& language) {
+    if (language == "en") return "English";
+    if (normaliseLanguage(language) != language) return language;
+    try {
+        const Catalogue c = Catalogue::load(spoken().dir / language / "LC_MESSAGES" / DOMAIN_FILE);
+        if (const std::string* name = c.find("English", "language")) return *name;
+    } catch (const CatalogueError&) {
+    }
+    return language;
+}
+
 void Translations::use(std::string language, std::optional<Catalogue> catalogue) {
     spoken().language = std::move(language);
     spoken().catalogue = std::move(catalogue);

@@ -22,6 +22,8 @@ public:
     /// Speaks `language` ("en" or one of available()); on a fault keeps the language it had and
     /// returns why.
     [[nodiscard]] static std::optional<std::string> choose(const std::string& language);
+    /// A language's name in its own script ("Deutsch"), from its catalogue; the tag without one.
+    [[nodiscard]] static std::string nameOf(const std::string& language);
     /// Speaks a catalogue given in code (tests); "en" with none.
     static void use(std::string language, std::optional<Catalogue> catalogue);
     [[nodiscard]] static const std::string& language();

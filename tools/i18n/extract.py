@@ -84,10 +84,14 @@ COMMENTS = {
 }
 
 
+# Each catalogue's own name, shown on the language choice (read by Translations::nameOf).
+OWN_NAME = [("engine/i18n/Translations.cpp", "language", "English", None)]
+
+
 def template():
     entries = {}
     order = []
-    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()):
+    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + OWN_NAME:
         key = (ctx, msgid)
         if key not in entries:
             entries[key] = {"where": [], "plural": plural}
