@@ -15,7 +15,7 @@ namespace game {
 namespace {
 // The grid the buttons are placed on, in the panel's own space (centred on its origin).
 constexpr double COLUMN_X[2] = {-150, 150};
-constexpr double FIRST_ROW_Y = -300, ROWS_HEIGHT = 720, ROW_STEP = 120;
+constexpr double FIRST_ROW_Y = -290, ROWS_HEIGHT = 650, ROW_STEP = 130;
 }  // namespace
 
 NeededNames LanguagePanel::neededNames() const { return addNames(RootPanel::neededNames(), {needs("close")}); }

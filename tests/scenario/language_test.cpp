@@ -96,7 +96,7 @@ TEST_F(Languages, AGrownUpChoosesBehindTheGateAndTheChoiceSurvivesARestart) {
         auto* question = dynamic_cast<eng::TextField*>(gate->find("question"));
         ASSERT_NE(question, nullptr);
         EXPECT_NE(question->text().find("Nur für Erwachsene"), std::string::npos) << question->text();
-        EXPECT_EQ(question->text().find(std::to_string(gate->answer() - 1)), std::string::npos)
+        EXPECT_EQ(question->text().find_first_of("0123456789"), std::string::npos)
             << "the sum is in words: " << question->text();
         ASSERT_EQ(g->play("tap grownups_gate/number_" + std::to_string(gate->answer()) + "\nticks 2\n"), 0) << g->lastError;
         auto* panel = g->root().childByName("language_panel");
