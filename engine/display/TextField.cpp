@@ -102,7 +102,8 @@ void TextField::setBox(double w, double h) {
 namespace {
 
 /// Lays `pl` out at `size` (wrapped at `width` when it is not -1); whether it fits w x h.
-bool layOut(PangoLayout* pl, PangoFontDescription* desc, double size, int width, double w, double h) {
+bool layOut(PangoLayout* pl, PangoFontDescription* desc, double size, int width, double w, double h,
+            double* advance = nullptr) {
     pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
     pango_layout_set_font_description(pl, desc);
     pango_layout_set_width(pl, width);
@@ -111,6 +112,7 @@ bool layOut(PangoLayout* pl, PangoFontDescription* desc, double size, int width,
     // Across, the lines' advance must fit; down, the glyphs' ink once the lines are centred
     // (a line's own spacing may reach past a box drawn one line high).
     const double lw = static_cast<double>(logical.width) / PANGO_SCALE;
+    if (advance) *advance = lw;
     const double top = (h - static_cast<double>(logical.height) / PANGO_SCALE) / 2 - static_cast<double>(logical.y) / PANGO_SCALE;
     const double inkTop = top + static_cast<double>(ink.y) / PANGO_SCALE;
     const double inkBottom = inkTop + static_cast<double>(ink.height) / PANGO_SCALE;
@@ -164,9 +166,17 @@ const TextField::Layout& TextField::layout(cairo_antialias_t aa) const {
     constexpr double STEP = 0.95;
     double size = style_.size;
     bool fit = layOut(pl, desc.get(), size, wrapWidth, w_, h_);
-    if (!fit)
-        for (size = style_.size * STEP; size >= style_.size * SHRINK_FLOOR - 1e-9; size *= STEP)
-            if ((fit = layOut(pl, desc.get(), size, -1, w_, h_))) break;
+    if (!fit) {
+        // Unhinted, a line's advance grows with the size: one layout tells the size that fits
+        // across, and the search starts there.
+        double advance = 0;
+        fit = layOut(pl, desc.get(), style_.size, -1, w_, h_, &advance);
+        const double across = advance > 0 ? style_.size * w_ / advance * 0.999 : style_.size;
+        size = style_.size;
+        if (!fit)
+            for (size = std::min(style_.size * STEP, across); size >= style_.size * SHRINK_FLOOR - 1e-9; size *= STEP)
+                if ((fit = layOut(pl, desc.get(), size, -1, w_, h_))) break;
+    }
     if (!fit)
         for (size = style_.size * STEP; size >= style_.size * WRAP_FLOOR - 1e-9; size *= STEP)
             if ((fit = layOut(pl, desc.get(), size, wrapWidth, w_, h_))) break;

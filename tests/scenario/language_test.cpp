@@ -2,7 +2,10 @@
 // behind the gate, which is stored and kept across a restart.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
@@ -128,6 +131,58 @@ TEST_F(Languages, AWrongAnswerAtTheGateLeavesTheLanguageAlone) {
     ASSERT_EQ(g->play("tap grownups_gate/number_" + std::to_string(wrong) + "\nticks 2\n"), 0) << g->lastError;
     EXPECT_FALSE(g->root().childByName("language_panel")->visible());
     EXPECT_EQ(eng::Translations::language(), "en");
+}
+
+/// The visible fields under `o` that show an English text the language spoken has a word for.
+void untranslated(eng::DisplayObject& o, std::vector<std::string>& out) {
+    if (!o.visible()) return;
+    if (auto* t = dynamic_cast<eng::TextField*>(&o); t && eng::translatable(t->text()) && eng::tr(t->text()) != t->text())
+        out.push_back(t->name() + ": \"" + t->text() + "\"");
+    for (eng::DisplayObject* c : o.children()) untranslated(*c, out);
+}
+
+TEST_F(Languages, NoScreenShowsEnglishWhereTheLanguageHasTheWords) {
+    auto g = start({}, nlohmann::json::object(), "de");
+    std::vector<std::string> found;
+    g->toTitle();
+    untranslated(g->rt->stage(), found);
+    ASSERT_EQ(g->play("tap settings_button\nwait 1\n"), 0) << g->lastError;
+    untranslated(g->rt->stage(), found);
+    ASSERT_EQ(g->play("tap settings/close\nwait 1\n"), 0) << g->lastError;
+    g->toRoom();
+    ASSERT_EQ(g->play("wait 2\n"), 0) << g->lastError;
+    EXPECT_EQ(g->label(), "RoomScreen");
+    untranslated(g->rt->stage(), found);
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
+TEST_F(Languages, ALanguageIsAddedWithAPoFileAndNoCode) {
+    // As docs/translating.md says: the template copied, its header filled in, a few texts.
+    TempDir locale;
+    std::ifstream pot(std::filesystem::path(BURROW_SOURCE_DIR) / "po" / "burrow.pot");
+    std::stringstream po;
+    po << pot.rdbuf();
+    std::string text = po.str();
+    auto fill = [&](const std::string& entry, const std::string& translation) {
+        const std::size_t at = text.find(entry + "\nmsgstr \"\"");
+        ASSERT_NE(at, std::string::npos) << entry;
+        text.replace(at + entry.size() + 1, 9, "msgstr \"" + translation + "\"");
+    };
+    text.replace(text.find("nplurals=INTEGER; plural=EXPRESSION;"), 36, "nplurals=2; plural=(n != 1);");
+    fill("msgctxt \"language\"\nmsgid \"English\"", "Svenska");
+    fill("msgid \"Settings\"", "Inställningar");
+    std::filesystem::create_directories(locale.path() / "sv" / "LC_MESSAGES");
+    const auto file = locale.write("sv.po", text);
+    ASSERT_EQ(std::system(("msgfmt --check -o '" + (locale.path() / "sv" / "LC_MESSAGES" / "burrow.mo").string() + "' '" +
+                           file.string() + "'").c_str()),
+              0);
+    eng::Translations::setDirectory(locale.path());
+    EXPECT_EQ(eng::Translations::available(), (std::vector<std::string>{"en", "sv"}));
+    EXPECT_EQ(eng::Translations::nameOf("sv"), "Svenska");
+    auto g = start({{"LANG", "sv_SE.UTF-8"}});
+    EXPECT_EQ(settingsTitle(*g), "Inställningar");
+    g.reset();
+    eng::Translations::reset();
 }
 
 TEST(LanguageOption, ALanguageTheGameDoesNotSpeakIsRefusedWithCodeTwo) {
