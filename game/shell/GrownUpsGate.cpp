@@ -53,11 +53,16 @@ void GrownUpsGate::initScreen() {
 }
 
 std::string GrownUpsGate::inWords(int a, int b) {
-    return eng::fillIn(eng::tr("{a} plus {b}"), {{"a", numberWord(a)}, {"b", numberWord(b)}});
+    std::string sum = eng::tr("{a} plus {b}");
+    if (sum.find("{a}") == std::string::npos || sum.find("{b}") == std::string::npos) sum = "{a} plus {b}";
+    return eng::fillIn(sum, {{"a", numberWord(a)}, {"b", numberWord(b)}});
 }
 
 std::string GrownUpsGate::question(int a, int b) {
-    return eng::fillIn(eng::tr("Grown-ups only:\nwhat is {sum}?"), {{"sum", inWords(a, b)}});
+    // A translation that lost its mark would ask nothing a grown-up could answer: English then.
+    std::string q = eng::tr("Grown-ups only:\nwhat is {sum}?");
+    if (q.find("{sum}") == std::string::npos) q = "Grown-ups only:\nwhat is {sum}?";
+    return eng::fillIn(q, {{"sum", inWords(a, b)}});
 }
 
 void GrownUpsGate::ask(std::function<void()> pass) {

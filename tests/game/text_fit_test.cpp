@@ -109,6 +109,40 @@ TEST_F(EveryText, FitsItsBoxInAPseudoLanguageFortyPercentLonger) {
     EXPECT_EQ(overflows(true), "");
 }
 
+TEST_F(EveryText, EveryTranslationKeepsTheMarksTheGameFillsIn) {
+    // The template's texts with a {mark}, read from po/burrow.pot.
+    std::vector<std::string> marked;
+    std::ifstream pot(std::filesystem::path(BURROW_SOURCE_DIR) / "po" / "burrow.pot");
+    std::string line, id;
+    for (bool inId = false; std::getline(pot, line);) {
+        if (line.rfind("msgid ", 0) == 0) {
+            inId = true;
+            id.clear();
+            line = line.substr(6);
+        } else if (line.rfind("msgstr", 0) == 0 || line.rfind("msgid_plural", 0) == 0) {
+            if (inId && id.find('{') != std::string::npos) marked.push_back(id);
+            inId = false;
+        }
+        if (inId && line.size() >= 2 && line.front() == '"') {
+            std::string part = line.substr(1, line.size() - 2);
+            for (std::size_t at; (at = part.find("\\n")) != std::string::npos;) part.replace(at, 2, "\n");
+            id += part;
+        }
+    }
+    ASSERT_GE(marked.size(), 3u);
+    auto marks = [](const std::string& t) {
+        std::vector<std::string> out;
+        for (std::size_t at = t.find('{'); at != std::string::npos; at = t.find('{', at + 1))
+            out.push_back(t.substr(at, t.find('}', at) - at + 1));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const std::string& lang : eng::Translations::available()) {
+        ASSERT_EQ(eng::Translations::choose(lang), std::nullopt);
+        for (const std::string& m : marked) EXPECT_EQ(marks(eng::tr(m)), marks(m)) << lang << ": " << m;
+    }
+}
+
 TEST_F(EveryText, TheGatesQuestionIsAmongTheTextsChecked) {
     const auto all = texts(false);
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& c) { return c.first.where == "GrownUpsGate/question"; }),

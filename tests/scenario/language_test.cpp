@@ -185,6 +185,17 @@ TEST_F(Languages, ALanguageIsAddedWithAPoFileAndNoCode) {
     eng::Translations::reset();
 }
 
+TEST(GateQuestion, ATranslationThatLostItsMarksStillAsksTheSum) {
+    TempDir dir;
+    const auto po = dir.write("xx.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                       "msgid \"Grown-ups only:\\nwhat is {sum}?\"\nmsgstr \"Nur Erwachsene: wie viel?\"\n\n"
+                                       "msgid \"{a} plus {b}\"\nmsgstr \"{a} und\"\n");
+    ASSERT_EQ(std::system(("msgfmt -o '" + (dir.path() / "xx.mo").string() + "' '" + po.string() + "'").c_str()), 0);
+    eng::Translations::use("xx", eng::Catalogue::load(dir.path() / "xx.mo"));
+    EXPECT_EQ(game::GrownUpsGate::question(3, 4), "Grown-ups only:\nwhat is three plus four?");
+    eng::Translations::reset();
+}
+
 TEST(LanguageOption, ALanguageTheGameDoesNotSpeakIsRefusedWithCodeTwo) {
     for (const char* bad : {"--lang xx", "--lang ../de", "--lang sv_SE"}) {
         RunResult r = runBurrow(bad);
