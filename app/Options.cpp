@@ -42,6 +42,8 @@ std::string usage() {
            "  --ads ready|none   whether a reward video is ready to show (default ready)\n"
            "  --settings FILE    a settings file (JSON) in place of the built-in one\n"
            "  --seed N           fix the random draws so a scripted run repeats\n"
+           "  --lang LANG        speak this language (de, pt_BR...) for this run; else the\n"
+           "                     one a grown-up chose, the settings file's, the locale's\n"
            "  --stats            print the window's frame times, CPU and memory every 2 s\n"
            "  --window WxH       open the window at this size in points (default: as it was\n"
            "                     left last time, else as large as the desktop holds); F11\n"
@@ -87,6 +89,10 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.settings = v;
         } else if (a == "--window") {
             o.window = parseWindow(value());
+        } else if (a == "--lang") {
+            const std::string& v = value();
+            if (v.empty()) throw UsageError("--lang needs a language, such as de or pt_BR");
+            o.lang = v;
         } else if (a == "--seed") {
             o.seed = parseSeed(value());
         } else {

@@ -20,6 +20,8 @@ struct Options {
     bool adsReady = true;
     std::optional<std::filesystem::path> settings;
     std::optional<std::uint64_t> seed;
+    /// --lang: the language for this run, as given (checked against the catalogues by main).
+    std::optional<std::string> lang;
     bool help = false;
     bool stats = false;  ///< the window reports its frame times, CPU and memory
     /// --window W H: the window's size in points for this run (a test's fixed window).

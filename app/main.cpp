@@ -1,5 +1,6 @@
 // burrow: parses the command line, picks the backend and runs the game.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/i18n/Translations.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/StopSignals.hpp"
 #include "engine/platform/TextFile.hpp"
@@ -18,6 +20,7 @@
 #include "engine/store/LocalStore.hpp"
 #include "engine/ads/RewardedVideo.hpp"
 #include "game/Game.hpp"
+#include "game/shell/Language.hpp"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +44,15 @@ std::optional<fs::path> findData(const fs::path& name, const fs::path& inside = 
 /// The art beside the executable or installed, else the source tree it was built from.
 fs::path findAssets() { return findData("assets", "scenes").value_or(fs::path(BURROW_SOURCE_DIR) / "assets"); }
 
+/// The catalogues beside the executable (the build tree) or in ../share/locale when installed;
+/// else the build tree the executable was made in.
+fs::path findLocale() {
+    const fs::path dir = executableDir();
+    for (const fs::path& p : {dir / "locale", dir.parent_path() / "share" / "locale"})
+        if (fs::is_directory(p)) return p;
+    return fs::path(BURROW_BINARY_DIR) / "locale";
+}
+
 /// The sounds made at build time; without them the game still plays, silent, and says so.
 fs::path findSounds() {
     if (auto dir = findData("sounds")) return *dir;
@@ -55,6 +67,17 @@ std::string readInput(const fs::path& file, const std::string& what, std::uintma
     } catch (const eng::FileError& e) {
         throw app::UsageError("cannot read the " + what + " " + e.what());
     }
+}
+
+/// A language the game has, or a usage error naming those it has.
+std::string checkLanguage(const std::string& wanted) {
+    const auto shipped = eng::Translations::available();
+    const std::string tag = eng::normaliseLanguage(wanted);
+    const std::string best = tag.empty() ? "en" : eng::bestLanguage({tag}, shipped);
+    if (!tag.empty() && (best != "en" || tag.substr(0, tag.find('_')) == "en")) return best;
+    std::string list;
+    for (const auto& l : shipped) list += (list.empty() ? "" : " ") + l;
+    throw app::UsageError("--lang: Burrow does not speak \"" + wanted + "\"; it speaks " + list);
 }
 
 nlohmann::json readSettings(const fs::path& file) {
@@ -72,6 +95,7 @@ int main(int argc, char** argv) {
     nlohmann::json settings;
     std::vector<eng::ScriptCommand> script;
     const fs::path assets = findAssets();
+    eng::Translations::setDirectory(findLocale());
     try {
         opt = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (opt.help) {
@@ -79,6 +103,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         settings = readSettings(opt.settings ? *opt.settings : assets / "settings.json");
+        if (opt.lang) game::Language::commandLine = checkLanguage(*opt.lang);
         if (opt.script)
             script = eng::parseScript(readInput(*opt.script, "script", eng::kMaxScriptBytes), opt.script->string());
     } catch (const app::UsageError& e) {
@@ -155,6 +180,7 @@ int main(int argc, char** argv) {
 
     // The rewarded video is the in-game stand-in: no child ever meets an ad network.
     eng::LocalRewardedVideo video(rt.stage(), opt.adsReady);
+    game::Language::environment = [](const char* name) -> const char* { return std::getenv(name); };
     game::Game theGame(rt, video, settings);
     // The settings panel applied the stored choice as the game started; the command line wins.
     if (opt.qualityGiven) rt.setQuality(opt.quality);

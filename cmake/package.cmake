@@ -73,5 +73,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Andika draws the Latin and Cyrillic languages; Arabic and Chinese need fonts of their own.
+# Without them those texts show in English, never as boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-sil-harmattan, fonts-wqy-microhei")
 include(CPack)

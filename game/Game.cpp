@@ -21,7 +21,10 @@
 #include "game/shell/MainClass.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/shell/SaveSign.hpp"
+#include "game/shell/Language.hpp"
+#include "game/shell/LanguagePanel.hpp"
 #include "game/shell/Settings.hpp"
+#include "engine/i18n/Translations.hpp"
 #include "game/shell/ShellScreens.hpp"
 #include "game/shell/Title.hpp"
 #include "game/state/Data.hpp"
@@ -83,6 +86,7 @@ void registerGameClasses(eng::Library& lib) {
     lib.bindClass("Tutorial", factory<Tutorial>());
     lib.bindClass("AgePanel", factory<AgePanel>());
     lib.bindClass("Settings", factory<Settings>());
+    lib.bindClass("LanguagePanel", factory<LanguagePanel>());
     lib.bindClass("SettingsButton", factory<SettingsButton>());
     lib.bindClass("PauseMenu", factory<PauseMenu>());
     lib.bindClass("PauseButton", factory<PauseButton>());
@@ -131,6 +135,10 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
         Mobile::timeout = ConsentBar::fetchTimeout = std::chrono::milliseconds{t->get<std::int64_t>()};
     if (auto g = settings.find("grownups_gate"); g != settings.end() && g->is_boolean()) OutsideLinks::gateOn = *g;
     registerGameClasses(rt.library());
+    // Before the first text is built: every text field is translated as it is made.
+    Language::chooseAtStart(rt.stores().get(Settings::STORE), settings, [](const char* name) -> const char* {
+        return Language::environment ? Language::environment(name) : nullptr;
+    });
     ScreenRegistry screens;
     registerGameScreens(screens);
     root_ = rt.stage().add(std::make_unique<MainClass>(video, std::move(screens)));
@@ -144,6 +152,8 @@ Game::~Game() {
     if (root_) root_->removeFromParent();
     if (auto* sign = rt_.stage().childByName(SaveSign::NAME)) sign->removeFromParent();
     resetGameStatics();
+    Language::reset();
+    (void)eng::Translations::choose("en");
 }
 
 }  // namespace game

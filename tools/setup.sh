@@ -7,7 +7,8 @@ packages=(
   libcairo2-dev libpango1.0-dev librsvg2-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-sil-andika
+  fonts-sil-andika fonts-sil-harmattan fonts-wqy-microhei
+  gettext
   xvfb x11-utils imagemagick xdotool
   python3
   dpkg-dev file desktop-file-utils appstream

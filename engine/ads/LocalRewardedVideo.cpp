@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/i18n/Translations.hpp"
 
 namespace eng {
 
@@ -69,7 +70,7 @@ void LocalRewardedVideo::show() {
         star->setPosition(120 + i * 95, 500 + (i % 3) * 90);
         stars.push_back(overlay->add(std::move(star)));
     }
-    overlay->addChild(caption("video_title", "A little break!", 300, 64));
+    overlay->addChild(caption("video_title", tr("A little break!"), 300, 64));
     auto* countdown = overlay->add(caption("video_countdown", "5", 880, 56));
 
     auto closeHolder = std::make_unique<DisplayObject>("video_close");
@@ -107,7 +108,7 @@ void LocalRewardedVideo::show() {
                 countdown->setText(left > 0 ? std::to_string(left) : "");
                 if (t >= LENGTH_S) {
                     played_ = true;
-                    countdown->setText("Thank you for watching!");
+                    countdown->setText(tr("Thank you for watching!"));
                     finished.emit();
                 }
             }

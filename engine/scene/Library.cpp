@@ -9,6 +9,7 @@
 #include "engine/display/Picture.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/i18n/Translations.hpp"
 
 namespace eng {
 
@@ -208,7 +209,9 @@ std::unique_ptr<DisplayObject> Library::create(std::string_view name) const {
         auto field = std::make_unique<TextField>();
         field->setStyle(t->style);
         field->setBox(t->width, t->height);
-        field->setText(t->text);
+        // Words from the art go through the catalogue; numbers and times are shown as drawn.
+        if (translatable(t->text)) field->setTranslated(t->text);
+        else field->setText(t->text);
         return field;
     }
     const auto& p = std::get<PictureSymbol>(s->def);

@@ -1,3 +1,4 @@
+#include "engine/i18n/Translations.hpp"
 #include "game/minigames/SoundEngine.hpp"
 
 #include <cmath>
@@ -13,6 +14,8 @@
 namespace game {
 
 namespace {
+
+std::string lessonText(std::size_t n) { return eng::fillIn(eng::tr("Lesson: {n}"), {{"n", std::to_string(n)}}); }
 
 // Drums by pitch: 1 C, 2 D, 3 E, 4 F (A in the second song), 5 G.
 const std::array<Song, 2> kSongs{{
@@ -74,7 +77,7 @@ void SoundEngine::initScreen() {
     }
     if (auto* bar = findAs<eng::Clip>("level_mc")) bar->gotoAndStop(1);
     showTurn(false);
-    setText("lesson_txt", "Lesson: 1");
+    setText("lesson_txt", lessonText(1));
     setText("level_txt", "1");
     hud_ = findAs<UIZepotGames>("hudMc");
     highScore_ = static_cast<int>(Data::highscores.at(4));
@@ -197,7 +200,7 @@ void SoundEngine::goNext() {
     currentNr_ = currentLesson_.front();
     setText("txt", "0/" + std::to_string(currentLesson_.size()));
     startLesson(0);
-    setText("lesson_txt", "Lesson: " + std::to_string(currentLessonArrayPosition_ + 1));
+    setText("lesson_txt", lessonText(currentLessonArrayPosition_ + 1));
 }
 
 void SoundEngine::goInitaiteEnd() { showEndPannel(); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/i18n/Translations.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
 
@@ -11,7 +12,21 @@ namespace game {
 
 namespace {
 
-const char* const NUMBER_WORDS[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+/// A term of the sum in words, in the language spoken.
+std::string numberWord(int n) {
+    switch (n) {
+    case 1: return eng::trc("number", "one");
+    case 2: return eng::trc("number", "two");
+    case 3: return eng::trc("number", "three");
+    case 4: return eng::trc("number", "four");
+    case 5: return eng::trc("number", "five");
+    case 6: return eng::trc("number", "six");
+    case 7: return eng::trc("number", "seven");
+    case 8: return eng::trc("number", "eight");
+    case 9: return eng::trc("number", "nine");
+    default: return std::to_string(n);
+    }
+}
 
 int draw() {
     const double r = eng::Runtime::get().random().uniform();
@@ -38,7 +53,16 @@ void GrownUpsGate::initScreen() {
 }
 
 std::string GrownUpsGate::inWords(int a, int b) {
-    return std::string(NUMBER_WORDS[a]) + " plus " + NUMBER_WORDS[b];
+    std::string sum = eng::tr("{a} plus {b}");
+    if (sum.find("{a}") == std::string::npos || sum.find("{b}") == std::string::npos) sum = "{a} plus {b}";
+    return eng::fillIn(sum, {{"a", numberWord(a)}, {"b", numberWord(b)}});
+}
+
+std::string GrownUpsGate::question(int a, int b) {
+    // A translation that lost its mark would ask nothing a grown-up could answer: English then.
+    std::string q = eng::tr("Grown-ups only:\nwhat is {sum}?");
+    if (q.find("{sum}") == std::string::npos) q = "Grown-ups only:\nwhat is {sum}?";
+    return eng::fillIn(q, {{"sum", inWords(a, b)}});
 }
 
 void GrownUpsGate::ask(std::function<void()> pass) {
@@ -46,7 +70,7 @@ void GrownUpsGate::ask(std::function<void()> pass) {
     b_ = draw();
     pass_ = std::move(pass);
     if (auto* q = dynamic_cast<eng::TextField*>(find("question")))
-        q->setText("Grown-ups only:\nwhat is " + inWords(a_, b_) + "?");
+        q->setText(question(a_, b_));
     setVisible(true);
     if (parent()) parent()->bringToFront(this);
     Sounds::playCustomSound(snd::PopIn);

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] int answer() const { return a_ + b_; }
     /// "three plus four"
     [[nodiscard]] static std::string inWords(int a, int b);
+    /// The whole question, in the language spoken.
+    [[nodiscard]] static std::string question(int a, int b);
 
 private:
     void pick(int n);

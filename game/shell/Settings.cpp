@@ -5,8 +5,10 @@
 #include "game/audio/MusicHandler.hpp"
 #include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/OutsideLinks.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/base/Shell.hpp"
+#include "game/shell/LanguagePanel.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/state/Data.hpp"
 
@@ -36,7 +38,7 @@ NeededNames Settings::neededNames() const {
                     {needs("music_button"), needs("sound_button"), needs("quality_1"), needs("quality_2"),
                      needs("quality_3"), needs("notifButton"), needs("vibrateButton"), needs("close"),
                      mayLack("close_1", "one close button is enough"), needs("exit"), needs("creditsButton"),
-                     needs("rate"), mayLack("facebookButton", "without a social page there is no button")});
+                     needs("rate"), needs("language"), mayLack("facebookButton", "without a social page there is no button")});
 }
 
 void Settings::init() {
@@ -78,6 +80,17 @@ void Settings::initScreen() {
         setVisible(false);
     });
     wire("rate", [] { RatePanel::showRate(); });
+    // The language is a grown-up's choice: the gate first.
+    wire("language", [this] {
+        Sounds::playCustomSound(snd::Tap);
+        setVisible(false);
+        auto open = [] {
+            if (Shell* r = root())
+                if (auto* p = dynamic_cast<LanguagePanel*>(r->overlay("language_panel"))) p->open();
+        };
+        if (OutsideLinks::gateOn && OutsideLinks::gate) OutsideLinks::gate(open);
+        else open();
+    });
 }
 
 void Settings::setSounds() {

@@ -221,6 +221,7 @@ S["MainClass"] = clip([
     layer("pause_panel", 400, 640, symbol="PauseMenu", visible=False),
     layer("ad_mc2", 400, 640, symbol="MoreGames", visible=False),
     layer("privacy_panel", symbol="PrivacyPanel", visible=False),
+    layer("language_panel", 400, 640, symbol="LanguagePanel", visible=False),
     layer("grownups_gate", 400, 640, symbol="GrownUpsGate", visible=False),
     layer("transition_clip", symbol="Transition"),
 ])

@@ -82,6 +82,10 @@ icon_button("ExitDoorButton", DOOR, "#ff9a9a", "#c96262")
 icon_button("CreditsRoundButton", HEART, "#ffc9d6", "#d98aa0")
 icon_button("RateRoundButton", STAR, "#ffc15c", "#c98a2a")
 icon_button("SocialRoundButton", PEOPLE, "#7fc7ff", "#4a90c2")
+GLOBE = [{"circle": [0, 0, 32], "fill": "#7fc7ff", "stroke": OUTLINE, "width": 4},
+         {"ellipse": [0, 0, 13, 32], "stroke": OUTLINE, "width": 4},
+         {"path": "M -32 0 L 32 0 M -27 -16 Q 0 -10 27 -16 M -27 16 Q 0 10 27 16", "stroke": OUTLINE, "width": 4}]
+icon_button("LanguageRoundButton", GLOBE, "#fff8ee", "#d9c9a8")
 icon_button("MoreGamesButton", [{"rect": [-30, -30, 26, 26], "radius": 6, "fill": "#ff8fb1"},
                                 {"rect": [4, -30, 26, 26], "radius": 6, "fill": "#7fd48a"},
                                 {"rect": [-30, 4, 26, 26], "radius": 6, "fill": "#7fc7ff"},
@@ -160,7 +164,19 @@ S["Settings"] = clip([
     layer("rate", 0, 210, symbol="RateRoundButton"),
     layer("facebookButton", 200, 210, symbol="SocialRoundButton"),
     layer("exit", 0, 370, symbol="ExitDoorButton"),
+    layer("language", -200, 370, symbol="LanguageRoundButton"),
     layer("close", 270, -430, symbol="TitleCloseButton"),
+])
+
+# --- the languages, behind the gate: the game places one button per language it has ----------
+button("LanguageButton", "English", 270, 100, fill="#fff8ee", dark="#d9c9a8", size=34)
+S["LanguageButton"]["layers"][2]["text"]["color"] = "#6d5a7d"
+S["LanguageButton"]["layers"][2]["text"]["text"] = ""  # each language's own name, from its catalogue
+S["LanguagePanel"] = clip([
+    layer("dim", shape=DIM),
+    layer("card", shape=card(660, 1040, band="#b48be0")),
+    layer("title", -306, -496, txt=text("Language", 54, W, 500, 76, outline=5, oc="#7e5bb0")),
+    layer("close", 270, -460, symbol="TitleCloseButton"),
 ])
 
 # --- the pause menu -------------------------------------------------------------------------
@@ -215,7 +231,8 @@ S["MoreGames"] = clip([
 
 # --- the grown-ups' gate --------------------------------------------------------------------
 gate = [layer("dim", shape=DIM), layer("card", shape=card(640, 900, band="#9fd8ff")),
-        layer("question", -296, -420, txt=text("Grown-ups only:\nwhat is one plus one?", 40, "#4a6a8a", 592, 140))]
+        # The question sits inside the band, clear of the close button; a longer one shrinks.
+        layer("question", -290, -424, txt=text("Grown-ups only:\nwhat is one plus one?", 40, "#4a6a8a", 486, 92))]
 for n in range(1, 10):
     button("Number%d" % n, str(n), 150, 150, fill="#fff8ee", dark="#d9c9a8", size=64)
     S["Number%d" % n]["layers"][2]["text"]["color"] = "#6d5a7d"

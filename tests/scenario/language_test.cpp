@@ -1,0 +1,220 @@
+// The language chosen: by the environment, --lang, the settings file and the grown-ups' choice
+// behind the gate, which is stored and kept across a restart.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/display/TextField.hpp"
+#include "engine/i18n/Translations.hpp"
+#include "game/shell/GrownUpsGate.hpp"
+#include "game/shell/Language.hpp"
+#include "game/shell/Settings.hpp"
+#include "support/GameRun.hpp"
+#include "support/Run.hpp"
+#include "support/TempDir.hpp"
+
+using namespace testing_support;
+
+namespace {
+
+std::map<std::string, std::string> g_env;
+const char* fakeEnv(const char* name) {
+    auto it = g_env.find(name);
+    return it == g_env.end() ? nullptr : it->second.c_str();
+}
+
+class Languages : public ::testing::Test {
+protected:
+    void SetUp() override { g_env.clear(); }
+    void TearDown() override {
+        g_env.clear();
+        game::Language::reset();
+    }
+    /// Starts the game as the app would, with the environment `env`.
+    std::unique_ptr<GameRun> start(std::map<std::string, std::string> env, const nlohmann::json& settings = nlohmann::json::object(),
+                                   std::optional<std::string> lang = std::nullopt) {
+        g_env = std::move(env);
+        game::Language::environment = fakeEnv;
+        game::Language::commandLine = std::move(lang);
+        return std::make_unique<GameRun>(dir.path(), true, 1'800'000'000'000, settings);
+    }
+    /// The settings panel's title: built from the art, so it shows the language spoken at start.
+    static std::string settingsTitle(GameRun& g) {
+        auto* t = dynamic_cast<eng::TextField*>(g.root().childByName("settings")->find("title"));
+        return t ? t->text() : "(no title)";
+    }
+    TempDir dir;
+};
+
+TEST_F(Languages, TheEnvironmentChoosesAsOnADesktopWithItsFallbacks) {
+    const struct {
+        std::map<std::string, std::string> env;
+        const char* language;
+        const char* title;
+    } cases[] = {
+        {{{"LANG", "de_DE.UTF-8"}}, "de", "Einstellungen"},
+        {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "fr_CA.UTF-8"}}, "fr", "Réglages"},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "sv:pt_PT"}}, "de", "Einstellungen"},  // each listed language and its base before another region
+        {{{"LANG", "sv_SE.UTF-8"}, {"LANGUAGE", "sv:pt_PT"}}, "pt_BR", "Ajustes"},
+        {{{"LANG", "zh_TW.UTF-8"}}, "zh_CN", "设置"},
+        {{{"LANG", "sv_SE.UTF-8"}}, "en", "Settings"},
+        {{{"LANG", "C.UTF-8"}}, "en", "Settings"},
+        {{}, "en", "Settings"},
+    };
+    for (const auto& c : cases) {
+        auto g = start(c.env);
+        EXPECT_EQ(eng::Translations::language(), c.language);
+        EXPECT_EQ(settingsTitle(*g), c.title);
+    }
+}
+
+TEST_F(Languages, CommandLineBeatsTheStoredChoiceWhichBeatsTheSettingsFileWhichBeatsTheEnvironment) {
+    const std::map<std::string, std::string> german{{"LANG", "de_DE.UTF-8"}};
+    EXPECT_EQ(settingsTitle(*start(german, {{"language", "it"}})), "Impostazioni");
+    {
+        auto g = start(german, {{"language", "it"}}, "pl");
+        EXPECT_EQ(settingsTitle(*g), "Ustawienia");
+        EXPECT_EQ(g->rt->stores().get(game::Settings::STORE).get("language"), nullptr) << "--lang is for this run only";
+    }
+    {
+        auto g = start({});
+        g->rt->stores().get(game::Settings::STORE).set("language", "nl");
+        g->rt->flushStores();
+    }
+    EXPECT_EQ(settingsTitle(*start(german, {{"language", "it"}})), "Instellingen");
+    EXPECT_EQ(settingsTitle(*start(german, {{"language", "it"}}, "uk")), "Налаштування");
+}
+
+TEST_F(Languages, AGrownUpChoosesBehindTheGateAndTheChoiceSurvivesARestart) {
+    {
+        auto g = start({{"LANG", "de_DE.UTF-8"}});
+        g->toTitle();
+        ASSERT_EQ(g->play("tap settings_button\nwait 1\ntap settings/language\nticks 2\n"), 0) << g->lastError;
+        auto* gate = dynamic_cast<game::GrownUpsGate*>(g->root().childByName("grownups_gate"));
+        ASSERT_NE(gate, nullptr);
+        ASSERT_TRUE(gate->visible()) << "the language is behind the gate";
+        auto* question = dynamic_cast<eng::TextField*>(gate->find("question"));
+        ASSERT_NE(question, nullptr);
+        EXPECT_NE(question->text().find("Nur für Erwachsene"), std::string::npos) << question->text();
+        EXPECT_EQ(question->text().find_first_of("0123456789"), std::string::npos)
+            << "the sum is in words: " << question->text();
+        ASSERT_EQ(g->play("tap grownups_gate/number_" + std::to_string(gate->answer()) + "\nticks 2\n"), 0) << g->lastError;
+        auto* panel = g->root().childByName("language_panel");
+        ASSERT_TRUE(panel && panel->visible());
+        // Each language is named in its own script.
+        for (auto [tag, name] : {std::pair{"ar", "العربية"}, {"zh_CN", "简体中文"}, {"de", "Deutsch"}, {"en", "English"}}) {
+            auto* label = dynamic_cast<eng::TextField*>(panel->find(std::string("lang_") + tag)->find("label"));
+            ASSERT_NE(label, nullptr) << tag;
+            EXPECT_EQ(label->text(), name);
+        }
+        ASSERT_EQ(g->play("tap language_panel/lang_ar\nticks 2\n"), 0) << g->lastError;
+        EXPECT_FALSE(panel->visible());
+        EXPECT_EQ(settingsTitle(*g), "الإعدادات") << "the texts on screen follow at once";
+        const eng::Value* stored = g->rt->stores().get(game::Settings::STORE).get("language");
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->asString(), "ar");
+    }
+    auto again = start({{"LANG", "de_DE.UTF-8"}});
+    EXPECT_EQ(eng::Translations::language(), "ar");
+    EXPECT_EQ(settingsTitle(*again), "الإعدادات");
+}
+
+TEST_F(Languages, AWrongAnswerAtTheGateLeavesTheLanguageAlone) {
+    auto g = start({});
+    g->toTitle();
+    ASSERT_EQ(g->play("tap settings_button\nwait 1\ntap settings/language\nticks 2\n"), 0) << g->lastError;
+    auto* gate = dynamic_cast<game::GrownUpsGate*>(g->root().childByName("grownups_gate"));
+    const int wrong = gate->answer() == 9 ? 1 : gate->answer() + 1;
+    ASSERT_EQ(g->play("tap grownups_gate/number_" + std::to_string(wrong) + "\nticks 2\n"), 0) << g->lastError;
+    EXPECT_FALSE(g->root().childByName("language_panel")->visible());
+    EXPECT_EQ(eng::Translations::language(), "en");
+}
+
+/// The visible fields under `o` that show an English text the language spoken has a word for.
+void untranslated(eng::DisplayObject& o, std::vector<std::string>& out) {
+    if (!o.visible()) return;
+    if (auto* t = dynamic_cast<eng::TextField*>(&o); t && eng::translatable(t->text()) && eng::tr(t->text()) != t->text())
+        out.push_back(t->name() + ": \"" + t->text() + "\"");
+    for (eng::DisplayObject* c : o.children()) untranslated(*c, out);
+}
+
+TEST_F(Languages, NoScreenShowsEnglishWhereTheLanguageHasTheWords) {
+    auto g = start({}, nlohmann::json::object(), "de");
+    std::vector<std::string> found;
+    g->toTitle();
+    untranslated(g->rt->stage(), found);
+    ASSERT_EQ(g->play("tap settings_button\nwait 1\n"), 0) << g->lastError;
+    untranslated(g->rt->stage(), found);
+    ASSERT_EQ(g->play("tap settings/close\nwait 1\n"), 0) << g->lastError;
+    g->toRoom();
+    ASSERT_EQ(g->play("wait 2\n"), 0) << g->lastError;
+    EXPECT_EQ(g->label(), "RoomScreen");
+    untranslated(g->rt->stage(), found);
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
+TEST_F(Languages, ALanguageIsAddedWithAPoFileAndNoCode) {
+    // As docs/translating.md says: the template copied, its header filled in, a few texts.
+    TempDir locale;
+    std::ifstream pot(std::filesystem::path(BURROW_SOURCE_DIR) / "po" / "burrow.pot");
+    std::stringstream po;
+    po << pot.rdbuf();
+    std::string text = po.str();
+    auto fill = [&](const std::string& entry, const std::string& translation) {
+        const std::size_t at = text.find(entry + "\nmsgstr \"\"");
+        ASSERT_NE(at, std::string::npos) << entry;
+        text.replace(at + entry.size() + 1, 9, "msgstr \"" + translation + "\"");
+    };
+    text.replace(text.find("nplurals=INTEGER; plural=EXPRESSION;"), 36, "nplurals=2; plural=(n != 1);");
+    fill("msgctxt \"language\"\nmsgid \"English\"", "Svenska");
+    fill("msgid \"Settings\"", "Inställningar");
+    std::filesystem::create_directories(locale.path() / "sv" / "LC_MESSAGES");
+    const auto file = locale.write("sv.po", text);
+    ASSERT_EQ(std::system(("msgfmt --check -o '" + (locale.path() / "sv" / "LC_MESSAGES" / "burrow.mo").string() + "' '" +
+                           file.string() + "'").c_str()),
+              0);
+    eng::Translations::setDirectory(locale.path());
+    EXPECT_EQ(eng::Translations::available(), (std::vector<std::string>{"en", "sv"}));
+    EXPECT_EQ(eng::Translations::nameOf("sv"), "Svenska");
+    auto g = start({{"LANG", "sv_SE.UTF-8"}});
+    EXPECT_EQ(settingsTitle(*g), "Inställningar");
+    g.reset();
+    eng::Translations::reset();
+}
+
+TEST(GateQuestion, ATranslationThatLostItsMarksStillAsksTheSum) {
+    TempDir dir;
+    const auto po = dir.write("xx.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                       "msgid \"Grown-ups only:\\nwhat is {sum}?\"\nmsgstr \"Nur Erwachsene: wie viel?\"\n\n"
+                                       "msgid \"{a} plus {b}\"\nmsgstr \"{a} und\"\n");
+    ASSERT_EQ(std::system(("msgfmt -o '" + (dir.path() / "xx.mo").string() + "' '" + po.string() + "'").c_str()), 0);
+    eng::Translations::use("xx", eng::Catalogue::load(dir.path() / "xx.mo"));
+    EXPECT_EQ(game::GrownUpsGate::question(3, 4), "Grown-ups only:\nwhat is three plus four?");
+    eng::Translations::reset();
+}
+
+TEST(LanguageOption, ALanguageTheGameDoesNotSpeakIsRefusedWithCodeTwo) {
+    for (const char* bad : {"--lang xx", "--lang ../de", "--lang sv_SE"}) {
+        RunResult r = runBurrow(bad);
+        EXPECT_EQ(r.code, 2) << bad << "\n" << r.output;
+        EXPECT_NE(r.output.find("Burrow does not speak"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("pt_BR"), std::string::npos) << "the message lists the languages: " << r.output;
+    }
+    RunResult help = runBurrow("--help");
+    EXPECT_NE(help.output.find("--lang"), std::string::npos);
+}
+
+TEST(LanguageOption, AGoodLanguageRunsAndARegionFallsBack) {
+    TempDir dir;
+    auto script = dir.write("s.txt", "wait 1\n");
+    for (const char* ok : {"de", "de_AT.UTF-8", "pt", "en_GB"}) {
+        RunResult r = runBurrow(std::string("--headless --lang ") + ok + " --data-dir '" + dir.path().string() +
+                                "' --script '" + script.string() + "'");
+        EXPECT_EQ(r.code, 0) << ok << "\n" << r.output;
+    }
+}
+
+}  // namespace
