@@ -494,6 +494,32 @@ TEST(StrictJson, RepeatedKeysAreFoundWithWhereTheyAreAndReadersNameTheirItem) {
     }
 }
 
+TEST(StrictJson, BuildsTheDocumentAPlainReaderBuildsAndFindsRepeatsInLargeObjects) {
+    // Wide objects (their keys looked up through an index past 16) and deep mixed nesting.
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": [" + std::to_string(i) + ", {\"x\": null}]";
+    wide += "}";
+    struct Case {
+        std::string text;
+        std::optional<std::string> repeated;
+    } cases[] = {
+        {R"({"b": 1, "a": [true, false, null, -3, 18446744073709551615, 2.5e3, "s\u00e9"], "c": {"z": {}, "y": []}})", {}},
+        {R"([[], {}, [[{"a": [{}]}]], ""])", {}},
+        {"7", {}},
+        {wide, {}},
+        {wide.substr(0, wide.size() - 1) + R"(, "k3": "again", "k40": 1})", "k3"},  // caught through the index
+        {wide.substr(0, wide.size() - 1) + R"(, "k40": 1, "k40": 2})", "k40"},      // a key the index took in
+        {R"({"a": 1, "b": {"a": 2}, "a": 3})", "a"},
+    };
+    for (const Case& c : cases) {
+        std::optional<eng::DuplicateKey> twice;
+        const eng::DataJson doc = eng::parseStrictJson(c.text, "t.json", 8, twice);
+        EXPECT_EQ(doc, eng::DataJson::parse(c.text)) << c.text;  // the same values, keys in the same order
+        EXPECT_EQ(doc.dump(), eng::DataJson::parse(c.text).dump()) << c.text;
+        EXPECT_EQ(twice ? std::optional<std::string>(twice->key) : std::nullopt, c.repeated) << c.text;
+    }
+}
+
 TEST(SceneClip, TimelineParsed) {
     Library lib;
     lib.loadText(scene(R"(
