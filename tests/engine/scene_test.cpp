@@ -732,6 +732,34 @@ TEST(SceneLibrary, FilesResolveAgainstWhatIsLoaded) {
     EXPECT_EQ(looped.size(), 0u);
 }
 
+TEST(SceneLibrary, AFolderReadAtOnceFailsAtTheFileAReadingInOrderStopsAt) {
+    // The files are read several at a time, the largest first: a fault in a large later file is
+    // found first, but the one reported is the first in name order, as it always was.
+    std::string big;
+    for (int i = 0; i < 2000; ++i) big += (i ? "," : "") + std::string("\"S") + std::to_string(i) + "\": {\"type\": \"clip\"}";
+    fs::path dir = sceneFolder("faults", {{"a.json", scene(R"("A": {"type": "clip"})")},
+                                          {"b.json", scene(R"("B": {"type": "nope"})")},
+                                          {"c.json", scene(big + R"(, "C": {"type": "nope"})")},
+                                          {"d.json", "not json"}});
+    Library lib;
+    try {
+        lib.loadDirectory(dir);
+        FAIL() << "a broken folder was taken";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("b.json"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lib.size(), 0u);
+
+    // Read whole, every file's symbols are kept, in any order of reading.
+    fs::path good = sceneFolder("many", {{"a.json", scene(R"("A": {"type": "clip", "layers": [{"symbol": "S7"}]})")},
+                                         {"b.json", scene(big)},
+                                         {"c.json", scene(R"("C": {"type": "clip"})")}});
+    Library whole;
+    whole.loadDirectory(good);
+    EXPECT_EQ(whole.size(), 2002u);
+    EXPECT_EQ(whole.find("S1999")->file, (good / "b.json").string());
+}
+
 TEST(SceneLibrary, UnknownSymbolCreatesNothing) {
     Library lib;
     EXPECT_EQ(lib.create("Nothing"), nullptr);
