@@ -1,5 +1,6 @@
 // burrow: parses the command line, picks the backend and runs the game.
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -106,14 +107,12 @@ int main(int argc, char** argv) {
     // Where the art and the sounds were found: an installed copy must use its own.
     rt.addDumpSection("folders", [assets, sounds] { return nlohmann::json{{"assets", assets.string()}, {"sounds", sounds.string()}}; },
                       eng::Unowned{});
-    try {
-        rt.library().loadDirectory(assets / "scenes");
-    } catch (const eng::SceneError& e) {
-        std::cerr << "burrow: " << e.what() << '\n';
-        return 1;
-    }
-
+    // The art is read while the window opens (which mostly waits on the display): the two are
+    // most of a start-up. The art's fault is still told first.
+    auto art = std::async(std::launch::async | std::launch::deferred,
+                          [&rt, &assets] { rt.library().loadDirectory(assets / "scenes"); });
     std::unique_ptr<eng::Host> host;
+    std::string windowFault;
     if (opt.headless) {
         host = std::make_unique<eng::HeadlessHost>(rt);
     } else {
@@ -122,9 +121,18 @@ int main(int argc, char** argv) {
             if (opt.stats) window->reportStats(&std::cerr);
             host = std::move(window);
         } catch (const std::exception& e) {
-            std::cerr << "burrow: cannot open a window: " << e.what() << "\n(--headless --script FILE runs without one)\n";
-            return 2;
+            windowFault = e.what();
         }
+    }
+    try {
+        art.get();
+    } catch (const eng::SceneError& e) {
+        std::cerr << "burrow: " << e.what() << '\n';
+        return 1;
+    }
+    if (!host) {
+        std::cerr << "burrow: cannot open a window: " << windowFault << "\n(--headless --script FILE runs without one)\n";
+        return 2;
     }
 
     // The rewarded video is the in-game stand-in: no child ever meets an ad network.
