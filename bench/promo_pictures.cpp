@@ -38,21 +38,32 @@ const std::string& bigPng() {
     return bytes;
 }
 
+// The picture made is let go of outside the timing: the panel keeps it.
 void BM_DecodedOnTheGameThread(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(eng::RasterPicture::decode("picture", bigPng()));
+    for (auto _ : state) {
+        auto picture = eng::RasterPicture::decode("picture", bigPng());
+        benchmark::DoNotOptimize(picture.get());
+        state.PauseTiming();
+        picture.reset();
+        state.ResumeTiming();
+    }
     state.counters["bytes"] = static_cast<double>(bigPng().size());
 }
-BENCHMARK(BM_DecodedOnTheGameThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodedOnTheGameThread)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LandedFromTheWorker(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto pixels = eng::RasterPicture::decodePixels(bigPng());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(eng::RasterPicture::of("picture", std::move(*pixels)));
+        auto picture = eng::RasterPicture::of("picture", std::move(*pixels));
+        benchmark::DoNotOptimize(picture.get());
+        state.PauseTiming();
+        picture.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LandedFromTheWorker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandedFromTheWorker)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace
 

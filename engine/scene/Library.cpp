@@ -191,16 +191,15 @@ void Library::loadDirectory(const std::filesystem::path& dir) {
             }
         }
     };
-    {
-        std::vector<std::jthread> helpers;
-        const std::size_t wanted = std::min<std::size_t>({usableCores(), files.size(), kMaxLoaders});
-        try {
-            while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads: this one does the rest.
-        }
-        work();
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min<std::size_t>({usableCores(), files.size(), kMaxLoaders});
+    try {
+        while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads: this one does the rest.
     }
+    work();
+    for (std::thread& t : helpers) t.join();
     // The same fault a reading in order would stop at.
     for (const std::exception_ptr& f : faults)
         if (f) std::rethrow_exception(f);
