@@ -10,6 +10,7 @@
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/display/TextField.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/TextFile.hpp"
 #include "engine/script/Script.hpp"
@@ -107,10 +108,11 @@ int main(int argc, char** argv) {
     // Where the art and the sounds were found: an installed copy must use its own.
     rt.addDumpSection("folders", [assets, sounds] { return nlohmann::json{{"assets", assets.string()}, {"sounds", sounds.string()}}; },
                       eng::Unowned{});
-    // The art is read while the window opens (which mostly waits on the display): the two are
-    // most of a start-up. The art's fault is still told first.
+    // The art and the fonts are read while the window opens (which mostly waits on the display):
+    // they are most of a start-up. The art's fault is still told first.
     auto art = std::async(std::launch::async | std::launch::deferred,
                           [&rt, &assets] { rt.library().loadDirectory(assets / "scenes"); });
+    auto fonts = std::async(std::launch::async | std::launch::deferred, eng::prepareFonts);
     std::unique_ptr<eng::Host> host;
     std::string windowFault;
     if (opt.headless) {
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    fonts.wait();
     // The rewarded video is the in-game stand-in: no child ever meets an ad network.
     eng::LocalRewardedVideo video(rt.stage(), opt.adsReady);
     game::Game theGame(rt, video, settings);
