@@ -4,10 +4,6 @@
 #include <iostream>
 #include <optional>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <nlohmann/json.hpp>
 
 #include "app/Options.hpp"
@@ -71,12 +67,6 @@ nlohmann::json readSettings(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // One heap for every thread: the art and the fonts are read on threads of their own, and a
-    // heap per thread keeps what they freed resident for good (3 to 7 MB). Small blocks still come
-    // from each thread's own cache, so drawing on several threads does not wait on it.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     app::Options opt;
     nlohmann::json settings;
     std::vector<eng::ScriptCommand> script;
