@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "engine/backend/SdlHost.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/i18n/Translations.hpp"
+#include "engine/display/TextField.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/StopSignals.hpp"
 #include "engine/platform/TextFile.hpp"
@@ -155,14 +157,13 @@ int main(int argc, char** argv) {
     // Where the art and the sounds were found: an installed copy must use its own.
     rt.addDumpSection("folders", [assets, sounds] { return nlohmann::json{{"assets", assets.string()}, {"sounds", sounds.string()}}; },
                       eng::Unowned{});
-    try {
-        rt.library().loadDirectory(assets / "scenes");
-    } catch (const eng::SceneError& e) {
-        std::cerr << "burrow: " << e.what() << '\n';
-        return 1;
-    }
-
+    // The art and the fonts are read while the window opens (which mostly waits on the display):
+    // they are most of a start-up. The art's fault is still told first.
+    auto art = std::async(std::launch::async | std::launch::deferred,
+                          [&rt, &assets] { rt.library().loadDirectory(assets / "scenes"); });
+    auto fonts = std::async(std::launch::async | std::launch::deferred, eng::prepareFonts);
     std::unique_ptr<eng::Host> host;
+    std::string windowFault;
     if (opt.headless) {
         host = std::make_unique<eng::HeadlessHost>(rt);
     } else {
@@ -173,11 +174,21 @@ int main(int argc, char** argv) {
             if (opt.stats) window->reportStats(&std::cerr);
             host = std::move(window);
         } catch (const std::exception& e) {
-            std::cerr << "burrow: cannot open a window: " << e.what() << "\n(--headless --script FILE runs without one)\n";
-            return 2;
+            windowFault = e.what();
         }
     }
+    try {
+        art.get();
+    } catch (const eng::SceneError& e) {
+        std::cerr << "burrow: " << e.what() << '\n';
+        return 1;
+    }
+    if (!host) {
+        std::cerr << "burrow: cannot open a window: " << windowFault << "\n(--headless --script FILE runs without one)\n";
+        return 2;
+    }
 
+    fonts.wait();
     // The rewarded video is the in-game stand-in: no child ever meets an ad network.
     eng::LocalRewardedVideo video(rt.stage(), opt.adsReady);
     game::Language::environment = [](const char* name) -> const char* { return std::getenv(name); };

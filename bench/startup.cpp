@@ -12,6 +12,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Library.hpp"
 #include "engine/ads/RewardedVideo.hpp"
 #include "game/Game.hpp"
 
@@ -37,6 +38,16 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// The art alone: every scene file read, parsed and checked into symbols.
+void BM_ArtLoaded(benchmark::State& state) {
+    for (auto _ : state) {
+        eng::Library library;
+        library.loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
+        benchmark::DoNotOptimize(library.size());
+    }
+}
+BENCHMARK(BM_ArtLoaded)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// Peak resident memory of the real executable playing a minute of the game headless.
 void BM_PeakMemoryOfTheGame(benchmark::State& state) {

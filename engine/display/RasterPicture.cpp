@@ -78,7 +78,22 @@ RasterPicture::RasterPicture(std::string name, std::unique_ptr<Pixels> px, int w
 
 RasterPicture::~RasterPicture() = default;
 
+RasterPicture::Decoded::Decoded(std::unique_ptr<Pixels> px, int w, int h) : px_(std::move(px)), w_(w), h_(h) {}
+RasterPicture::Decoded::Decoded(Decoded&&) noexcept = default;
+RasterPicture::Decoded& RasterPicture::Decoded::operator=(Decoded&&) noexcept = default;
+RasterPicture::Decoded::~Decoded() = default;
+
+std::unique_ptr<RasterPicture> RasterPicture::of(std::string name, Decoded pixels) {
+    return std::unique_ptr<RasterPicture>(
+        new RasterPicture(std::move(name), std::move(pixels.px_), pixels.w_, pixels.h_));
+}
+
 std::unique_ptr<RasterPicture> RasterPicture::decode(std::string name, std::string_view bytes) {
+    auto pixels = decodePixels(bytes);
+    return pixels ? of(std::move(name), std::move(*pixels)) : nullptr;
+}
+
+std::unique_ptr<RasterPicture::Decoded> RasterPicture::decodePixels(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     const std::optional<Header> header = readHeader(bytes);
     constexpr auto side = static_cast<std::uint32_t>(MAX_SIDE);
@@ -123,7 +138,7 @@ std::unique_ptr<RasterPicture> RasterPicture::decode(std::string name, std::stri
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
     cairo_surface_mark_dirty(px->surface);
-    return std::unique_ptr<RasterPicture>(new RasterPicture(std::move(name), std::move(px), w, h));
+    return std::unique_ptr<Decoded>(new Decoded(std::move(px), w, h));
 }
 
 void RasterPicture::paint(cairo_t* cr) const {

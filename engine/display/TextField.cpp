@@ -240,4 +240,20 @@ void TextField::paint(cairo_t* cr) const {
     cairo_restore(cr);
 }
 
+void prepareFonts() {
+    // This thread's own font map: the work that lasts is fontconfig's, shared by every thread.
+    std::unique_ptr<PangoContext, GObjectFree> ctx(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    std::unique_ptr<PangoLayout, GObjectFree> layout(pango_layout_new(ctx.get()));
+    for (bool bold : {false, true}) {
+        std::unique_ptr<PangoFontDescription, FontDescFree> desc(pango_font_description_new());
+        pango_font_description_set_family(desc.get(), TextStyle{}.font.c_str());
+        pango_font_description_set_absolute_size(desc.get(), 20 * PANGO_SCALE);
+        pango_font_description_set_weight(desc.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(layout.get(), desc.get());
+        pango_layout_set_text(layout.get(), "Burrow 0123", -1);
+        PangoRectangle ink;
+        pango_layout_get_extents(layout.get(), &ink, nullptr);
+    }
+}
+
 }  // namespace eng

@@ -23,6 +23,10 @@ struct TextStyle {
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
+/// Reads the font setup and the game's faces, regular and bold, on the calling thread, so that the
+/// first text laid out does not wait for them (the start-up calls it beside reading the art).
+void prepareFonts();
+
 class TextField : public DisplayObject {
 public:
     explicit TextField(std::string name = {});

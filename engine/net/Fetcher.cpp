@@ -1,6 +1,7 @@
 #include "engine/net/Fetcher.hpp"
 
 #include <cctype>
+#include <memory>
 
 #include <curl/curl.h>
 
@@ -61,17 +62,25 @@ Fetcher::~Fetcher() {
 }
 
 void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, Owner owner) {
+    // Called once: the answer's handler moves on with it, to be run and let go on the game thread.
+    auto work = [done = std::move(done)](FetchResult r) mutable -> Then {
+        return [done = std::move(done), r = std::make_shared<FetchResult>(std::move(r))] { done(std::move(*r)); };
+    };
+    fetchThen(std::move(address), limits, std::move(work), std::move(owner));
+}
+
+void Fetcher::fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, Owner owner) {
     if (!isFetchableAddress(address)) {
         // Answered like any other fetch: on a later tick, never inside the caller.
         Watch w = owner.watch();
-        rt_.post([done = std::move(done), w] {
-            if (w.alive()) done({FetchStatus::Refused, {}, "not an http, https or file address"});
+        rt_.post([work = std::move(work), w] {
+            if (w.alive()) work({FetchStatus::Refused, {}, "not an http, https or file address"})();
         });
         return;
     }
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(address), limits, std::move(done), owner.watch()});
+        queue_.push_back({std::move(address), limits, std::move(work), owner.watch()});
         // A new worker only when every one is busy: a slow server then holds one worker, not all.
         if (waiting_ < queue_.size() && workers_.size() < MAX_WORKERS) workers_.emplace_back([this] { run(); });
     }
@@ -101,12 +110,13 @@ void Fetcher::run() {
             queue_.pop_front();
             ++inFlight_;
         }
-        FetchResult result = transfer(job);
+        Then then = job.work(transfer(job));
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         // The owner is checked on the game thread, where it lives.
-        rt_.post([done = std::move(job.done), w = job.owner, r = std::move(result)]() mutable {
-            if (w.alive()) done(std::move(r));
+        // The work goes too: what it holds is let go of on the game thread.
+        rt_.post([then = std::move(then), work = std::move(job.work), w = job.owner] {
+            if (w.alive() && then) then();
         });
         --inFlight_;
         idle_.notify_all();

@@ -12,13 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"
 #include "engine/display/RasterPicture.hpp"
+#include "engine/platform/Cores.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
@@ -736,16 +733,6 @@ std::vector<int> balancedBands(const IRect& clip, const std::vector<Unit>& units
     }
     edges.push_back(clip.y1);
     return edges;
-}
-
-/// The cores this process may run on (fewer than the machine's when it is pinned to some).
-unsigned usableCores() {
-#ifdef __linux__
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
-#endif
-    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 /// A few threads that draw horizontal bands of one surface at a time.

@@ -1,8 +1,13 @@
 #include "engine/scene/Library.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/display/Clip.hpp"
@@ -10,6 +15,7 @@
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
+#include "engine/platform/Cores.hpp"
 
 namespace eng {
 
@@ -20,6 +26,7 @@ namespace {
 constexpr int kMaxNesting = 64;              ///< clips inside clips
 constexpr double kMaxInstances = 100000;     ///< objects one create() may build
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr std::size_t kMaxLoaders = 4;      ///< threads reading scene files at once
 
 /// Checks what only the whole library can tell: duplicates, references, cycles and sizes.
 /// `known` is what is already loaded (checked before); `fresh` is what is being added.
@@ -163,10 +170,43 @@ void Library::loadDirectory(const std::filesystem::path& dir) {
         if (it->path().extension() == ".json" && it->is_regular_file()) files.push_back(it->path());
     if (ec) throw SceneError(fileMessage(dir.string(), "cannot read the scene folder: " + ec.message()));
     std::sort(files.begin(), files.end());
-    // Every file first, then the references: a file may use symbols of any other file.
+    // Every file first, then the references: a file may use symbols of any other file. Reading
+    // the files is most of a start-up, and each is read on its own: several at once where the
+    // process has the cores, the largest first so that the longest starts at once.
+    std::vector<std::vector<Symbol>> parsed(files.size());
+    std::vector<std::exception_ptr> faults(files.size());
+    std::vector<std::pair<std::uintmax_t, std::size_t>> bySize;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code sizeError;
+        bySize.emplace_back(std::filesystem::file_size(files[i], sizeError), i);
+    }
+    std::sort(bySize.begin(), bySize.end(), std::greater<>());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t n; (n = next++) < bySize.size();) {
+            const std::size_t i = bySize[n].second;
+            try {
+                parsed[i] = parseScene(readWhole(files[i]), files[i].string());
+            } catch (...) {
+                faults[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min<std::size_t>({usableCores(), files.size(), kMaxLoaders});
+    try {
+        while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads: this one does the rest.
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    // The same fault a reading in order would stop at.
+    for (const std::exception_ptr& f : faults)
+        if (f) std::rethrow_exception(f);
     std::vector<Symbol> all;
-    for (const auto& f : files)
-        for (auto& s : parseScene(readWhole(f), f.string())) all.push_back(std::move(s));
+    for (auto& symbols : parsed)
+        for (auto& s : symbols) all.push_back(std::move(s));
     add(std::move(all));
 }
 

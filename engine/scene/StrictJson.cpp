@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <set>
+#include <unordered_map>
 #include <sstream>
 
 namespace eng {
@@ -15,49 +14,116 @@ namespace {
 /// Thrown from inside the JSON parser to stop it at once.
 struct TooDeep {};
 
-/// Finds the first repeated key (the JSON reader would keep only the last one) and caps nesting.
-class KeyWatcher {
+/// Builds the document from the reader's events, finding the first repeated key (a plain reader
+/// would keep only the last one) and capping nesting. An object's members are gathered in a list
+/// of their own and moved into it whole at its end: growing the object itself one member at a
+/// time copies every member already in it (its keys are const), which was most of a start-up.
+class Builder {
 public:
-    bool operator()(int, DataJson::parse_event_t ev, DataJson& parsed) {
-        switch (ev) {
-            case DataJson::parse_event_t::object_start:
-            case DataJson::parse_event_t::array_start:
-                if (stack_.size() >= maxDepth_) throw TooDeep{};
-                stack_.push_back({ev == DataJson::parse_event_t::object_start, {}, {}});
-                break;
-            case DataJson::parse_event_t::object_end:
-            case DataJson::parse_event_t::array_end:
-                if (!stack_.empty()) stack_.pop_back();
-                break;
-            case DataJson::parse_event_t::key: {
-                if (stack_.empty() || !parsed.is_string()) break;
-                Level& top = stack_.back();
-                const std::string& k = parsed.get_ref<const std::string&>();
-                top.last = k;
-                if (!top.keys.insert(k).second && !duplicate) {
-                    DuplicateKey d;
-                    d.key = k;
-                    for (std::size_t i = 0; i + 1 < stack_.size(); ++i)
-                        d.path.push_back(stack_[i].object ? std::optional<std::string>(stack_[i].last) : std::nullopt);
-                    duplicate = std::move(d);
-                }
-                break;
+    using Member = std::pair<std::string, DataJson>;
+
+    explicit Builder(std::size_t maxDepth) : maxDepth_(maxDepth) {}
+    std::optional<DuplicateKey> duplicate;
+    DataJson root;
+
+    bool null() { return add(DataJson(nullptr)); }
+    bool boolean(bool v) { return add(DataJson(v)); }
+    bool number_integer(DataJson::number_integer_t v) { return add(DataJson(v)); }
+    bool number_unsigned(DataJson::number_unsigned_t v) { return add(DataJson(v)); }
+    bool number_float(DataJson::number_float_t v, const std::string&) { return add(DataJson(v)); }
+    bool string(std::string& v) { return add(DataJson(std::move(v))); }
+    bool binary(DataJson::binary_t& v) { return add(DataJson::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool key(std::string& k) {
+        Level& top = levels_[depth_ - 1];
+        top.repeated = top.find(k);
+        if (top.repeated != NONE && !duplicate) {
+            DuplicateKey d;
+            d.key = k;
+            for (std::size_t i = 0; i + 1 < depth_; ++i)
+                d.path.push_back(levels_[i].object ? std::optional<std::string>(levels_[i].key) : std::nullopt);
+            duplicate = std::move(d);
+        }
+        top.key = std::move(k);
+        return true;
+    }
+    bool end_object() {
+        Level& top = levels_[depth_ - 1];
+        DataJson v(DataJson::value_t::object);
+        auto& members = v.get_ref<DataJson::object_t&>();
+        members.reserve(top.members.size());
+        for (Member& m : top.members) members.emplace_back(std::move(m.first), std::move(m.second));
+        return close(std::move(v));
+    }
+    bool end_array() {
+        DataJson v(DataJson::value_t::array);
+        v.get_ref<DataJson::array_t&>() = std::move(levels_[depth_ - 1].items);
+        return close(std::move(v));
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        throw ex;
+    }
+
+private:
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    struct Level {
+        bool object = false;
+        std::vector<Member> members;
+        std::vector<DataJson> items;
+        std::string key;                ///< the key whose value is being read
+        std::size_t repeated = NONE;    ///< where that key is already, if it is
+        std::unordered_map<std::string, std::size_t> index;  ///< of a large object's keys
+
+        std::size_t find(const std::string& k) {
+            constexpr std::size_t scanned = 16;  // small objects are searched, large ones indexed
+            if (members.size() < scanned) {
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    if (members[i].first == k) return i;
+                return NONE;
             }
-            case DataJson::parse_event_t::value: break;
+            if (index.empty())
+                for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+            auto it = index.find(k);
+            return it == index.end() ? NONE : it->second;
+        }
+    };
+
+    bool open(bool object) {
+        if (depth_ >= maxDepth_) throw TooDeep{};
+        if (levels_.size() == depth_) levels_.emplace_back();
+        Level& l = levels_[depth_++];
+        l.object = object;
+        l.members.clear();
+        l.items.clear();
+        l.index.clear();
+        l.repeated = NONE;
+        return true;
+    }
+    bool close(DataJson v) {
+        --depth_;
+        return add(std::move(v));
+    }
+    bool add(DataJson v) {
+        if (depth_ == 0) {
+            root = std::move(v);
+            return true;
+        }
+        Level& top = levels_[depth_ - 1];
+        if (!top.object) {
+            top.items.push_back(std::move(v));
+        } else if (top.repeated != NONE) {
+            top.members[top.repeated].second = std::move(v);  // the last one wins, as a plain reader has it
+        } else {
+            if (!top.index.empty()) top.index.emplace(top.key, top.members.size());
+            top.members.emplace_back(std::move(top.key), std::move(v));
         }
         return true;
     }
 
-    explicit KeyWatcher(std::size_t maxDepth) : maxDepth_(maxDepth) {}
-    std::optional<DuplicateKey> duplicate;
-
-private:
-    struct Level {
-        bool object;
-        std::set<std::string> keys;
-        std::string last;
-    };
-    std::vector<Level> stack_;
+    std::vector<Level> levels_;  ///< kept as deep as the document went, so their lists are reused
+    std::size_t depth_ = 0;
     std::size_t maxDepth_;
 };
 
@@ -97,10 +163,9 @@ std::string typeName(const DataJson& v) {
 
 DataJson parseStrictJson(std::string_view text, const std::string& origin, std::size_t maxDepth,
                          std::optional<DuplicateKey>& duplicate) {
-    KeyWatcher watcher(maxDepth);
-    DataJson doc;
+    Builder builder(maxDepth);
     try {
-        doc = DataJson::parse(text.begin(), text.end(), std::ref(watcher));
+        (void)DataJson::sax_parse(text.begin(), text.end(), &builder);
     } catch (const DataJson::parse_error& e) {
         std::string what = e.what();
         // Keep the reader's explanation, drop its own numbering and position.
@@ -115,8 +180,8 @@ DataJson parseStrictJson(std::string_view text, const std::string& origin, std::
     } catch (const TooDeep&) {
         throw FormatError(origin + ": lists and objects nested more than " + std::to_string(maxDepth) + " deep");
     }
-    duplicate = std::move(watcher.duplicate);
-    return doc;
+    duplicate = std::move(builder.duplicate);
+    return std::move(builder.root);
 }
 
 void StrictReader::fail(const std::string& at, const std::string& what) const {

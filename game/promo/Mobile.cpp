@@ -168,16 +168,21 @@ void Mobile::loadPicture() {
     }
     busy_ = true;
     eng::FetchLimits limits{MAX_PICTURE_BYTES, timeout};
-    eng::Runtime::get().net().fetch(imagesArray[i], limits,
-                                    [this, i](eng::FetchResult r) { pictureArrived(i, r); }, watch());
+    // Decoded on the fetch worker: a large picture costs tens of milliseconds, a frame or two.
+    auto work = [this, i](eng::FetchResult r) -> eng::Fetcher::Then {
+        std::shared_ptr<eng::RasterPicture::Decoded> pixels;
+        if (r.status == eng::FetchStatus::Ok) pixels = eng::RasterPicture::decodePixels(r.body);
+        return [this, i, pixels] {
+            pictureArrived(i, pixels ? eng::RasterPicture::of("picture", std::move(*pixels)) : nullptr);
+        };
+    };
+    eng::Runtime::get().net().fetchThen(imagesArray[i], limits, std::move(work), watch());
 }
 
-void Mobile::pictureArrived(std::size_t index, const eng::FetchResult& r) {
+void Mobile::pictureArrived(std::size_t index, std::unique_ptr<eng::RasterPicture> picture) {
     busy_ = false;
     // A picture that cannot be had stops the chain: the slots after it stay empty.
-    if (r.status != eng::FetchStatus::Ok || !adMc2) return;
-    auto picture = eng::RasterPicture::decode("picture", r.body);
-    if (!picture) return;
+    if (!picture || !adMc2) return;
     auto* strip = adMc2->find("buttons_mc");
     auto* slot = strip ? strip->find("inside_" + std::to_string(index)) : nullptr;
     if (slot) {

@@ -13,6 +13,7 @@
 
 namespace eng {
 class DisplayObject;
+class RasterPicture;
 struct FetchResult;
 }  // namespace eng
 
@@ -87,7 +88,8 @@ private:
     void init();
     void listArrived(const eng::FetchResult& r);
     void loadPicture();
-    void pictureArrived(std::size_t index, const eng::FetchResult& r);
+    /// `picture` is null when it could not be fetched or decoded.
+    void pictureArrived(std::size_t index, std::unique_ptr<eng::RasterPicture> picture);
     void openSlot(eng::DisplayObject* slot);
     void page(bool toSecond);
     eng::Lifetime life_;

@@ -143,6 +143,43 @@ TEST(Fetcher, AnOwnerGoneBeforeTheAnswerHearsNothingAndTeardownDoesNotWait) {
     EXPECT_FALSE(called);
 }
 
+TEST(Fetcher, WorkOnTheAnswerRunsOnTheWorkerAndItsResultOnTheGameThread) {
+    HttpServer server;
+    server.route("/a", {200, "abc"});
+    eng::Runtime rt;
+    const std::thread::id game = std::this_thread::get_id();
+    std::thread::id workedOn;
+    std::optional<std::size_t> landed;
+    std::thread::id landedOn;
+    eng::Lifetime owner;
+    rt.net().fetchThen(server.url("/a"), {},
+                       [&](eng::FetchResult r) -> eng::Fetcher::Then {
+                           workedOn = std::this_thread::get_id();
+                           const std::size_t made = r.body.size();  // what the worker made of it
+                           return [&, made] {
+                               landed = made;
+                               landedOn = std::this_thread::get_id();
+                           };
+                       },
+                       owner.watch());
+    tickUntil(rt, [&] { return landed.has_value(); });
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(*landed, 3u);
+    EXPECT_NE(workedOn, game);
+    EXPECT_EQ(landedOn, game);
+
+    // An owner gone while the worker works never sees its result.
+    bool ran = false;
+    {
+        eng::Lifetime gone;
+        rt.net().fetchThen(server.url("/a"), {}, [&](eng::FetchResult) -> eng::Fetcher::Then { return [&] { ran = true; }; },
+                           gone.watch());
+    }
+    rt.net().waitIdle(3000ms);
+    rt.tick();
+    EXPECT_FALSE(ran);
+}
+
 TEST(WebView, ReadsHeadingsParagraphsAndLinksAndSkipsScripts) {
     const auto blocks = eng::readPage(
         "<html><head><title>T</title><style>p{}</style></head><body><h1>What we keep</h1>"

@@ -494,6 +494,32 @@ TEST(StrictJson, RepeatedKeysAreFoundWithWhereTheyAreAndReadersNameTheirItem) {
     }
 }
 
+TEST(StrictJson, BuildsTheDocumentAPlainReaderBuildsAndFindsRepeatsInLargeObjects) {
+    // Wide objects (their keys looked up through an index past 16) and deep mixed nesting.
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": [" + std::to_string(i) + ", {\"x\": null}]";
+    wide += "}";
+    struct Case {
+        std::string text;
+        std::optional<std::string> repeated;
+    } cases[] = {
+        {R"({"b": 1, "a": [true, false, null, -3, 18446744073709551615, 2.5e3, "s\u00e9"], "c": {"z": {}, "y": []}})", {}},
+        {R"([[], {}, [[{"a": [{}]}]], ""])", {}},
+        {"7", {}},
+        {wide, {}},
+        {wide.substr(0, wide.size() - 1) + R"(, "k3": "again", "k40": 1})", "k3"},  // caught through the index
+        {wide.substr(0, wide.size() - 1) + R"(, "k40": 1, "k40": 2})", "k40"},      // a key the index took in
+        {R"({"a": 1, "b": {"a": 2}, "a": 3})", "a"},
+    };
+    for (const Case& c : cases) {
+        std::optional<eng::DuplicateKey> twice;
+        const eng::DataJson doc = eng::parseStrictJson(c.text, "t.json", 8, twice);
+        EXPECT_EQ(doc, eng::DataJson::parse(c.text)) << c.text;  // the same values, keys in the same order
+        EXPECT_EQ(doc.dump(), eng::DataJson::parse(c.text).dump()) << c.text;
+        EXPECT_EQ(twice ? std::optional<std::string>(twice->key) : std::nullopt, c.repeated) << c.text;
+    }
+}
+
 TEST(SceneClip, TimelineParsed) {
     Library lib;
     lib.loadText(scene(R"(
@@ -704,6 +730,34 @@ TEST(SceneLibrary, FilesResolveAgainstWhatIsLoaded) {
     Library looped;
     EXPECT_THROW(looped.loadDirectory(loop), SceneError);
     EXPECT_EQ(looped.size(), 0u);
+}
+
+TEST(SceneLibrary, AFolderReadAtOnceFailsAtTheFileAReadingInOrderStopsAt) {
+    // The files are read several at a time, the largest first: a fault in a large later file is
+    // found first, but the one reported is the first in name order, as it always was.
+    std::string big;
+    for (int i = 0; i < 2000; ++i) big += (i ? "," : "") + std::string("\"S") + std::to_string(i) + "\": {\"type\": \"clip\"}";
+    fs::path dir = sceneFolder("faults", {{"a.json", scene(R"("A": {"type": "clip"})")},
+                                          {"b.json", scene(R"("B": {"type": "nope"})")},
+                                          {"c.json", scene(big + R"(, "C": {"type": "nope"})")},
+                                          {"d.json", "not json"}});
+    Library lib;
+    try {
+        lib.loadDirectory(dir);
+        FAIL() << "a broken folder was taken";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("b.json"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lib.size(), 0u);
+
+    // Read whole, every file's symbols are kept, in any order of reading.
+    fs::path good = sceneFolder("many", {{"a.json", scene(R"("A": {"type": "clip", "layers": [{"symbol": "S7"}]})")},
+                                         {"b.json", scene(big)},
+                                         {"c.json", scene(R"("C": {"type": "clip"})")}});
+    Library whole;
+    whole.loadDirectory(good);
+    EXPECT_EQ(whole.size(), 2002u);
+    EXPECT_EQ(whole.find("S1999")->file, (good / "b.json").string());
 }
 
 TEST(SceneLibrary, UnknownSymbolCreatesNothing) {
