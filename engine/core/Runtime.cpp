@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/display/Clip.hpp"
 #include "engine/platform/Links.hpp"
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/TextFile.hpp"
 #include "support/TempDir.hpp"
