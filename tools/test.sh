@@ -7,7 +7,7 @@ jobs=$(nproc)
 "$root/tools/setup.sh"
 
 echo "== build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBURROW_BENCH=ON -DBURROW_WERROR=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
 
@@ -29,7 +29,7 @@ echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the
 # Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
 # still reports every fault the sanitizers find.
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$root/tools/ci/lsan.supp" ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900

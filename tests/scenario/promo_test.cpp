@@ -106,7 +106,7 @@ TEST(Promotion, ThePanelFillsAsFarAsTheListAndItsPicturesGo) {
         Mobile& m = *Mobile::instance();
         EXPECT_EQ(run.filled(), c.filled);
         EXPECT_EQ(m.adLoaded2, c.loaded);
-        if (c.address.find("stuck") != std::string::npos) EXPECT_GT(run.ticksWhileWaiting, 20u);
+        if (c.address.find("stuck") != std::string::npos) { EXPECT_GT(run.ticksWhileWaiting, 20u); }
         // Open, page there and back, close: whatever arrived.
         run.open();
         ASSERT_EQ(run.g->play("tap ad_mc2/left_arrow\nwait 1\n"), 0);

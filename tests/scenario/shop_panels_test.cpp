@@ -101,7 +101,7 @@ TEST(ShopPanel, ALinkTappedInTheBedroomLetsAnAwakeBunnyMoveAgainAndLeavesASleepi
         s.panel().initTweens();
         s.play("wait 0.3\ntap goto_DRESSUP_tween\n");
         EXPECT_EQ(bunny->tapReactionsArmed(), !asleep);
-        if (game::Needs::rewardVideo) EXPECT_FALSE(game::Needs::rewardVideo->visible());
+        if (game::Needs::rewardVideo) { EXPECT_FALSE(game::Needs::rewardVideo->visible()); }
         game::Needs::isSleeping = false;
     }
 }
