@@ -20,20 +20,22 @@ python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" >"$e2e_log" 2>&1 
 e2e_pid=$!
 
 # The sanitizer build compiles beside the normal build's tests, the package check and the kill
-# loop: they leave cores idle (waits on the disk, the last long tests) that its compiles fill.
+# loop: they leave cores idle (waits on the disk, the last long tests) that its compiles fill. It
+# and the tests run niced: the play in a real window keeps to the game's real time only when it
+# gets the processor as soon as it asks (on two busy cores a tap was otherwise missed).
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers, in the background"
 # Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
 # still reports every fault the sanitizers find.
 # Its own process group, so a failure here stops its compilers too.
 asan_log=$(mktemp "${TMPDIR:-/tmp}/burrow-asan-build-XXXXXX.log")
-CC=clang CXX=clang++ setsid bash -c 'set -e
+CC=clang CXX=clang++ setsid nice -n 19 bash -c 'set -e
   cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON >/dev/null
   cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
 asan_pid=$!
 trap 'kill "$e2e_pid" 2>/dev/null || true; kill -- "-$asan_pid" 2>/dev/null || true; rm -f "$e2e_log" "$asan_log"' EXIT
 
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
+nice -n 5 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
 stamp
 
 echo "== installed and packaged: cmake --install, cpack, both copies played"
@@ -54,7 +56,7 @@ fi
 stamp
 echo "== sanitizer tests and fuzzers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions="$root/tools/ci/lsan.supp" ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
+  LSAN_OPTIONS=suppressions="$root/tools/ci/lsan.supp" nice -n 5 ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
 stamp
 
 echo "== the game played in a real window (waiting for it)"
