@@ -26,13 +26,16 @@ e2e_pid=$!
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers, in the background"
 # Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
 # still reports every fault the sanitizers find.
-# Its own process group, so a failure here stops its compilers too.
+# Its own process group (job control for this one start), so a failure here stops its compilers
+# too; not its own session, which would give it a scheduling group of its own beside the niced rest.
 asan_log=$(mktemp "${TMPDIR:-/tmp}/burrow-asan-build-XXXXXX.log")
-CC=clang CXX=clang++ setsid nice -n 19 bash -c 'set -e
+set -m
+CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
   cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON >/dev/null
   cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
 asan_pid=$!
+set +m
 trap 'kill "$e2e_pid" 2>/dev/null || true; kill -- "-$asan_pid" 2>/dev/null || true; rm -f "$e2e_log" "$asan_log"' EXIT
 
 nice -n 5 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
