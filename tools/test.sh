@@ -8,7 +8,11 @@ jobs=$(nproc)
 stamp() { echo "   ($SECONDS s)"; }
 
 echo "== build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBURROW_BENCH=ON -DBURROW_WERROR=ON >/dev/null
+# Both builds keep line tables only (-g1, -gline-tables-only): enough for every backtrace and
+# sanitizer report, and a fifth less compiling than full debug information. A plain configure
+# keeps the full information for a debugger.
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DBURROW_BENCH=ON -DBURROW_WERROR=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 stamp
 
@@ -31,8 +35,8 @@ echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the
 asan_log=$(mktemp "${TMPDIR:-/tmp}/burrow-asan-build-XXXXXX.log")
 set -m
 CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
-  cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON >/dev/null
+  cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON >/dev/null
   cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
 asan_pid=$!
 set +m
