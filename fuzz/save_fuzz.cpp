@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "game/state/Data.hpp"

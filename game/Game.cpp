@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Runtime.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/SoundToggles.hpp"
@@ -122,6 +124,8 @@ void resetGameStatics() {
     Mobile::listAddress.clear();
     Mobile::timeout = std::chrono::milliseconds{10000};
 }
+
+Game::Game(eng::Runtime& rt, eng::RewardedVideo& video) : Game(rt, video, nlohmann::json::object()) {}
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {
     resetGameStatics();

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game on a runtime: binds the art to the game's classes, applies the settings and
 // puts the application root on the stage.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 class Library;
@@ -17,7 +17,8 @@ class ScreenRegistry;
 class Game {
 public:
     /// `video` must outlive the game. Resets the static services first, so a test starts clean.
-    Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings = nlohmann::json::object());
+    Game(eng::Runtime& rt, eng::RewardedVideo& video);
+    Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings);
     ~Game();
     [[nodiscard]] MainClass& root() { return *root_; }
 

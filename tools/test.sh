@@ -5,43 +5,74 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/tools/setup.sh"
+stamp() { echo "   ($SECONDS s)"; }
 
 echo "== build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Both builds keep line tables only (-g1, -gline-tables-only): enough for every backtrace and
+# sanitizer report, and a fifth less compiling than full debug information. A plain configure
+# keeps the full information for a debugger.
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DBURROW_BENCH=ON -DBURROW_WERROR=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
+stamp
+
+# The play in a real window runs in the game's own real time (about 4 minutes, mostly its
+# animations), so it runs beside everything after the normal build rather than after it.
+echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py), in the background"
+e2e_log=$(mktemp "${TMPDIR:-/tmp}/burrow-e2e-XXXXXX.log")
+python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" >"$e2e_log" 2>&1 &
+e2e_pid=$!
+
+# The sanitizer build compiles beside the normal build's tests, the package check and the kill
+# loop: they leave cores idle (waits on the disk, the last long tests) that its compiles fill. It
+# and the tests run niced: the play in a real window keeps to the game's real time only when it
+# gets the processor as soon as it asks (on two busy cores a tap was otherwise missed).
+echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers, in the background"
+# Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
+# still reports every fault the sanitizers find.
+# Its own process group (job control for this one start), so a failure here stops its compilers
+# too; not its own session, which would give it a scheduling group of its own beside the niced rest.
+asan_log=$(mktemp "${TMPDIR:-/tmp}/burrow-asan-build-XXXXXX.log")
+set -m
+CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
+  cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
+    -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON >/dev/null
+  cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
+asan_pid=$!
+set +m
+trap 'kill "$e2e_pid" 2>/dev/null || true; kill -- "-$asan_pid" 2>/dev/null || true; rm -f "$e2e_log" "$asan_log"' EXIT
+
+nice -n 5 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
+stamp
 
 echo "== packaged and installed from a newcomer's build: cpack, cmake --install, both copies played"
 "$root/tools/ci/package-check.sh"
 
 echo "== the real game killed at random moments while it saves (the long run: tools/kill-loop.sh 1000)"
 KILL_ROUNDS=2 "$root/tools/kill-loop.sh" 50 "$root/build/burrow"
+stamp
 
-# The play in a real window runs in the game's own real time (about 4 minutes, mostly its
-# animations), so it runs beside the sanitizer build and tests rather than after them.
-echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py), in the background"
-e2e_log=$(mktemp "${TMPDIR:-/tmp}/burrow-e2e-XXXXXX.log")
-python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" >"$e2e_log" 2>&1 &
-e2e_pid=$!
-trap 'kill "$e2e_pid" 2>/dev/null || true' EXIT
-
-echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers"
-# Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
-# still reports every fault the sanitizers find.
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
+echo "== sanitizer build (waiting for it)"
+asan_rc=0
+wait "$asan_pid" || asan_rc=$?
+cat "$asan_log"
+if [ "$asan_rc" -ne 0 ]; then
+  echo "the sanitizer build failed (exit $asan_rc)" >&2
+  exit "$asan_rc"
+fi
+stamp
+echo "== sanitizer tests and fuzzers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions="$root/tools/ci/lsan.supp" ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
+  LSAN_OPTIONS=suppressions="$root/tools/ci/lsan.supp" nice -n 5 ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
+stamp
 
 echo "== the game played in a real window (waiting for it)"
 e2e_rc=0
 wait "$e2e_pid" || e2e_rc=$?
-trap - EXIT
 cat "$e2e_log"
-rm -f "$e2e_log"
 if [ "$e2e_rc" -ne 0 ]; then
   echo "the play in a real window failed (exit $e2e_rc); its pictures are in build/e2e" >&2
   exit "$e2e_rc"
 fi
+stamp
 echo "All tests passed."

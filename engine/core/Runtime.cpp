@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/display/Clip.hpp"
 #include "engine/platform/Links.hpp"
 #include "engine/platform/StopSignals.hpp"

@@ -1,5 +1,7 @@
 #include "engine/platform/Settings.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 nlohmann::json parseSettings(std::string_view text, const std::string& origin) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/PathParser.hpp"
 
 namespace eng {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 namespace {

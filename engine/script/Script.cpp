@@ -8,6 +8,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/backend/Host.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"

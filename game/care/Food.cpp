@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"

@@ -285,7 +285,7 @@ void Match3::swapGems(int dr, int dc) {
     auto glide = [this](eng::DisplayObject& p, eng::Vec2 to, double pulse, eng::Callback done) {
         tween(p, TWEEN_DURATION, {{"x", to.x}, {"y", to.y}}, 0, {}, std::move(done));
         tween(p, TWEEN_DURATION / 2, {{"scaleX", pulse}, {"scaleY", pulse}}, 0, {},
-              {*this, [this, p = eng::Ref<eng::DisplayObject>(&p)] {
+              {*this, [p = eng::Ref<eng::DisplayObject>(&p)] {
                    if (p) tween(*p, TWEEN_DURATION / 2, {{"scaleX", 1.0}, {"scaleY", 1.0}});
                }});
     };
@@ -307,7 +307,7 @@ void Match3::swapGems(int dr, int dc) {
         auto back = [this](eng::DisplayObject& p, double pulse, eng::Callback done) {
             tween(p, TWEEN_DURATION, {{"x", 0.0}, {"y", 0.0}}, 0, {}, std::move(done));
             tween(p, TWEEN_DURATION / 2, {{"scaleX", pulse}, {"scaleY", pulse}}, 0, {},
-                  {*this, [this, p = eng::Ref<eng::DisplayObject>(&p)] {
+                  {*this, [p = eng::Ref<eng::DisplayObject>(&p)] {
                        if (p) tween(*p, TWEEN_DURATION / 2, {{"scaleX", 1.0}, {"scaleY", 1.0}});
                    }});
         };

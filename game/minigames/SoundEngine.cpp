@@ -96,7 +96,7 @@ void SoundEngine::initScreen() {
             d->setTouchChildren(false);
             d->on(eng::EventType::Press, [this, n](eng::Event&) { playSound(n); }, watch());
         }
-    if (auto* stage = this->stage())
+    if (this->stage())
         on(eng::EventType::Key, [this](eng::Event& e) { checkKey(e.name); }, watch());
     // 5. Lesson 1.
     currentLesson_ = lessons_.front();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/core/Numbers.hpp"
 #include "engine/core/Runtime.hpp"

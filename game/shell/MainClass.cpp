@@ -1,5 +1,7 @@
 #include "game/shell/MainClass.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"

@@ -8,12 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/store/Value.hpp"
 
 namespace game {
+
+std::optional<nlohmann::json> Data::baby_array;
 
 namespace {
 

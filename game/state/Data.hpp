@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Lifetime.hpp"
 
@@ -96,7 +96,7 @@ public:
     static inline bool rateChoice;
 
     // --- kept in the main store, read by nothing ---
-    static inline std::optional<nlohmann::json> baby_array;  ///< never given a value
+    static std::optional<nlohmann::json> baby_array;  ///< never given a value
     static inline bool playingFirstTime;
     static inline double currentDay;
     static inline bool rewardClaimed;

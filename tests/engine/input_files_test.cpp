@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 #include "engine/platform/Settings.hpp"

@@ -75,7 +75,7 @@ TEST_F(LifetimeTest, ARefReadsNullOnceItsObjectIsGoneWhicheverWayItGoes) {
         c.act(*this);
         EXPECT_EQ(ref.get() == nullptr, c.gone) << c.name;
         EXPECT_EQ(copy.get() == nullptr, c.gone) << c.name << " (a copy)";
-        if (!c.gone) EXPECT_EQ(ref.get(), raw) << c.name;
+        if (!c.gone) { EXPECT_EQ(ref.get(), raw) << c.name; }
         if (screenLeft) rt.stage().removeChild(screenLeft);
     }
 }

@@ -18,15 +18,16 @@ using testing_support::HttpServer;
 
 namespace {
 
-/// Ticks the runtime until `done` or ~5 s of real time; the ticks go on while a fetch is out.
+/// Ticks the runtime until `done`; between ticks it waits for the fetcher to post what it has (its
+/// own signal), so no answer depends on how fast this machine is. `max` only ends a run that hangs.
 template <typename F>
-std::uint64_t tickUntil(eng::Runtime& rt, F done) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+std::uint64_t tickUntil(eng::Runtime& rt, F done, std::chrono::milliseconds max = 60s) {
+    const auto end = std::chrono::steady_clock::now() + max;
     std::uint64_t ticks = 0;
     while (!done() && std::chrono::steady_clock::now() < end) {
+        rt.net().waitIdle(10ms);
         rt.tick();
         ++ticks;
-        std::this_thread::sleep_for(1ms);
     }
     return ticks;
 }
@@ -96,12 +97,15 @@ TEST(Fetcher, AnAnswerThatNeverComesTimesOutWhileTheTicksGoOn) {
     eng::Runtime rt;
     std::optional<eng::FetchResult> result;
     eng::Lifetime owner;
-    rt.net().fetch(server.url("/slow"), {1000, 300ms}, [&](eng::FetchResult r) { result = std::move(r); },
+    rt.net().fetch(server.url("/slow"), {1000, 2000ms}, [&](eng::FetchResult r) { result = std::move(r); },
                    owner.watch());
-    const std::uint64_t ticks = tickUntil(rt, [&] { return result.has_value(); });
+    // Once the server holds the request, the game goes on ticking while it waits.
+    ASSERT_TRUE(server.waitForRequests(1));
+    for (int i = 0; i < 20; ++i) rt.tick();
+    EXPECT_FALSE(result) << "answered before its time limit";
+    tickUntil(rt, [&] { return result.has_value(); });
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, FetchStatus::TimedOut);
-    EXPECT_GT(ticks, 20u);  // the game went on ticking while it waited
 }
 
 TEST(Fetcher, AStalledFetchDoesNotHoldTheOthers) {
@@ -138,7 +142,7 @@ TEST(Fetcher, AnOwnerGoneBeforeTheAnswerHearsNothingAndTeardownDoesNotWait) {
         // A fetch still out when the runtime ends is dropped, not waited for to its time limit.
         eng::Lifetime owner;
         rt.net().fetch(server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult) { called = true; }, owner.watch());
-        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(server.waitForRequests(2));  // under way, not merely queued
     }
     EXPECT_FALSE(called);
 }

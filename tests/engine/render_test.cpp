@@ -893,8 +893,8 @@ TEST_F(RendererTest, AStillPieceOverAMovingOneIsLaidDownFromItsPictureUntilItCha
         step();
         step();
         const RasterCacheStats after = rasterCacheStats();
-        if (c.picture == Change::MadeAgain) EXPECT_GT(after.pieceBuilds, before.pieceBuilds);
-        if (c.picture == Change::LaidAgain) EXPECT_EQ(after.pieceBuilds, before.pieceBuilds);
+        if (c.picture == Change::MadeAgain) { EXPECT_GT(after.pieceBuilds, before.pieceBuilds); }
+        if (c.picture == Change::LaidAgain) { EXPECT_EQ(after.pieceBuilds, before.pieceBuilds); }
         if (std::string(c.what) == "the tub drawn again in pink") {
             const Vec2 inside = tub->localToGlobal({200, 10});
             const std::uint32_t px = kept.at(static_cast<int>(inside.x), static_cast<int>(inside.y));

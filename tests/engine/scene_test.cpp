@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"
 #include "engine/display/Shape.hpp"

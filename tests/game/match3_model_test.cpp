@@ -96,7 +96,7 @@ TEST(Match3Levels, HeadersAsTheTableLists) {
         EXPECT_EQ(e.targetColour == 0, i > 24) << i;
         thirty += e.moves == 30;
         withCollectibles += e.hasCollectibles();
-        if (e.hasCollectibles()) EXPECT_GE(e.collectibleKind, 1);
+        if (e.hasCollectibles()) { EXPECT_GE(e.collectibleKind, 1); }
     }
     EXPECT_EQ(thirty, 36);
     EXPECT_EQ(withCollectibles, 23);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/base/MainScreen.hpp"
 #include "game/base/NeededNames.hpp"
 #include "game/shell/ScreenRegistry.hpp"

@@ -423,7 +423,7 @@ TEST_F(CareSteps, TheFoodBitsFallOneAfterAnotherAndOnlyOnce) {
     for (int i = 1; i <= 11; ++i) {
         auto* bit = child(("extra_" + std::to_string(i)).c_str());
         ASSERT_NE(bit, nullptr);
-        if (i <= 2) EXPECT_EQ(bit->y(), 1600) << i;
+        if (i <= 2) { EXPECT_EQ(bit->y(), 1600) << i; }
     }
     // Lifting the floss and coming back does not throw the bits again.
     first->setY(y1);

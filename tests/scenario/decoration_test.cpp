@@ -21,7 +21,7 @@ using J = nlohmann::json;
 namespace {
 
 struct Rooms {
-    explicit Rooms(J save = J::object(), bool adsReady = true) : adsReady(adsReady) {
+    explicit Rooms(J save = J::object(), bool ads = true) : adsReady(ads) {
         save.emplace("currentCharacterLevel", 2);
         std::ofstream(dir.path() / "pomvela.json") << save.dump();
         start();
@@ -103,7 +103,7 @@ TEST(Decoration, EachItemShowsItsPriceOrTheVideoSign) {
         SCOPED_TRACE("room " + std::to_string(c.room) + " item " + std::to_string(c.item));
         r.show(c.room, 2, c.item);
         EXPECT_EQ(r.room().actionButton().frame(), c.frame);
-        if (c.frame == Frame::Price) EXPECT_EQ(r.price(), c.price);
+        if (c.frame == Frame::Price) { EXPECT_EQ(r.price(), c.price); }
         EXPECT_EQ(r.piece(2), c.item);  // tried in the room at once
     }
 }

@@ -139,6 +139,8 @@ TEST(Flappy, ATapAnywhereStartsTheFlightWithoutAKickButTheCloseButtonDoesNot) {
         g.play("wait 0.5\n");
         EXPECT_EQ(f.flying(), c.starts);
         EXPECT_EQ(f.find("tap")->visible(), !c.starts);
-        if (c.starts) EXPECT_EQ(f.speed(), 0) << "the tap that starts gives no kick";
+        if (c.starts) {
+            EXPECT_EQ(f.speed(), 0) << "the tap that starts gives no kick";
+        }
     }
 }

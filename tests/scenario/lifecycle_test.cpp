@@ -110,8 +110,9 @@ TEST(Lifecycle, EveryGameStandsStillInTheBackgroundAndUnderARootPanelAndGoesOnAf
             // Not lost meanwhile (the flappy bird used to fall under the settings).
             EXPECT_FALSE(gameShown(g).ended());
             EXPECT_FALSE(overlayShown(g, "end_panel"));
-            if (std::string(h.name) == "the settings panel")
+            if (std::string(h.name) == "the settings panel") {
                 EXPECT_EQ(g.root().overlay("settings")->alpha(), 1) << "the panel over it is alive";
+            }
             ASSERT_EQ(g.play(h.release), 0) << g.lastError;
             g.play("wait 3\n");
             EXPECT_NE(print(*screen), held) << "it goes on once let go";

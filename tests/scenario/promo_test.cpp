@@ -38,7 +38,8 @@ std::string list(const HttpServer& server, int games, const std::string& picture
 }
 
 /// The game with its promotion list at `address`; ticks (real time passing) until the panel's
-/// fetches settle, counting the ticks the game ran meanwhile.
+/// fetches settle, counting the ticks the game ran meanwhile. The fetches' answers and time limits
+/// end the wait; the clock here only ends a run that hangs.
 struct PromoRun {
     TempDir dir;
     std::unique_ptr<GameRun> g;
@@ -47,13 +48,17 @@ struct PromoRun {
         nlohmann::json settings = {{"promo_list", address}, {"fetch_timeout_ms", 400}, {"store_page", "market://details?id=burrow"}};
         settings.update(extra);
         g = std::make_unique<GameRun>(dir.path(), true, 1'800'000'000'000, settings);
-        const auto end = std::chrono::steady_clock::now() + 10s;
+        const auto end = std::chrono::steady_clock::now() + 120s;
         // Ticked directly, not through the headless host (which lets no game time pass while a
         // fetch is out): the game must keep running while the network is slow.
-        while (std::chrono::steady_clock::now() < end) {
+        for (;;) {
             g->rt->tick();
             if (Mobile::instance()->busy()) ++ticksWhileWaiting;
             else if (g->rt->net().pending() == 0 && g->rt->tickCount() > 120) break;
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "the panel's fetches never settled";
+                break;
+            }
             std::this_thread::sleep_for(1ms);
         }
     }
@@ -102,11 +107,13 @@ TEST(Promotion, ThePanelFillsAsFarAsTheListAndItsPicturesGo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        PromoRun run(c.address);
+        // The held picture waits out a time limit long enough for the ticks it counts on any machine.
+        const bool stuck = c.address.find("stuck") != std::string::npos;
+        PromoRun run(c.address, stuck ? nlohmann::json{{"fetch_timeout_ms", 3000}} : nlohmann::json::object());
         Mobile& m = *Mobile::instance();
         EXPECT_EQ(run.filled(), c.filled);
         EXPECT_EQ(m.adLoaded2, c.loaded);
-        if (c.address.find("stuck") != std::string::npos) EXPECT_GT(run.ticksWhileWaiting, 20u);
+        if (stuck) { EXPECT_GT(run.ticksWhileWaiting, 20u); }
         // Open, page there and back, close: whatever arrived.
         run.open();
         ASSERT_EQ(run.g->play("tap ad_mc2/left_arrow\nwait 1\n"), 0);

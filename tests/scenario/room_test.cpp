@@ -318,8 +318,9 @@ TEST(Panels, EveryPanelsWordsKeepClearOfItsButtonsAndOfOneAnother) {
         for (std::size_t i = 0; i < words.size(); ++i) {
             for (const auto& [part, b] : parts)
                 // The close cross sits on the title's band, away from the words themselves.
-                if (!(part == "close" && words[i].first == "title"))
+                if (!(part == "close" && words[i].first == "title")) {
                     EXPECT_TRUE(apart(words[i].second, b)) << name << ": " << words[i].first << " touches " << part;
+                }
             for (std::size_t j = i + 1; j < words.size(); ++j)
                 EXPECT_TRUE(apart(words[i].second, words[j].second))
                     << name << ": " << words[i].first << " touches " << words[j].first;

@@ -106,7 +106,7 @@ TEST(ShopPanel, TheBedroomsShopLeadsOnLettingAnAwakeBunnyMoveAgainAndASleepingOn
         s.play("tap goto_DRESSUP_tween\n");
         EXPECT_FALSE(s.panel().visible());
         EXPECT_EQ(bunny->tapReactionsArmed(), !asleep);
-        if (game::Needs::rewardVideo) EXPECT_FALSE(game::Needs::rewardVideo->visibleOnStage());
+        if (game::Needs::rewardVideo) { EXPECT_FALSE(game::Needs::rewardVideo->visibleOnStage()); }
         s.play("wait 1\n");
         EXPECT_EQ(s.g->label(), "DRESSUP");
         EXPECT_EQ(game::Needs::isSleeping, asleep) << "the sleep goes on away from the bedroom";

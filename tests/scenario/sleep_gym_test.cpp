@@ -222,8 +222,9 @@ TEST(Sleep, AVideoWatchedToItsEndWakesThePetInTheBedroomWithFullEnergyAndClearsT
     s.play("tap goto_MapScreen\nwait 1\ntap goto_GYM\nwait 1\n");
     ASSERT_EQ(g.label(), "GYM");
     for (auto* b : g.rt->stage().findPath("root/GYM/panel")->children())
-        if (game::GeneralProperties::hasTag(b->name(), "start"))
+        if (game::GeneralProperties::hasTag(b->name(), "start")) {
             EXPECT_EQ(dynamic_cast<eng::Clip*>(b)->currentFrame(), 1) << b->name();
+        }
 }
 
 TEST(SleepTutorial, TheLampWorksOnceAndThePotionWakesThePetWithFullEnergy) {

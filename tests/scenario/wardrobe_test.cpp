@@ -21,7 +21,7 @@ using J = nlohmann::json;
 namespace {
 
 struct Wardrobe {
-    explicit Wardrobe(nlohmann::json save = {}, bool adsReady = true) : adsReady(adsReady) {
+    explicit Wardrobe(nlohmann::json save = {}, bool ads = true) : adsReady(ads) {
         save.emplace("currentCharacterLevel", 1);
         save.emplace("XP", 0.5);
         std::ofstream(dir.path() / "pomvela.json") << save.dump();

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/core/Runtime.hpp"

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -58,6 +60,12 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     [[nodiscard]] int requests() const { return requests_; }
+    /// Waits until `n` requests have been read (the signal a test waits on, rather than a pause);
+    /// false after `max`, which only ends a run that hangs.
+    bool waitForRequests(int n, std::chrono::milliseconds max = std::chrono::seconds(60)) {
+        std::unique_lock lock(m_);
+        return seen_.wait_for(lock, max, [&] { return requests_ >= n; });
+    }
 
     /// A loopback address where nothing listens (a port just bound and closed again).
     static std::string refusedUrl() {
@@ -92,7 +100,11 @@ private:
             if (n <= 0) break;
             req.append(buf, static_cast<std::size_t>(n));
         }
-        ++requests_;
+        {
+            std::lock_guard lock(m_);
+            ++requests_;
+        }
+        seen_.notify_all();
         const std::size_t sp = req.find(' '), sp2 = req.find(' ', sp + 1);
         const std::string path = sp == std::string::npos ? "" : req.substr(sp + 1, sp2 - sp - 1);
         Route r;
@@ -122,6 +134,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> requests_{0};
     std::mutex m_;
+    std::condition_variable seen_;
     std::map<std::string, Route> routes_;
     std::thread accepter_;
     std::vector<std::thread> workers_;

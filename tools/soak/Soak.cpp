@@ -16,6 +16,9 @@
 
 #include <cairo.h>
 #include <malloc.h>
+
+#include <nlohmann/json.hpp>
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define SOAK_ASAN 1
