@@ -317,7 +317,7 @@ TEST_F(SdlHostTest, ASmallMoverPushesOnlyAroundItself) {
     Shape* dot = wallAndDot(rt.stage()).second;
     host->runTicks(3);
     const FrameStats::Totals before = host->stats().totals();
-    rt.onEnterFrame.connect([dot] { dot->setX(dot->x() + 2); }, *dot);
+    rt.onEnterFrame.connect([d = dot] { d->setX(d->x() + 2); }, *dot);
     host->runTicks(30);
     const FrameStats::Totals after = host->stats().totals();
     const auto frames = after.frames - before.frames;
@@ -341,7 +341,7 @@ TEST_F(SdlHostTest, ChangesBetweenTicksAreDrawnWithTheNextTicksFrameOnly) {
     dragged->graphics().drawRect(0, 0, 20, 20);
     dragged->graphics().endFill();
     host->runTicks(3);
-    const auto moving = rt.onEnterFrame.connect([dot] { dot->setX(dot->x() + 2); }, *dot);
+    const auto moving = rt.onEnterFrame.connect([d = dot] { d->setX(d->x() + 2); }, *dot);
     const auto before = host->framesDrawn();
     for (int i = 0; i < 30; ++i) {
         dragged->setX(100 + 3 * i);
@@ -478,7 +478,7 @@ TEST(SdlHostWindow, AWideWindowFillsItsBarsOnceAndAStillScreenPushesNothing) {
     EXPECT_EQ(host->stats().totals().pushes, before.pushes);
     EXPECT_EQ(host->stats().totals().frames, before.frames);
     // Something moving on the stage pushes only around itself, not the bars again.
-    const auto moving = rt.onEnterFrame.connect([dot] { dot->setX(dot->x() + 2); }, *dot);
+    const auto moving = rt.onEnterFrame.connect([d = dot] { d->setX(d->x() + 2); }, *dot);
     host->runTicks(20);
     const FrameStats::Totals moved = host->stats().totals();
     ASSERT_GT(moved.pushes, before.pushes);
