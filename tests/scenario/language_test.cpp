@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
@@ -205,6 +206,37 @@ TEST(LanguageOption, ALanguageTheGameDoesNotSpeakIsRefusedWithCodeTwo) {
     }
     RunResult help = runBurrow("--help");
     EXPECT_NE(help.output.find("--lang"), std::string::npos);
+}
+
+TEST(LanguageOption, HelpAndTheCommandLinesFaultsSpeakTheLanguageAskedFor) {
+    const std::string clean = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES ";
+    const struct {
+        const char* args;
+        std::string prefix;
+        int code;
+        std::vector<std::string> shows;
+    } cases[] = {
+        {"--help", clean + "LANG=C.UTF-8 ", 0,
+         {"Usage: burrow [options]\n", "  --quality 1|2|3    drawing quality: low, medium or high (default: the one\n"
+                                         "                     chosen in the settings panel, else 3)\n"}},
+        // Wrapped to 80 columns in each language; in Chinese between any two characters but never before a comma.
+        {"--lang it --help", clean + "LANG=C.UTF-8 ", 0, {"vestilo e\ngioca con lui.\n"}},
+        {"--lang zh_CN --help", clean + "LANG=C.UTF-8 ", 0, {"设置文件里\n                     的、系统的语言\n"}},
+        {"--lang de --help", clean + "LANG=C.UTF-8 ", 0, {"Aufruf: burrow [Optionen]", "  --help             diesen Text zeigen\n"}},
+        {"--help", clean + "LANG=fr_CA.UTF-8 ", 0, {"Utilisation : burrow [options]"}},
+        {"--lang xx --help", clean + "LANG=C.UTF-8 ", 0, {"Usage: burrow"}},
+        {"--seed x", clean + "LANG=de_DE.UTF-8 ", 2,
+         {"burrow: --seed braucht eine ganze Zahl von 0 bis 18446744073709551615, nicht \"x\"\n", "Mehr dazu: 'burrow --help'."}},
+        {"--lang ar --bogus", clean + "LANG=C.UTF-8 ", 2, {"خيار غير معروف «--bogus»"}},
+        {"--lang zh_CN --quality 9", clean + "LANG=C.UTF-8 ", 2, {"--quality 只能是 1、2 或 3，而不是“9”"}},
+        {"--lang sv", clean + "LANG=pl_PL.UTF-8 ", 2, {"--lang: Burrow nie mówi w języku „sv”"}},
+        {"--settings /nonexistent/s.json", clean + "LANG=uk_UA.UTF-8 ", 2, {"не вдається прочитати файл налаштувань: /nonexistent/s.json"}},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runBurrow(c.args, c.prefix);
+        EXPECT_EQ(r.code, c.code) << c.prefix << c.args << "\n" << r.output;
+        for (const auto& text : c.shows) EXPECT_NE(r.output.find(text), std::string::npos) << c.prefix << c.args << "\n" << r.output;
+    }
 }
 
 TEST(LanguageOption, AGoodLanguageRunsAndARegionFallsBack) {
