@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes po/burrow.pot, the template of every text a player or a parent sees: the texts of the
 scene files (assets/scenes/*.json; numbers and times are not words and stay out) and the texts
-the code passes to tr(), trc() and trn() in engine/, game/ and app/.
+the code passes to tr(), trc() and trn() in engine/, game/ and app/, and those of the desktop entry
+and the AppStream description (assets/desktop), which msgfmt translates at build time.
 Run it after changing a text; `--check` only says whether the template is up to date."""
 import json
 import os
 import re
 import sys
+import xml.etree.ElementTree as ET
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 STR = r'"((?:[^"\\]|\\.)*)"'
@@ -70,6 +72,21 @@ def code_texts():
                         yield "%s:%d" % (rel, line), ctx and unescape(ctx), unescape(msgid), plural and unescape(plural)
 
 
+def desktop_texts():
+    # the keys msgfmt --desktop translates; the name is the game's own and stays "Burrow"
+    rel = "assets/desktop/burrow.desktop"
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            key, _, value = line.rstrip("\n").partition("=")
+            if key in ("Name", "GenericName", "Comment", "Keywords"):
+                yield "%s:%d" % (rel, n), None, value, None
+    # msgfmt --xml looks the summary and each paragraph up with their spaces folded into one
+    rel = "assets/desktop/invalid.burrow.Burrow.metainfo.xml"
+    root = ET.parse(os.path.join(ROOT, rel)).getroot()
+    for where, el in [("summary", root.find("summary"))] + [("description/p", p) for p in root.findall("description/p")]:
+        yield "%s:%s" % (rel, where), None, " ".join("".join(el.itertext()).split()), None
+
+
 def quote(s):
     s = s.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
     if "\n" in s:
@@ -81,6 +98,7 @@ def quote(s):
 
 COMMENTS = {
     ("language", "English"): "The name of this language, in its own script (Deutsch, Français, العربية).",
+    (None, "bunny;pet;children;"): "Words a desktop's search finds the game by: each one ends with a semicolon.",
 }
 
 
@@ -91,7 +109,7 @@ OWN_NAME = [("engine/i18n/Translations.cpp", "language", "English", None)]
 def template():
     entries = {}
     order = []
-    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + OWN_NAME:
+    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + list(desktop_texts()) + OWN_NAME:
         key = (ctx, msgid)
         if key not in entries:
             entries[key] = {"where": [], "plural": plural}
