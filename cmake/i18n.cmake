@@ -45,12 +45,6 @@ add_custom_command(
 add_custom_target(burrow_desktop_entry ALL DEPENDS ${BURROW_DESKTOP_ENTRY} ${BURROW_METAINFO})
 install(FILES ${BURROW_DESKTOP_ENTRY} DESTINATION share/applications)
 install(FILES ${BURROW_METAINFO} DESTINATION share/metainfo)
-if(TARGET burrow_installed)
-  add_dependencies(burrow_installed burrow_desktop_entry)
-endif()
-if(TARGET engine_tests)
-  add_dependencies(engine_tests burrow_desktop_entry)
-endif()
 # What the package check asks of them, on every build where the validators are installed.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE)
@@ -67,3 +61,36 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME Translations.TemplateHoldsEveryVisibleText
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/i18n/extract.py --check)
 endif()
+
+# The manual page in each language, under share/man/LANG/man6 where man looks for it first.
+if(Python3_Interpreter_FOUND)
+  set(BURROW_LOCAL_MANPAGES)
+  foreach(lang ${BURROW_LINGUAS})
+    string(STRIP "${lang}" lang)
+    set(page ${CMAKE_BINARY_DIR}/man/${lang}/burrow.6)
+    add_custom_command(
+      OUTPUT ${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/${lang}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/i18n/manpage.py
+              ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/burrow.mo ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.6 ${page}
+      COMMAND ${GZIP} -9nkf ${page}
+      DEPENDS ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/burrow.mo ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.6
+              ${CMAKE_SOURCE_DIR}/tools/i18n/manpage.py
+      COMMENT "Writing the ${lang} manual page"
+      VERBATIM)
+    list(APPEND BURROW_LOCAL_MANPAGES ${page}.gz)
+    install(FILES ${page}.gz DESTINATION share/man/${lang}/man6)
+  endforeach()
+  add_custom_target(burrow_local_manpages ALL DEPENDS ${BURROW_LOCAL_MANPAGES})
+endif()
+
+# The install takes them from the build tree and the engine tests read them.
+foreach(written burrow_desktop_entry burrow_local_manpages)
+  if(TARGET ${written})
+    foreach(reader burrow_installed engine_tests)
+      if(TARGET ${reader})
+        add_dependencies(${reader} ${written})
+      endif()
+    endforeach()
+  endif()
+endforeach()

@@ -1,7 +1,8 @@
-// The desktop entry and the AppStream description, as the build writes them from the .po files:
-// every shipped language has its own texts there.
+// The desktop entry, the AppStream description and the manual pages, as the build writes them
+// from the .po files: every shipped language has its own texts there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,37 @@ TEST(DesktopEntry, TheSoftwareCentresSummaryAndDescriptionInEachLanguage) {
         const std::string tag = " xml:lang=\"" + lang + "\">";
         EXPECT_EQ(count(metainfo, "<summary" + tag), 1u) << lang;
         EXPECT_EQ(count(metainfo, "<p" + tag), paragraphs) << lang;
+    }
+}
+
+/// The page's lines that start with `prefix`.
+std::vector<std::string> linesStarting(const std::string& page, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+TEST(ManualPage, EachLanguageHasItsPageWithTheEnglishOnesRequests) {
+    const std::string english = readAll(kSource / "assets" / "desktop" / "burrow.6");
+    const auto requests = linesStarting(english, ".");
+    const auto name = linesStarting(english, "burrow \\- ");
+    ASSERT_EQ(name.size(), 1u);
+    for (const auto& lang : shippedLanguages()) {
+        const auto dir = kBuild / "man" / lang;
+        EXPECT_TRUE(std::filesystem::exists(dir / "burrow.6.gz")) << lang;
+        const std::string page = readAll(dir / "burrow.6");
+        const auto own = linesStarting(page, "burrow \\- ");
+        ASSERT_EQ(own.size(), 1u) << lang << "\n" << page;
+        EXPECT_NE(own[0], name[0]) << lang;
+        EXPECT_EQ(page.find("One animated bunny"), std::string::npos) << lang << ": the description is translated";
+        // A translated text never becomes a request (a leading dot) and keeps its dashes escaped.
+        const auto translatedRequests = linesStarting(page, ".");
+        EXPECT_EQ(translatedRequests.size(), requests.size()) << lang;
+        for (const auto& r : translatedRequests)
+            if (r.rfind(".SH ", 0) != 0) EXPECT_NE(std::find(requests.begin(), requests.end(), r), requests.end()) << lang << ": " << r;
+        EXPECT_EQ(page.find(" --"), std::string::npos) << lang << ": an option in a translation is written \\-\\-";
     }
 }
 

@@ -2,13 +2,17 @@
 """Writes po/burrow.pot, the template of every text a player or a parent sees: the texts of the
 scene files (assets/scenes/*.json; numbers and times are not words and stay out) and the texts
 the code passes to tr(), trc() and trn() in engine/, game/ and app/, and those of the desktop entry
-and the AppStream description (assets/desktop), which msgfmt translates at build time.
+and the AppStream description (assets/desktop), which msgfmt translates at build time, and the
+manual page's (tools/i18n/manpage.py writes one page per language).
 Run it after changing a text; `--check` only says whether the template is up to date."""
 import json
 import os
 import re
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import manpage  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 STR = r'"((?:[^"\\]|\\.)*)"'
@@ -87,6 +91,13 @@ def desktop_texts():
         yield "%s:%s" % (rel, where), None, " ".join("".join(el.itertext()).split()), None
 
 
+def manpage_texts():
+    rel = "assets/desktop/burrow.6"
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        for ctx, text in manpage.texts(f.read().splitlines()):
+            yield rel, ctx, text, None
+
+
 def quote(s):
     s = s.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
     if "\n" in s:
@@ -109,7 +120,7 @@ OWN_NAME = [("engine/i18n/Translations.cpp", "language", "English", None)]
 def template():
     entries = {}
     order = []
-    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + list(desktop_texts()) + OWN_NAME:
+    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + list(desktop_texts()) + list(manpage_texts()) + OWN_NAME:
         key = (ctx, msgid)
         if key not in entries:
             entries[key] = {"where": [], "plural": plural}
