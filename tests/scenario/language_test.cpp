@@ -10,6 +10,7 @@
 
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
+#include "engine/net/WebView.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/Language.hpp"
 #include "game/shell/Settings.hpp"
@@ -121,6 +122,39 @@ TEST_F(Languages, AGrownUpChoosesBehindTheGateAndTheChoiceSurvivesARestart) {
     auto again = start({{"LANG", "de_DE.UTF-8"}});
     EXPECT_EQ(eng::Translations::language(), "ar");
     EXPECT_EQ(settingsTitle(*again), "الإعدادات");
+}
+
+TEST_F(Languages, TheBundledPrivacyPageSpeaksTheLanguageAndAnotherPageStaysAsItIs) {
+    // The page's blocks as a grown-up sees them after "learn more" on the title.
+    auto pageIn = [this](std::map<std::string, std::string> env, const nlohmann::json& settings = nlohmann::json::object()) {
+        auto g = start(std::move(env), settings);
+        g->toTitle();
+        EXPECT_EQ(g->play("tap learn_more\nwait 0.5\n"), 0) << g->lastError;
+        std::vector<std::string> texts;
+        if (eng::WebView* view = g->root().webView())
+            for (const auto& b : view->blocks()) texts.push_back(b.text);
+        g.reset();
+        game::Language::reset();
+        return texts;
+    };
+    const auto english = pageIn({{"LANG", "C.UTF-8"}});
+    ASSERT_EQ(english.size(), 5u);
+    EXPECT_EQ(english[0], "What Burrow keeps");
+    EXPECT_EQ(pageIn({{"LANG", "sv_SE.UTF-8"}}), english) << "a language the game does not speak reads the English page";
+    const struct {
+        const char* lang;
+        const char* heading;
+    } cases[] = {{"de_DE.UTF-8", "Was Burrow aufbewahrt"}, {"ar_EG.UTF-8", "ما الذي يحفظه Burrow"}, {"zh_CN.UTF-8", "Burrow 保存什么"}};
+    for (const auto& c : cases) {
+        const auto page = pageIn({{"LANG", c.lang}});
+        ASSERT_EQ(page.size(), english.size()) << c.lang;
+        EXPECT_EQ(page[0], c.heading);
+        for (std::size_t i = 0; i < page.size(); ++i) EXPECT_NE(page[i], english[i]) << c.lang << ": every paragraph is translated";
+    }
+    const auto own = dir.write("own.html", "<h1>Privacy</h1><p>We keep nothing.</p>");
+    EXPECT_EQ(pageIn({{"LANG", "de_DE.UTF-8"}}, {{"privacy_page", "file://" + own.string()}}),
+              (std::vector<std::string>{"Privacy", "We keep nothing."}))
+        << "a page given by its address is not the game's own: its words stay as they are";
 }
 
 TEST_F(Languages, AWrongAnswerAtTheGateLeavesTheLanguageAlone) {

@@ -3,8 +3,10 @@
 scene files (assets/scenes/*.json; numbers and times are not words and stay out) and the texts
 the code passes to tr(), trc() and trn() in engine/, game/ and app/, and those of the desktop entry
 and the AppStream description (assets/desktop), which msgfmt translates at build time, and the
-manual page's (tools/i18n/manpage.py writes one page per language).
+manual page's (tools/i18n/manpage.py writes one page per language), and the paragraphs of the
+bundled privacy page, which the game's page view looks up as it shows them.
 Run it after changing a text; `--check` only says whether the template is up to date."""
+import html
 import json
 import os
 import re
@@ -98,6 +100,17 @@ def manpage_texts():
             yield rel, ctx, text, None
 
 
+def page_texts():
+    # as the page view reads them: each heading, paragraph and list item, its spaces folded
+    rel = "assets/privacy-mobile.html"
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        page = f.read()
+    for m in re.finditer(r"<(h[1-6]|p|li)\b[^>]*>(.*?)</\1>", page, re.S | re.I):
+        text = " ".join(html.unescape(re.sub(r"<[^>]*>", "", m.group(2))).split())
+        if text:
+            yield "%s:%d" % (rel, page.count("\n", 0, m.start()) + 1), None, text, None
+
+
 def quote(s):
     s = s.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
     if "\n" in s:
@@ -120,7 +133,7 @@ OWN_NAME = [("engine/i18n/Translations.cpp", "language", "English", None)]
 def template():
     entries = {}
     order = []
-    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + list(desktop_texts()) + list(manpage_texts()) + OWN_NAME:
+    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + list(desktop_texts()) + list(manpage_texts()) + list(page_texts()) + OWN_NAME:
         key = (ctx, msgid)
         if key not in entries:
             entries[key] = {"where": [], "plural": plural}
