@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "engine/display/TextField.hpp"
@@ -155,6 +156,33 @@ TEST_F(Languages, TheBundledPrivacyPageSpeaksTheLanguageAndAnotherPageStaysAsItI
     EXPECT_EQ(pageIn({{"LANG", "de_DE.UTF-8"}}, {{"privacy_page", "file://" + own.string()}}),
               (std::vector<std::string>{"Privacy", "We keep nothing."}))
         << "a page given by its address is not the game's own: its words stay as they are";
+}
+
+TEST_F(Languages, InArabicTheRatingPromptsCheckBoxAndItsLabelChangeSides) {
+    // The check box's and the label's bounds in the prompt, and the label's alignment.
+    auto layout = [this](const char* lang) {
+        auto g = start({{"LANG", lang}});
+        eng::DisplayObject* panel = g->root().childByName("rate_mc");
+        EXPECT_NE(panel, nullptr);
+        auto* text = dynamic_cast<eng::TextField*>(panel->find("choice_text"));
+        EXPECT_NE(text, nullptr);
+        const auto out = std::tuple{panel->find("choice")->bounds(panel), text->bounds(panel), text->style().align};
+        g.reset();
+        game::Language::reset();
+        return out;
+    };
+    const auto [box, label, align] = layout("C.UTF-8");
+    ASSERT_LT(box.right(), label.x + 1) << "in English the box is left of its words";
+    EXPECT_EQ(align, eng::TextStyle::Align::Left);
+    const auto [rtlBox, rtlLabel, rtlAlign] = layout("ar_EG.UTF-8");
+    EXPECT_DOUBLE_EQ(rtlBox.x, -box.right());
+    EXPECT_DOUBLE_EQ(rtlLabel.x, -label.right());
+    EXPECT_DOUBLE_EQ(rtlBox.y, box.y);
+    EXPECT_EQ(rtlAlign, align) << "pango already sets a right-to-left line against the box's right";
+    // German is written left to right: nothing moves.
+    const auto [deBox, deLabel, deAlign] = layout("de_DE.UTF-8");
+    EXPECT_DOUBLE_EQ(deBox.x, box.x);
+    EXPECT_DOUBLE_EQ(deLabel.x, label.x);
 }
 
 TEST_F(Languages, AWrongAnswerAtTheGateLeavesTheLanguageAlone) {
