@@ -62,12 +62,12 @@ fs::path findSounds() {
     return executableDir() / "sounds";
 }
 
-/// A file named on the command line, read whole; a fault is a usage error naming it.
-std::string readInput(const fs::path& file, const std::string& what, std::uintmax_t limit) {
+/// A file named on the command line, read whole; a fault is a usage error, `message` with its {why}.
+std::string readInput(const fs::path& file, const std::string& message, std::uintmax_t limit) {
     try {
         return eng::readTextFile(file, limit);
     } catch (const eng::FileError& e) {
-        throw app::UsageError("cannot read the " + what + " " + e.what());
+        throw app::UsageError(eng::fillIn(message, {{"why", e.what()}}));
     }
 }
 
@@ -79,12 +79,23 @@ std::string checkLanguage(const std::string& wanted) {
     if (!tag.empty() && (best != "en" || tag.substr(0, tag.find('_')) == "en")) return best;
     std::string list;
     for (const auto& l : shipped) list += (list.empty() ? "" : " ") + l;
-    throw app::UsageError("--lang: Burrow does not speak \"" + wanted + "\"; it speaks " + list);
+    throw app::UsageError(
+        eng::fillIn(eng::tr("--lang: Burrow does not speak \"{value}\"; it speaks {list}"), {{"value", wanted}, {"list", list}}));
+}
+
+/// --help and the command line's faults speak as the game will, before the saved choice is read:
+/// the language --lang names, else the environment's.
+void speakForCommandLine(const std::vector<std::string>& args) {
+    std::vector<std::string> wanted;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--lang") wanted.push_back(args[i + 1]);
+    for (auto& e : eng::languagesFromEnvironment(std::getenv)) wanted.push_back(std::move(e));
+    (void)eng::Translations::choose(eng::bestLanguage(wanted, eng::Translations::available()));
 }
 
 nlohmann::json readSettings(const fs::path& file) {
     try {
-        return eng::parseSettings(readInput(file, "settings file", eng::kMaxSettingsBytes), file.string());
+        return eng::parseSettings(readInput(file, eng::tr("cannot read the settings file {why}"), eng::kMaxSettingsBytes), file.string());
     } catch (const eng::SettingsError& e) {
         throw app::UsageError(e.what());
     }
@@ -98,6 +109,7 @@ int main(int argc, char** argv) {
     std::vector<eng::ScriptCommand> script;
     const fs::path assets = findAssets();
     eng::Translations::setDirectory(findLocale());
+    speakForCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     try {
         opt = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (opt.help) {
@@ -107,9 +119,9 @@ int main(int argc, char** argv) {
         settings = readSettings(opt.settings ? *opt.settings : assets / "settings.json");
         if (opt.lang) game::Language::commandLine = checkLanguage(*opt.lang);
         if (opt.script)
-            script = eng::parseScript(readInput(*opt.script, "script", eng::kMaxScriptBytes), opt.script->string());
+            script = eng::parseScript(readInput(*opt.script, eng::tr("cannot read the script {why}"), eng::kMaxScriptBytes), opt.script->string());
     } catch (const app::UsageError& e) {
-        std::cerr << "burrow: " << e.what() << "\nTry 'burrow --help'.\n";
+        std::cerr << "burrow: " << e.what() << '\n' << eng::tr("Try 'burrow --help'.") << '\n';
         return 2;
     } catch (const eng::ScriptError& e) {
         std::cerr << "burrow: " << e.what() << '\n';

@@ -12,11 +12,11 @@ install(CODE "
 
 install(TARGETS burrow RUNTIME DESTINATION bin)
 # Only what the game reads at run time: the sound recipes are built into WAV files, and the
-# desktop entry, its icon and the manual page go where the desktop and man look for them.
+# desktop entry (translated in i18n.cmake), its icon and the manual page go where the desktop and
+# man look for them.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/burrow/assets
         PATTERN sounds EXCLUDE PATTERN desktop EXCLUDE)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/sounds/ DESTINATION share/burrow/sounds FILES_MATCHING PATTERN "*.wav")
-install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/burrow.svg DESTINATION share/icons/hicolor/scalable/apps)
 if(TARGET burrow_icons)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION share/icons)
@@ -33,9 +33,7 @@ add_custom_command(
 add_custom_target(burrow_manpage ALL DEPENDS ${BURROW_MANPAGE})
 install(FILES ${BURROW_MANPAGE} DESTINATION share/man/man6)
 
-# What software centres list (AppStream), and the copyright and changelog files Debian keeps
-# for every package (the changelog compressed, as for a native package).
-install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/invalid.burrow.Burrow.metainfo.xml DESTINATION share/metainfo)
+# The copyright and changelog files Debian keeps for every package (the changelog compressed, as for a native package).
 install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION share/doc/burrow)
 set(BURROW_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 add_custom_command(

@@ -119,6 +119,7 @@ void resetGameStatics() {
     PausableGame::openMenu = nullptr;
     OutsideLinks::reset();
     ConsentBar::privacyPage.clear();
+    ConsentBar::privacyPageIsOwn = true;
     ConsentBar::fetchTimeout = std::chrono::milliseconds{10000};
     Mobile::reset();
     Mobile::listAddress.clear();
@@ -135,6 +136,7 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
     RatePanel::storePage = setting(settings, "store_page");
     Mobile::listAddress = address(rt, settings, "promo_list", "promo/mobileGameAd2.xml");
     ConsentBar::privacyPage = address(rt, settings, "privacy_page", "privacy-mobile.html");
+    ConsentBar::privacyPageIsOwn = setting(settings, "privacy_page").find("://") == std::string::npos;
     if (auto t = settings.find("fetch_timeout_ms"); t != settings.end() && t->is_number_integer() && *t > 0)
         Mobile::timeout = ConsentBar::fetchTimeout = std::chrono::milliseconds{t->get<std::int64_t>()};
     if (auto g = settings.find("grownups_gate"); g != settings.end() && g->is_boolean()) OutsideLinks::gateOn = *g;

@@ -143,6 +143,11 @@ std::string trc(std::string_view context, std::string_view msgid) {
     return t ? *t : std::string(msgid);
 }
 
+bool writtenRightToLeft(std::string_view language) {
+    const std::string_view base = language.substr(0, language.find('_'));
+    return base == "ar" || base == "he" || base == "fa" || base == "ur";
+}
+
 std::string trn(std::string_view singular, std::string_view plural, unsigned long n) {
     const Catalogue* c = Translations::catalogue();
     if (const std::string* t = c ? c->findPlural(singular, n) : nullptr) return *t;

@@ -43,6 +43,9 @@ public:
 [[nodiscard]] std::vector<std::string> languagesFromEnvironment(
     const std::function<const char*(const char*)>& getenv);
 
+/// Whether `language` ("ar", "he_IL") is written right to left.
+[[nodiscard]] bool writtenRightToLeft(std::string_view language);
+
 /// The text in the language spoken (itself when the catalogue has none).
 [[nodiscard]] std::string tr(std::string_view msgid);
 /// The same for a text whose meaning needs a context ("number", "language").

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/i18n/Translations.hpp"
 
 namespace eng {
 
@@ -272,7 +273,7 @@ void WebView::setViewRect(double x, double y, double width, double height) {
     layout();
 }
 
-void WebView::load(const std::string& address) {
+void WebView::load(const std::string& address, bool ownTexts) {
     address_ = address;
     blocks_.clear();
     layout();
@@ -283,16 +284,19 @@ void WebView::load(const std::string& address) {
     limits.timeout = timeout_;
     Runtime::get().net().fetch(
         address, limits,
-        [this](FetchResult r) {
+        [this, ownTexts](FetchResult r) {
             settled_ = true;
             // A page that cannot be fetched leaves the view empty.
-            if (r.status == FetchStatus::Ok) show(r.body);
+            if (r.status == FetchStatus::Ok) show(r.body, ownTexts);
         },
         loadLife_->watch());
 }
 
-void WebView::show(std::string_view html) {
+void WebView::show(std::string_view html, bool ownTexts) {
     blocks_ = readPage(html);
+    // Only the game's own: a served page's "Privacy" is not the button's word to translate.
+    if (ownTexts)
+        for (PageBlock& b : blocks_) b.text = tr(b.text);
     first_ = 0;
     layout();
 }

@@ -44,12 +44,13 @@ public:
 
     /// Where the page shows, in the parent's space.
     void setViewRect(double x, double y, double width, double height);
-    /// Loads an address; what was shown goes at once, the page shows when it has arrived.
-    void load(const std::string& address);
+    /// Loads an address; what was shown goes at once, the page shows when it has arrived. A page
+    /// of the game's own (`ownTexts`) shows each text in the language spoken.
+    void load(const std::string& address, bool ownTexts = false);
     /// The time limit of each load.
     void setTimeout(std::chrono::milliseconds t) { timeout_ = t; }
     /// Shows an HTML text directly.
-    void show(std::string_view html);
+    void show(std::string_view html, bool ownTexts = false);
     [[nodiscard]] const std::string& address() const { return address_; }
     [[nodiscard]] const std::vector<PageBlock>& blocks() const { return blocks_; }
     /// Whether the last load has finished (shown or failed).

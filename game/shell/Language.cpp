@@ -25,6 +25,18 @@ std::string Language::chooseAtStart(const eng::LocalStore& sound, const nlohmann
     return best;
 }
 
+void Language::mirrorForRightToLeft(eng::DisplayObject& panel, std::initializer_list<std::string_view> names) {
+    if (!eng::writtenRightToLeft(eng::Translations::language())) return;
+    for (std::string_view n : names) {
+        eng::DisplayObject* c = panel.find(n);
+        if (!c) continue;
+        const eng::Rect b = c->bounds(&panel);
+        if (b.empty) continue;
+        // Only the place: pango already starts a right-to-left line at the box's right.
+        c->setX(c->x() - (b.x + b.right()));
+    }
+}
+
 void Language::choose(const std::string& language, eng::LocalStore& sound, eng::DisplayObject& root) {
     if (auto why = eng::Translations::choose(language)) {
         std::cerr << "burrow: " << *why << '\n';

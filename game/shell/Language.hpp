@@ -3,8 +3,10 @@
 // kept with the sound settings, the settings file and the environment, in that order; changed
 // in the game behind the grown-ups' gate.
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,9 @@ public:
                                      const std::function<const char*(const char*)>& getenv);
     /// The grown-ups' choice: spoken at once by every text on `root`, and stored.
     static void choose(const std::string& language, eng::LocalStore& sound, eng::DisplayObject& root);
+    /// In a language written right to left, the named children of `panel` change sides about its
+    /// centre (x = 0): a check box goes to the right of its label.
+    static void mirrorForRightToLeft(eng::DisplayObject& panel, std::initializer_list<std::string_view> names);
     static void reset() {
         commandLine.reset();
         environment = nullptr;

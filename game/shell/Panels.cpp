@@ -7,6 +7,7 @@
 #include "game/base/Shell.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/base/Squash.hpp"
+#include "game/shell/Language.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/state/Data.hpp"
 
@@ -135,6 +136,7 @@ void RatePanel::initScreen() {
             Data::saveData();
         });
     }
+    Language::mirrorForRightToLeft(*this, {"choice", "choice_text"});
 }
 
 void RatePanel::showRate() {

@@ -91,7 +91,7 @@ void ConsentBar::showPrivacyPage(MainClass& root) {
     if (!view) return;
     view->setViewRect(VIEW_X, VIEW_Y, VIEW_W, VIEW_H);
     view->setTimeout(fetchTimeout);
-    view->load(privacyPage);
+    view->load(privacyPage, privacyPageIsOwn);
 }
 
 void ConsentBar::hidePrivacyPage(MainClass& root) {

@@ -43,8 +43,10 @@ public:
     [[nodiscard]] static bool accepted();
     static void showPrivacyPage(MainClass& root);
     static void hidePrivacyPage(MainClass& root);
-    /// The privacy page's address and the time limit of its fetch (settings).
+    /// The privacy page's address and the time limit of its fetch (settings); a page in the
+    /// assets is the game's own, and its texts are in the catalogue.
     static inline std::string privacyPage;
+    static inline bool privacyPageIsOwn = true;
     static inline std::chrono::milliseconds fetchTimeout{10000};
 };
 

@@ -6,9 +6,12 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
+#include "engine/net/WebView.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/Language.hpp"
 #include "game/shell/Settings.hpp"
@@ -122,6 +125,66 @@ TEST_F(Languages, AGrownUpChoosesBehindTheGateAndTheChoiceSurvivesARestart) {
     EXPECT_EQ(settingsTitle(*again), "الإعدادات");
 }
 
+TEST_F(Languages, TheBundledPrivacyPageSpeaksTheLanguageAndAnotherPageStaysAsItIs) {
+    // The page's blocks as a grown-up sees them after "learn more" on the title.
+    auto pageIn = [this](std::map<std::string, std::string> env, const nlohmann::json& settings = nlohmann::json::object()) {
+        auto g = start(std::move(env), settings);
+        g->toTitle();
+        EXPECT_EQ(g->play("tap learn_more\nwait 0.5\n"), 0) << g->lastError;
+        std::vector<std::string> texts;
+        if (eng::WebView* view = g->root().webView())
+            for (const auto& b : view->blocks()) texts.push_back(b.text);
+        g.reset();
+        game::Language::reset();
+        return texts;
+    };
+    const auto english = pageIn({{"LANG", "C.UTF-8"}});
+    ASSERT_EQ(english.size(), 5u);
+    EXPECT_EQ(english[0], "What Burrow keeps");
+    EXPECT_EQ(pageIn({{"LANG", "sv_SE.UTF-8"}}), english) << "a language the game does not speak reads the English page";
+    const struct {
+        const char* lang;
+        const char* heading;
+    } cases[] = {{"de_DE.UTF-8", "Was Burrow aufbewahrt"}, {"ar_EG.UTF-8", "ما الذي يحفظه Burrow"}, {"zh_CN.UTF-8", "Burrow 保存什么"}};
+    for (const auto& c : cases) {
+        const auto page = pageIn({{"LANG", c.lang}});
+        ASSERT_EQ(page.size(), english.size()) << c.lang;
+        EXPECT_EQ(page[0], c.heading);
+        for (std::size_t i = 0; i < page.size(); ++i) EXPECT_NE(page[i], english[i]) << c.lang << ": every paragraph is translated";
+    }
+    const auto own = dir.write("own.html", "<h1>Privacy</h1><p>We keep nothing.</p>");
+    EXPECT_EQ(pageIn({{"LANG", "de_DE.UTF-8"}}, {{"privacy_page", "file://" + own.string()}}),
+              (std::vector<std::string>{"Privacy", "We keep nothing."}))
+        << "a page given by its address is not the game's own: its words stay as they are";
+}
+
+TEST_F(Languages, InArabicTheRatingPromptsCheckBoxAndItsLabelChangeSides) {
+    // The check box's and the label's bounds in the prompt, and the label's alignment.
+    auto layout = [this](const char* lang) {
+        auto g = start({{"LANG", lang}});
+        eng::DisplayObject* panel = g->root().childByName("rate_mc");
+        EXPECT_NE(panel, nullptr);
+        auto* text = dynamic_cast<eng::TextField*>(panel->find("choice_text"));
+        EXPECT_NE(text, nullptr);
+        const auto out = std::tuple{panel->find("choice")->bounds(panel), text->bounds(panel), text->style().align};
+        g.reset();
+        game::Language::reset();
+        return out;
+    };
+    const auto [box, label, align] = layout("C.UTF-8");
+    ASSERT_LT(box.right(), label.x + 1) << "in English the box is left of its words";
+    EXPECT_EQ(align, eng::TextStyle::Align::Left);
+    const auto [rtlBox, rtlLabel, rtlAlign] = layout("ar_EG.UTF-8");
+    EXPECT_DOUBLE_EQ(rtlBox.x, -box.right());
+    EXPECT_DOUBLE_EQ(rtlLabel.x, -label.right());
+    EXPECT_DOUBLE_EQ(rtlBox.y, box.y);
+    EXPECT_EQ(rtlAlign, align) << "pango already sets a right-to-left line against the box's right";
+    // German is written left to right: nothing moves.
+    const auto [deBox, deLabel, deAlign] = layout("de_DE.UTF-8");
+    EXPECT_DOUBLE_EQ(deBox.x, box.x);
+    EXPECT_DOUBLE_EQ(deLabel.x, label.x);
+}
+
 TEST_F(Languages, AWrongAnswerAtTheGateLeavesTheLanguageAlone) {
     auto g = start({});
     g->toTitle();
@@ -205,6 +268,37 @@ TEST(LanguageOption, ALanguageTheGameDoesNotSpeakIsRefusedWithCodeTwo) {
     }
     RunResult help = runBurrow("--help");
     EXPECT_NE(help.output.find("--lang"), std::string::npos);
+}
+
+TEST(LanguageOption, HelpAndTheCommandLinesFaultsSpeakTheLanguageAskedFor) {
+    const std::string clean = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES ";
+    const struct {
+        const char* args;
+        std::string prefix;
+        int code;
+        std::vector<std::string> shows;
+    } cases[] = {
+        {"--help", clean + "LANG=C.UTF-8 ", 0,
+         {"Usage: burrow [options]\n", "  --quality 1|2|3    drawing quality: low, medium or high (default: the one\n"
+                                         "                     chosen in the settings panel, else 3)\n"}},
+        // Wrapped to 80 columns in each language; in Chinese between any two characters but never before a comma.
+        {"--lang it --help", clean + "LANG=C.UTF-8 ", 0, {"vestilo e\ngioca con lui.\n"}},
+        {"--lang zh_CN --help", clean + "LANG=C.UTF-8 ", 0, {"设置文件里\n                     的、系统的语言\n"}},
+        {"--lang de --help", clean + "LANG=C.UTF-8 ", 0, {"Aufruf: burrow [Optionen]", "  --help             diesen Text zeigen\n"}},
+        {"--help", clean + "LANG=fr_CA.UTF-8 ", 0, {"Utilisation : burrow [options]"}},
+        {"--lang xx --help", clean + "LANG=C.UTF-8 ", 0, {"Usage: burrow"}},
+        {"--seed x", clean + "LANG=de_DE.UTF-8 ", 2,
+         {"burrow: --seed braucht eine ganze Zahl von 0 bis 18446744073709551615, nicht \"x\"\n", "Mehr dazu: 'burrow --help'."}},
+        {"--lang ar --bogus", clean + "LANG=C.UTF-8 ", 2, {"خيار غير معروف «--bogus»"}},
+        {"--lang zh_CN --quality 9", clean + "LANG=C.UTF-8 ", 2, {"--quality 只能是 1、2 或 3，而不是“9”"}},
+        {"--lang sv", clean + "LANG=pl_PL.UTF-8 ", 2, {"--lang: Burrow nie mówi w języku „sv”"}},
+        {"--settings /nonexistent/s.json", clean + "LANG=uk_UA.UTF-8 ", 2, {"не вдається прочитати файл налаштувань: /nonexistent/s.json"}},
+    };
+    for (const auto& c : cases) {
+        RunResult r = runBurrow(c.args, c.prefix);
+        EXPECT_EQ(r.code, c.code) << c.prefix << c.args << "\n" << r.output;
+        for (const auto& text : c.shows) EXPECT_NE(r.output.find(text), std::string::npos) << c.prefix << c.args << "\n" << r.output;
+    }
 }
 
 TEST(LanguageOption, AGoodLanguageRunsAndARegionFallsBack) {

@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 """Writes po/burrow.pot, the template of every text a player or a parent sees: the texts of the
 scene files (assets/scenes/*.json; numbers and times are not words and stay out) and the texts
-the code passes to tr(), trc() and trn() in engine/, game/ and app/.
+the code passes to tr(), trc() and trn() in engine/, game/ and app/, and those of the desktop entry
+and the AppStream description (assets/desktop), which msgfmt translates at build time, and the
+manual page's (tools/i18n/manpage.py writes one page per language), and the paragraphs of the
+bundled privacy page, which the game's page view looks up as it shows them.
 Run it after changing a text; `--check` only says whether the template is up to date."""
+import html
 import json
 import os
 import re
 import sys
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import manpage  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 STR = r'"((?:[^"\\]|\\.)*)"'
@@ -70,6 +78,39 @@ def code_texts():
                         yield "%s:%d" % (rel, line), ctx and unescape(ctx), unescape(msgid), plural and unescape(plural)
 
 
+def desktop_texts():
+    # the keys msgfmt --desktop translates; the name is the game's own and stays "Burrow"
+    rel = "assets/desktop/burrow.desktop"
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            key, _, value = line.rstrip("\n").partition("=")
+            if key in ("Name", "GenericName", "Comment", "Keywords"):
+                yield "%s:%d" % (rel, n), None, value, None
+    # msgfmt --xml looks the summary and each paragraph up with their spaces folded into one
+    rel = "assets/desktop/invalid.burrow.Burrow.metainfo.xml"
+    root = ET.parse(os.path.join(ROOT, rel)).getroot()
+    for where, el in [("summary", root.find("summary"))] + [("description/p", p) for p in root.findall("description/p")]:
+        yield "%s:%s" % (rel, where), None, " ".join("".join(el.itertext()).split()), None
+
+
+def manpage_texts():
+    rel = "assets/desktop/burrow.6"
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        for ctx, text in manpage.texts(f.read().splitlines()):
+            yield rel, ctx, text, None
+
+
+def page_texts():
+    # as the page view reads them: each heading, paragraph and list item, its spaces folded
+    rel = "assets/privacy-mobile.html"
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        page = f.read()
+    for m in re.finditer(r"<(h[1-6]|p|li)\b[^>]*>(.*?)</\1>", page, re.S | re.I):
+        text = " ".join(html.unescape(re.sub(r"<[^>]*>", "", m.group(2))).split())
+        if text:
+            yield "%s:%d" % (rel, page.count("\n", 0, m.start()) + 1), None, text, None
+
+
 def quote(s):
     s = s.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
     if "\n" in s:
@@ -81,6 +122,7 @@ def quote(s):
 
 COMMENTS = {
     ("language", "English"): "The name of this language, in its own script (Deutsch, Français, العربية).",
+    (None, "bunny;pet;children;"): "Words a desktop's search finds the game by: each one ends with a semicolon.",
 }
 
 
@@ -91,7 +133,7 @@ OWN_NAME = [("engine/i18n/Translations.cpp", "language", "English", None)]
 def template():
     entries = {}
     order = []
-    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + OWN_NAME:
+    for where, ctx, msgid, plural in list(scene_texts()) + list(code_texts()) + list(desktop_texts()) + list(manpage_texts()) + list(page_texts()) + OWN_NAME:
         key = (ctx, msgid)
         if key not in entries:
             entries[key] = {"where": [], "plural": plural}
