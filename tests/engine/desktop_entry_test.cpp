@@ -95,7 +95,9 @@ TEST(ManualPage, EachLanguageHasItsPageWithTheEnglishOnesRequests) {
         const auto translatedRequests = linesStarting(page, ".");
         EXPECT_EQ(translatedRequests.size(), requests.size()) << lang;
         for (const auto& r : translatedRequests)
-            if (r.rfind(".SH ", 0) != 0) EXPECT_NE(std::find(requests.begin(), requests.end(), r), requests.end()) << lang << ": " << r;
+            if (r.rfind(".SH ", 0) != 0) {
+                EXPECT_NE(std::find(requests.begin(), requests.end(), r), requests.end()) << lang << ": " << r;
+            }
         EXPECT_EQ(page.find(" --"), std::string::npos) << lang << ": an option in a translation is written \\-\\-";
     }
 }
