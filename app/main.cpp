@@ -131,23 +131,26 @@ int main(int argc, char** argv) {
     // A game whose saves cannot land loses an afternoon's play without a word: refuse to start.
     const fs::path dataDir = opt.dataDir ? *opt.dataDir : eng::defaultDataDirectory();
     if (const std::string why = eng::checkDataDirectory(dataDir); !why.empty()) {
-        std::cerr << "burrow: " << why << "\nNothing could be saved, so the game does not start; "
-                  << "choose another folder with --data-dir.\n";
+        std::cerr << "burrow: " << why << '\n'
+                  << eng::tr("Nothing could be saved, so the game does not start; choose another folder with --data-dir.")
+                  << '\n';
         return 2;
     }
 
     // One copy a save: a second one would overwrite what the first keeps, and the other way round.
     const eng::FolderLock lock(dataDir);
     if (lock.state() == eng::FolderLock::State::inUse) {
-        const std::string why = "Burrow is already open: another copy of the game is using this saved game.";
-        std::cerr << "burrow: " << why << " (" << dataDir.string() << ")\nThis copy does not start; "
-                  << "the other one keeps the saves.\n";
-        if (!opt.headless) eng::showMessageWindow("Burrow", why + "\n\nSwitch to the open game, or close it first.");
+        const std::string why = eng::tr("Burrow is already open: another copy of the game is using this saved game.");
+        std::cerr << "burrow: " << why << " (" << dataDir.string() << ")\n"
+                  << eng::tr("This copy does not start; the other one keeps the saves.") << '\n';
+        if (!opt.headless)
+            eng::showMessageWindow("Burrow", why + "\n\n" + eng::tr("Switch to the open game, or close it first."));
         return 2;
     }
     if (lock.state() == eng::FolderLock::State::failed) {
-        std::cerr << "burrow: " << lock.error() << "\nNothing could be saved safely, so the game does not start; "
-                  << "choose another folder with --data-dir.\n";
+        std::cerr << "burrow: " << lock.error() << '\n'
+                  << eng::tr("Nothing could be saved safely, so the game does not start; choose another folder with --data-dir.")
+                  << '\n';
         return 2;
     }
 

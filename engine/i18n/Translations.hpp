@@ -46,6 +46,10 @@ public:
 /// Whether `language` ("ar", "he_IL") is written right to left.
 [[nodiscard]] bool writtenRightToLeft(std::string_view language);
 
+/// Marks a text for the template without translating it: for a text field that translates its
+/// source itself (`TextField::setTranslated`).
+[[nodiscard]] constexpr const char* marked(const char* msgid) { return msgid; }
+
 /// The text in the language spoken (itself when the catalogue has none).
 [[nodiscard]] std::string tr(std::string_view msgid);
 /// The same for a text whose meaning needs a context ("number", "language").

@@ -30,7 +30,7 @@ void SaveSign::place(eng::Runtime& rt) {
     text->setStyle(style);
     text->setBox(W - 24, H - 12);
     text->setPosition(12, 6);
-    text->setText(TEXT);
+    text->setTranslated(TEXT);
     // The child plays on under it: touches go through.
     sign->setTouchEnabled(false);
     sign->setTouchChildren(false);

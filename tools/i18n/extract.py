@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes po/burrow.pot, the template of every text a player or a parent sees: the texts of the
 scene files (assets/scenes/*.json; numbers and times are not words and stay out) and the texts
-the code passes to tr(), trc() and trn() in engine/, game/ and app/, and those of the desktop entry
+the code passes to tr(), trc(), trn() and marked() in engine/, game/ and app/, and those of the desktop entry
 and the AppStream description (assets/desktop), which msgfmt translates at build time, and the
 manual page's (tools/i18n/manpage.py writes one page per language), and the paragraphs of the
 bundled privacy page, which the game's page view looks up as it shows them.
@@ -20,6 +20,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 STR = r'"((?:[^"\\]|\\.)*)"'
 CALLS = [
     (re.compile(r'\btr\(\s*' + STR + r'\s*\)'), lambda m: (None, m.group(1), None)),
+    (re.compile(r'\bmarked\(\s*' + STR + r'\s*\)'), lambda m: (None, m.group(1), None)),
     (re.compile(r'\btrc\(\s*' + STR + r'\s*,\s*' + STR + r'\s*\)'), lambda m: (m.group(1), m.group(2), None)),
     (re.compile(r'\btrn\(\s*' + STR + r'\s*,\s*' + STR + r'\s*,'), lambda m: (None, m.group(1), m.group(2))),
 ]
