@@ -86,8 +86,10 @@ void BuyFood::writePrices() {
     if (!pages_) return;
     for (auto* c : pages_->children()) {
         if (!hasTag(c->name(), PRICE_TAG)) continue;
-        if (auto* t = dynamic_cast<eng::TextField*>(c->find("price_text")))
-            t->setText(std::to_string(priceOf(foodOf(c->name()))));
+        const int price = priceOf(foodOf(c->name()));
+        if (auto* t = dynamic_cast<eng::TextField*>(c->find("price_text"))) t->setText(std::to_string(price));
+        // A free food has no price to read: a "0" pill looked like a card that could not be had.
+        c->setVisible(price > 0);
     }
 }
 

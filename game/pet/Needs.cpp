@@ -102,6 +102,9 @@ void Needs::initNeeds() {
     // it leaves (ten minutes away from 0.2 is an empty bar, a count of 300).
     handleNeeds();
     initSleepTimer();
+    // The title shows the indicators before any screen switch redraws them: the values just
+    // loaded, never the art's placeholder.
+    updateUI();
 }
 
 void Needs::loadStore() {

@@ -316,9 +316,18 @@ TEST(FoodShop, ThePagesWrapRoundAndShowTheirPrices) {
     auto* price = s.pages().childByName("price_16");
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(static_cast<eng::TextField*>(price->find("price_text"))->text(), "60");
+    EXPECT_TRUE(price->visible());
     EXPECT_NEAR(s.pages().childByName("tween_16")->scaleX(), 1, 1e-9);
     s.g->play("tap right\nwait 0.5\n");
     EXPECT_EQ(s.pages().currentFrame(), 1);  // and from the last back to the first
+    // The free foods show no "0" pill; every pill shown reads its real, non-zero price.
+    for (auto* c : s.pages().children()) {
+        if (c->name().rfind("price_", 0) != 0) continue;
+        const int food = std::stoi(c->name().substr(6));
+        const int cost = Data::foodPricesArray[static_cast<std::size_t>(food)];
+        EXPECT_EQ(c->visible(), cost > 0) << c->name();
+        EXPECT_EQ(static_cast<eng::TextField*>(c->find("price_text"))->text(), std::to_string(cost)) << c->name();
+    }
     // Every food is on exactly one page.
     std::vector<int> pageOf(Food::FOOD_COUNT + 1, 0);
     for (int p = 1; p <= pages; ++p) {

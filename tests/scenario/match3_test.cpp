@@ -174,6 +174,13 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     // The end bonuses counted the moves down, but the numbers at the top stay level 1's.
     EXPECT_EQ(m->findAs<eng::TextField>("current_levelUI")->text(), "1");
     EXPECT_EQ(m->findAs<eng::TextField>("target_score_UI")->text(), "1000");
+    {
+        // The score to reach is read in the bar, under the score, not on the board's edge.
+        const eng::Rect target = m->find("target_score_UI")->bounds(nullptr);
+        EXPECT_FALSE(target.intersects(m->find("board")->bounds(nullptr)));
+        EXPECT_GT(target.y, m->find("score_UI")->bounds(nullptr).y);
+        EXPECT_LE(target.bottom(), m->find("bar")->bounds(nullptr).bottom());
+    }
     EXPECT_EQ(m->model().targetLeft(), 0);
     EXPECT_EQ(Data::currentMatchLevel, 2);
     EXPECT_EQ(Data::actualMatchLevel, 2);
@@ -183,6 +190,9 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     auto* next = m->findAs<eng::TextField>("level_text");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->text(), "2");
+    // Each of the win's pictures says what it is by a mark beside it: the level to come, the
+    // collectible won, the way to the kitchen.
+    for (const char* mark : {"next_mark", "won_mark", "food_mark"}) EXPECT_TRUE(shown(m->find("end_panel")->find(mark))) << mark;
 
     // "next" goes through "Load" to level 2.
     ASSERT_EQ(play("tap end_panel/inner/next\nwait 3\n"), 0) << g.lastError;

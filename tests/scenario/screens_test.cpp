@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/display/TextField.hpp"
 #include "game/Game.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/base/MainScreen.hpp"
@@ -208,6 +210,27 @@ TEST(Navigator, AfterAChangeOfScreenEveryIndicatorCyclesHairIncluded) {
 }
 
 // --- saves --------------------------------------------------------------------------------------
+
+TEST(Navigator, TheTitleShowsTheSavedNeedsNotThePlaceholder) {
+    TempDir dir;
+    dir.write("pomvela.json", R"({"currentCharacterLevel": 2})");
+    dir.write("Quillomar.json", R"({"energyValue": 0.49, "hungerValue": 0.45, "poopValue": 0.33,
+        "happinessValue": 0.35, "hairValue": 0.0})");
+    GameRun g(dir.path());
+    g.toTitle();
+    ASSERT_EQ(g.label(), "TitleScreen");
+    const std::pair<const game::BaseNeed*, double> shown[] = {{game::Needs::energyUI, 0.49},
+                                                              {game::Needs::hungerUI, 0.45},
+                                                              {game::Needs::poopUI, 0.33},
+                                                              {game::Needs::happinessUI, 0.35},
+                                                              {game::Needs::hairUI, 0.0}};
+    for (const auto& [ui, value] : shown) {
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->percentageText);
+        EXPECT_EQ(ui->percentageText->text(), game::Needs::percentText(value)) << ui->name();
+        EXPECT_NEAR(ui->needMask->scaleY(), value, 1e-9) << ui->name();
+    }
+}
 
 TEST(Saves, FromLaunchToFeedingTheMainStoreIsWrittenAtMostOncePerScreenChange) {
     TempDir dir;

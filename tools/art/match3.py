@@ -378,7 +378,21 @@ S["M3EndInner"] = clip([layer("card", shape=card(620, 720, band="#ffe08a")),
                         layer("cookie_anim", 190, 60, symbol="M3CookieAnim"),
                         layer("home", -200, 250, symbol="M3HomeIcon"),
                         layer("food", 0, 250, symbol="M3FoodIcon"),
-                        layer("next", 190, 250, symbol="M3NextButton")])
+                        layer("next", 190, 250, symbol="M3NextButton"),
+                        # What each number and picture counts: the level to come beside the
+                        # arrow the "Next" button shares, the collectible with a tick (won), the
+                        # carrot with a fork (to the kitchen).
+                        layer("next_mark", 82, 80, shape=[{"circle": [0, 0, 24], "fill": "#7fd67f", "stroke": OUTLINE,
+                                                           "width": 3},
+                                                          {"poly": [-8, -13, 12, 0, -8, 13], "fill": "#ffffff"}]),
+                        layer("won_mark", 250, 110, shape=[{"circle": [0, 0, 24], "fill": "#7fd67f", "stroke": OUTLINE,
+                                                            "width": 3},
+                                                           {"path": "M -11 1 L -3 9 L 12 -8", "stroke": "#ffffff",
+                                                            "width": 6}]),
+                        layer("food_mark", -100, 222, shape=[{"circle": [0, 0, 24], "fill": "#ffffff", "stroke": OUTLINE,
+                                                            "width": 3},
+                                                           {"path": "M -6 -13 L -6 -2 M 0 -13 L 0 13 M 6 -13 L 6 -2 "
+                                                                    "M -6 -2 Q 0 4 6 -2", "stroke": OUTLINE, "width": 3}])])
 S["M3LevelBadge"] = clip([layer("disc", shape=[{"circle": [0, 40, 62], "fill": "#ff8fb1", "stroke": OUTLINE, "width": 5}]),
                           layer("level_text", -80, 4, txt=text("", 60, "#ffffff", 160, 76, outline=4, oc="#d16b8a"))])
 S["Match3EndPanel"] = clip([layer("inner", symbol="M3EndInner")], actions={"1": "stop"})
@@ -457,7 +471,7 @@ board_back = [{"rect": [X0 - 56, Y0 - 56, CELL * 8 + 26, CELL * 8 + 26], "radius
 MOVES_BOX = [486, 150, 160, 88]
 top_bar = [{"rect": [16, 140, 768, 188], "radius": 44, "fill": "#fff8ee", "stroke": OUTLINE, "width": 5},
            {"rect": MOVES_BOX, "radius": 44, "fill": "#ffd8e4", "stroke": OUTLINE, "width": 5},
-           {"rect": [130, 262, 210, 56], "radius": 28, "fill": "#e6f5ff", "stroke": OUTLINE, "width": 4},
+           {"rect": [130, 248, 210, 76], "radius": 28, "fill": "#e6f5ff", "stroke": OUTLINE, "width": 4},
            {"rect": [486, 244, 160, 76], "radius": 30, "fill": "#f3ecff", "stroke": OUTLINE, "width": 4}]
 cells = [layer(f"r_{r}_c_{c}", cx(c), cy(r), symbol="M3Cell") for r in range(1, 9) for c in range(1, 9)]
 anims = [layer(f"animation_{r}_{c}", cx(c), cy(r), symbol="M3Break", visible=False) for r in range(1, 9) for c in range(1, 9)]
@@ -475,9 +489,13 @@ S["Match3"] = clip([
     layer("goto_LevelSelect", 76, 206, symbol="MapButton", scale=0.88),
     layer("level_badge", 230, 204, shape=[{"poly": star_pts(54, 0.55), "fill": "#ffd43b", "stroke": OUTLINE, "width": 5}]),
     layer("current_levelUI", 180, 186, txt=text("", 36, "#5b4a6b", 100, 46)),
-    layer("score_icon", 156, 290, shape=[{"poly": star_pts(18), "fill": "#ffd43b", "stroke": OUTLINE, "width": 3}]),
-    layer("score_UI", 176, 268, txt=text("0", 34, "#5b4a6b", 160, 44)),
-    layer("target_score_UI", 130, 320, txt=text("", 18, "#9a8aa8", 210, 24, bold=False)),
+    layer("score_icon", 156, 272, shape=[{"poly": star_pts(17), "fill": "#ffd43b", "stroke": OUTLINE, "width": 3}]),
+    layer("score_UI", 176, 251, txt=text("0", 32, "#5b4a6b", 160, 42)),
+    # The score to reach, inside the pill under the score, beside a flag: the goal line.
+    layer("target_icon", 156, 305, shape=[{"rect": [-9, -13, 4, 26], "radius": 2, "fill": OUTLINE},
+                                          {"poly": [-5, -13, 12, -7, -5, -1], "fill": "#ff6b8b",
+                                           "stroke": OUTLINE, "width": 2}]),
+    layer("target_score_UI", 176, 290, txt=text("", 24, "#6b5a7b", 160, 30)),
     layer("moves_left_animation", 566, 194, symbol="M3MovesWarning", visible=False),
     layer("moves_limit_UI", 486, 156, txt=text("", 62, "#d16b8a", 160, 80, outline=4)),
     layer("candy", 510, 282, symbol="M3Piece", scale=0.5),
