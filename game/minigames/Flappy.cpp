@@ -51,7 +51,8 @@ void Flappy::initGame() {
     }
     // A tap anywhere starts, not only on the prompt: small hands miss it.
     on(eng::EventType::Tap, [this](eng::Event& e) {
-        if (close_ && e.target && close_->contains(e.target)) return;
+        // A tap that emptied the screen (the end panel's restart) still climbs through it.
+        if (ended() || (close_ && e.target && close_->contains(e.target))) return;
         startGame();
     }, watch());
 }

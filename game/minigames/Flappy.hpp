@@ -54,8 +54,8 @@ private:
     eng::DisplayObject* hitBox_ = nullptr;
     eng::Clip* obstacles_[2] = {nullptr, nullptr};
     eng::DisplayObject* bases_[2] = {nullptr, nullptr};
-    eng::DisplayObject* prompt_ = nullptr;
-    eng::DisplayObject* close_ = nullptr;
+    eng::Ref<eng::DisplayObject> prompt_;  // gone with the screen's art, before the screen itself
+    eng::Ref<eng::DisplayObject> close_;
 };
 
 }  // namespace game
