@@ -74,6 +74,18 @@ protected:
         return dir.path() / "pomvela.json";
     }
     void writeStore(const std::string& text) const { (void)dir.write("pomvela.json", text); }
+    /// Reading `text` (the store as it stands) changed no file; the next save keeps it aside, byte
+    /// for byte, and the copy aside is then removed for the next case.
+    void expectKeptAsideAtTheNextSave(const std::string& text) {
+        const auto& store = rt->stores().get(Data::STORE_NAME);
+        EXPECT_FALSE(store.quarantined().has_value());
+        EXPECT_EQ(readFile(storeFile()), text);
+        Data::saveData();
+        rt->flushStores();
+        ASSERT_TRUE(store.quarantined().has_value());
+        EXPECT_EQ(readFile(*store.quarantined()), text);
+        std::filesystem::remove(*store.quarantined());
+    }
 
     TempDir dir;
     std::unique_ptr<eng::Runtime> rt;
@@ -566,15 +578,7 @@ TEST_F(DataTest, AnOddValueCostsOnlyItsFieldAndTheFileIsKeptAside) {
         if (std::string(c.key) == "highscores") expected[c.key] = json::parse("[0, 0, 5, 0, 0, 0, 0, 0]");
         EXPECT_EQ(storedFields(), expected);
 
-        // Reading changes no file; the next save keeps the old one aside, byte for byte.
-        const auto& store = rt->stores().get(Data::STORE_NAME);
-        EXPECT_FALSE(store.quarantined().has_value());
-        EXPECT_EQ(readFile(storeFile()), text);
-        Data::saveData();
-        rt->flushStores();
-        ASSERT_TRUE(store.quarantined().has_value());
-        EXPECT_EQ(readFile(*store.quarantined()), text);
-        std::filesystem::remove(*store.quarantined());
+        expectKeptAsideAtTheNextSave(text);
     }
 }
 
@@ -611,12 +615,7 @@ TEST_F(DataTest, AnOddByteInATextCostsNothingElse) {
         json expected = saved;
         expected[c.key] = c.read;
         EXPECT_EQ(storedFields(), expected);
-        const auto& store = rt->stores().get(Data::STORE_NAME);
-        Data::saveData();
-        rt->flushStores();
-        ASSERT_TRUE(store.quarantined().has_value());
-        EXPECT_EQ(readFile(*store.quarantined()), text);
-        std::filesystem::remove(*store.quarantined());
+        expectKeptAsideAtTheNextSave(text);
     }
     // An escaped pair is one character, and good text is not kept aside.
     writeStore(withValue(good, "charName", R"("\ud83d\ude00")"));

@@ -506,10 +506,7 @@ TEST(Match3Level, TheHintPressesOnlyPlainGems) {
     // Level 43 has presents to collect; the hinted move swaps (1,1) with the gem below it.
     Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 43, "actualMatchLevel": 43})");
     GameRun& g = *s.g;
-    g.toTitle();
-    g.root().currentScreen()->gotoScreenLabel("Match3");
-    ASSERT_EQ(g.play("wait 4\n"), 0) << g.lastError;
-    Match3* m = level(g);
+    Match3* m = openFromTheRoom(g);
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(m->inputEnabled());
     ASSERT_GE(m->model().colours(), 6);
