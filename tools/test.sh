@@ -6,6 +6,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/tools/setup.sh"
 stamp() { echo "   ($SECONDS s)"; }
+# Waits for a step run in the background, prints its log, and ends the run with the step's exit
+# code when it failed: await PID LOG WHAT [MORE]
+await() {
+  local rc=0
+  wait "$1" || rc=$?
+  cat "$2"
+  if [ "$rc" -ne 0 ]; then
+    echo "$3 failed (exit $rc)${4:-}" >&2
+    exit "$rc"
+  fi
+}
 
 echo "== build and test"
 # Both builds keep line tables only (-g1, -gline-tables-only): enough for every backtrace and
@@ -53,13 +64,7 @@ KILL_ROUNDS=2 "$root/tools/kill-loop.sh" 50 "$root/build/burrow"
 stamp
 
 echo "== sanitizer build (waiting for it)"
-asan_rc=0
-wait "$asan_pid" || asan_rc=$?
-cat "$asan_log"
-if [ "$asan_rc" -ne 0 ]; then
-  echo "the sanitizer build failed (exit $asan_rc)" >&2
-  exit "$asan_rc"
-fi
+await "$asan_pid" "$asan_log" "the sanitizer build"
 stamp
 echo "== sanitizer tests and fuzzers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -67,12 +72,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 stamp
 
 echo "== the game played in a real window (waiting for it)"
-e2e_rc=0
-wait "$e2e_pid" || e2e_rc=$?
-cat "$e2e_log"
-if [ "$e2e_rc" -ne 0 ]; then
-  echo "the play in a real window failed (exit $e2e_rc); its pictures are in build/e2e" >&2
-  exit "$e2e_rc"
-fi
+await "$e2e_pid" "$e2e_log" "the play in a real window" "; its pictures are in build/e2e"
 stamp
 echo "All tests passed."

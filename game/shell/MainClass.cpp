@@ -170,8 +170,10 @@ void MainClass::holdCoveredGame() {
     MainScreen* screen = currentScreen();
     auto* game = dynamic_cast<PausableGame*>(screen);
     if (!game) return;
-    eng::DisplayObject* top = eng::Runtime::get().input().topModal();
-    const bool covered = top && top->parent() == this;
+    // Only the root's own panels count (a modal offer inside a screen is the screen's business),
+    // so the root's children are all there is to look at on this per-tick path.
+    bool covered = false;
+    for (std::size_t i = 0; i < numChildren() && !covered; ++i) covered = childAt(i)->modal() && childAt(i)->visible();
     const bool held = heldGame_.get() == screen;
     if (covered == held) return;
     if (covered) {

@@ -72,7 +72,10 @@ echo "Depends: $depends"
 
 echo "-- the package unpacked"
 dpkg-deb -x "$deb" "$work/root"
-unpacked=$work/root/usr  # the package's own prefix
+# The package's own prefix: where its executable's bin/ folder stands.
+burrow_bin=$(find "$work/root" -path '*/bin/burrow' -type f -print -quit)
+[ -n "$burrow_bin" ] || fail "the package holds no bin/burrow"
+unpacked=$(dirname "$(dirname "$burrow_bin")")
 desktop-file-validate "$unpacked/share/applications/burrow.desktop" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$unpacked/share/metainfo/$metainfo_name" || fail "the AppStream description is not valid"
 version=$(dpkg-deb -f "$deb" Version)
