@@ -31,7 +31,7 @@ BathMenu::BathMenu() : CaringScreen(BATH_MENU_SCREEN) {}
 
 const std::vector<std::string>& BathMenu::requiredNames() {
     static const std::vector<std::string> names{"goto_BATH", "goto_TEETH", "goto_MapScreen", "shop",
-                                                "baby_container"};
+                                                "goto_RoomScreen", "baby_container"};
     return names;
 }
 

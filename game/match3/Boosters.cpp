@@ -1,5 +1,8 @@
 #include "game/match3/Boosters.hpp"
 
+#include <utility>
+
+#include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
@@ -75,8 +78,14 @@ void BoosterPanel::initScreen() {
     for (auto* c : children())
         if (hasTag(c->name(), "buy")) {
             c->setTouchChildren(false);
-            c->on(eng::EventType::Tap, [this, c](eng::Event&) { buyBooster(c); }, *this);
+            c->on(eng::EventType::Tap, [this, c](eng::Event&) { pressBuy(c); }, *this);
         }
+    // Any other tap on the panel (its card, a counter, close, play) puts a chosen card back.
+    on(eng::EventType::Tap, [this](eng::Event& e) {
+        for (const eng::DisplayObject* o = e.target; o && o != this; o = o->parent())
+            if (o->parent() == this && hasTag(o->name(), "buy")) return;
+        putBack(true);
+    }, watch());
     wire(CLOSE_TAG, [this] {
         Sounds::playCustomSound(snd::Tap);
         hide();
@@ -84,8 +93,43 @@ void BoosterPanel::initScreen() {
 }
 
 void BoosterPanel::initBoosters() {
+    putBack(false);
     for (int i = 0; i < 4; ++i)
         if (auto* b = findAs<Booster>("boosterUI_" + std::to_string(i))) b->initBooster(false);
+}
+
+void BoosterPanel::pressBuy(eng::DisplayObject* control) {
+    if (control == chosen_) {
+        buyBooster(control);
+        putBack(true);
+        return;
+    }
+    putBack(true);
+    chosen_ = control;
+    Sounds::playCustomSound(snd::PopIn);
+    if (auto* clip = dynamic_cast<eng::Clip*>(control)) clip->gotoAndStop(2);
+    bringToFront(control);
+    auto& tweens = eng::Runtime::get().tweens();
+    tweens.killTweensOf(*control);
+    eng::TweenVars v;
+    v.to = {{"scaleX", CHOSEN_SCALE}, {"scaleY", CHOSEN_SCALE}};
+    v.ease = eng::Ease{eng::EaseKind::BackOut};
+    tweens.to(*control, eng::Seconds{0.18}, std::move(v));
+}
+
+void BoosterPanel::putBack(bool animated) {
+    eng::DisplayObject* c = std::exchange(chosen_, nullptr);
+    if (!c) return;
+    if (auto* clip = dynamic_cast<eng::Clip*>(c)) clip->gotoAndStop(1);
+    auto& tweens = eng::Runtime::get().tweens();
+    tweens.killTweensOf(*c);
+    if (!animated) {
+        c->setScale(1);
+        return;
+    }
+    eng::TweenVars v;
+    v.to = {{"scaleX", 1.0}, {"scaleY", 1.0}};
+    tweens.to(*c, eng::Seconds{0.14}, std::move(v));
 }
 
 void BoosterPanel::buyBooster(eng::DisplayObject* control) {
@@ -103,6 +147,7 @@ void BoosterPanel::buyBooster(eng::DisplayObject* control) {
 }
 
 void BoosterPanel::gotoScreen(eng::DisplayObject* control) {
+    putBack(false);
     hide();
     MainScreen::gotoScreen(control);
 }

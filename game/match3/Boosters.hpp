@@ -42,18 +42,32 @@ private:
 };
 
 /// The booster choice before the game: counters, buy controls "buy_PRICE_INDEX", the play control
-/// "goto_Match3" and "close".
+/// "goto_Match3" and "close". A buy control takes two taps: the first grows it onto its price
+/// (frame 2), the second buys; a tap anywhere else on the panel puts it back.
 class BoosterPanel : public RootPanel {
 public:
+    /// How much a chosen buy control grows.
+    static constexpr double CHOSEN_SCALE = 1.2;
+
     BoosterPanel() : RootPanel("BoosterPanel") {}
     [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
-    /// Refreshes every counter.
+    /// Refreshes every counter and puts a chosen buy control back at once.
     void initBoosters();
-    /// A press on a buy control: one more booster if the diamonds allow it.
+    /// A tap on a buy control: the first chooses it, a second on the same one buys.
+    void pressBuy(eng::DisplayObject* control);
+    /// One more booster if the diamonds allow it.
     void buyBooster(eng::DisplayObject* control);
+    /// The buy control waiting for its second tap, if any.
+    [[nodiscard]] eng::DisplayObject* chosenBuy() const { return chosen_; }
     /// The play control hides the panel before the move.
     void gotoScreen(eng::DisplayObject* control) override;
+
+private:
+    /// The chosen buy control back to its resting look, shrinking (or at once).
+    void putBack(bool animated);
+
+    eng::DisplayObject* chosen_ = nullptr;  ///< a child of this panel, which keeps its children
 };
 
 }  // namespace game

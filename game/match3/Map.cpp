@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* OPEN_MATCH3 = "open_match3";
 constexpr const char* OPEN_COMING_SOON = "open_coming_soon";
+constexpr const char* HOME_BUTTON = "goto_RoomScreen_1";
 
 }  // namespace
 
@@ -30,6 +31,7 @@ void Map::initScreen() {
         show({OPEN_MATCH3, OPEN_COMING_SOON, "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_HOSPITAL"}, false);
         pointAt(GYM_HINT);
     } else if (Data::currentCharacterLevel == 1 && Data::XP <= 0.2) {
+        puzzleTutorial_ = true;
         wire(OPEN_MATCH3, &Map::openMatch3);
         show({OPEN_COMING_SOON, "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", "goto_HOSPITAL"}, false);
         pointAt(MATCH3_HINT);
@@ -39,7 +41,15 @@ void Map::initScreen() {
         wire(OPEN_COMING_SOON, &Map::openComingSoon);
         Tutorial::hideHints();
     }
+    syncHomeButton();
 }
+
+void Map::syncHomeButton() {
+    auto* house = childByName("goto_RoomScreen");
+    if (auto* home = childByName(HOME_BUTTON)) home->setVisible(!house || !house->visible());
+}
+
+bool Map::boostersWait() const { return puzzleTutorial_ || Data::actualMatchLevel <= 1; }
 
 void Map::show(std::initializer_list<const char*> names, bool visible) {
     for (const char* n : names)
@@ -51,14 +61,19 @@ void Map::pointAt(eng::Vec2 at) { Tutorial::showHandAt(at.x, at.y); }
 void Map::openMatch3() {
     Sounds::playCustomSound(snd::PopIn);
     Data::XP += MATCH3_XP;  // shown as a level rise at the next change of screen
+    show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
+    syncHomeButton();
+    if (Tutorial* tut = Tutorial::overlay()) Tutorial::hideHint(tut->handHint);
+    if (boostersWait()) {
+        gotoScreenLabel(MATCH3_GAME);
+        return;
+    }
     if (Shell* r = root())
         if (auto* boosters = r->overlay("booster_panel")) {
             boosters->setVisible(true);
             if (auto* panel = dynamic_cast<BoosterPanel*>(boosters)) panel->initBoosters();
             if (auto* holder = boosters->parent()) holder->bringToFront(boosters);
         }
-    show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
-    if (Tutorial* tut = Tutorial::overlay()) Tutorial::hideHint(tut->handHint);
 }
 
 void Map::openComingSoon() {

@@ -40,17 +40,27 @@ def clip(layers, **kw):
     return d
 
 
-def button(name, label, w=260, h=120, fill="#7fd48a", dark="#4f9f5b", size=40):
-    """A rounded, chunky button centred on its origin: easy for small fingers."""
-    S[name] = clip([
+def button(name, label, w=260, h=120, fill="#7fd48a", dark="#4f9f5b", size=40, icon=None, line=4, into=None):
+    """A rounded, chunky button centred on its origin: easy for small fingers. With an icon (a
+    picture of pictures.py) the picture sits in the left end and the word beside it, so a child
+    who cannot read yet still knows what it does. into: the symbol table to write it in (S)."""
+    # The picture stands in the left end; the word takes the rest, centred, so a longer word
+    # (another language) has the room to the right end before it shrinks.
+    ic = -w / 2 + h * 0.5
+    tx = ic + h * 0.375 + 4 if icon else -w / 2
+    tw = w / 2 - h * 0.25 - tx if icon else w
+    layers = [
         layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": h / 2, "fill": dark}]),
         layer("face", shape=[{"rect": [-w / 2, -h / 2, w, h], "radius": h / 2, "fill": fill,
-                              "stroke": OUTLINE, "width": 4},
+                              "stroke": OUTLINE, "width": line},
                              {"rect": [-w / 2 + 18, -h / 2 + 10, w - 36, h / 3], "radius": h / 6,
                               "fill": "#ffffff55"}]),
-        layer("label", -w / 2, -size * 0.75, txt=text(label, size, "#ffffff", w, int(size * 1.5),
-                                                     outline=4, oc=dark)),
-    ])
+        layer("label", round(tx, 1), -size * 0.75, txt=text(label, size, "#ffffff", round(tw, 1), int(size * 1.5),
+                                                             outline=line, oc=dark)),
+    ]
+    if icon:
+        layers.insert(2, layer("icon", round(ic, 1), 0, shape=icon, scale=round(h / 110, 2)))
+    (S if into is None else into)[name] = clip(layers)
     return name
 
 

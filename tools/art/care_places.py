@@ -23,6 +23,7 @@ its fingertip, 50 above, lands inside each.
 import math
 
 from artkit import OUTLINE, S, button, card, clip, layer, text, write
+from pictures import PLAY, TICK
 
 W, H = 800, 1280
 
@@ -113,6 +114,9 @@ S["MapScreen"] = clip([
     layer("goto_GYM", 188, 770, symbol="MapGym"),
     layer("goto_RoomScreen", 400, 1060, symbol="MapHome"),
     layer("open_coming_soon", 660, 1110, symbol="MapBuildingSite"),
+    # The way home while the house is not on the map yet (the first run's steps): the round house
+    # of the care screens, hidden by the game whenever the house shows.
+    layer("goto_RoomScreen_1", 110, 1180, symbol="CareHomeButton"),
 ])
 
 # --- the vet's room: a bright, friendly clinic with the pet on the scale -----------------------------
@@ -152,7 +156,7 @@ S["HOSPITAL"] = clip([
 ])
 
 # --- the puzzle's level choice: a winding path of levels -----------------------------------------------
-button("PlayButton", "Play!", 260, 120, size=52)
+button("PlayButton", "Play!", 340, 130, size=50, icon=PLAY)
 S["baby_container_levels"] = clip([])
 path_dots = [(160, 1040), (300, 960), (460, 930), (600, 840), (620, 700), (480, 610), (320, 560), (220, 440), (330, 330),
              (500, 300)]
@@ -169,7 +173,7 @@ S["LevelSelect"] = clip([
 ])
 
 # --- the booster choice's stand-in --------------------------------------------------------------------
-button("OkSoonButton", "OK", 260, 120)
+button("OkSoonButton", "OK", 260, 120, icon=TICK)
 S["BoosterStandIn"] = clip([
     layer("card", shape=card(620, 600, band="#ffc9d6")),
     layer("title", -286, -262, txt=text("Sweet shop", 50, "#ffffff", 572, 70, outline=5, oc="#d16b8a")),

@@ -19,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artkit import OUTLINE, clip, text  # noqa: E402  (the texts and clips the other screens write)
+from pictures import WASH  # noqa: E402
 
 LW = 5
 WHITE = "#ffffff"
@@ -207,6 +208,7 @@ round_button("ToBathButton", "#7fc7ff", "#4a90c2", ICON_TUB, 80)
 round_button("ToBedButton", "#9fb4ff", "#5f73c4", ICON_MOON, 80)
 round_button("ToRoomButton", "#ffc15c", "#c98a2a", ICON_HOUSE, 80)
 round_button("StepMapButton", "#7fc7ff", "#4a90c2", ICON_MAP, 68)
+round_button("StepHomeButton", "#ffc15c", "#c98a2a", ICON_HOUSE, 68)
 round_button("StepShopButton", "#ffc15c", "#c98a2a", ICON_SHOP, 68)
 
 # A soft sparkle that turns above the menu buttons: the buttons' "animation".
@@ -245,6 +247,7 @@ S["BATHMENU"] = clip([
     layer("goto_TEETH", 670, 900, symbol="MenuTeethButton"),
     layer("goto_MapScreen", 110, 1180, symbol="StepMapButton"),
     layer("shop", 690, 1180, symbol="StepShopButton"),
+    layer("goto_RoomScreen", 90, 240, symbol="StepHomeButton"),  # where the kitchen has its way home
 ])
 S["StepHolder"] = clip([])
 
@@ -600,7 +603,7 @@ for p in range(PAGES):
                     "from": p + 1, "to": p + 1, "keys": [{"frame": p + 1}]})
 S["ArrowLeft"] = clip([layer("disc", shape=[circle(0, 0, 62, "#ffc15c"), path("M 14 -26 L -14 0 L 14 26", None, WHITE, 14)])])
 S["ArrowRight"] = clip([layer("disc", shape=[circle(0, 0, 62, "#ffc15c"), path("M -14 -26 L 14 0 L -14 26", None, WHITE, 14)])])
-pill_button("ChooserDone", "Wash!", 300, "#7fd48a", "#4f9f5b", ICON_TICK)
+pill_button("ChooserDone", "Wash!", 300, "#7fd48a", "#4f9f5b", WASH)
 chooser += [layer("left", -320, 80, symbol="ArrowLeft"), layer("right", 320, 80, symbol="ArrowRight"),
             layer("close", 0, 365, symbol="ChooserDone")]  # clear of the panel's edge
 S["HairChooser"] = clip(chooser, frames=PAGES, actions={str(i + 1): "stop" for i in range(PAGES)})

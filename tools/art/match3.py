@@ -28,6 +28,7 @@ import math
 import os
 
 from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
+from pictures import NEXT, PLAY
 
 W, H = 800, 1280
 CELL = 86
@@ -314,12 +315,20 @@ S["M3BombPuff"] = clip([{"name": "bomb", "symbol": "M3BoosterIcon2",
 
 # --- the booster choice, shown by the root before the game -----------------------------------------------
 DIAMOND = [{"poly": [-16, -8, -8, -18, 8, -18, 16, -8, 0, 18], "fill": "#7fd6ff", "stroke": OUTLINE, "width": 3}]
+# A buy card rests on frame 1 (a diamond: bought with diamonds); the first tap grows it onto
+# frame 2, its price, and a second tap buys.
+BUY_FACE = lambda fill: [{"rect": [-75, -60, 150, 120], "radius": 40, "fill": fill, "stroke": OUTLINE, "width": 4},
+                         {"rect": [-60, -50, 120, 34], "radius": 17, "fill": "#ffffff55"}]
 for i, price in enumerate(PRICES):
-    S[f"M3Buy{i}"] = clip([layer("face", shape=[{"rect": [-75, -60, 150, 120], "radius": 40, "fill": "#7fd48a",
-                                                 "stroke": OUTLINE, "width": 4},
-                                                {"rect": [-60, -50, 120, 34], "radius": 17, "fill": "#ffffff55"}]),
-                           layer("diamond", -30, 0, shape=DIAMOND, scale=1.4),
-                           layer("price", -6, -27, txt=text(str(price), 44, "#ffffff", 60, 54, outline=4, oc="#4f9f5b"))])
+    S[f"M3Buy{i}"] = clip([
+        layer("face", shape=BUY_FACE("#7fd48a"), to_=1),
+        layer("diamond", shape=DIAMOND, scale=2.2, to_=1),
+        layer("face", shape=BUY_FACE("#ffc15c"), frame=2, from_=2, to_=2),
+        layer("diamond", -30, 0, shape=DIAMOND, scale=1.4, frame=2, from_=2, to_=2),
+        layer("price", -6, -27, txt=text(str(price), 44, "#ffffff", 60, 54, outline=4, oc="#c98a2a"), frame=2, from_=2,
+              to_=2)], frames=2, actions={"1": "stop", "2": "stop"})
+# Play is the biggest control of the panel: the power-ups are there to take, not to be pushed.
+button("M3PlayButton", "Play!", 440, 160, size=64, icon=PLAY)
 rows = []
 for i in range(4):
     y = -190 + 125 * i
@@ -329,7 +338,9 @@ for i in range(4):
              layer(f"buy_{PRICES[i]}_{i}", 150, y, symbol=f"M3Buy{i}")]
 S["BoosterPanel"] = clip([layer("card", shape=card(640, 900, band="#ffd8a8"))] +
                          [layer("title", -296, -412, txt=text("Power-ups", 54, "#ffffff", 592, 76, outline=5, oc="#e8862d"))] +
-                         rows + [layer("goto_Match3", 0, 370, symbol="PlayButton"), layer("close", 280, -410, symbol="CloseButton")])
+                         rows + [layer("goto_Match3", 0, 345, symbol="M3PlayButton"),
+                                 # top left: the root's gear stands at the top right, over this corner
+                                 layer("close", -280, -410, symbol="CloseButton")])
 
 # --- the panels inside the level ------------------------------------------------------------------------------
 
@@ -356,7 +367,7 @@ S["Match3TargetPanel"] = clip([{"name": "inner", "symbol": "M3TargetInner1", "fr
                                {"name": "inner", "symbol": "M3TargetInner2", "from": 2, "to": 2, "keys": [{"frame": 2}]}],
                               frames=2, actions={"1": "stop", "2": "stop"})
 
-button("M3NextButton", "Next", 240, 120, size=48)
+button("M3NextButton", "Next", 250, 120, size=44, icon=NEXT)
 S["M3HomeIcon"] = {"type": "shape", "items": [{"circle": [0, 0, 60], "fill": "#7fc7ff", "stroke": OUTLINE, "width": 4},
                                               {"path": "M -30 6 L 0 -24 L 30 6 L 20 6 L 20 30 L -20 30 L -20 6 Z",
                                                "fill": "#ffffff", "stroke": OUTLINE, "width": 3}]}
@@ -383,8 +394,8 @@ S["M3EndInner"] = clip([layer("card", shape=card(620, 720, band="#ffe08a")),
                         # arrow the "Next" button shares, the collectible with a tick (won), the
                         # carrot with a fork (to the kitchen).
                         layer("next_mark", 82, 80, shape=[{"circle": [0, 0, 24], "fill": "#7fd67f", "stroke": OUTLINE,
-                                                           "width": 3},
-                                                          {"poly": [-8, -13, 12, 0, -8, 13], "fill": "#ffffff"}]),
+                                                           "width": 3}] +
+                              [dict(p, poly=[round(v * 0.5, 1) for v in p["poly"]], width=2) for p in NEXT]),
                         layer("won_mark", 250, 110, shape=[{"circle": [0, 0, 24], "fill": "#7fd67f", "stroke": OUTLINE,
                                                             "width": 3},
                                                            {"path": "M -11 1 L -3 9 L 12 -8", "stroke": "#ffffff",

@@ -8,7 +8,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit  # noqa: E402
 from artkit import OUTLINE, clip, layer, text  # noqa: E402
+from pictures import AGAIN, HOUSE, PLAY  # noqa: E402
 
 S = {}
 
@@ -22,18 +24,9 @@ def sky(top, bottom):
     return [{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280], "stops": stops(top, bottom)}}]
 
 
-def button(name, label, w=260, h=120, fill="#7fd48a", dark="#4f9f5b", size=44):
+def button(name, label, w=260, h=120, fill="#7fd48a", dark="#4f9f5b", size=44, icon=None):
     """A chunky rounded button centred on its origin, at least 120 high for small fingers."""
-    S[name] = clip([
-        layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": h / 2, "fill": dark}]),
-        layer("face", shape=[{"rect": [-w / 2, -h / 2, w, h], "radius": h / 2, "fill": fill,
-                              "stroke": OUTLINE, "width": 5},
-                             {"rect": [-w / 2 + 20, -h / 2 + 12, w - 40, h / 3], "radius": h / 6,
-                              "fill": "#ffffff55"}]),
-        layer("label", -w / 2, -size * 0.75, txt=text(label, size, "#ffffff", w, int(size * 1.5),
-                                                     outline=5, oc=dark)),
-    ])
-    return name
+    return artkit.button(name, label, w, h, fill, dark, size, icon, line=5, into=S)
 
 
 def round_button(name, icon, fill="#ff8fa3", r=62):
@@ -99,8 +92,8 @@ S["UIZepotGames"] = clip([
 ])
 
 # --- the end panel: a card with score, best and coins; home or play again ------------------------
-button("AgainButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
-button("HomeGamesButton", "Home", 250, 130, fill="#7fc7ff", dark="#4a90c2", size=48)
+button("AgainButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=44, icon=AGAIN)
+button("HomeGamesButton", "Home", 250, 130, fill="#7fc7ff", dark="#4a90c2", size=44, icon=HOUSE)
 
 
 def card(w, h, fill="#fff8ee", band="#ffc9d6"):
@@ -194,7 +187,7 @@ S["MiniGamesMenu"] = clip([
 ])
 
 # --- the match-3 failure panel ---------------------------------------------------------------------
-button("GameRestartButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=48)
+button("GameRestartButton", "Again", 250, 130, fill="#7fd48a", dark="#4f9f5b", size=44, icon=AGAIN)
 S["GameOverPanel"] = clip([
     layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
     layer("card", shape=card(600, 560, band="#c9c2e0")),
@@ -425,7 +418,7 @@ S["HandAnim"] = clip([{"name": "hand", "shape": [{"ellipse": [0, 30, 34, 40], "f
                                                   {"rect": [-12, -50, 24, 70], "radius": 12, "fill": "#ffe0c7", "stroke": OUTLINE, "width": 4}],
                        "keys": [{"frame": 1, "x": 0, "y": 0, "ease": "sineInOut"}, {"frame": 20, "x": -10, "y": -30, "ease": "sineInOut"},
                                 {"frame": 40, "x": 0, "y": 0}]}], frames=40)
-button("GoButton", "Go!", 260, 130, fill="#7fd48a", dark="#4f9f5b", size=52)
+button("GoButton", "Go!", 260, 130, fill="#7fd48a", dark="#4f9f5b", size=52, icon=PLAY)
 S["BugTutorial"] = clip([
     layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
     layer("card", shape=card(640, 700, band="#cdeec4")),

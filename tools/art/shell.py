@@ -5,6 +5,7 @@ stand-in art of screens still to come. Run it after editing; the JSON is what th
 import math
 
 from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
+from pictures import BED, DOOR_OUT, GAMES, HEART, HOUSE, PLAY, TICK
 
 
 def panel(name, title, message, controls, w=620, h=560, band="#ffc9d6"):
@@ -92,14 +93,28 @@ S["LevelBadge"] = clip([
 
 # --- message panels --------------------------------------------------------------------------
 round_close()
-button("OkButton", "OK")
-button("YesButton", "Yes", 200, fill="#ff9a9a", dark="#c96262")
-button("NoButton", "No", 200)
-button("BedButton", "Bedtime!", 300, fill="#9fb4ff", dark="#5f73c4")
-button("GamesButton", "Play games", 330, fill="#ffc15c", dark="#c98a2a")
+button("OkButton", "OK", icon=TICK)
+button("GamesButton", "Play games", 360, fill="#ffc15c", dark="#c98a2a", icon=GAMES)
 button("RateButton", "Rate", 230, fill="#ffc15c", dark="#c98a2a")
 button("LaterButton", "Later", 230, fill="#b8a6d9", dark="#7e6aa6")
-button("WatchButton", "Watch", 230, fill="#9fb4ff", dark="#5f73c4")
+button("WatchButton", "Watch", 260, fill="#9fb4ff", dark="#5f73c4", icon=PLAY)
+
+
+def answer(name, label, icon, fill, dark, w=196, h=236):
+    """One picture answer of a question: a tall tile with a big picture and its word under it."""
+    S[name] = clip([
+        layer("shadow", shape=[{"rect": [-w / 2, -h / 2 + 8, w, h], "radius": 44, "fill": dark}]),
+        layer("face", shape=[{"rect": [-w / 2, -h / 2, w, h], "radius": 44, "fill": fill, "stroke": OUTLINE, "width": 4},
+                             {"rect": [-w / 2 + 18, -h / 2 + 10, w - 36, 40], "radius": 20, "fill": "#ffffff55"}]),
+        layer("icon", 0, -34, shape=icon, scale=1.7),
+        layer("label", -w / 2 + 8, h / 2 - 82, txt=text(label, 38, "#ffffff", w - 16, 60, outline=4, oc=dark)),
+    ])
+    return name
+
+
+answer("StopAnswer", "Stop", DOOR_OUT, "#ff9a9a", "#c96262")
+answer("PlayOnAnswer", "Play on", HEART, "#7fd48a", "#4f9f5b")
+answer("BedAnswer", "Bedtime!", BED, "#9fb4ff", "#5f73c4")
 
 # The star, the words and the OK button each keep a clear gap from the next.
 S["LevelUp"] = clip([
@@ -124,10 +139,12 @@ panel("NoDiamonds", "Oh no!", "You need more diamonds.",
                                          "stroke": "#4a90c2", "width": 6},
                                         {"poly": [0, -44, 26, -20, 0, 14, -26, -20], "fill": "#dff5ff"}])],
       band="#9fd8ff")
-panel("ExitPanel", "Leaving?", "Do you want to stop playing? Or put bunny to bed?",
-      [layer("yes", -130, 70, symbol="YesButton"), layer("no", 130, 70, symbol="NoButton"),
-       layer("goto_BED", 0, 230, symbol="BedButton"), layer("close", 270, -310, symbol="CloseButton")],
-      h=720)
+# One question and three picture answers: play on (a heart), bedtime (a bed), stop (a door
+# with the way out).
+S["ExitPanel"] = clip([layer("card", shape=card(700, 520)),
+                       layer("title", -326, -222, txt=text("Leaving?", 50, "#ffffff", 652, 70, outline=5, oc="#d16b8a")),
+                       layer("no", -224, 60, symbol="PlayOnAnswer"), layer("goto_BED", 0, 60, symbol="BedAnswer"),
+                       layer("yes", 224, 60, symbol="StopAnswer"), layer("close", 300, -220, symbol="CloseButton")])
 S["CheckBox"] = clip([
     layer("box", shape=[{"rect": [0, 0, 56, 56], "radius": 14, "fill": "#ffffff", "stroke": OUTLINE, "width": 4}]),
     {"name": "tick", "shape": [{"path": "M 12 28 L 24 42 L 46 14", "stroke": "#4f9f5b", "width": 8}],
@@ -227,7 +244,7 @@ S["MainClass"] = clip([
 ])
 
 # --- the title -------------------------------------------------------------------------------
-button("StartButton", "Play!", 320, 120, size=56)
+button("StartButton", "Play!", 340, 130, size=56, icon=PLAY)
 S["TitleScreen"] = clip([
     layer("sky", shape=[{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280],
                                                               "stops": [[0, "#bfe3ff"], [0.6, "#fde7f1"],
@@ -257,7 +274,7 @@ S["Cloud"] = {"type": "shape", "items": [
 S["baby_container_art"] = clip([])
 
 # --- stand-in art for screens still to come: their name, the pet and a way home ----------------
-button("HomeButton", "Home", 220, 120, fill="#7fc7ff", dark="#4a90c2")
+button("HomeButton", "Home", 250, 120, fill="#7fc7ff", dark="#4a90c2", icon=HOUSE)
 S["PlaceholderScreen"] = clip([
     layer("background", shape=[{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280],
                                                                      "stops": [[0, "#e9f6ff"], [1, "#fff1f6"]]}},

@@ -9,6 +9,7 @@ import struct
 import zlib
 
 from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
+from pictures import DOOR, HEART, HOME, PLAY, RESTART
 
 DIM = [{"rect": [-400, -640, 800, 1280], "fill": "#3b2d4a88"}]
 
@@ -40,17 +41,8 @@ GEAR = [{"circle": [0, 0, 30], "fill": W, "stroke": OUTLINE, "width": 4}] + [
                                                                     "stroke": OUTLINE, "width": 4}]
 PAUSE = [{"rect": [-22, -26, 16, 52], "radius": 6, "fill": W, "stroke": OUTLINE, "width": 3},
          {"rect": [6, -26, 16, 52], "radius": 6, "fill": W, "stroke": OUTLINE, "width": 3}]
-PLAY = [{"poly": [-16, -28, 30, 0, -16, 28], "fill": W, "stroke": OUTLINE, "width": 4}]
-RESTART = [{"path": "M 24 -8 Q 14 -30 -6 -26 Q -30 -20 -28 4 Q -24 28 0 28 Q 18 26 24 12", "stroke": W, "width": 10},
-           {"poly": [14, -26, 36, -6, 12, 2], "fill": W}]
-HOME = [{"poly": [0, -32, 34, -2, 24, -2, 24, 28, -24, 28, -24, -2, -34, -2], "fill": W, "stroke": OUTLINE,
-         "width": 4}, {"rect": [-8, 8, 16, 20], "fill": "#b48be0"}]
-DOOR = [{"rect": [-22, -32, 44, 64], "radius": 6, "fill": W, "stroke": OUTLINE, "width": 4},
-        {"circle": [12, 2, 5], "fill": OUTLINE}]
 STAR = [{"poly": [0, -30, 9, -10, 30, -9, 14, 6, 19, 28, 0, 16, -19, 28, -14, 6, -30, -9, -9, -10],
          "fill": "#ffd45c", "stroke": OUTLINE, "width": 3}]
-HEART = [{"path": "M 0 26 C -40 0 -30 -34 0 -16 C 30 -34 40 0 0 26 Z", "fill": "#ff8fb1", "stroke": OUTLINE,
-          "width": 4}]
 PEOPLE = [{"circle": [-14, -12, 12], "fill": W, "stroke": OUTLINE, "width": 3},
           {"circle": [16, -8, 10], "fill": W, "stroke": OUTLINE, "width": 3},
           {"path": "M -34 26 Q -14 -6 6 26 Z", "fill": W, "stroke": OUTLINE, "width": 3},

@@ -404,7 +404,8 @@ for name, icon, fill, dark in LINKS:
 S["ItemsShopPanel"] = clip(
     [layer("close2", shape=[{"rect": [0, 0, W, H], "fill": "#3d2a3877"}])] +
     [layer(name, 30, 460 + k * 190, symbol="Link" + name.split("_")[1]) for k, (name, _, _, _) in enumerate(LINKS)] +
-    [layer("close1", 700, 330, symbol="CloseButton")])
+    # beside the first link, well clear of the root's gear above it
+    [layer("close1", 690, 470, symbol="CloseButton")])
 
 STREET = ([{"rect": [0, 0, W, H], "fill": {"linear": [0, 0, 0, 900], "stops": [[0, "#bfe3ff"], [1, "#fde7f1"]]}},
            {"rect": [0, 1000, W, 280], "fill": "#d9cfe6"},
