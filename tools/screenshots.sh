@@ -55,7 +55,14 @@ tap goto_RoomScreen
 wait 1.5
 tap goto_MapScreen
 wait 1.5
-screenshot $out/map-level-one.png
+screenshot $out/map-level-one.png"
+# Once level 1 is won the puzzle offers its power-ups first.
+printf '{"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 2, "actualMatchLevel": 2}\n' >"$work/town/pomvela.json"
+run "$work/town" "wait 3.5
+tap goto_RoomScreen
+wait 1.5
+tap goto_MapScreen
+wait 1.5
 tap open_match3
 wait 0.5
 screenshot $out/map-puzzle.png"

@@ -2,12 +2,14 @@
 // level 1, drags that swap and a drag that is refused, the win, the success panel and level 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "engine/display/TextField.hpp"
+#include "game/match3/Boosters.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/shell/Settings.hpp"
@@ -123,19 +125,16 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
         script += lines;
         return g.play(lines);
     };
+    // Before level 1 the puzzle goes straight to the game: no power-ups offered yet.
     ASSERT_EQ(play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"), 0)
         << g.lastError;
-    ASSERT_TRUE(shown(g.root().overlay("booster_panel")));
-    // One hammer bought with a diamond; too few diamonds for the colour booster.
-    ASSERT_EQ(play("tap buy_1_0\ntap buy_5_3\n"), 0) << g.lastError;
-    EXPECT_EQ(Data::boosterArray[0], 1);
-    EXPECT_EQ(Data::boosterArray[3], 0);
-    EXPECT_EQ(Data::diamonds, 2);
-    ASSERT_EQ(play("tap goto_Match3\nwait 1.5\n"), 0) << g.lastError;
+    EXPECT_FALSE(shown(g.root().overlay("booster_panel")));
+    ASSERT_EQ(play("wait 1\n"), 0) << g.lastError;
     ASSERT_EQ(g.label(), "Match3");
     Match3* m = level(g);
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(shown(g.root().overlay("booster_panel")));
+    EXPECT_EQ(Data::diamonds, 3) << "nothing bought on the way";
     EXPECT_EQ(m->model().entry().number, 1);
     EXPECT_TRUE(shown(m->find("target_panel")));
     EXPECT_FALSE(m->inputEnabled()) << "the board waits 1.7 s";
@@ -228,7 +227,7 @@ TEST(Match3Level, TheTutorialPetIsAStillCopyOfTheCharacterGoneWithTheLastStep) {
     Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "itemsPositionArray": [0, 2, 11, 11, 5, 0, 3, 1]})");
     GameRun& g = *s.g;
     ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
-                     "wait 0.5\ntap goto_Match3\nwait 1.5\n"),
+                     "wait 2\n"),
               0)
         << g.lastError;
     Match3* m = level(g);
@@ -274,7 +273,7 @@ TEST(Match3Level, AnUndoneSwapPutsBothCellsBackInTheirDrawingOrder) {
     Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5})");
     GameRun& g = *s.g;
     ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
-                     "wait 0.5\ntap goto_Match3\nwait 3.5\ntap next\n"),
+                     "wait 4\ntap next\n"),
               0)
         << g.lastError;
     Match3* m = level(g);
@@ -332,16 +331,104 @@ TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
     expectSameOnTheModelAlone(*m);
 }
 
-TEST(Match3Level, AFullBoosterStockIsNotBoughtAgain) {
-    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3, "boosterArray": [2147483647, 0, 0, 0]})");
-    GameRun& g = *s.g;
-    ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
-                     "wait 0.5\ntap buy_1_0\n"),
-              0)
-        << g.lastError;
-    ASSERT_TRUE(shown(g.root().overlay("booster_panel")));
-    EXPECT_EQ(Data::boosterArray[0], Data::MAX_COUNT);
-    EXPECT_EQ(Data::diamonds, 3) << "no diamond spent";
+namespace {
+
+/// The power-ups panel opened from the map, on a pet past level 1 holding `diamonds`.
+struct PowerUps {
+    explicit PowerUps(int diamonds, const std::string& boosters = "[0, 0, 0, 0]")
+        : s(R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 2, "actualMatchLevel": 2, "diamonds": )" +
+            std::to_string(diamonds) + R"(, "boosterArray": )" + boosters + "}") {
+        EXPECT_EQ(g().play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\n"
+                           "tap open_match3\nwait 0.5\n"),
+                  0)
+            << g().lastError;
+        panel = dynamic_cast<game::BoosterPanel*>(g().root().overlay("booster_panel"));
+    }
+    GameRun& g() { return *s.g; }
+    [[nodiscard]] eng::Clip* card(const char* name) const { return dynamic_cast<eng::Clip*>(panel->find(name)); }
+    Saved s;
+    game::BoosterPanel* panel = nullptr;
+};
+
+}  // namespace
+
+TEST(Match3Boosters, TheFirstTapOnACardGrowsItOntoItsPriceAndOnlyASecondTapBuys) {
+    PowerUps p(5);
+    ASSERT_NE(p.panel, nullptr);
+    ASSERT_TRUE(shown(p.panel));
+    eng::Clip* hammer = p.card("buy_1_0");
+    ASSERT_NE(hammer, nullptr);
+    EXPECT_EQ(hammer->currentFrame(), 1) << "at rest the card shows no price";
+    p.g().rt->sound().clearHistory();
+    ASSERT_EQ(p.g().play("tap buy_1_0\nwait 0.3\n"), 0) << p.g().lastError;
+    EXPECT_EQ(Data::boosterArray[0], 0) << "one tap buys nothing";
+    EXPECT_EQ(Data::diamonds, 5);
+    EXPECT_EQ(hammer->currentFrame(), 2) << "the price shows";
+    EXPECT_DOUBLE_EQ(hammer->scaleX(), game::BoosterPanel::CHOSEN_SCALE);
+    const auto heard = p.g().rt->sound().recent();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "PopIn"), heard.end()) << "the card answers the first tap";
+    ASSERT_EQ(p.g().play("tap buy_1_0\nwait 0.3\n"), 0) << p.g().lastError;
+    EXPECT_EQ(Data::boosterArray[0], 1);
+    EXPECT_EQ(Data::diamonds, 4);
+    EXPECT_EQ(hammer->currentFrame(), 1) << "bought, the card rests again";
+    EXPECT_DOUBLE_EQ(hammer->scaleX(), 1.0);
+    ASSERT_EQ(p.g().play("tap buy_1_0\nwait 0.3\n"), 0) << p.g().lastError;
+    EXPECT_EQ(Data::boosterArray[0], 1) << "the next one asks for two taps again";
+}
+
+TEST(Match3Boosters, ATapElsewhereOrOnAnotherCardPutsTheChosenCardBackWithoutBuying) {
+    struct Case {
+        const char* elsewhere;  ///< taps after the hammer is chosen
+        const char* grown;      ///< the card chosen after them, if any
+    };
+    const Case cases[] = {
+        {"tap booster_panel/card\n", nullptr},         // the panel's own card
+        {"tap booster_panel/boosterUI_2\n", nullptr},  // a counter
+        {"tap buy_3_1\n", "buy_3_1"},                  // another card: that one is chosen instead
+        {"tap booster_panel/close\ntap open_match3\nwait 0.5\n", nullptr},  // closed and opened again
+    };
+    for (const Case& c : cases) {
+        PowerUps p(9);
+        ASSERT_NE(p.panel, nullptr);
+        ASSERT_EQ(p.g().play(std::string("tap buy_1_0\nwait 0.3\n") + c.elsewhere + "wait 0.3\n"), 0) << p.g().lastError;
+        EXPECT_EQ(p.card("buy_1_0")->currentFrame(), 1) << c.elsewhere;
+        EXPECT_DOUBLE_EQ(p.card("buy_1_0")->scaleX(), 1.0) << c.elsewhere;
+        EXPECT_EQ(p.panel->chosenBuy(), c.grown ? p.panel->find(c.grown) : nullptr) << c.elsewhere;
+        ASSERT_EQ(p.g().play("tap buy_1_0\nwait 0.3\n"), 0) << p.g().lastError;
+        EXPECT_EQ(Data::boosterArray[0], 0) << "a tap after it chooses again, it does not buy: " << c.elsewhere;
+        EXPECT_EQ(Data::boosterArray[1], 0) << c.elsewhere;
+        EXPECT_EQ(Data::diamonds, 9) << c.elsewhere;
+    }
+}
+
+TEST(Match3Boosters, TooFewDiamondsOrAFullStockBuyNothingOnTheSecondTap) {
+    {
+        PowerUps p(3);
+        ASSERT_EQ(p.g().play("tap buy_5_3\ntap buy_5_3\nwait 0.3\n"), 0) << p.g().lastError;
+        EXPECT_EQ(Data::boosterArray[3], 0);
+        EXPECT_EQ(Data::diamonds, 3);
+        EXPECT_EQ(p.card("buy_5_3")->currentFrame(), 1) << "the card rests again";
+    }
+    {
+        PowerUps p(3, "[2147483647, 0, 0, 0]");
+        ASSERT_EQ(p.g().play("tap buy_1_0\ntap buy_1_0\n"), 0) << p.g().lastError;
+        EXPECT_EQ(Data::boosterArray[0], Data::MAX_COUNT);
+        EXPECT_EQ(Data::diamonds, 3) << "no diamond spent";
+    }
+}
+
+TEST(Match3Boosters, PlayIsTheBiggestControlOfThePanel) {
+    PowerUps p(3);
+    ASSERT_NE(p.panel, nullptr);
+    const eng::Rect play = p.panel->find("goto_Match3")->bounds(nullptr);
+    for (auto* c : p.panel->children()) {
+        if (c->name() != "close" && c->name().rfind("buy_", 0) != 0) continue;
+        const eng::Rect b = c->bounds(nullptr);
+        EXPECT_GT(play.w * play.h, b.w * b.h) << c->name();
+        EXPECT_GT(play.w, b.w) << c->name();
+    }
+    ASSERT_EQ(p.g().play("tap goto_Match3\nwait 1.5\n"), 0) << p.g().lastError;
+    EXPECT_EQ(p.g().label(), "Match3");
 }
 
 TEST(Match3Level, ThePauseButtonOpensThePauseMenuWhereTheSettingsButtonGivesWay) {
@@ -405,7 +492,7 @@ TEST(Match3Level, TheCommittedScriptWinsLevelOne) {
     EXPECT_EQ(d["screen"], "Match3");
     EXPECT_EQ(d["data"]["currentMatchLevel"], 2);
     EXPECT_EQ(d["data"]["actualMatchLevel"], 2);
-    EXPECT_EQ(d["data"]["boosterArray"][0], 1) << "the hammer bought on the way";
+    EXPECT_EQ(d["data"]["boosterArray"][0], 0) << "no power-up offered before level 1";
 }
 
 TEST(Match3Level, OutOfMovesTheGameOverPanelRestartsTheSameLevel) {

@@ -251,22 +251,79 @@ TEST(Map, WhatTheMapOffersFollowsTheLevelAndTheExperience) {
 }
 
 TEST(Map, ThePuzzleAddsExperienceOnEveryPressAndOpensTheBoosterChoice) {
-    Saved s(R"({"currentCharacterLevel": 1, "XP": 0.1})");
+    Saved s(R"({"currentCharacterLevel": 2, "XP": 0.1, "currentMatchLevel": 3, "actualMatchLevel": 3})");
     GameRun& g = s.run();
     toMap(g);
     ASSERT_EQ(g.play("tap open_match3\n"), 0) << g.lastError;
+    EXPECT_EQ(g.label(), "MapScreen") << "past the first level: the booster choice, on the map";
     EXPECT_TRUE(shown(g.root().overlay("booster_panel")));
-    expectHandAway();
-    // Every place shows now but the notice, which keeps the level-one set-up.
-    EXPECT_EQ(shownPlaces(g), (std::vector<std::string>{"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON",
-                                                        "goto_RoomScreen"}));
     ASSERT_EQ(g.play("tap booster_panel/close\ntap open_match3\ntap booster_panel/close\ntap open_match3\n"), 0)
         << g.lastError;
     EXPECT_NEAR(Data::XP, 1.0, 1e-12);
-    EXPECT_EQ(Data::currentCharacterLevel, 1) << "the level rises at the next change of screen";
+    EXPECT_EQ(Data::currentCharacterLevel, 2) << "the level rises at the next change of screen";
     ASSERT_EQ(g.play("tap booster_panel/close\ntap goto_GYM\nwait 1\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "GYM");
-    EXPECT_EQ(Data::currentCharacterLevel, 2);
+    EXPECT_EQ(Data::currentCharacterLevel, 3);
+}
+
+TEST(Map, BeforeTheFirstLevelAndInThePuzzlesTutorialStepThePuzzleGoesStraightToTheGame) {
+    struct Case {
+        int level;
+        double xp;
+        int matchLevel;
+        bool boosters;  ///< whether the booster choice comes first
+    };
+    const Case cases[] = {
+        {1, 0.1, 1, false},  // the first run's puzzle step, level 1 not yet played
+        {1, 0.1, 4, false},  // the puzzle's tutorial step, even with levels won before
+        {3, 0.5, 1, false},  // past the first run, but level 1 not yet won
+        {3, 0.5, 2, true},   // level 1 won: the power-ups are offered
+    };
+    for (const Case& c : cases) {
+        Saved s("{\"currentCharacterLevel\": " + std::to_string(c.level) + ", \"XP\": " + std::to_string(c.xp) +
+                ", \"currentMatchLevel\": " + std::to_string(c.matchLevel) +
+                ", \"actualMatchLevel\": " + std::to_string(c.matchLevel) + "}");
+        GameRun& g = s.run();
+        toMap(g);
+        ASSERT_EQ(g.play("tap open_match3\n"), 0) << g.lastError;
+        EXPECT_NEAR(Data::XP, c.xp + 0.3, 1e-9) << "the press still adds its experience";
+        EXPECT_EQ(shown(g.root().overlay("booster_panel")), c.boosters) << "level " << c.level << ", puzzle " << c.matchLevel;
+        if (c.level == 1) {
+            // On the way the map shows every place but the notice, which keeps the level-one set-up.
+            EXPECT_EQ(shownPlaces(g), (std::vector<std::string>{"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON",
+                                                                "goto_RoomScreen"}));
+            expectHandAway();
+        }
+        ASSERT_EQ(g.play("wait 1.5\n"), 0) << g.lastError;
+        EXPECT_EQ(g.label(), c.boosters ? "MapScreen" : "Match3") << "level " << c.level << ", puzzle " << c.matchLevel;
+    }
+}
+
+TEST(Map, WhileTheHouseIsHiddenTheRoundHomeButtonLeadsHomeAndTheFirstRunGoesOn) {
+    {
+        // The first run's last step: only the gym on the map, and the round way home beside it.
+        Saved s(R"({"currentCharacterLevel": 0, "XP": 0.9, "currentScreen": "MapScreen"})");
+        GameRun& g = s.run();
+        toMap(g);
+        auto* home = g.rt->stage().findPath("root/MapScreen/goto_RoomScreen_1");
+        ASSERT_NE(home, nullptr);
+        EXPECT_TRUE(shown(home));
+        EXPECT_FALSE(shown(g.rt->stage().findPath("root/MapScreen/goto_RoomScreen")));
+        ASSERT_EQ(g.play("tap goto_RoomScreen_1\nwait 1.5\n"), 0) << g.lastError;
+        ASSERT_EQ(g.label(), "RoomScreen");
+        // The room points back at the map, and the step is there to finish.
+        auto* mapButton = g.rt->stage().findPath("root/RoomScreen/goto_MapScreen");
+        ASSERT_TRUE(shown(mapButton));
+        expectHandOver(mapButton, "goto_MapScreen", false);
+        ASSERT_EQ(g.play("tap RoomScreen/goto_MapScreen\nwait 1.5\ntap goto_GYM\nwait 1.5\n"), 0) << g.lastError;
+        EXPECT_EQ(g.label(), "GYM");
+    }
+    // Past the first run the house is the way home and the round button gives way to it.
+    Saved later(R"({"currentCharacterLevel": 3, "XP": 0.5})");
+    GameRun& g2 = later.run();
+    toMap(g2);
+    EXPECT_TRUE(shown(g2.rt->stage().findPath("root/MapScreen/goto_RoomScreen")));
+    EXPECT_FALSE(shown(g2.rt->stage().findPath("root/MapScreen/goto_RoomScreen_1")));
 }
 
 TEST(Map, TheNoticeTheVetAndTheWayBack) {
