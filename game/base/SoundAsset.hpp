@@ -53,6 +53,7 @@ inline constexpr SoundAsset Yawn{"Yawn"};
 inline constexpr SoundAsset Soap{"Soap"};
 inline constexpr SoundAsset Shower{"Shower"};
 inline constexpr SoundAsset Towel{"Towel"};
+inline constexpr SoundAsset Heartbeat{"Heartbeat"};
 inline constexpr SoundAsset HairDryer{"HairDryer"};
 inline constexpr SoundAsset TeethBrush{"TeethBrush"};
 inline constexpr SoundAsset Floss{"Floss"};

@@ -80,12 +80,6 @@ void BoosterPanel::initScreen() {
             c->setTouchChildren(false);
             c->on(eng::EventType::Tap, [this, c](eng::Event&) { pressBuy(c); }, *this);
         }
-    // Any other tap on the panel (its card, a counter, close, play) puts a chosen card back.
-    on(eng::EventType::Tap, [this](eng::Event& e) {
-        for (const eng::DisplayObject* o = e.target; o && o != this; o = o->parent())
-            if (o->parent() == this && hasTag(o->name(), "buy")) return;
-        putBack(true);
-    }, watch());
     wire(CLOSE_TAG, [this] {
         Sounds::playCustomSound(snd::Tap);
         hide();
@@ -106,6 +100,13 @@ void BoosterPanel::pressBuy(eng::DisplayObject* control) {
     }
     putBack(true);
     chosen_ = control;
+    // Any other tap (the panel's card, a counter, close, play, outside) puts it back; the stage
+    // hears every tap once its target has.
+    elsewhere_ = eng::Runtime::get().stage().on(eng::EventType::Tap, [this](eng::Event& e) {
+        for (const eng::DisplayObject* o = e.target; o; o = o->parent())
+            if (o->parent() == this && hasTag(o->name(), "buy")) return;
+        putBack(true);
+    }, watch());
     Sounds::playCustomSound(snd::PopIn);
     if (auto* clip = dynamic_cast<eng::Clip*>(control)) clip->gotoAndStop(2);
     bringToFront(control);
@@ -120,6 +121,7 @@ void BoosterPanel::pressBuy(eng::DisplayObject* control) {
 void BoosterPanel::putBack(bool animated) {
     eng::DisplayObject* c = std::exchange(chosen_, nullptr);
     if (!c) return;
+    eng::Runtime::get().stage().off(eng::EventType::Tap, std::exchange(elsewhere_, 0));
     if (auto* clip = dynamic_cast<eng::Clip*>(c)) clip->gotoAndStop(1);
     auto& tweens = eng::Runtime::get().tweens();
     tweens.killTweensOf(*c);

@@ -68,6 +68,7 @@ private:
     void putBack(bool animated);
 
     eng::DisplayObject* chosen_ = nullptr;  ///< a child of this panel, which keeps its children
+    eng::ConnectionId elsewhere_ = 0;       ///< the stage's tap, while a card is chosen
 };
 
 }  // namespace game

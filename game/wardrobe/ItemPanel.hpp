@@ -54,7 +54,7 @@ public:
     /// A finger let go beyond this share of a card's step brings the neighbour in.
     static constexpr double STEP_SHARE = 0.3;
     /// From one card to the next in the strip's art.
-    static constexpr double STEP = 205;
+    static constexpr double STEP = 150;
     static constexpr double SETTLE_SECONDS = 0.18;
 
     /// Arms the stage-wide move and release once; `onStep(+1)` is the next item, -1 the last.

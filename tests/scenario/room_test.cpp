@@ -5,6 +5,7 @@
 
 #include "engine/display/TextField.hpp"
 #include "game/care/CaringScreen.hpp"
+#include "game/care/Hospital.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -337,6 +338,39 @@ TEST(Map, TheNoticeTheVetAndTheWayBack) {
     EXPECT_TRUE(g.rt->stage().findPath("root/HOSPITAL/baby_container")->contains(Data::global_baby()));
     ASSERT_EQ(g.play("tap HOSPITAL/goto_MapScreen\nwait 1\ntap goto_RoomScreen\nwait 1\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "RoomScreen");
+}
+
+TEST(Vet, ACheckUpLaysTheStethoscopeOnTheChestWithAHeartbeatAndALittleHappinessOneAtATime) {
+    Saved s(R"({"currentCharacterLevel": 3, "XP": 0.5})");
+    GameRun& g = s.run();
+    toMap(g);
+    ASSERT_EQ(g.play("tap goto_HOSPITAL\nwait 1.5\n"), 0) << g.lastError;
+    auto* vet = dynamic_cast<game::Hospital*>(g.root().currentScreen());
+    ASSERT_NE(vet, nullptr);
+    eng::DisplayObject* tool = vet->find("checkup");
+    ASSERT_NE(tool, nullptr);
+    const eng::Vec2 home{tool->x(), tool->y()};
+    game::Needs::happinessValue = 0.5;
+    g.rt->sound().clearHistory();
+    ASSERT_EQ(g.play("tap checkup\nwait 0.6\n"), 0) << g.lastError;
+    // On the chest: the heartbeat, the glad bunny, a little happiness.
+    const eng::Rect chest = Data::global_baby()->find("bpart_chest_2")->bounds(nullptr);
+    EXPECT_TRUE(chest.contains(tool->localToGlobal({0, 0}))) << "the chest piece lies on the chest";
+    EXPECT_TRUE(soundPlayed(g, "Tap")) << "it answers the tap at once";
+    EXPECT_TRUE(soundPlayed(g, "Heartbeat"));
+    EXPECT_EQ(Data::global_baby()->currentLabel(), game::Baby::PETTING_ANIM);
+    EXPECT_NEAR(game::Needs::happinessValue, 0.5 + game::Hospital::CHECKUP_HAPPINESS, 1e-12);
+    // A tap during it is answered but starts no second one.
+    ASSERT_EQ(g.play("tap checkup\nwait 0.6\n"), 0) << g.lastError;
+    EXPECT_NEAR(game::Needs::happinessValue, 0.5 + game::Hospital::CHECKUP_HAPPINESS, 1e-12);
+    ASSERT_EQ(g.play("wait 1.5\n"), 0) << g.lastError;
+    EXPECT_FALSE(vet->checking());
+    EXPECT_EQ(tool->x(), home.x) << "back where it lay";
+    EXPECT_EQ(tool->y(), home.y);
+    // The next one gives again, never past full.
+    game::Needs::happinessValue = 0.98;
+    ASSERT_EQ(g.play("tap checkup\nwait 0.6\n"), 0) << g.lastError;
+    EXPECT_EQ(game::Needs::happinessValue, 1.0);
 }
 
 TEST(Map, LeavingTheTutorialMapPutsTheHandAway) {

@@ -115,13 +115,23 @@ struct Situation {
     const char* label;
     const char* script = "";
     std::function<void()> before = [] {};
+    const char* only = "";  ///< the start of the paths of the controls tried here (a panel's), or all
 };
+
+/// A pet past the first run and the puzzle's first level: the map offers the power-ups.
+void pastLevelOne() {
+    game::Data::currentCharacterLevel = 2;
+    game::Data::XP = 0.5;
+    game::Data::currentMatchLevel = game::Data::actualMatchLevel = 2;
+}
 
 const std::vector<Situation>& extraSituations() {
     static const std::vector<Situation> list = {
         {"RoomScreen", "tap open_minigames\nwait 1\n"},   // the games menu
         {"RoomScreen", "key back\nwait 0.5\n"},           // the exit question
         {"FOOD", "", [] { game::Data::foodQuantityArray.assign(game::Data::foodQuantityArray.size(), 0); }},  // an empty plate
+        // The power-ups; the map lies under the panel.
+        {"MapScreen", "tap open_match3\nwait 0.5\n", pastLevelOne, "root/booster_panel"},
     };
     return list;
 }
@@ -222,6 +232,7 @@ void forEachControl(const std::function<void(GameRun&, const Situation&, eng::Di
         collectControls(g.root(), screen, controls);
         for (auto* c : controls) {
             const std::string path = pathOf(*c);
+            if (!path.starts_with(where.only)) continue;
             if (seen.insert(screen->contains(c) ? std::string(where.label) + "|" + path : path).second) fn(g, where, *c, path);
         }
     }

@@ -121,6 +121,16 @@ S["MapScreen"] = clip([
 
 # --- the vet's room: a bright, friendly clinic with the pet on the scale -----------------------------
 S["baby_container_vet"] = clip([])
+S["VetStethoscope"] = clip([layer("tool", shape=[
+    {"rect": [-80, -150, 160, 200], "radius": 40, "fill": "#00000000"},
+    {"path": "M -34 -128 Q -40 -70 0 -58 Q 40 -70 34 -128", "stroke": OUTLINE, "width": 13},
+    {"path": "M -34 -128 Q -40 -70 0 -58 Q 40 -70 34 -128", "stroke": "#7fb8e8", "width": 7},
+    {"path": "M 0 -58 Q -10 -26 0 -20", "stroke": OUTLINE, "width": 13},
+    {"path": "M 0 -58 Q -10 -26 0 -20", "stroke": "#7fb8e8", "width": 7},
+    {"circle": [-34, -130, 8], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 3},
+    {"circle": [34, -130, 8], "fill": "#ff8fa3", "stroke": OUTLINE, "width": 3},
+    {"circle": [0, 0, 26], "fill": "#d9dee8", "stroke": OUTLINE, "width": 4},
+    {"circle": [0, 0, 14], "fill": "#f4f8ff", "stroke": OUTLINE, "width": 3}])])
 S["HOSPITAL"] = clip([
     layer("wall", shape=[{"rect": [0, 0, W, 900], "fill": {"linear": [0, 0, 0, 900], "stops": [[0, "#e6fbf4"], [1, "#cdf2e6"]]}},
                          {"rect": [0, 560, W, 26], "fill": "#a6e3cf"}, {"rect": [0, 880, W, 20], "fill": "#8fcfb8"}]),
@@ -150,8 +160,9 @@ S["HOSPITAL"] = clip([
     # The screen base puts the pet at (-53.8, -107.95) at scale 1.2: its middle on x 400, its
     # feet on the scale at y 1150.
     layer("baby_container", -14, 124, symbol="baby_container_vet"),
-    layer("stethoscope", 150, 1000, shape=[{"path": "M -40 -60 Q -40 40 20 40 Q 70 40 70 -10", "stroke": "#7fb8e8", "width": 10},
-                                           {"circle": [70, -10, 22], "fill": "#d9dee8", "stroke": OUTLINE, "width": 4}]),
+    # The check-up: the stethoscope, its chest piece on its origin (laid on the bunny's chest), in a
+    # finger-sized pad.
+    layer("checkup", 150, 1060, symbol="VetStethoscope"),
     layer("goto_MapScreen", 140, 1190, symbol="MapButton"),
 ])
 

@@ -180,6 +180,7 @@ def pill_button(name, label, w, fill, dark, icon=None, h=124, size=40):
 
 # --- icons ---------------------------------------------------------------------------------------
 ICON_BACK = [path("M 22 -30 L -18 0 L 22 30", None, WHITE, 16)]
+ICON_NEXT = [path("M -22 -30 L 18 0 L -22 30", None, WHITE, 16)]
 ICON_TUB = [path("M -48 -6 L 48 -6 Q 46 34 0 36 Q -46 34 -48 -6 Z", WHITE, OUTLINE, 4),
             rect(-54, -14, 108, 12, "#bfe3ff", 6, OUTLINE, 4),
             circle(-20, -30, 10, WHITE, OUTLINE, 3), circle(2, -40, 14, WHITE, OUTLINE, 3),
@@ -601,8 +602,10 @@ for p in range(PAGES):
     chooser.append({"name": "dots", "shape": [circle(-40 + 40 * i, 232, 12 if i == p else 8,
                                                      "#d16b8a" if i == p else "#eadcf2", None) for i in range(PAGES)],
                     "from": p + 1, "to": p + 1, "keys": [{"frame": p + 1}]})
-S["ArrowLeft"] = clip([layer("disc", shape=[circle(0, 0, 62, "#ffc15c"), path("M 14 -26 L -14 0 L 14 26", None, WHITE, 14)])])
-S["ArrowRight"] = clip([layer("disc", shape=[circle(0, 0, 62, "#ffc15c"), path("M -14 -26 L 14 0 L -14 26", None, WHITE, 14)])])
+# The pages' arrows are drawn as the way back is (StepBackButton): one arrow for the whole screen,
+# only their colour tells paging from leaving.
+round_button("ArrowLeft", "#ffc15c", "#c98a2a", ICON_BACK, 68)
+round_button("ArrowRight", "#ffc15c", "#c98a2a", ICON_NEXT, 68)
 pill_button("ChooserDone", "Wash!", 300, "#7fd48a", "#4f9f5b", WASH)
 chooser += [layer("left", -320, 80, symbol="ArrowLeft"), layer("right", 320, 80, symbol="ArrowRight"),
             layer("close", 0, 365, symbol="ChooserDone")]  # clear of the panel's edge

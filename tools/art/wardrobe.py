@@ -26,7 +26,8 @@ from artkit import OUTLINE, S, button, clip, layer, text, write  # noqa: E402
 W, H = 800, 1280
 CARD = 170      # an item's card, centred on its origin
 PIC = 120       # the box an item's picture is fitted into
-STEP = 205      # from one card of a strip to the next
+STEP = 150      # from one card of a strip to the next (the game's StripScroller::STEP)
+NEIGHBOUR = 0.6  # the neighbours' size, small enough to stand clear of the panel's arrows
 INK = "#6d5a7d"
 
 
@@ -177,7 +178,7 @@ def strip(name, pictures, locks=True):
     layers = [{"name": "item", "symbol": "ItemButton", "keys": [{"frame": 1}]}]
     for i in range(1, n + 1):
         for side, j in ((-1, (i - 2) % n + 1), (1, i % n + 1)):
-            k = {"frame": i, "x": side * STEP, "scale": 0.8, "alpha": 0.75}
+            k = {"frame": i, "x": side * STEP, "scale": NEIGHBOUR, "alpha": 0.75}
             layers.append({"name": "", "symbol": "NeighbourCard", "from": i, "to": i, "keys": [k]})
             layers.append({"name": "", "symbol": pictures[j - 1], "from": i, "to": i, "keys": [dict(k, y=-4)]})
         layers.append({"name": "picture", "symbol": pictures[i - 1], "from": i, "to": i,
@@ -286,7 +287,8 @@ def item_panel(name, pages, colour):
                                "stroke": OUTLINE, "width": 5}])] +
         [{"name": "strip", "symbol": p, "from": i, "to": i, "keys": [{"frame": i, "y": -12}]}
          for i, p in enumerate(pages, start=1)] +
-        [layer("left", -PANEL_W / 2 + 62, 0, symbol="ItemArrowLeft"), layer("right", PANEL_W / 2 - 62, 0, symbol="ItemArrowRight")],
+        # The arrows stand at the panel's ends, beside the neighbour cards, not over them.
+        [layer("left", -PANEL_W / 2 + 59, 0, symbol="ItemArrowLeft"), layer("right", PANEL_W / 2 - 59, 0, symbol="ItemArrowRight")],
         frames=len(pages), actions={str(i): "stop" for i in range(1, len(pages) + 1)})
     return name
 
@@ -361,7 +363,8 @@ for r, art in enumerate(ROOMS, start=1):
 S["ROOMDECORATION"] = clip(
     [{"name": "decoration", "symbol": "Decoration_%d" % r, "from": r, "to": r, "keys": [{"frame": r}]}
      for r in range(1, 5)] +
-    [layer("left", 70, 560, symbol="RoomArrowLeft"), layer("right", 580, 560, symbol="RoomArrowRight"),
+    # On the floor's front corners, where no furnishing place of any room stands.
+    [layer("left", 70, 940, symbol="RoomArrowLeft"), layer("right", 580, 940, symbol="RoomArrowRight"),
      layer("goto_RoomScreen", 726, 1170, symbol="ShopHomeButton")],
     frames=4, actions={str(r): "stop" for r in range(1, 5)})
 
