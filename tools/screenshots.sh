@@ -38,7 +38,13 @@ wait 1.5
 screenshot $out/map.png
 tap goto_HOSPITAL
 wait 1.5
-screenshot $out/vet.png"
+screenshot $out/vet.png
+tap checkup
+wait 0.9
+screenshot $out/vet-checkup.png
+key back
+wait 0.6
+screenshot $out/exit-question.png"
 
 # The tutorial's last step on the map: only the gym, with the hand on it; and level 1 with
 # little experience: only the puzzle.

@@ -364,7 +364,7 @@ S["ROOMDECORATION"] = clip(
     [{"name": "decoration", "symbol": "Decoration_%d" % r, "from": r, "to": r, "keys": [{"frame": r}]}
      for r in range(1, 5)] +
     # On the floor's front corners, where no furnishing place of any room stands.
-    [layer("left", 70, 940, symbol="RoomArrowLeft"), layer("right", 580, 940, symbol="RoomArrowRight"),
+    [layer("left", 70, 930, symbol="RoomArrowLeft"), layer("right", 580, 930, symbol="RoomArrowRight"),
      layer("goto_RoomScreen", 726, 1170, symbol="ShopHomeButton")],
     frames=4, actions={str(r): "stop" for r in range(1, 5)})
 
