@@ -26,10 +26,10 @@ void Map::initScreen() {
             c->on(eng::EventType::Tap, [this, fn](eng::Event&) { (this->*fn)(); }, self);
         }
     };
-    if (Data::currentCharacterLevel < 1) {
+    if (Data::currentCharacterLevel() < 1) {
         show({OPEN_MATCH3, OPEN_COMING_SOON, "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_HOSPITAL"}, false);
         pointAt(GYM_HINT);
-    } else if (Data::currentCharacterLevel == 1 && Data::XP <= 0.2) {
+    } else if (Data::currentCharacterLevel() == 1 && Data::XP() <= 0.2) {
         wire(OPEN_MATCH3, &Map::openMatch3);
         show({OPEN_COMING_SOON, "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", "goto_HOSPITAL"}, false);
         pointAt(MATCH3_HINT);
@@ -50,7 +50,7 @@ void Map::pointAt(eng::Vec2 at) { Tutorial::showHandAt(at.x, at.y); }
 
 void Map::openMatch3() {
     Sounds::playCustomSound(snd::PopIn);
-    Data::XP += MATCH3_XP;  // shown as a level rise at the next change of screen
+    Data::XP() += MATCH3_XP;  // shown as a level rise at the next change of screen
     if (Shell* r = root())
         if (auto* boosters = r->overlay("booster_panel")) {
             boosters->setVisible(true);

@@ -121,7 +121,7 @@ const std::vector<Situation>& extraSituations() {
     static const std::vector<Situation> list = {
         {"RoomScreen", "tap open_minigames\nwait 1\n"},   // the games menu
         {"RoomScreen", "key back\nwait 0.5\n"},           // the exit question
-        {"FOOD", "", [] { game::Data::foodQuantityArray.assign(game::Data::foodQuantityArray.size(), 0); }},  // an empty plate
+        {"FOOD", "", [] { game::Data::foodQuantityArray().assign(game::Data::foodQuantityArray().size(), 0); }},  // an empty plate
     };
     return list;
 }
