@@ -10,7 +10,6 @@
 #include "game/care/RoomScreen.hpp"
 #include "game/care/Sleep.hpp"
 #include "game/care/Teeth.hpp"
-#include "game/pet/Needs.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 
 namespace game {

@@ -6,7 +6,6 @@
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/base/OutsideLinks.hpp"
 
 namespace game {
 
