@@ -6,9 +6,9 @@
 namespace game {
 
 struct ShellState {
-    /// RatePanel::storePage: this game's store page.
+    /// RatePanel::storePage(): this game's store page.
     std::string storePage;
-    /// ConsentBar::privacyPage, privacyPageIsOwn, fetchTimeout: the privacy page's address,
+    /// ConsentBar::privacyPage(), privacyPageIsOwn() and fetchTimeout(): the privacy page's address,
     /// whether it is the game's own page, and the time limit of its fetch.
     std::string privacyPage;
     bool privacyPageIsOwn = true;

@@ -10,8 +10,12 @@ written against the old fields (a branch made before the change) to bring it ove
     python3 tools/refactor/owned-state.py path/to/file.cpp other/folder
 
 It only rewrites a qualified name that is not already called (`Data::money(` is left alone), so
-running it twice changes nothing. Code inside a service's own .cpp that names a field without
-its class (`money = 0;` in Data.cpp) is not found: the compiler points at it.
+running it twice changes nothing. Left for the compiler to point at: the address of a field
+(`&Data::money`, which may mean the accessor itself), a hook called the old way
+(`OutsideLinks::gate(pass)` is now `OutsideLinks::gate()(pass)`), and a field named without its
+class inside its own service (`money = 0;` in Data.cpp). A pointer or reference kept into a
+field (a test's table of `&Needs::hungerUI()`) points into the state of the game in use when it
+was taken: take it once that game is made.
 """
 import re
 import sys
@@ -48,8 +52,8 @@ DEFAULT_ROOTS = ["game", "tests", "bench", "fuzz", "tools", "app"]
 def patterns():
     for cls, names in FIELDS.items():
         alternatives = "|".join(sorted(names.split(), key=len, reverse=True))
-        # `Data::money` (also `game::Data::money`) not followed by a call.
-        yield re.compile(rf"\b({cls}::)({alternatives})\b(?!\s*\()")
+        # `Data::money` (also `game::Data::money`) not followed by a call, nor after `&`.
+        yield re.compile(rf"(?<![&\w:])((?:game::)?{cls}::)({alternatives})\b(?!\s*\()")
 
 
 def convert(text):
