@@ -107,7 +107,8 @@ void installHooks() {
 
 }  // namespace
 
-/// Every service's state for one game; each is the one in use from its making to its end.
+/// Every service's state for one game; each is the one in use from its making to its end, and
+/// leaves a fresh spare behind.
 struct Game::States {
     Owned<BaseState> base;
     Owned<SoundsState> sounds;
@@ -152,17 +153,6 @@ void registerGameScreens(ScreenRegistry& screens) {
     registerMiniGameScreens(screens);
 }
 
-void resetGameStatics() {
-    StateOf<DataState>::renewSpare();
-    StateOf<NeedsState>::renewSpare();
-    StateOf<SoundsState>::renewSpare();
-    StateOf<BaseState>::renewSpare();
-    StateOf<ShellState>::renewSpare();
-    StateOf<MobileState>::renewSpare();
-    StateOf<Match3State>::renewSpare();
-    Language::reset();
-}
-
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video) : Game(rt, video, nlohmann::json::object()) {}
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings)
@@ -195,8 +185,8 @@ Game::~Game() {
     Mobile::reset();
     if (root_) root_->removeFromParent();
     if (auto* sign = rt_.stage().childByName(SaveSign::NAME)) sign->removeFromParent();
-    states_.reset();
-    resetGameStatics();
+    states_.reset();  // the spares in use again, made new
+    Language::reset();
     (void)eng::Translations::choose("en");
 }
 

@@ -36,8 +36,5 @@ private:
 void registerGameClasses(eng::Library& lib);
 /// Every screen of the game: each subsystem adds its own rows.
 void registerGameScreens(ScreenRegistry& screens);
-/// The spare states, used while no game is alive, and the language's start-up choices back to a
-/// fresh run's (the game does it as it ends).
-void resetGameStatics();
 
 }  // namespace game

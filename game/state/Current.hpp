@@ -40,12 +40,16 @@ private:
     }
 };
 
-/// A service's state held by the game: in use from its making to its end.
+/// A service's state held by the game: in use from its making to its end, when the spare, in use
+/// again, is made new (whatever a test did to it before the game is gone).
 template <typename T>
 class Owned {
 public:
     Owned() { Current<T>::set(value_); }
-    ~Owned() { Current<T>::clear(value_); }
+    ~Owned() {
+        Current<T>::clear(value_);
+        StateOf<T>::renewSpare();
+    }
     Owned(const Owned&) = delete;
     Owned& operator=(const Owned&) = delete;
     [[nodiscard]] T& get() { return value_; }
