@@ -45,7 +45,7 @@ public:
     static void startSnor();
     /// Stops the snoring loop, if any.
     static void stopSnor();
-    /// Back to the defaults of a fresh run.
+    /// Back to the defaults of a fresh run; the game's hook onVolumesChanged stays.
     static void reset();
 };
 
