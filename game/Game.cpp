@@ -58,7 +58,7 @@ std::string bundled(eng::Runtime& rt, const std::filesystem::path& inAssets) {
     const std::filesystem::path file =
         std::filesystem::absolute(rt.library().artDirectory().parent_path() / inAssets, ec);
     std::string out = "file://";
-    static const char* hex = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     for (unsigned char c : file.string()) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
         else {

@@ -33,12 +33,14 @@ bool declaresMutableStatic(std::string line) {
     static const std::regex functionPointer(R"(\(\s*\*\s*\w+\s*\))");
     static const std::regex staticDecl(R"(^\s*static\s)");
     static const std::regex constant(R"(^\s*static\s+(inline\s+)?(constexpr|const)\b)");
+    // `const T* name`: the pointer itself may change.
+    static const std::regex pointerToConstant(R"(^\s*static\s+(inline\s+)?const\s+[\w:]+\s*\*\s*\w+\s*[;={])");
     static const std::regex atNamespaceScope(
         R"(^(?!(using|return|typedef|extern|constexpr|const|template|namespace|class|struct|enum|union|friend|inline)\b)[A-Za-z_][\w:\s*&,]*\s[*&]?\s*\w+\s*(=[^=].*|\{.*\})?;\s*$)");
     static const std::regex objectAfterType(R"(^\}\s*\w+\s*;)");
     const std::string head = line.substr(0, line.find_first_of("={"));
     if (std::regex_search(line, staticDecl)) {
-        if (std::regex_search(line, functionPointer)) return true;
+        if (std::regex_search(line, functionPointer) || std::regex_search(line, pointerToConstant)) return true;
         if (std::regex_search(line, constant)) return false;
         return head.find('(') == std::string::npos && line.find(';') != std::string::npos;
     }
@@ -58,11 +60,14 @@ TEST(Statics, TheCheckFindsEachKindOfMutableStatic) {
         {"    static inline std::function<void(std::function<void()> pass)> gate;", true},
         {"    static inline void (*soundPlayer)(SoundAsset asset) = nullptr;", true},
         {"    static inline const char* (*environment)(const char*) = nullptr;", true},
+        {"    static inline const Row* committedItems = nullptr;", true},
         {"    static std::unordered_map<const eng::DisplayObject*, Rest> rests;", true},
         {"MusicHandler* instance = nullptr;", true},
         {"std::unique_ptr<eng::Lifetime> subscriptions;", true},
         {"} defaultsAtStart;", true},
         {"    static constexpr int MAX_LEVEL = 9999;", false},
+        {"    static constexpr const char* STORE_NAME = \"pomvela\";", false},
+        {"    static inline const char* const KEY = \"language\";", false},
         {"    static inline const std::vector<double> LifePenalty{0, 5};", false},
         {"    static const T none{};", false},
         {"    static void reset();", false},
