@@ -30,7 +30,7 @@ double cpuMs() {
 
 struct BathScene : bench::GameScene {
     BathScene() {
-        game::Data::currentCharacterLevel = 1;
+        game::Data::currentCharacterLevel() = 1;
         // To the first rinse: the gel, the foam worked in, then the shower held over the bunny.
         play("wait 4\ntap goto_RoomScreen\nwait 1\ntap need_BATHMENU\nwait 1\ntap goto_BATH\nwait 1\n"
              "tap button_dragAnim_1\nwait 1.5\npress button_sponge\nmove 400 640\nticks 210\nrelease\nwait 1\n"

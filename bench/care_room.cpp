@@ -14,13 +14,13 @@ namespace {
 
 struct RoomScene : bench::GameScene {
     explicit RoomScene(std::vector<int> furnishing) {
-        game::Data::currentCharacterLevel = 1;
-        game::Data::decoPositionArray[1] = std::move(furnishing);
+        game::Data::currentCharacterLevel() = 1;
+        game::Data::decoPositionArray()[1] = std::move(furnishing);
         play("wait 4\ntap goto_RoomScreen\nwait 1.5\n");
     }
     /// A stroke across the tummy: the wiggle and the hearts; and the star burst over the bunny.
     void pet() {
-        game::Needs::happinessValue = 0.5;
+        game::Needs::happinessValue() = 0.5;
         play("press bpart_chest_2\nmove +60 +0\nticks 1\nmove +60 +0\nrelease\n");
         game::CaringScreen::playStars(game::Data::global_baby());
     }

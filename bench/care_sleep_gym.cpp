@@ -13,8 +13,8 @@ namespace {
 
 struct SleepGymScene : bench::GameScene {
     SleepGymScene() {
-        game::Data::currentCharacterLevel = 1;
-        game::Data::XP = 0.5;
+        game::Data::currentCharacterLevel() = 1;
+        game::Data::XP() = 0.5;
         play("wait 4\ntap goto_RoomScreen\nwait 1.5\n");
     }
 };
@@ -37,13 +37,13 @@ void measure(benchmark::State& state, SleepGymScene& scene, Again again) {
 
 void BM_BedroomAsleep(benchmark::State& state) {
     SleepGymScene scene;
-    game::Needs::energyValue = 0;
+    game::Needs::energyValue() = 0;
     scene.play("tap need_BED\nwait 1.5\ntap category_5/lamp\nwait 1\n");
     // A full count is 300 s: start it again before it runs out.
     measure(state, scene, [&] {
-        game::Needs::energyValue = 0;
+        game::Needs::energyValue() = 0;
         game::Needs::resetSleepTimer();
-        game::Needs::sleepTimer->start();
+        game::Needs::sleepTimer()->start();
     });
 }
 BENCHMARK(BM_BedroomAsleep)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -40,7 +40,7 @@ void BM_KitchenBusiestFrame(benchmark::State& state) {
         // A bite every 5 s: 20 frames of dragging from the plate up to the mouth, then the
         // chewing and, full as the bunny is, the bite coming back up.
         const int t = frame++ % 300;
-        game::Needs::hungerValue = 1;
+        game::Needs::hungerValue() = 1;
         if (t == 0) {
             input.pointerMove({400, 1000});
             input.pointerDown({400, 1000}, k.rt.gameMs());

@@ -67,15 +67,15 @@ void BM_BalloonsAtTheFastestSpawnRate(benchmark::State& state) {
     // game goes on.
     auto& game = g.screen<game::Baloons>();
     for (int t = 0; t < 60 * 40; ++t) {
-        game::Data::bombChance = 0;
+        game::Data::bombChance() = 0;
         if (game.life() < 50) game.setLife(100);
         g.rt.tick();
     }
     std::size_t most = 0;
     frames(state, g, [&](int frame) {
-        game::Data::bombChance = 0;
-        game::Data::minDelay = 0.5;
-        game::Data::maxDelay = 1.2;
+        game::Data::bombChance() = 0;
+        game::Data::minDelay() = 0.5;
+        game::Data::maxDelay() = 1.2;
         if (game.life() < 50) game.setLife(100);
         // A tap every few frames: a layer off, a burst on top.
         if (frame % 12 == 0) g.play("press 400 700\nrelease\n");
@@ -90,15 +90,15 @@ void BM_FruitWithAWaveAndTheFullTrail(benchmark::State& state) {
     g.open("goto_FruitNinja_1");
     auto& game = g.screen<game::FruitNinja>();
     for (int t = 0; t < 60 * 20; ++t) {
-        game::Data::bombChance = 0;
+        game::Data::bombChance() = 0;
         if (game.life() < 50) game.setLife(100);
         g.rt.tick();
     }
     g.play("press 100 700\n");
     std::size_t most = 0;
     frames(state, g, [&](int frame) {
-        game::Data::bombChance = 0;
-        game::Data::waveChance = 80;
+        game::Data::bombChance() = 0;
+        game::Data::waveChance() = 80;
         if (game.life() < 50) game.setLife(100);
         if (frame % 90 == 0) game.throwGroup(1 + frame / 90 % 8, 0);  // a wave from below
         // The finger circles without lifting, so all ten points of the trail are apart.

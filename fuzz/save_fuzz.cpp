@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Data::initData();
     const nlohmann::json record = Data::toJson();
     for (auto& [key, value] : defaults.items()) checkShape(record.at(key), value);
-    if (Data::currentCharacterLevel < 0 || Data::currentCharacterLevel > Data::MAX_LEVEL) std::abort();
-    if (!(Data::XP >= 0 && Data::XP <= Data::MAX_STORED_XP)) std::abort();
-    if (!(Data::money >= 0) || !(Data::diamonds >= 0)) std::abort();
+    if (Data::currentCharacterLevel() < 0 || Data::currentCharacterLevel() > Data::MAX_LEVEL) std::abort();
+    if (!(Data::XP() >= 0 && Data::XP() <= Data::MAX_STORED_XP)) std::abort();
+    if (!(Data::money() >= 0) || !(Data::diamonds() >= 0)) std::abort();
 
     // Saved and read again: the same record.
     Data::saveData();

@@ -16,8 +16,11 @@
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
+#include "game/base/BaseState.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/PausableGame.hpp"
+#include "game/care/Sleep.hpp"
+#include "game/match3/Match3.hpp"
 #include "game/promo/Mobile.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/MainClass.hpp"
@@ -28,8 +31,11 @@
 #include "game/shell/Settings.hpp"
 #include "engine/i18n/Translations.hpp"
 #include "game/shell/ShellScreens.hpp"
+#include "game/shell/ShellState.hpp"
 #include "game/shell/Title.hpp"
+#include "game/state/Current.hpp"
 #include "game/state/Data.hpp"
+#include "game/state/DataState.hpp"
 #include "game/wardrobe/WardrobeScreens.hpp"
 
 namespace game {
@@ -52,7 +58,7 @@ std::string bundled(eng::Runtime& rt, const std::filesystem::path& inAssets) {
     const std::filesystem::path file =
         std::filesystem::absolute(rt.library().artDirectory().parent_path() / inAssets, ec);
     std::string out = "file://";
-    static const char* hex = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     for (unsigned char c : file.string()) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
         else {
@@ -74,7 +80,44 @@ std::string address(eng::Runtime& rt, const nlohmann::json& s, const char* key, 
     return bundled(rt, a);
 }
 
+/// A root panel of the running game by its name in the art (null without one).
+template <typename Panel>
+Panel* rootPanel(const char* name) {
+    MainClass* root = MainClass::instance();
+    return root ? dynamic_cast<Panel*>(root->overlay(name)) : nullptr;
+}
+
+/// The ways the lower layers reach the game's own pieces: the screen base plays through the
+/// sound service, a game's pause button opens the root's pause menu, an outside link asks the
+/// grown-ups' gate, a toggle's new volumes are stored, a finished video wakes the bedroom.
+void installHooks() {
+    GeneralProperties::soundPlayer() = &Sounds::playCustomSound;
+    PausableGame::openMenu() = [] {
+        if (auto* menu = rootPanel<PauseMenu>("pause_panel")) menu->open();
+    };
+    OutsideLinks::gate() = [](std::function<void()> pass) {
+        auto* gate = rootPanel<GrownUpsGate>("grownups_gate");
+        if (!gate) return false;
+        gate->ask(std::move(pass));
+        return true;
+    };
+    MusicButton::onVolumesChanged() = &Settings::setSounds;
+    Needs::onVideoWake() = &Sleep::wakeByVideo;
+}
+
 }  // namespace
+
+/// Every service's state for one game; each is the one in use from its making to its end, and
+/// leaves a fresh spare behind.
+struct Game::States {
+    Owned<BaseState> base;
+    Owned<SoundsState> sounds;
+    Owned<ShellState> shell;
+    Owned<MobileState> mobile;
+    Owned<Match3State> match3;
+    Owned<NeedsState> needs;
+    Owned<DataState> data;  // the first to go: the character it holds may still reach the rest
+};
 
 void registerGameClasses(eng::Library& lib) {
     lib.bindClass("LevelUp", factory<LevelUp>());
@@ -110,36 +153,21 @@ void registerGameScreens(ScreenRegistry& screens) {
     registerMiniGameScreens(screens);
 }
 
-void resetGameStatics() {
-    Data::restoreDefaults();
-    Needs::reset();
-    Sounds::reset();
-    RatePanel::storePage.clear();
-    MusicButton::onVolumesChanged = nullptr;
-    PausableGame::openMenu = nullptr;
-    OutsideLinks::reset();
-    ConsentBar::privacyPage.clear();
-    ConsentBar::privacyPageIsOwn = true;
-    ConsentBar::fetchTimeout = std::chrono::milliseconds{10000};
-    Mobile::reset();
-    Mobile::listAddress.clear();
-    Mobile::timeout = std::chrono::milliseconds{10000};
-}
-
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video) : Game(rt, video, nlohmann::json::object()) {}
 
-Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {
-    resetGameStatics();
-    Data::facebookLink = setting(settings, "social_page");
-    Data::adAppId = setting(settings, "ad_app_id");
-    Data::adRewardedUnitId = setting(settings, "ad_rewarded_unit");
-    RatePanel::storePage = setting(settings, "store_page");
-    Mobile::listAddress = address(rt, settings, "promo_list", "promo/mobileGameAd2.xml");
-    ConsentBar::privacyPage = address(rt, settings, "privacy_page", "privacy-mobile.html");
-    ConsentBar::privacyPageIsOwn = setting(settings, "privacy_page").find("://") == std::string::npos;
+Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings)
+    : rt_(rt), states_(std::make_unique<States>()) {
+    installHooks();
+    Data::facebookLink() = setting(settings, "social_page");
+    Data::adAppId() = setting(settings, "ad_app_id");
+    Data::adRewardedUnitId() = setting(settings, "ad_rewarded_unit");
+    RatePanel::storePage() = setting(settings, "store_page");
+    Mobile::listAddress() = address(rt, settings, "promo_list", "promo/mobileGameAd2.xml");
+    ConsentBar::privacyPage() = address(rt, settings, "privacy_page", "privacy-mobile.html");
+    ConsentBar::privacyPageIsOwn() = setting(settings, "privacy_page").find("://") == std::string::npos;
     if (auto t = settings.find("fetch_timeout_ms"); t != settings.end() && t->is_number_integer() && *t > 0)
-        Mobile::timeout = ConsentBar::fetchTimeout = std::chrono::milliseconds{t->get<std::int64_t>()};
-    if (auto g = settings.find("grownups_gate"); g != settings.end() && g->is_boolean()) OutsideLinks::gateOn = *g;
+        Mobile::timeout() = ConsentBar::fetchTimeout() = std::chrono::milliseconds{t->get<std::int64_t>()};
+    if (auto g = settings.find("grownups_gate"); g != settings.end() && g->is_boolean()) OutsideLinks::gateOn() = *g;
     registerGameClasses(rt.library());
     // Before the first text is built: every text field is translated as it is made.
     Language::chooseAtStart(rt.stores().get(Settings::STORE), settings, [](const char* name) -> const char* {
@@ -157,7 +185,7 @@ Game::~Game() {
     Mobile::reset();
     if (root_) root_->removeFromParent();
     if (auto* sign = rt_.stage().childByName(SaveSign::NAME)) sign->removeFromParent();
-    resetGameStatics();
+    states_.reset();  // the spares in use again, made new
     Language::reset();
     (void)eng::Translations::choose("en");
 }

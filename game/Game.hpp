@@ -1,6 +1,8 @@
 #pragma once
 // The whole game on a runtime: binds the art to the game's classes, applies the settings and
 // puts the application root on the stage.
+#include <memory>
+
 #include <nlohmann/json_fwd.hpp>
 
 namespace eng {
@@ -16,14 +18,17 @@ class ScreenRegistry;
 
 class Game {
 public:
-    /// `video` must outlive the game. Resets the static services first, so a test starts clean.
+    /// `video` must outlive the game. Every service's state is this game's own while it lives;
+    /// a test that comes after it finds the spares fresh.
     Game(eng::Runtime& rt, eng::RewardedVideo& video);
     Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings);
     ~Game();
     [[nodiscard]] MainClass& root() { return *root_; }
 
 private:
+    struct States;
     eng::Runtime& rt_;
+    std::unique_ptr<States> states_;
     MainClass* root_ = nullptr;
 };
 
@@ -31,8 +36,5 @@ private:
 void registerGameClasses(eng::Library& lib);
 /// Every screen of the game: each subsystem adds its own rows.
 void registerGameScreens(ScreenRegistry& screens);
-/// Every static service and setting of the game back to a fresh run's (the game does it when it
-/// starts and ends; a test that builds parts on their own calls it itself).
-void resetGameStatics();
 
 }  // namespace game

@@ -2,30 +2,29 @@
 
 #include "engine/core/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/state/Current.hpp"
 
 namespace game {
 
 namespace {
-
-MusicHandler* instance = nullptr;
 
 eng::Sound& sound() { return eng::Runtime::get().sound(); }
 
 }  // namespace
 
 MusicHandler::MusicHandler(std::string name) : GeneralProperties("MusicHandler", std::move(name)) {
-    instance = this;
-    currentVolume = Sounds::musicVolume;
+    Current<MusicHandler>::set(*this);
+    currentVolume = Sounds::musicVolume();
     // The track plays once; each end starts it again, so it loops for the whole run.
-    sound().musicEnded().connect([this] { startMusic(musicIsMuted || silencedForGame_ ? 0 : Sounds::musicVolume); }, watch());
+    sound().musicEnded().connect([this] { startMusic(musicIsMuted || silencedForGame_ ? 0 : Sounds::musicVolume()); }, watch());
     startMusic(currentVolume);
 }
 
 MusicHandler::~MusicHandler() {
-    if (instance == this) instance = nullptr;
+    Current<MusicHandler>::clear(*this);
 }
 
-MusicHandler* MusicHandler::current() { return instance; }
+MusicHandler* MusicHandler::current() { return Current<MusicHandler>::get(); }
 
 void MusicHandler::startMusic(double volume) {
     sound().playMusic(currentMusic.str(), volume, 0);
@@ -33,25 +32,25 @@ void MusicHandler::startMusic(double volume) {
 }
 
 void MusicHandler::setMusicVolumeToZero() {
-    Sounds::musicVolume = 0;
+    Sounds::musicVolume() = 0;
     musicIsMuted = true;
     apply(0);
 }
 
 void MusicHandler::setMusicVolumeToNormal() {
-    Sounds::musicVolume = 1;
+    Sounds::musicVolume() = 1;
     musicIsMuted = false;
     apply(1);
 }
 
 void MusicHandler::updateOnce() {
-    currentVolume = Sounds::musicVolume;
-    apply(Sounds::musicVolume);
+    currentVolume = Sounds::musicVolume();
+    apply(Sounds::musicVolume());
 }
 
 void MusicHandler::silenceForGame(bool silent) {
     silencedForGame_ = silent;
-    apply(musicIsMuted ? 0 : Sounds::musicVolume);
+    apply(musicIsMuted ? 0 : Sounds::musicVolume());
 }
 
 void MusicHandler::apply(double volume) {

@@ -10,21 +10,21 @@ namespace game {
 
 class MusicHandler : public GeneralProperties {
 public:
-    /// Starts `currentMusic` once at `Sounds::musicVolume`.
+    /// Starts `currentMusic` once at `Sounds::musicVolume()`.
     explicit MusicHandler(std::string name = MUSIC_HANDLER);
     ~MusicHandler() override;
 
     /// The music player of this run, or null when there is none.
     [[nodiscard]] static MusicHandler* current();
 
-    /// Music off: `Sounds::musicVolume` = 0, muted, the playing track silent.
+    /// Music off: `Sounds::musicVolume()` = 0, muted, the playing track silent.
     void setMusicVolumeToZero();
-    /// Music on: `Sounds::musicVolume` = 1, not muted, the playing track at full volume.
+    /// Music on: `Sounds::musicVolume()` = 1, not muted, the playing track at full volume.
     void setMusicVolumeToNormal();
-    /// Applies `Sounds::musicVolume` (after the sound settings were read).
+    /// Applies `Sounds::musicVolume()` (after the sound settings were read).
     void updateOnce();
     /// A game that needs quiet silences the track while it plays, leaving the player's choice
-    /// (`Sounds::musicVolume`, `musicIsMuted`) as it is; off again, that choice sounds again.
+    /// (`Sounds::musicVolume()`, `musicIsMuted`) as it is; off again, that choice sounds again.
     void silenceForGame(bool silent);
 
     SoundAsset currentMusic = snd::MusicDay;

@@ -11,7 +11,7 @@ constexpr int ON = 1;
 constexpr int OFF = 2;
 
 void volumesChanged() {
-    if (MusicButton::onVolumesChanged) MusicButton::onVolumesChanged();
+    if (auto& changed = MusicButton::onVolumesChanged()) changed();
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void MusicButton::initGeneralButton() {
 }
 
 void MusicButton::initMusicButton() {
-    gotoAndStop(Sounds::musicVolume == 0 ? OFF : ON);
+    gotoAndStop(Sounds::musicVolume() == 0 ? OFF : ON);
     if (armed_) return;
     armed_ = true;
     // The shared button's own listener has already played `Tap` for this touch.
@@ -36,11 +36,11 @@ void MusicButton::toggle() {
     if (currentFrame() == ON) {
         gotoAndStop(OFF);
         if (music) music->setMusicVolumeToZero();
-        else Sounds::musicVolume = 0;
+        else Sounds::musicVolume() = 0;
     } else {
         gotoAndStop(ON);
         if (music) music->setMusicVolumeToNormal();
-        else Sounds::musicVolume = 1;
+        else Sounds::musicVolume() = 1;
     }
     volumesChanged();
 }
@@ -53,7 +53,7 @@ void SoundButton::initGeneralButton() {
 }
 
 void SoundButton::initSoundButton() {
-    gotoAndStop(Sounds::effectsVolume == 0 ? OFF : ON);
+    gotoAndStop(Sounds::effectsVolume() == 0 ? OFF : ON);
     if (armed_) return;
     armed_ = true;
     // The shared listener plays `Tap` first, so it sounds at the volume before the change.
@@ -63,10 +63,10 @@ void SoundButton::initSoundButton() {
 void SoundButton::toggle() {
     if (currentFrame() == ON) {
         gotoAndStop(OFF);
-        Sounds::effectsVolume = 0;
+        Sounds::effectsVolume() = 0;
     } else {
         gotoAndStop(ON);
-        Sounds::effectsVolume = 1;
+        Sounds::effectsVolume() = 1;
     }
     volumesChanged();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/audio/Sounds.hpp"
 #include "game/base/GeneralButton.hpp"
 
 namespace game {
@@ -13,24 +14,25 @@ public:
     explicit MusicButton(std::string name = "music_button");
 
     void initGeneralButton() override;
-    /// Shows the music's state (frame 2 when `Sounds::musicVolume` is 0) and arms the toggle.
+    /// Shows the music's state (frame 2 when `Sounds::musicVolume()` is 0) and arms the toggle.
     void initMusicButton();
 
-    /// Runs after either toggle changed a volume; the settings panel stores the volumes there.
-    static inline std::function<void()> onVolumesChanged;
+    /// Runs after either toggle changed a volume; the game installs the settings panel's store
+    /// of the volumes there.
+    [[nodiscard]] static std::function<void()>& onVolumesChanged() { return Sounds::state().onVolumesChanged; }
 
 private:
     void toggle();
     bool armed_ = false;
 };
 
-/// Switches the effects on and off (`Sounds::effectsVolume` 1 or 0).
+/// Switches the effects on and off (`Sounds::effectsVolume()` 1 or 0).
 class SoundButton : public GeneralButton {
 public:
     explicit SoundButton(std::string name = "sound_button");
 
     void initGeneralButton() override;
-    /// Shows the effects' state (frame 2 when `Sounds::effectsVolume` is 0) and arms the toggle.
+    /// Shows the effects' state (frame 2 when `Sounds::effectsVolume()` is 0) and arms the toggle.
     void initSoundButton();
 
 private:

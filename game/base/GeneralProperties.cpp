@@ -1,9 +1,16 @@
 #include "game/base/GeneralProperties.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "game/base/BaseState.hpp"
 #include "game/base/Shell.hpp"
 
 namespace game {
+
+void GeneralProperties::playSound(SoundAsset asset) {
+    if (SoundPlayer play = soundPlayer()) play(asset);
+}
+
+GeneralProperties::SoundPlayer& GeneralProperties::soundPlayer() { return BaseState::current().soundPlayer; }
 
 GeneralProperties::GeneralProperties(std::string_view symbol, std::string name)
     : eng::Clip(eng::Runtime::get().library(), symbol, std::move(name)) {}

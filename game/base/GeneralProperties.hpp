@@ -101,11 +101,10 @@ public:
     [[nodiscard]] static Shell* root();
 
     /// Plays a sound effect through the game's effect player (silent until one is installed).
-    static void playSound(SoundAsset asset) {
-        if (soundPlayer) soundPlayer(asset);
-    }
-    /// The effect player; the sound service installs itself here (Sounds::reset).
-    static inline void (*soundPlayer)(SoundAsset asset) = nullptr;
+    static void playSound(SoundAsset asset);
+    using SoundPlayer = void (*)(SoundAsset asset);
+    /// The effect player; the game installs the sound service's here.
+    [[nodiscard]] static SoundPlayer& soundPlayer();
 
 protected:
     void onStart() final { init(); }

@@ -133,7 +133,7 @@ void MainScreen::initGeneralButtons() {
         fb->on(eng::EventType::Tap,
                [](eng::Event&) {
                    playSound(snd::Tap);
-                   moreGames(Data::facebookLink);
+                   moreGames(Data::facebookLink());
                },
                self);
     if (auto* shop = childByName("shop"))
@@ -219,25 +219,25 @@ void MainScreen::slideHint(eng::DisplayObject& hint, const eng::DisplayObject& f
 void MainScreen::updateMoney() {
     Shell* r = root();
     if (!r) return;
-    setText(r->overlay(GLOBAL_MONEY), "money_text", shortNumber(Data::money));
-    setText(r->overlay(GLOBAL_DIAMONDS), "money_text", shortNumber(Data::diamonds));
+    setText(r->overlay(GLOBAL_MONEY), "money_text", shortNumber(Data::money()));
+    setText(r->overlay(GLOBAL_DIAMONDS), "money_text", shortNumber(Data::diamonds()));
 }
 
 void MainScreen::updateLevel() {
     Shell* r = root();
-    if (Data::XP >= 1) {
-        Data::currentCharacterLevel += 1;
-        Data::XP -= 1;
+    if (Data::XP() >= 1) {
+        Data::currentCharacterLevel() += 1;
+        Data::XP() -= 1;
         if (r) {
-            if (Data::currentCharacterLevel == 3) showOverlay("rate_mc");
+            if (Data::currentCharacterLevel() == 3) showOverlay("rate_mc");
             r->showLevelUp();
         }
     }
     eng::DisplayObject* badge = r ? r->overlay(CHAR_LEVEL) : nullptr;
     if (badge)
-        if (auto* mask = badge->find("lvl_mask")) mask->setScaleY(std::min(Data::XP, 1.0));
+        if (auto* mask = badge->find("lvl_mask")) mask->setScaleY(std::min(Data::XP(), 1.0));
     Data::saveData();
-    setText(badge, "char_text", std::to_string(Data::currentCharacterLevel));
+    setText(badge, "char_text", std::to_string(Data::currentCharacterLevel()));
 }
 
 void MainScreen::noMoney() {

@@ -5,12 +5,23 @@
 
 namespace game {
 
+namespace {
+
+/// True when the gate took `pass` (it runs once the right answer is given).
+bool asked(const std::function<void()>& pass) {
+    auto& gate = OutsideLinks::gate();
+    return OutsideLinks::gateOn() && gate && gate(pass);
+}
+
+}  // namespace
+
+void OutsideLinks::pastGate(const std::function<void()>& then) {
+    if (!asked(then)) then();
+}
+
 bool OutsideLinks::open(const std::string& address) {
     if (!eng::isOpenableLink(address)) return false;
-    if (gateOn && gate) {
-        gate([address] { eng::Runtime::get().openLink(address); });
-        return true;
-    }
+    if (asked([address] { eng::Runtime::get().openLink(address); })) return true;
     return eng::Runtime::get().openLink(address);
 }
 

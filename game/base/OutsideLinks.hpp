@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "game/base/BaseState.hpp"
+
 namespace game {
 
 class OutsideLinks {
@@ -12,15 +14,14 @@ public:
     /// Asks the gate, then opens `address`. An address that may not be opened never reaches the
     /// gate. False when it was refused at once.
     static bool open(const std::string& address);
+    /// Runs `then` once a grown-up has answered the gate; at once when the gate is off or absent.
+    static void pastGate(const std::function<void()>& then);
     /// The gate: shows the question and calls `pass` once the right answer is given (never when
-    /// cancelled). Installed by the root; without it links open at once.
-    static inline std::function<void(std::function<void()> pass)> gate;
+    /// cancelled); false when there is no gate to ask. Installed by the game; without it links
+    /// open at once.
+    [[nodiscard]] static std::function<bool(std::function<void()> pass)>& gate() { return BaseState::current().gate; }
     /// Whether the gate is asked (the settings file can switch it off).
-    static inline bool gateOn = true;
-    static void reset() {
-        gate = nullptr;
-        gateOn = true;
-    }
+    [[nodiscard]] static bool& gateOn() { return BaseState::current().gateOn; }
 };
 
 }  // namespace game

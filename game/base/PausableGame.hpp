@@ -6,6 +6,8 @@
 // the game first.
 #include <functional>
 
+#include "game/base/BaseState.hpp"
+
 namespace game {
 
 class PausableGame {
@@ -22,11 +24,11 @@ public:
     /// Still being played: not ended, not left.
     [[nodiscard]] virtual bool inProgress() const = 0;
 
-    /// Opens the root's pause menu over the current screen (the root installs it).
+    /// Opens the root's pause menu over the current screen (the game installs it).
     static void openPauseMenu() {
-        if (openMenu) openMenu();
+        if (auto& open = openMenu()) open();
     }
-    static inline std::function<void()> openMenu;
+    [[nodiscard]] static std::function<void()>& openMenu() { return BaseState::current().openMenu; }
 };
 
 }  // namespace game

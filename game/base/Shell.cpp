@@ -1,17 +1,13 @@
 #include "game/base/Shell.hpp"
 
+#include "game/state/Current.hpp"
+
 namespace game {
 
-namespace {
-Shell* g_shell = nullptr;
-}
+Shell::Shell() { Current<Shell>::set(*this); }
 
-Shell::Shell() { g_shell = this; }
+Shell::~Shell() { Current<Shell>::clear(*this); }
 
-Shell::~Shell() {
-    if (g_shell == this) g_shell = nullptr;
-}
-
-Shell* Shell::current() { return g_shell; }
+Shell* Shell::current() { return Current<Shell>::get(); }
 
 }  // namespace game

@@ -1,27 +1,19 @@
 #include "game/base/Squash.hpp"
 
-#include <unordered_map>
-
 #include "engine/core/Runtime.hpp"
+#include "game/base/BaseState.hpp"
 
 namespace game {
 
 namespace {
 
-/// What an object looked like before its answer began, while the answer runs: a second touch
-/// in the middle of one springs back to the same rest.
-struct Rest {
-    eng::Watch alive;
-    double scaleX, scaleY, rotation;
-};
-
-Rest& restOf(eng::DisplayObject& o) {
-    static std::unordered_map<const eng::DisplayObject*, Rest> rests;
+SquashRest& restOf(eng::DisplayObject& o) {
+    auto& rests = BaseState::current().squashRests;
     std::erase_if(rests, [](const auto& r) { return !r.second.alive.alive(); });
     auto& tweens = eng::Runtime::get().tweens();
     auto it = rests.find(&o);
     if (it == rests.end() || !tweens.isTweening(o))
-        it = rests.insert_or_assign(&o, Rest{o.watch(), o.scaleX(), o.scaleY(), o.rotation()}).first;
+        it = rests.insert_or_assign(&o, SquashRest{o.watch(), o.scaleX(), o.scaleY(), o.rotation()}).first;
     tweens.killTweensOf(o);
     o.setScaleX(it->second.scaleX);
     o.setScaleY(it->second.scaleY);
@@ -32,7 +24,7 @@ Rest& restOf(eng::DisplayObject& o) {
 }  // namespace
 
 void squash(eng::DisplayObject& o, double to) {
-    const Rest& rest = restOf(o);
+    const SquashRest& rest = restOf(o);
     eng::TweenVars v;
     v.to = {{"scaleX", rest.scaleX * to}, {"scaleY", rest.scaleY * to}};
     v.repeat = 1;
@@ -41,7 +33,7 @@ void squash(eng::DisplayObject& o, double to) {
 }
 
 void wobble(eng::DisplayObject& o) {
-    const Rest& rest = restOf(o);
+    const SquashRest& rest = restOf(o);
     eng::TweenVars v;
     v.to = {{"rotation", rest.rotation + 4}};
     v.ease = eng::Ease{eng::EaseKind::SineInOut};

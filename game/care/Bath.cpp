@@ -17,12 +17,12 @@ constexpr double TOYS_REST_S = 3;
 }  // namespace
 
 void cleanUp() {
-    if (Needs::poopValue >= 1) return;
-    if (Needs::poopValue < 0.8) {
-        Data::XP += 0.1;
+    if (Needs::poopValue() >= 1) return;
+    if (Needs::poopValue() < 0.8) {
+        Data::XP() += 0.1;
         MainScreen::updateLevel();
     }
-    Needs::poopValue = std::min(1.0, Needs::poopValue + 0.5);
+    Needs::poopValue() = std::min(1.0, Needs::poopValue() + 0.5);
 }
 
 // --- the bath menu ------------------------------------------------------------------------------
@@ -49,7 +49,7 @@ void BathMenu::initCaring() {
         });
         return;
     }
-    if (Needs::isSleeping)
+    if (Needs::isSleeping())
         for (const char* n : {"goto_TEETH", "goto_BATH"})
             if (auto* c = childByName(n)) c->setVisible(false);
 }
@@ -118,7 +118,7 @@ void Bath::wobbleToys() {
 
 void Bath::finishTutorial() {
     if (inTutorial()) {
-        Needs::poopValue = 1;
+        Needs::poopValue() = 1;
         offerTutorialButton("goto_HAIRSALON_1");
     } else {
         cleanUp();

@@ -24,7 +24,7 @@ int foodOf(std::string_view name) {
 }
 
 int priceOf(int food) {
-    const auto& prices = Data::foodPricesArray;
+    const auto& prices = Data::foodPricesArray();
     return food >= 1 && static_cast<std::size_t>(food) < prices.size() ? prices[static_cast<std::size_t>(food)] : 0;
 }
 
@@ -123,19 +123,19 @@ void BuyFood::buy(int food, eng::DisplayObject* button) {
     if (button) squash(*button, 0.9);
     // A full stock takes no more: nothing is paid for what could not be kept.
     const auto at = static_cast<std::size_t>(food);
-    if (at < Data::foodQuantityArray.size() && Data::foodQuantityArray[at] >= Data::MAX_COUNT) return;
+    if (at < Data::foodQuantityArray().size() && Data::foodQuantityArray()[at] >= Data::MAX_COUNT) return;
     const int price = priceOf(food);
-    if (price > Data::money) {
+    if (price > Data::money()) {
         noMoney();
         return;
     }
     Sounds::playCustomSound("Cash");
     disarmBuyButtons();
     buying_ = true;
-    if (Data::foodQuantityArray.size() <= static_cast<std::size_t>(food))
-        Data::foodQuantityArray.resize(static_cast<std::size_t>(food) + 1, 0);
-    Data::foodQuantityArray[static_cast<std::size_t>(food)] += 1;
-    Data::money -= price;
+    if (Data::foodQuantityArray().size() <= static_cast<std::size_t>(food))
+        Data::foodQuantityArray().resize(static_cast<std::size_t>(food) + 1, 0);
+    Data::foodQuantityArray()[static_cast<std::size_t>(food)] += 1;
+    Data::money() -= price;
     Data::saveData();
     updateMoney();
     auto landed = [this] {

@@ -10,7 +10,6 @@
 #include "game/care/RoomScreen.hpp"
 #include "game/care/Sleep.hpp"
 #include "game/care/Teeth.hpp"
-#include "game/pet/Needs.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 
 namespace game {
@@ -25,7 +24,6 @@ void registerCareScreens(ScreenRegistry& screens) {
     screens.add({.label = G::TEETH_SCREEN, .make = ScreenRegistry::make<Teeth>(), .pet = {126.05, -380.75, 1.616}});
     screens.add({.label = G::HAIR_SALON_SCREEN, .make = ScreenRegistry::make<HairSalon>(), .pet = {162.85, -286, 1.3}});
     screens.add({.label = G::SLEEP_SCREEN, .make = ScreenRegistry::make<Sleep>(), .pet = {382.3, 303.1, 0.75, -10.5}});
-    Needs::onVideoWake = &Sleep::wakeByVideo;  // a finished video wakes the pet in the bedroom
     screens.add({.label = G::GYM_SCREEN, .make = ScreenRegistry::make<Gym>(), .pet = {106.4, 138.05, 0.8}});
     screens.add({.label = G::HOSPITAL_SCREEN, .make = ScreenRegistry::make<Hospital>(), .pet = {-53.8, -107.95, 1.2}});
 }

@@ -53,7 +53,7 @@ void CaringScreen::showDecoration(eng::DisplayObject& holder) const {
     auto* clip = dynamic_cast<eng::Clip*>(&holder);
     const int n = placeNumber(holder.name());
     if (!clip || n <= 0 || decoType <= 0) return;
-    const auto& rows = Data::decoPositionArray;
+    const auto& rows = Data::decoPositionArray();
     if (static_cast<std::size_t>(decoType) >= rows.size()) return;
     const auto& row = rows[static_cast<std::size_t>(decoType)];
     if (static_cast<std::size_t>(n) >= row.size()) return;
@@ -73,7 +73,7 @@ void CaringScreen::checkIfTutorial() {
     }
     // The hair indicator leads to the salon, out of the tutorial's order: the hints are the only
     // way on until level 1.
-    if (Needs::hairUI) Needs::hairUI->setVisible(!inTutorial());
+    if (Needs::hairUI()) Needs::hairUI()->setVisible(!inTutorial());
     // Outside the tutorial too: a pointer left by the map must not point into this screen.
     hideTutorialHints();
 }
@@ -97,7 +97,7 @@ void CaringScreen::checkTool() {
     currentButton->setVisible(currentButton->y() >= TOOL_BAND_Y);
 }
 
-bool CaringScreen::inTutorial() { return Data::currentCharacterLevel < 1; }
+bool CaringScreen::inTutorial() { return Data::currentCharacterLevel() < 1; }
 
 Tutorial* CaringScreen::tutorial() { return Tutorial::overlay(); }
 

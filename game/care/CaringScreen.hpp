@@ -3,7 +3,7 @@
 // hair salon, sleep and the gym). On top of the screen base it
 //  - dresses the screen in the furnishing the player chose for its room: every child named
 //    "category_N", "over_N" or "under_N" (and every such child of the room art, the child named
-//    "room") stops on the frame of item N of row `decoType` of Data::decoPositionArray;
+//    "room") stops on the frame of item N of row `decoType` of Data::decoPositionArray();
 //  - decides whether the first-run tutorial runs (character level below 1), which hides the
 //    shop, the map button and the need indicators;
 //  - hides the offered tool (`currentButton`) while it is dragged into the top band (y < 230).

@@ -25,7 +25,7 @@ eng::Runtime& rt() { return eng::Runtime::get(); }
 bool validFood(int i) { return i >= 1 && i <= Food::FOOD_COUNT; }
 
 double hungerValueOf(int i) {
-    const auto& pct = Data::foodPercentageArray;
+    const auto& pct = Data::foodPercentageArray();
     return validFood(i) && static_cast<std::size_t>(i) < pct.size() ? pct[static_cast<std::size_t>(i)] : 0;
 }
 
@@ -38,20 +38,20 @@ Food::~Food() = default;
 // --- the rules -------------------------------------------------------------------------------
 
 int Food::stockOf(int i) {
-    const auto& q = Data::foodQuantityArray;
+    const auto& q = Data::foodQuantityArray();
     return validFood(i) && static_cast<std::size_t>(i) < q.size() ? q[static_cast<std::size_t>(i)] : 0;
 }
 
 double Food::experienceOf(int i) { return Util::getFirstTwoDecimals(hungerValueOf(i) / 5); }
 
 bool Food::feed(int i) {
-    if (Needs::hungerValue >= 1) return false;  // one bite too many
+    if (Needs::hungerValue() >= 1) return false;  // one bite too many
     const double value = hungerValueOf(i);
-    Needs::hungerValue += value;
-    Data::XP += experienceOf(i);
+    Needs::hungerValue() += value;
+    Data::XP() += experienceOf(i);
     updateLevel();
-    Needs::hungerValue = std::min(Needs::hungerValue, 1.0);
-    Needs::poopValue = std::max(Needs::poopValue - value / 2, 0.0);
+    Needs::hungerValue() = std::min(Needs::hungerValue(), 1.0);
+    Needs::poopValue() = std::max(Needs::poopValue() - value / 2, 0.0);
     return true;
 }
 
@@ -103,10 +103,10 @@ void Food::initCaring() {
         // The hints are the only way on: no arrows, no way home.
         for (eng::DisplayObject* a : {left_, right_, childByName("goto_RoomScreen")})
             if (a) a->setVisible(false);
-        if (Needs::hungerUI) Needs::hungerUI->setVisible(true);
-        if (Data::foodQuantityArray.size() <= static_cast<std::size_t>(TUTORIAL_FOOD))
-            Data::foodQuantityArray.resize(TUTORIAL_FOOD + 1, 0);
-        Data::foodQuantityArray[TUTORIAL_FOOD] = 1;
+        if (Needs::hungerUI()) Needs::hungerUI()->setVisible(true);
+        if (Data::foodQuantityArray().size() <= static_cast<std::size_t>(TUTORIAL_FOOD))
+            Data::foodQuantityArray().resize(TUTORIAL_FOOD + 1, 0);
+        Data::foodQuantityArray()[TUTORIAL_FOOD] = 1;
         if (Tutorial* t = tutorial(); t && t->petHint) {
             t->petHint->setRotation(90);  // the stroke points from the plate up to the mouth
             showHint(t->petHint, food_);
@@ -120,7 +120,7 @@ void Food::initCaring() {
         "food",
         [this] {
             return nlohmann::json{{"position", position_}, {"state", static_cast<int>(state_)},
-                                  {"overfed", overfed_}, {"stock", Data::foodQuantityArray}};
+                                  {"overfed", overfed_}, {"stock", Data::foodQuantityArray()}};
         },
         watch());
 }
@@ -227,16 +227,16 @@ void Food::eat() {
     food_->setScale(1);
     if (inTutorial()) {
         if (Tutorial* t = tutorial()) hideHint(t->petHint);
-        Needs::hungerValue = 1;
-        Data::XP += 0.2;
+        Needs::hungerValue() = 1;
+        Data::XP() += 0.2;
         updateLevel();
         overfed_ = false;
     } else {
         overfed_ = !feed(i);
     }
     Needs::updateNeeds();
-    if (validFood(i) && static_cast<std::size_t>(i) < Data::foodQuantityArray.size())
-        Data::foodQuantityArray[static_cast<std::size_t>(i)] -= 1;
+    if (validFood(i) && static_cast<std::size_t>(i) < Data::foodQuantityArray().size())
+        Data::foodQuantityArray()[static_cast<std::size_t>(i)] -= 1;
     // The whole bite in one save: the experience above and the unit eaten, so a game killed now
     // never finds the food back on the plate.
     Data::saveData();
@@ -253,9 +253,9 @@ void Food::endEating() {
         // The tutorial's meal is a single bite: on to the bath by the poop indicator.
         state_ = State::Waiting;
         playStars(zone_);
-        if (Needs::poopUI) {
-            Needs::poopUI->setVisible(true);
-            showHandHint(Needs::poopUI);
+        if (Needs::poopUI()) {
+            Needs::poopUI()->setVisible(true);
+            showHandHint(Needs::poopUI());
         }
         Data::reachFirstRunStep(BATH_MENU_SCREEN);  // next: the wash, by the poop indicator
         return;

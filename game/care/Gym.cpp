@@ -23,7 +23,7 @@ int exerciseIndex(std::string_view name) {
     int n = -1;
     auto [p, ec] = std::from_chars(f.data(), f.data() + f.size(), n);
     const bool whole = ec == std::errc{} && p == f.data() + f.size();
-    return whole && n >= 0 && static_cast<std::size_t>(n) < Data::gymStatus.size() ? n : -1;
+    return whole && n >= 0 && static_cast<std::size_t>(n) < Data::gymStatus().size() ? n : -1;
 }
 
 void setShown(eng::DisplayObject* o, bool shown) {
@@ -61,7 +61,7 @@ void Gym::initCaring() {
             auto* button = dynamic_cast<eng::Clip*>(c);
             if (!button || !hasTag(c->name(), START_TAG)) continue;
             const int i = exerciseIndex(c->name());
-            button->gotoAndStop(i >= 0 && Data::gymStatus[static_cast<std::size_t>(i)] ? DONE : NOT_DONE);
+            button->gotoAndStop(i >= 0 && Data::gymStatus()[static_cast<std::size_t>(i)] ? DONE : NOT_DONE);
             button->on(eng::EventType::Tap, [this, button](eng::Event&) { startExercise(button); }, self);
         }
     openMenu();
@@ -146,15 +146,15 @@ void Gym::finishExercise() {
     playStars(baby);
     stopHandling();
     if (button_) button_->gotoAndStop(DONE);
-    if (index_ >= 0) Data::gymStatus[static_cast<std::size_t>(index_)] = true;
+    if (index_ >= 0) Data::gymStatus()[static_cast<std::size_t>(index_)] = true;
     emptyBar();
     if (baby) baby->gotoAndStop(baby->frameOf(Baby::NORMAL_ANIM));
     setShown(zone_, false);
     setShown(menu_, true);
-    lower(Needs::hungerValue, HUNGER_COST_1);
-    lower(Needs::hungerValue, HUNGER_COST_2);
+    lower(Needs::hungerValue(), HUNGER_COST_1);
+    lower(Needs::hungerValue(), HUNGER_COST_2);
     Needs::updateNeeds();
-    Data::XP += inTutorial() ? TUTORIAL_EXERCISE_XP : EXERCISE_XP;
+    Data::XP() += inTutorial() ? TUTORIAL_EXERCISE_XP : EXERCISE_XP;
     updateLevel();
 }
 

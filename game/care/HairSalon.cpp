@@ -119,7 +119,7 @@ void HairSalon::turnPage(bool forward) {
 
 void HairSalon::pickHairstyle(int n) {
     Sounds::playCustomSound("Tap");
-    auto& worn = Data::itemsPositionArray;
+    auto& worn = Data::itemsPositionArray();
     if (worn.size() <= HAIR_CATEGORY) worn.resize(HAIR_CATEGORY + 1, 0);
     worn[HAIR_CATEGORY] = n;
     if (baby) baby->initCategories();
@@ -137,7 +137,7 @@ void HairSalon::finishTutorial() {
     if (inTutorial()) {
         offerTutorialButton("goto_BED_1");
     } else {
-        Data::XP += 0.2;
+        Data::XP() += 0.2;
         updateLevel();
         if (auto* c = childByName("goto_RoomScreen_1")) c->setVisible(true);
     }

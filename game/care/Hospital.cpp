@@ -51,11 +51,11 @@ void Hospital::checkUp() {
     there.ease = eng::Ease{eng::EaseKind::SineInOut};
     there.onComplete = {*this, [this, tool] {
         Sounds::playCustomSound(snd::Heartbeat);
-        if (baby && !Needs::isSleeping) {
+        if (baby && !Needs::isSleeping()) {
             baby->playFromLabel(Baby::PETTING_ANIM);
             if (baby->heartsAnim) baby->heartsAnim->gotoAndPlay(2);
         }
-        Needs::happinessValue = std::min(1.0, Needs::happinessValue + CHECKUP_HAPPINESS);
+        Needs::happinessValue() = std::min(1.0, Needs::happinessValue() + CHECKUP_HAPPINESS);
         Needs::updateNeeds();
         eng::TweenVars back;
         back.to = {{"x", toolHome_.x}, {"y", toolHome_.y}};

@@ -20,9 +20,9 @@ constexpr const char* TOY_CORNER = "category_4";
 
 /// The indicator the tutorial points at when it resumes on the room after a suspension there.
 BaseNeed* indicatorFor(const std::string& label) {
-    if (label == GeneralProperties::FOOD_SCREEN) return Needs::hungerUI;
-    if (label == GeneralProperties::BATH_MENU_SCREEN) return Needs::poopUI;
-    if (label == GeneralProperties::SLEEP_SCREEN) return Needs::energyUI;
+    if (label == GeneralProperties::FOOD_SCREEN) return Needs::hungerUI();
+    if (label == GeneralProperties::BATH_MENU_SCREEN) return Needs::poopUI();
+    if (label == GeneralProperties::SLEEP_SCREEN) return Needs::energyUI();
     return nullptr;
 }
 
@@ -49,9 +49,9 @@ void RoomScreen::initCaring() {
 }
 
 void RoomScreen::resumeTutorial() {
-    const std::string& at = Data::currentScreen;
+    const std::string& at = Data::currentScreen();
     if (at == ROOM_SCREEN) {
-        if (Needs::happinessUI) Needs::happinessUI->setVisible(true);
+        if (Needs::happinessUI()) Needs::happinessUI()->setVisible(true);
         startPettingStep();
     } else if (BaseNeed* need = indicatorFor(at)) {
         need->setVisible(true);
@@ -94,13 +94,13 @@ void RoomScreen::onPetted() {
     }
     Sounds::playCustomSound("Sparkle");
     playStars(baby);
-    Needs::happinessValue = 1;
+    Needs::happinessValue() = 1;
     Needs::updateNeeds();
-    Data::XP += TUTORIAL_PET_XP;
+    Data::XP() += TUTORIAL_PET_XP;
     updateLevel();
-    if (Needs::hungerUI) {
-        Needs::hungerUI->setVisible(true);
-        showHandHint(Needs::hungerUI);
+    if (Needs::hungerUI()) {
+        Needs::hungerUI()->setVisible(true);
+        showHandHint(Needs::hungerUI());
     }
     Data::reachFirstRunStep(FOOD_SCREEN);  // next: the kitchen, by the hunger indicator
 }
@@ -117,7 +117,7 @@ void RoomScreen::openMinigames() {
 
 void RoomScreen::leaving() {
     hideTutorialHints();
-    if (baby && !Needs::isSleeping) baby->resumeChar();
+    if (baby && !Needs::isSleeping()) baby->resumeChar();
 }
 
 void RoomScreen::switchNow(const std::string& label) {

@@ -3,7 +3,7 @@
 // the need indicators lead to the activities, and the toy corner (furnishing place 4,
 // "category_4") and "open_minigames" open the mini-games menu. While the first-run tutorial runs
 // the room starts it (the petting step) or resumes it where a suspension left it
-// (Data::currentScreen).
+// (Data::currentScreen()).
 // Art: "RoomScreen" with "room" (the room art, holding category_1 to category_5),
 // "baby_container", "dark", "goto_MapScreen", "open_minigames".
 #include "game/care/CaringScreen.hpp"

@@ -23,7 +23,7 @@ Sleep* shownBedroom() {
     return shell ? dynamic_cast<Sleep*>(shell->currentScreen()) : nullptr;
 }
 
-bool videoReady() { return Needs::video && Needs::video->ready(); }
+bool videoReady() { return Needs::video() && Needs::video()->ready(); }
 
 void setShown(eng::DisplayObject* o, bool shown) {
     if (o) o->setVisible(shown);
@@ -57,12 +57,12 @@ void Sleep::initSleep() {
     checkSleep();
     const eng::Watch self = watch();
     if (inTutorial()) {
-        setShown(Needs::energyUI, true);
+        setShown(Needs::energyUI(), true);
         setShown(childByName("goto_RoomScreen"), false);  // the hints are the only way on
         if (auto* p = potion()) p->on(eng::EventType::Tap, [this](eng::Event&) { wakeWithPotion(); }, self);
         showVideoButton(false);
         // Come back asleep (a restart, a visit elsewhere): the lamp's part is done, the potion waits.
-        if (Needs::isSleeping) offerPotion();
+        if (Needs::isSleeping()) offerPotion();
     }
     // The ring over the lamp answers as the lamp does, over its still disc "touch": the pulsing
     // ring and spark take no touch, so a finger resting at the edge is not lost between the two.
@@ -83,9 +83,9 @@ void Sleep::wakeByVideo() {
 }
 
 void Sleep::checkSleep() {
-    const bool asleep = Needs::isSleeping;
+    const bool asleep = Needs::isSleeping();
     if (lamp) lamp->gotoAndStop(asleep ? LIGHT_OFF : LIGHT_ON);
-    setShown(Needs::sleepTimerUI, asleep);
+    setShown(Needs::sleepTimerUI(), asleep);
     if (asleep) {
         if (baby && baby->charHead) baby->charHead->gotoAndStop(Baby::SLEEPING_FACE_FRAME);
     } else {
@@ -105,7 +105,7 @@ void Sleep::resumeCharSleep() {
 void Sleep::switchLight() {
     if (!lampArmed_) return;
     Sounds::playCustomSound("Lamp");
-    const bool lightOn = lamp ? lamp->currentFrame() == LIGHT_ON : !Needs::isSleeping;
+    const bool lightOn = lamp ? lamp->currentFrame() == LIGHT_ON : !Needs::isSleeping();
     if (lightOn) goToSleep();
     else wakeUp();
 }
@@ -117,14 +117,14 @@ void Sleep::goToSleep() {
     } else {
         showVideoButton(videoReady());
     }
-    Needs::isSleeping = true;
-    setShown(Needs::sleepTimerUI, true);
+    Needs::isSleeping() = true;
+    setShown(Needs::sleepTimerUI(), true);
     Needs::resetSleepTimer();
     // Nothing to sleep off at full energy: the countdown stays at "00:00".
-    if (Needs::sleepCounter > 0) Needs::sleepTimer->start();
+    if (Needs::sleepCounter() > 0) Needs::sleepTimer()->start();
     // Asleep is stored at once, with the time it started: a game killed now wakes up still
     // asleep, having slept only the time since.
-    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
+    Needs::savedTime() = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::setNeeds();
     if (baby && baby->charHead) baby->charHead->gotoAndStop(Baby::SLEEPING_FACE_FRAME);
     setShown(darkLayer, true);
@@ -135,32 +135,32 @@ void Sleep::goToSleep() {
 void Sleep::stopSleeping() {
     Sounds::stopSnor();
     if (lamp) lamp->gotoAndStop(LIGHT_ON);
-    Needs::isSleeping = false;
-    if (Needs::sleepTimer) Needs::sleepTimer->stop();
+    Needs::isSleeping() = false;
+    if (Needs::sleepTimer()) Needs::sleepTimer()->stop();
     showVideoButton(false);
     Needs::resetSleepTimer();
-    setShown(Needs::sleepTimerUI, false);
+    setShown(Needs::sleepTimerUI(), false);
     resumeCharSleep();
     setShown(darkLayer, false);
 }
 
 void Sleep::wakeUp() {
     stopSleeping();
-    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
+    Needs::savedTime() = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::setNeeds();
     if (lampArmed_) playHint(childByName("hint"));
 }
 
 void Sleep::wakeWithPotion() {
     eng::DisplayObject* p = potion();
-    if (!Needs::isSleeping || !p || !p->visible()) return;
+    if (!Needs::isSleeping() || !p || !p->visible()) return;
     p->setVisible(false);
     stopSleeping();
-    Needs::energyValue = 1;
-    Data::gymStatus.assign(5, false);
-    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
+    Needs::energyValue() = 1;
+    Data::gymStatus().assign(5, false);
+    Needs::savedTime() = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::updateNeeds();
-    Data::XP += TUTORIAL_POTION_XP;
+    Data::XP() += TUTORIAL_POTION_XP;
     updateLevel();
     eng::DisplayObject* map = childByName("goto_MapScreen");
     setShown(map, true);
@@ -187,13 +187,13 @@ eng::DisplayObject* Sleep::potion() const {
     return t ? t->sleepPotion : nullptr;
 }
 
-void Sleep::showVideoButton(bool show) const { setShown(Needs::rewardVideo, show && !inTutorial()); }
+void Sleep::showVideoButton(bool show) const { setShown(Needs::rewardVideo(), show && !inTutorial()); }
 
 void Sleep::leaving() {
     showVideoButton(false);
     hideTutorialHints();
     setShown(potion(), false);
-    if (baby && !Needs::isSleeping) {
+    if (baby && !Needs::isSleeping()) {
         resumeCharSleep();
         baby->resumeChar();
     }

@@ -4,7 +4,7 @@
 // the "hint" ring over it puts the pet to sleep: the room goes dark, the pet snores, the needs' sleep
 // countdown fills energy and the sleep panel counts down. Another tap wakes it. While it sleeps
 // the player may leave; the sleep goes on. A finished rewarded video wakes it at once with full
-// energy (through Needs::onVideoWake); in the first-run tutorial the lamp works once and the
+// energy (through Needs::onVideoWake()); in the first-run tutorial the lamp works once and the
 // tutorial's sleep potion wakes it instead.
 // Art: "BED" with "room" (BedroomArt: category_1 to category_5), "under_4" (a bedside rug),
 // "over_3" (the blanket over the pet), "baby_container", "dark", "hint", "goto_MapScreen",
@@ -23,10 +23,10 @@ public:
 
     Sleep();
     void initCaring() override;
-    /// Lamp, sleep panel, face and video button in line with Needs::isSleeping.
+    /// Lamp, sleep panel, face and video button in line with Needs::isSleeping().
     void checkSleep();
     /// After a finished video has woken the pet: the bedroom shown now comes in line and its
-    /// night lifts (the needs model's hook, Needs::onVideoWake).
+    /// night lifts (the needs model's hook, Needs::onVideoWake()).
     static void wakeByVideo();
     /// The head plays its "Normal" face.
     void resumeCharSleep();

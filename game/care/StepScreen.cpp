@@ -150,7 +150,7 @@ void StepScreen::afterPause(std::function<void()> fn) {
 
 void StepScreen::startLoop(SoundAsset asset) {
     Sounds::playCustomLoopSound(asset);
-    loopChannel_ = Sounds::currentSC;
+    loopChannel_ = Sounds::currentSC();
 }
 
 void StepScreen::stopLoop() {
@@ -515,10 +515,10 @@ void StepScreen::brushTick(eng::Clip* tool) {
     followPointer(*tool);
     auto* hit = tool->find(HIT_BOX);
     if (!stepItem_ || !(hit ? hit : tool)->hitTestObject(*stepItem_)) {
-        if (Sounds::currentSC == loopChannel_) Sounds::pauseSound();
+        if (Sounds::currentSC() == loopChannel_) Sounds::pauseSound();
         return;
     }
-    if (Sounds::currentSC == loopChannel_) Sounds::resumeSound();
+    if (Sounds::currentSC() == loopChannel_) Sounds::resumeSound();
     fade(childByName("brush_remove"), -PROGRESS_PER_TICK);
     const double a = fade(stepItem_, PROGRESS_PER_TICK);
     setProgress(a);
@@ -626,7 +626,7 @@ void StepScreen::offerTutorialButton(std::string_view name) {
         eng::EventType::Tap,
         [button, id](eng::Event&) {
             button->off(eng::EventType::Tap, *id);
-            Data::XP += 0.1;
+            Data::XP() += 0.1;
             updateLevel();
         },
         watch());

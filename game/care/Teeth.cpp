@@ -35,7 +35,7 @@ void Teeth::initCaring() {
     // The muzzle around the mouth in the worn fur colour.
     if (auto* mouth = childByName("mouth"))
         if (auto* nose = dynamic_cast<eng::Clip*>(mouth->find("nose"))) {
-            const auto& worn = Data::itemsPositionArray;
+            const auto& worn = Data::itemsPositionArray();
             const int skin = worn.size() > 1 ? worn[1] : 0;
             nose->gotoAndStop(skin > 0 ? skin : 1);
         }
@@ -48,7 +48,7 @@ void Teeth::initCaring() {
 
 void Teeth::finishTutorial() {
     if (inTutorial()) {
-        Needs::poopValue = 1;
+        Needs::poopValue() = 1;
         offerTutorialButton("goto_BATH_1");
     } else {
         cleanUp();

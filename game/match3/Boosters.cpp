@@ -13,8 +13,8 @@ namespace game {
 namespace {
 
 int count(int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < Data::boosterArray.size()
-               ? Data::boosterArray[static_cast<std::size_t>(index)]
+    return index >= 0 && static_cast<std::size_t>(index) < Data::boosterArray().size()
+               ? Data::boosterArray()[static_cast<std::size_t>(index)]
                : 0;
 }
 
@@ -138,12 +138,12 @@ void BoosterPanel::buyBooster(eng::DisplayObject* control) {
     Sounds::playCustomSound(snd::Tap);
     const int price = std::atoi(field(control->name(), 1).c_str());
     const int index = std::atoi(field(control->name(), 2).c_str());
-    if (index < 0 || index > 3 || price <= 0 || price > Data::diamonds) return;
-    if (Data::boosterArray.size() < 4) Data::boosterArray.resize(4, 0);
-    int& held = Data::boosterArray[static_cast<std::size_t>(index)];
+    if (index < 0 || index > 3 || price <= 0 || price > Data::diamonds()) return;
+    if (Data::boosterArray().size() < 4) Data::boosterArray().resize(4, 0);
+    int& held = Data::boosterArray()[static_cast<std::size_t>(index)];
     if (held >= Data::MAX_COUNT) return;  // a full stock: no diamond spent
     ++held;
-    Data::diamonds -= price;
+    Data::diamonds() -= price;
     updateMoney();
     initBoosters();
 }

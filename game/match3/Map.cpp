@@ -27,10 +27,10 @@ void Map::initScreen() {
             c->on(eng::EventType::Tap, [this, fn](eng::Event&) { (this->*fn)(); }, self);
         }
     };
-    if (Data::currentCharacterLevel < 1) {
+    if (Data::currentCharacterLevel() < 1) {
         show({OPEN_MATCH3, OPEN_COMING_SOON, "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_HOSPITAL"}, false);
         pointAt(GYM_HINT);
-    } else if (Data::currentCharacterLevel == 1 && Data::XP <= 0.2) {
+    } else if (Data::currentCharacterLevel() == 1 && Data::XP() <= 0.2) {
         puzzleTutorial_ = true;
         wire(OPEN_MATCH3, &Map::openMatch3);
         show({OPEN_COMING_SOON, "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", "goto_HOSPITAL"}, false);
@@ -49,7 +49,7 @@ void Map::syncHomeButton() {
     if (auto* home = childByName(HOME_BUTTON)) home->setVisible(!house || !house->visible());
 }
 
-bool Map::boostersWait() const { return puzzleTutorial_ || Data::actualMatchLevel <= 1; }
+bool Map::boostersWait() const { return puzzleTutorial_ || Data::actualMatchLevel() <= 1; }
 
 void Map::show(std::initializer_list<const char*> names, bool visible) {
     for (const char* n : names)
@@ -60,7 +60,7 @@ void Map::pointAt(eng::Vec2 at) { Tutorial::showHandAt(at.x, at.y); }
 
 void Map::openMatch3() {
     Sounds::playCustomSound(snd::PopIn);
-    Data::XP += MATCH3_XP;  // shown as a level rise at the next change of screen
+    Data::XP() += MATCH3_XP;  // shown as a level rise at the next change of screen
     show({"goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_GYM", OPEN_MATCH3}, true);
     syncHomeButton();
     if (Tutorial* tut = Tutorial::overlay()) Tutorial::hideHint(tut->handHint);

@@ -10,6 +10,7 @@
 #include "game/match3/Boosters.hpp"
 #include "game/match3/Match3Panels.hpp"
 #include "game/minigames/MiniGamePanels.hpp"
+#include "game/state/Current.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -38,6 +39,8 @@ void tween(eng::DisplayObject& o, double seconds, std::vector<std::pair<std::str
 }
 
 }  // namespace
+
+int& Match3::itemsRemaining() { return StateOf<Match3State>::get().itemsRemaining; }
 
 Match3::Match3() : MiniGamesMain(MATCH3_GAME) {}
 
@@ -97,8 +100,8 @@ void Match3::initScreen() {
 }
 
 void Match3::initMatch3() {
-    if (!Data::match3FirstTime) {
-        Data::match3FirstTime = true;
+    if (!Data::match3FirstTime()) {
+        Data::match3FirstTime() = true;
         Data::saveData();
     }
     progress_ = startProgress_ = Match3Progress::fromData();
@@ -108,7 +111,7 @@ void Match3::initMatch3() {
         return r;
     });
     progress_.toData();  // the endless-mode counter and the gifts
-    itemsRemaining = model_->targetLeft();
+    itemsRemaining() = model_->targetLeft();
     if (auto* b = findAs<eng::Clip>("bonus_time")) {
         b->gotoAndStop(1);
         b->setVisible(false);
@@ -149,7 +152,7 @@ void Match3::initMatch3() {
     eng::Stage& stage = eng::Runtime::get().stage();
     stage.on(eng::EventType::Move, [this](eng::Event& e) { if (input_ == Input::Pressed) handleGemMove(e.stagePos); }, *this);
     stage.on(eng::EventType::Release, [this](eng::Event&) { if (input_ == Input::Pressed) onGemUp(); }, *this);
-    if (auto* tut = findAs<Match3Tutorial>("tutorial")) tut->setUp(Data::actualMatchLevel);
+    if (auto* tut = findAs<Match3Tutorial>("tutorial")) tut->setUp(Data::actualMatchLevel());
     // The goals, once the screen has come in; the board answers 1.7 s after set-up.
     later(0.6, [this] {
         if (auto* panel = findAs<Match3TargetPanel>("target_panel"))
@@ -178,7 +181,7 @@ void Match3::updateTexts() {
     set("moves_limit_UI", std::to_string(model_->movesLeft()));
     set("candy_UI", std::to_string(model_->targetLeft()));
     set("collectible_UI", std::to_string(model_->collectiblesWanted() - model_->collectiblesCollected()));
-    itemsRemaining = model_->targetLeft();
+    itemsRemaining() = model_->targetLeft();
 }
 
 void Match3::showCell(M3Cell c) {

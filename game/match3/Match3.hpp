@@ -17,6 +17,11 @@
 
 namespace game {
 
+/// What outlives one level's board: the target count the tutorials show. One per game.
+struct Match3State {
+    int itemsRemaining = 0;
+};
+
 class Match3Tutorial;
 class BoosterButton;
 
@@ -43,7 +48,7 @@ public:
     static constexpr double COLUMN_ANIMATION_Y = 701;
 
     /// Target count left, for the level tutorials.
-    static inline int itemsRemaining = 0;
+    [[nodiscard]] static int& itemsRemaining();
 
     Match3();
     ~Match3() override;

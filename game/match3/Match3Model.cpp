@@ -25,26 +25,26 @@ double withMovesLeft(int score, int movesLeft) {
 
 Match3Progress Match3Progress::fromData() {
     Match3Progress p;
-    p.currentMatchLevel = Data::currentMatchLevel;
-    p.actualMatchLevel = Data::actualMatchLevel;
-    p.goalCounterMatch3 = Data::goalCounterMatch3;
-    for (std::size_t i = 0; i < p.boosters.size() && i < Data::boosterArray.size(); ++i) p.boosters[i] = Data::boosterArray[i];
-    p.score = Data::score;
-    p.highscore = MATCH3_HIGHSCORE < Data::highscores.size() ? Data::highscores[MATCH3_HIGHSCORE] : 0;
-    p.money = Data::money;
+    p.currentMatchLevel = Data::currentMatchLevel();
+    p.actualMatchLevel = Data::actualMatchLevel();
+    p.goalCounterMatch3 = Data::goalCounterMatch3();
+    for (std::size_t i = 0; i < p.boosters.size() && i < Data::boosterArray().size(); ++i) p.boosters[i] = Data::boosterArray()[i];
+    p.score = Data::score();
+    p.highscore = MATCH3_HIGHSCORE < Data::highscores().size() ? Data::highscores()[MATCH3_HIGHSCORE] : 0;
+    p.money = Data::money();
     return p;
 }
 
 void Match3Progress::toData() const {
-    Data::currentMatchLevel = currentMatchLevel;
-    Data::actualMatchLevel = actualMatchLevel;
-    Data::goalCounterMatch3 = goalCounterMatch3;
-    if (Data::boosterArray.size() < boosters.size()) Data::boosterArray.resize(boosters.size(), 0);
-    for (std::size_t i = 0; i < boosters.size(); ++i) Data::boosterArray[i] = boosters[i];
-    Data::score = score;
-    if (Data::highscores.size() <= MATCH3_HIGHSCORE) Data::highscores.resize(MATCH3_HIGHSCORE + 1, 0);
-    Data::highscores[MATCH3_HIGHSCORE] = highscore;
-    Data::money = money;
+    Data::currentMatchLevel() = currentMatchLevel;
+    Data::actualMatchLevel() = actualMatchLevel;
+    Data::goalCounterMatch3() = goalCounterMatch3;
+    if (Data::boosterArray().size() < boosters.size()) Data::boosterArray().resize(boosters.size(), 0);
+    for (std::size_t i = 0; i < boosters.size(); ++i) Data::boosterArray()[i] = boosters[i];
+    Data::score() = score;
+    if (Data::highscores().size() <= MATCH3_HIGHSCORE) Data::highscores().resize(MATCH3_HIGHSCORE + 1, 0);
+    Data::highscores()[MATCH3_HIGHSCORE] = highscore;
+    Data::money() = money;
 }
 
 // --- set-up ---

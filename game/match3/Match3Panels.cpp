@@ -81,7 +81,7 @@ void Match3EndPanel::handleSuccesPanel(int frame, int cookieKind, std::function<
     auto* inner = dynamic_cast<eng::Clip*>(childAt(0));
     if (!inner) return;
     inner->gotoAndStop(1);
-    setText(inner, "level_text", std::to_string(Data::actualMatchLevel));
+    setText(inner, "level_text", std::to_string(Data::actualMatchLevel()));
     if (auto* cookie = inner->findAs<eng::Clip>("cookie_anim")) {
         cookie->stop();
         // A level without collectibles shows the cookie.
@@ -158,7 +158,7 @@ void Match3Tutorial::showStep() {
     const bool holds = c->find(NEXT_TAG) != nullptr;
     setTouchEnabled(holds);
     setTouchChildren(holds);
-    setText(c, COUNTER_TAG, std::to_string(Match3::itemsRemaining));
+    setText(c, COUNTER_TAG, std::to_string(Match3::itemsRemaining()));
     if (auto* next = c->find(NEXT_TAG)) {
         next->setTouchChildren(false);
         next->on(eng::EventType::Tap, [this](eng::Event&) { handleNextTutorial(); }, *this);

@@ -82,7 +82,7 @@ void Baloons::initMiniGames() {
     setLife(100);
     setScore(0);
     setCoins(0);
-    highScore_ = Data::highscores.at(3);
+    highScore_ = Data::highscores().at(3);
     if (hud_) hud_->setHighScore(highScore_);
     afterTransition([this] { spawnBaloon(); });
 }
@@ -92,7 +92,7 @@ void Baloons::spawnBaloon() {
     if (ended() || !actionLayer_) return;
     auto& rt = eng::Runtime::get();
     const int type = getRandomType();
-    const bool bomb = Util::randRange(0, 100) < Data::bombChance.value_or(10);
+    const bool bomb = Util::randRange(0, 100) < Data::bombChance().value_or(10);
     Baloon* b = actionLayer_->add(std::make_unique<Baloon>(type, bomb));
     const double h = b->height();
     b->setPosition(Util::randInt(spawnMin_, spawnMax_), eng::STAGE_HEIGHT + h);
@@ -112,7 +112,7 @@ void Baloons::spawnBaloon() {
 
     b->on(eng::EventType::Press, [this, b](eng::Event& e) { tapBaloon(*b, e.stagePos); }, watch());
 
-    const double wait = Util::randRange(Data::minDelay.value_or(1.5), Data::maxDelay.value_or(3));
+    const double wait = Util::randRange(Data::minDelay().value_or(1.5), Data::maxDelay().value_or(3));
     nextSpawn_ = rt.tweens().delayedCall(eng::Seconds{wait}, [this] { spawnBaloon(); }, watch());
     raiseDifficulty(false);
 }

@@ -22,7 +22,7 @@ constexpr double H = eng::STAGE_HEIGHT;
 
 eng::Tweens& tweens() { return eng::Runtime::get().tweens(); }
 
-bool drawBomb() { return Util::randRange(0, 100) < Data::bombChance.value_or(10); }
+bool drawBomb() { return Util::randRange(0, 100) < Data::bombChance().value_or(10); }
 
 /// Flies `o` along a quadratic curve through `via` to `end`, linearly, in `seconds`.
 void fly(eng::DisplayObject& o, eng::Vec2 end, eng::Vec2 via, double seconds, double delay, std::function<void()> done) {
@@ -133,7 +133,7 @@ void FruitNinja::initMiniGames() {
     setLife(100);
     setScore(0);
     setCoins(0);
-    highScore_ = Data::highscores.at(1);
+    highScore_ = Data::highscores().at(1);
     if (hud_) hud_->setHighScore(highScore_);
     // The trail draws over the fruit, under the display.
     if (actionLayer_) addChildAt(std::make_unique<SlicePointer>(), static_cast<std::size_t>(childIndex(actionLayer_) + 1));
@@ -168,9 +168,9 @@ void FruitNinja::spawnWholeFruits() {
     if (ended() || !actionLayer_) return;
     const int direction = Util::randRange(0, 100) < 50 ? 1 : -1;
     throwGroup(Util::randInt(1, TYPES), direction);
-    const double wait = Util::randRange(Data::minDelay.value_or(1.5), Data::maxDelay.value_or(3));
+    const double wait = Util::randRange(Data::minDelay().value_or(1.5), Data::maxDelay().value_or(3));
     nextThrow_ = tweens().delayedCall(eng::Seconds{wait}, [this] { spawnWholeFruits(); }, watch());
-    if (Util::randRange(0, 100) < Data::waveChance.value_or(20)) throwGroup(Util::randInt(1, TYPES), 0);
+    if (Util::randRange(0, 100) < Data::waveChance().value_or(20)) throwGroup(Util::randInt(1, TYPES), 0);
     raiseDifficulty(true);
 }
 

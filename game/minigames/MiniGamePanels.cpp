@@ -18,7 +18,7 @@ void setText(eng::DisplayObject& holder, std::string_view child, const std::stri
 
 double bestOf(int nr) {
     const auto i = static_cast<std::size_t>(nr);
-    return nr > 0 && i < Data::highscores.size() ? Data::highscores[i] : 0;
+    return nr > 0 && i < Data::highscores().size() ? Data::highscores()[i] : 0;
 }
 
 /// Moves the current screen away without a transition: to "Load", which brings the mini-game
@@ -45,9 +45,9 @@ void EndPanel::initScreen() {
 void EndPanel::showResult() {
     Sounds::playCustomSound("PopIn");
     setVisible(true);
-    setText(*this, "scoreTxt", MiniGamesMain::numberText(Data::score));
-    setText(*this, "highScoreTxt", MiniGamesMain::numberText(bestOf(Data::currentMinigameNR)));
-    setText(*this, "coinsTxt", MiniGamesMain::numberText(Data::coins));
+    setText(*this, "scoreTxt", MiniGamesMain::numberText(Data::score()));
+    setText(*this, "highScoreTxt", MiniGamesMain::numberText(bestOf(Data::currentMinigameNR())));
+    setText(*this, "coinsTxt", MiniGamesMain::numberText(Data::coins()));
 }
 
 void EndPanel::closeGame() {

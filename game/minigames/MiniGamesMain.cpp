@@ -17,8 +17,8 @@ void MiniGamesMain::initScreen() {
 }
 
 void MiniGamesMain::initMiniGames() {
-    Data::currentMinigame = label();
-    number_ = Data::currentMinigameNR;
+    Data::currentMinigame() = label();
+    number_ = Data::currentMinigameNR();
     highScoreText = findAs<eng::TextField>("highScoreTxt");
     currentScoreText = findAs<eng::TextField>("scoreTxt");
     coinsText = findAs<eng::TextField>("coinsTxt");
@@ -53,25 +53,25 @@ bool MiniGamesMain::claimEnd() {
 void MiniGamesMain::payOut(double score, int coins, double best) {
     if (paid_) return;
     paid_ = true;
-    Data::score = score;
-    Data::coins = coins;
-    if (number_ > 0 && static_cast<std::size_t>(number_) < Data::highscores.size() &&
-        best > Data::highscores[static_cast<std::size_t>(number_)])
-        Data::highscores[static_cast<std::size_t>(number_)] = best;
-    Data::money += coins;
+    Data::score() = score;
+    Data::coins() = coins;
+    if (number_ > 0 && static_cast<std::size_t>(number_) < Data::highscores().size() &&
+        best > Data::highscores()[static_cast<std::size_t>(number_)])
+        Data::highscores()[static_cast<std::size_t>(number_)] = best;
+    Data::money() += coins;
     updateMoney();
     Data::saveData();
 }
 
 void MiniGamesMain::raiseDifficulty(bool withWaves) {
-    double& minDelay = Data::minDelay.emplace(Data::minDelay.value_or(1.5));
-    double& maxDelay = Data::maxDelay.emplace(Data::maxDelay.value_or(3));
-    double& bombChance = Data::bombChance.emplace(Data::bombChance.value_or(10));
+    double& minDelay = Data::minDelay().emplace(Data::minDelay().value_or(1.5));
+    double& maxDelay = Data::maxDelay().emplace(Data::maxDelay().value_or(3));
+    double& bombChance = Data::bombChance().emplace(Data::bombChance().value_or(10));
     minDelay -= DelayModifier;
     maxDelay -= DelayModifier;
     bombChance += BombModifier;
     if (withWaves) {
-        double& waveChance = Data::waveChance.emplace(Data::waveChance.value_or(20));
+        double& waveChance = Data::waveChance().emplace(Data::waveChance().value_or(20));
         waveChance += WaveModifier;
         if (waveChance > 80) waveChance = 75;  // back to 75, so it swings 75, 80, 75...
     }

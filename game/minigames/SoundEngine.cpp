@@ -80,7 +80,7 @@ void SoundEngine::initScreen() {
     setText("lesson_txt", lessonText(1));
     setText("level_txt", "1");
     hud_ = findAs<UIZepotGames>("hudMc");
-    highScore_ = static_cast<int>(Data::highscores.at(4));
+    highScore_ = static_cast<int>(Data::highscores().at(4));
     if (hud_) {
         hud_->setScore(0);
         hud_->setHighScore(highScore_);
@@ -107,9 +107,9 @@ void SoundEngine::initScreen() {
 }
 
 void SoundEngine::createLessonArray() {
-    if (Data::flowerFirstTime) {
+    if (Data::flowerFirstTime()) {
         song_ = &kSongs[0];
-        Data::flowerFirstTime = false;
+        Data::flowerFirstTime() = false;
         Data::saveData();
     } else {
         song_ = &kSongs[Util::randRange(0, 1) < 0.5 ? 0 : 1];

@@ -42,22 +42,22 @@ void UIZepotGames::setLife(double life) {
 }
 
 void UIZepotGames::setScore(double score) {
-    Data::score = score;
+    Data::score() = score;
     show("scoreMc", "scoreTxt", score);
 }
 
 void UIZepotGames::setHighScore(double best) {
-    const auto i = static_cast<std::size_t>(Data::currentMinigameNR);
+    const auto i = static_cast<std::size_t>(Data::currentMinigameNR());
     // A stored best is only ever raised.
-    if (Data::currentMinigameNR > 0 && i < Data::highscores.size()) {
-        Data::highscores[i] = std::max(Data::highscores[i], best);
-        best = Data::highscores[i];
+    if (Data::currentMinigameNR() > 0 && i < Data::highscores().size()) {
+        Data::highscores()[i] = std::max(Data::highscores()[i], best);
+        best = Data::highscores()[i];
     }
     show("highScoreMc", "highScoreTxt", best);
 }
 
 void UIZepotGames::setCoins(double coins) {
-    Data::coins = static_cast<int>(coins);
+    Data::coins() = static_cast<int>(coins);
     show("coinsMc", "coinsTxt", coins);
 }
 

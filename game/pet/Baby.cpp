@@ -82,7 +82,7 @@ int holderCategory(std::string_view name) {
 
 /// The item worn in a category, 0 for none (or a category the record does not have).
 int wornItem(int category) {
-    const auto& worn = Data::itemsPositionArray;
+    const auto& worn = Data::itemsPositionArray();
     if (category < 1 || static_cast<std::size_t>(category) >= worn.size()) return 0;
     return worn[static_cast<std::size_t>(category)];
 }
@@ -192,11 +192,11 @@ void Baby::onIdleComplete() {
 }
 
 void Baby::extraIdle() {
-    if (Needs::happinessValue <= MOOD_LOW) {
+    if (Needs::happinessValue() <= MOOD_LOW) {
         playFromLabel(UNHAPPY_ANIM);
-    } else if (Needs::hungerValue <= MOOD_LOW) {
+    } else if (Needs::hungerValue() <= MOOD_LOW) {
         playFromLabel(HUNGRY_ANIM);
-    } else if (Needs::energyValue <= MOOD_LOW) {
+    } else if (Needs::energyValue() <= MOOD_LOW) {
         playFromLabel(SLEEPY_ANIM);
         Sounds::playCustomSound(snd::Yawn);
     } else {
@@ -306,7 +306,7 @@ void Baby::handleMouseDown() {
         tickConnection_ = rt.onEnterFrame.connect([this] { onStrokeTick(); }, watch());
         releaseConnection_ = rt.stage().on(eng::EventType::Release, [this](eng::Event&) { onStrokeRelease(); }, watch());
     }
-    if (Data::currentCharacterLevel < 1) sendSignal(CHARACTER_PETTED);
+    if (Data::currentCharacterLevel() < 1) sendSignal(CHARACTER_PETTED);
 }
 
 void Baby::stopFollowing() {
@@ -323,10 +323,10 @@ void Baby::onStrokeTick() {
     stopFollowing();
     playFromLabel(PETTING_ANIM);
     if (heartsAnim) heartsAnim->gotoAndPlay(2);
-    if (Needs::happinessValue < 1) {
-        Data::XP += PETTING_XP;
+    if (Needs::happinessValue() < 1) {
+        Data::XP() += PETTING_XP;
         MainScreen::updateLevel();
-        Needs::happinessValue = std::min(1.0, Needs::happinessValue + PETTING_HAPPINESS);
+        Needs::happinessValue() = std::min(1.0, Needs::happinessValue() + PETTING_HAPPINESS);
     }
     Needs::updateNeeds();
     armPressHandler();

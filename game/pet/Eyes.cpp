@@ -16,7 +16,7 @@ void Eyes::init() {
 }
 
 void Eyes::initEyes() {
-    const auto& worn = Data::itemsPositionArray;
+    const auto& worn = Data::itemsPositionArray();
     const int item = worn.size() > EYES_CATEGORY ? worn[EYES_CATEGORY] : 0;
     gotoAndStop(item != 0 ? item : totalFrames());
 }

@@ -20,19 +20,67 @@ namespace game {
 
 class BaseNeed;
 
+/// One pet's needs model: its values, its timers, its indicators and its hooks. Game owns one;
+/// Needs' functions of the same names reach the one in use.
+struct NeedsState {
+    static constexpr int FULL_SLEEP = 5 * 60;
+
+    // --- the needs, 0 (empty) to 1 (fully satisfied) ---
+    double energyValue = 0.25;
+    double hungerValue = 0.25;
+    double poopValue = 0.25;
+    double happinessValue = 0.25;
+    double hairValue = 0.25;
+
+    /// The application root; the indicators and the sleep panel are its children.
+    eng::Ref<eng::DisplayObject> _root;
+    /// The rewarded-video service, handed over by the shell with `_root` (null = none).
+    eng::RewardedVideo* video = nullptr;
+    /// Wall-clock time of the last suspension, ms since the epoch; 0 = never suspended.
+    double savedTime = 0;
+    bool isSleeping = false;
+    /// Seconds of sleep left until energy is full.
+    int sleepCounter = FULL_SLEEP;
+    int nrOfMeals = 0;
+    std::string cleanType = "default";
+
+    /// The minute timer (made by initTimer).
+    std::unique_ptr<eng::Timer> needsTimer;
+    /// The one-second sleep timer (made by initSleepTimer and resetSleepTimer).
+    std::unique_ptr<eng::Timer> sleepTimer;
+
+    // --- the indicators and the sleep panel, found on the root by name (null when absent or gone) ---
+    eng::Ref<BaseNeed> energyUI;
+    eng::Ref<BaseNeed> hungerUI;
+    eng::Ref<BaseNeed> poopUI;
+    eng::Ref<BaseNeed> happinessUI;
+    eng::Ref<BaseNeed> hairUI;
+    /// "sleep_timer_UI": the countdown panel with "timer_text" and "reward_video".
+    eng::Ref<eng::DisplayObject> sleepTimerUI;
+    /// "reward_video" on the sleep panel.
+    eng::Ref<eng::DisplayObject> rewardVideo;
+
+    /// The sleep screen's, installed by the game: after a rewarded video has woken the
+    /// character, brings the screen in line (its checkSleep) and hides its dark layer.
+    /// Empty = no such screen.
+    std::function<void()> onVideoWake;
+
+    // --- the rewarded video's wiring ---
+    /// Owns the model's subscriptions (the video service, the video button); renewed by reset().
+    std::unique_ptr<eng::Lifetime> subscriptions;
+    eng::RewardedVideo* videoService = nullptr;
+    /// The root that owns `videoService`: the service is taken as new once that root is gone.
+    eng::Ref<eng::DisplayObject> videoRoot;
+    bool videoFinished = false;
+    eng::Ref<eng::DisplayObject> wiredButton;
+};
+
 class Needs {
 public:
     /// Name of the needs store.
     static constexpr const char* STORE_NAME = "Quillomar";
     /// Seconds of sleep that fill energy from empty.
-    static constexpr int FULL_SLEEP = 5 * 60;
-
-    // --- the needs, 0 (empty) to 1 (fully satisfied) ---
-    static inline double energyValue = 0.25;
-    static inline double hungerValue = 0.25;
-    static inline double poopValue = 0.25;
-    static inline double happinessValue = 0.25;
-    static inline double hairValue = 0.25;
+    static constexpr int FULL_SLEEP = NeedsState::FULL_SLEEP;
 
     // --- what each need loses per minute ---
     static constexpr double energyModifier = 0.02;
@@ -41,38 +89,32 @@ public:
     static constexpr double happinessModifier = 0.02;
     static constexpr double hairModifier = 0.02;
 
-    /// The application root; the indicators and the sleep panel are its children.
-    static inline eng::Ref<eng::DisplayObject> _root;
-    /// The rewarded-video service, handed over by the shell with `_root` (null = none).
-    static inline eng::RewardedVideo* video = nullptr;
-    /// Wall-clock time of the last suspension, ms since the epoch; 0 = never suspended.
-    static inline double savedTime = 0;
-    static inline bool isSleeping = false;
-    /// Seconds of sleep left until energy is full.
-    static inline int sleepCounter = FULL_SLEEP;
-    static inline int nrOfMeals = 0;
-    static inline std::string cleanType = "default";
+    /// The pet in use: the running game's, else the spare.
+    [[nodiscard]] static NeedsState& pet();
 
-    /// The minute timer (made by initTimer).
-    static inline std::unique_ptr<eng::Timer> needsTimer;
-    /// The one-second sleep timer (made by initSleepTimer and resetSleepTimer).
-    static inline std::unique_ptr<eng::Timer> sleepTimer;
-
-    // --- the indicators and the sleep panel, found on the root by name (null when absent or gone) ---
-    static inline eng::Ref<BaseNeed> energyUI;
-    static inline eng::Ref<BaseNeed> hungerUI;
-    static inline eng::Ref<BaseNeed> poopUI;
-    static inline eng::Ref<BaseNeed> happinessUI;
-    static inline eng::Ref<BaseNeed> hairUI;
-    /// "sleep_timer_UI": the countdown panel with "timer_text" and "reward_video".
-    static inline eng::Ref<eng::DisplayObject> sleepTimerUI;
-    /// "reward_video" on the sleep panel.
-    static inline eng::Ref<eng::DisplayObject> rewardVideo;
-
-    /// Set by the sleep screen: after a rewarded video has woken the character, brings the
-    /// screen in line (its checkSleep) and hides its dark layer. Empty = no such screen yet.
-    /// reset() clears it, so the sleep screen sets it again when its classes are registered.
-    static inline std::function<void()> onVideoWake;
+    // Its fields (documented on NeedsState).
+    [[nodiscard]] static double& energyValue() { return pet().energyValue; }
+    [[nodiscard]] static double& hungerValue() { return pet().hungerValue; }
+    [[nodiscard]] static double& poopValue() { return pet().poopValue; }
+    [[nodiscard]] static double& happinessValue() { return pet().happinessValue; }
+    [[nodiscard]] static double& hairValue() { return pet().hairValue; }
+    [[nodiscard]] static eng::Ref<eng::DisplayObject>& _root() { return pet()._root; }
+    [[nodiscard]] static eng::RewardedVideo*& video() { return pet().video; }
+    [[nodiscard]] static double& savedTime() { return pet().savedTime; }
+    [[nodiscard]] static bool& isSleeping() { return pet().isSleeping; }
+    [[nodiscard]] static int& sleepCounter() { return pet().sleepCounter; }
+    [[nodiscard]] static int& nrOfMeals() { return pet().nrOfMeals; }
+    [[nodiscard]] static std::string& cleanType() { return pet().cleanType; }
+    [[nodiscard]] static std::unique_ptr<eng::Timer>& needsTimer() { return pet().needsTimer; }
+    [[nodiscard]] static std::unique_ptr<eng::Timer>& sleepTimer() { return pet().sleepTimer; }
+    [[nodiscard]] static eng::Ref<BaseNeed>& energyUI() { return pet().energyUI; }
+    [[nodiscard]] static eng::Ref<BaseNeed>& hungerUI() { return pet().hungerUI; }
+    [[nodiscard]] static eng::Ref<BaseNeed>& poopUI() { return pet().poopUI; }
+    [[nodiscard]] static eng::Ref<BaseNeed>& happinessUI() { return pet().happinessUI; }
+    [[nodiscard]] static eng::Ref<BaseNeed>& hairUI() { return pet().hairUI; }
+    [[nodiscard]] static eng::Ref<eng::DisplayObject>& sleepTimerUI() { return pet().sleepTimerUI; }
+    [[nodiscard]] static eng::Ref<eng::DisplayObject>& rewardVideo() { return pet().rewardVideo; }
+    [[nodiscard]] static std::function<void()>& onVideoWake() { return pet().onVideoWake; }
 
     /// Finds the indicators and the sleep panel, loads the store, prepares the rewarded video,
     /// builds the sleep timer and catches up on the time away.

@@ -15,13 +15,12 @@
 #include "game/base/OutsideLinks.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/Panels.hpp"
+#include "game/state/Current.hpp"
 
 namespace game {
 
 namespace {
 
-std::unique_ptr<Mobile> g_mobile;
-bool g_making = false;
 constexpr const char* EMPTY = "empty";
 
 bool startsWith(std::string_view s, std::string_view p) {
@@ -84,23 +83,30 @@ std::vector<PromotedGame> panelGames(std::string_view xml, const std::string& li
     return games;
 }
 
+MobileState& MobileState::current() { return StateOf<MobileState>::get(); }
+
+std::string& Mobile::listAddress() { return MobileState::current().listAddress; }
+
+std::chrono::milliseconds& Mobile::timeout() { return MobileState::current().timeout; }
+
 Mobile& Mobile::getInstance(MainClass& root) {
-    if (!g_mobile) {
-        g_making = true;
-        g_mobile = std::make_unique<Mobile>(root);
-        g_making = false;
-        g_mobile->init();
+    MobileState& s = MobileState::current();
+    if (!s.mobile) {
+        s.making = true;
+        s.mobile = std::make_unique<Mobile>(root);
+        s.making = false;
+        s.mobile->init();
     }
-    return *g_mobile;
+    return *s.mobile;
 }
 
-Mobile* Mobile::instance() { return g_mobile.get(); }
+Mobile* Mobile::instance() { return MobileState::current().mobile.get(); }
 
-void Mobile::reset() { g_mobile.reset(); }
+void Mobile::reset() { MobileState::current().mobile.reset(); }
 
 Mobile::Mobile(MainClass& root)
     : rootMc(root), imagesArray(SLOTS, EMPTY), linksArray(SLOTS, EMPTY) {
-    if (!g_making) throw std::logic_error("Singleton... use getInstance()");
+    if (!MobileState::current().making) throw std::logic_error("Singleton... use getInstance()");
 }
 
 Mobile::~Mobile() = default;
@@ -122,9 +128,9 @@ void Mobile::init() {
                   watch());
     }
     auto& rt = eng::Runtime::get();
-    eng::FetchLimits limits{MAX_LIST_BYTES, timeout};
+    eng::FetchLimits limits{MAX_LIST_BYTES, timeout()};
     busy_ = true;
-    rt.net().fetch(listAddress, limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
+    rt.net().fetch(listAddress(), limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
     rt.tweens().delayedCall(
         eng::Seconds{0.5},
         [this] {
@@ -146,7 +152,7 @@ void Mobile::init() {
 void Mobile::listArrived(const eng::FetchResult& r) {
     busy_ = false;
     if (r.status != eng::FetchStatus::Ok) return;  // the panel stays without pictures
-    const std::vector<PromotedGame> games = panelGames(r.body, listAddress, TOTAL_GAMES);
+    const std::vector<PromotedGame> games = panelGames(r.body, listAddress(), TOTAL_GAMES);
     if (games.empty()) return;  // not a list: nothing to load
     for (std::size_t i = 0; i < games.size(); ++i) {
         if (games[i].image.empty()) continue;
@@ -167,7 +173,7 @@ void Mobile::loadPicture() {
         return;
     }
     busy_ = true;
-    eng::FetchLimits limits{MAX_PICTURE_BYTES, timeout};
+    eng::FetchLimits limits{MAX_PICTURE_BYTES, timeout()};
     // Decoded on the fetch worker: a large picture costs tens of milliseconds, a frame or two.
     auto work = [this, i](eng::FetchResult r) -> eng::Fetcher::Then {
         std::shared_ptr<eng::RasterPicture::Decoded> pixels;

@@ -69,8 +69,8 @@ public:
     void showRate();
 
     // Settings, from the settings file.
-    static inline std::string listAddress;
-    static inline std::chrono::milliseconds timeout{10000};
+    [[nodiscard]] static std::string& listAddress();
+    [[nodiscard]] static std::chrono::milliseconds& timeout();
 
     MainClass& rootMc;
     eng::Ref<eng::DisplayObject> adMc2;
@@ -94,6 +94,19 @@ private:
     void page(bool toSecond);
     eng::Lifetime life_;
     bool busy_ = false;
+};
+
+/// The promotion service's state, one per game (Game owns it): the one panel service, made by
+/// Mobile::getInstance, and its settings.
+struct MobileState {
+    std::unique_ptr<Mobile> mobile;
+    /// While getInstance makes it: a Mobile made any other way throws.
+    bool making = false;
+    std::string listAddress;
+    std::chrono::milliseconds timeout{10000};
+
+    /// The state in use: the running game's, else the spare.
+    [[nodiscard]] static MobileState& current();
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
 #include "game/audio/Sounds.hpp"
-#include "game/base/OutsideLinks.hpp"
 
 namespace game {
 
@@ -47,9 +46,6 @@ void GrownUpsGate::initScreen() {
     setVisible(false);
     for (int n = 1; n <= 9; ++n) wire("number_" + std::to_string(n), [this, n] { pick(n); });
     wire("close", [this] { cancel(); });
-    OutsideLinks::gate = [w = watch(), this](std::function<void()> pass) {
-        if (w.alive()) ask(std::move(pass));
-    };
 }
 
 std::string GrownUpsGate::inWords(int a, int b) {

@@ -14,13 +14,12 @@
 #include "engine/net/WebView.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/shell/Title.hpp"
+#include "game/state/Current.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
 
 namespace {
-
-MainClass* g_root = nullptr;
 
 /// The screens of the first run the room resumes by when it finds them stored (the room itself is
 /// the first step, and a screen off the tutorial's way would leave the room without a way on).
@@ -40,15 +39,15 @@ const eng::AdRequest kChildSafeRequest{"G", true, true};
 
 MainClass::MainClass(eng::RewardedVideo& video, ScreenRegistry screens)
     : GeneralProperties("MainClass", "root"), video_(video), screens_(std::move(screens)), navigator_(*this, screens_) {
-    g_root = this;
+    Current<MainClass>::set(*this);
 }
 
 MainClass::~MainClass() {
     webViewOff_.reset();
-    if (g_root == this) g_root = nullptr;
+    Current<MainClass>::clear(*this);
 }
 
-MainClass* MainClass::instance() { return g_root; }
+MainClass* MainClass::instance() { return Current<MainClass>::get(); }
 
 NeededNames MainClass::neededNames() const {
     return addNames(GeneralProperties::neededNames(),
@@ -80,7 +79,7 @@ void MainClass::init() {
     // 2. The record, before any overlay starts (their common start saves).
     Data::initData();
     // 3. The advertising service.
-    video_.start(Data::adAppId);
+    video_.start(Data::adAppId());
     requestVideo();
     video_.opened.connect([] { eng::Runtime::get().sound().setGlobalVolume(0); }, self);
     video_.leftApp.connect([] { eng::Runtime::get().sound().setGlobalVolume(0); }, self);
@@ -119,14 +118,14 @@ void MainClass::init() {
     rt.addDumpSection("sounds", [] { return nlohmann::json(eng::Runtime::get().sound().recent()); }, self);
 }
 
-void MainClass::requestVideo() { video_.request(Data::adRewardedUnitId, kChildSafeRequest); }
+void MainClass::requestVideo() { video_.request(Data::adRewardedUnitId(), kChildSafeRequest); }
 
 void MainClass::arrive(const std::string& label) {
     if (label == TITLE_SCREEN && !titleReached_) {
         titleReached_ = true;
         ConsentBar::setUp(*this);
-        Needs::_root = this;
-        Needs::video = &video_;
+        Needs::_root() = this;
+        Needs::video() = &video_;
         Needs::initNeeds();
         Needs::initTimer();
         // Reached in the background (suspended on the loading screen): the minute timer runs
@@ -149,9 +148,9 @@ void MainClass::arrive(const std::string& label) {
     }
     // In the first run the hints are the only way on: an indicator tapped on the title would
     // skip the tutorial's steps. The room shows the one its step needs.
-    if (label == TITLE_SCREEN && Data::currentCharacterLevel < 1) {
+    if (label == TITLE_SCREEN && Data::currentCharacterLevel() < 1) {
         Needs::hideNeeds();
-        if (Needs::hairUI) Needs::hairUI->setVisible(false);
+        if (Needs::hairUI()) Needs::hairUI()->setVisible(false);
     }
     if (onGameScreen()) Needs::updateNeeds();
     // The level gained during a game is told again on the next screen that is no game, and its
@@ -226,7 +225,7 @@ void MainClass::handleExit() {
     auto& rt = eng::Runtime::get();
     // The needs are stored with the time of leaving, so they fall while the game is closed.
     if (beyondLoading()) {
-        Needs::savedTime = static_cast<double>(rt.clock().nowMs());
+        Needs::savedTime() = static_cast<double>(rt.clock().nowMs());
         Needs::setNeeds();
     }
     if (MainScreen* s = currentScreen()) s->onSuspend();  // a preview is never what is stored
@@ -247,7 +246,7 @@ void MainClass::suspend() {
         pauseNeeds();
         // In the first run the step is stored as it is reached (a suspend on the room must not
         // take the tutorial back to its first step).
-        if (onGameScreen() && Data::currentCharacterLevel >= 1) Data::currentScreen = currentLabel();
+        if (onGameScreen() && Data::currentCharacterLevel() >= 1) Data::currentScreen() = currentLabel();
     }
     if (MainScreen* s = currentScreen()) {
         s->onSuspend();  // working copies of the wardrobe and rooms
@@ -268,10 +267,10 @@ void MainClass::suspend() {
 }
 
 void MainClass::pauseNeeds() {
-    Needs::savedTime = static_cast<double>(eng::Runtime::get().clock().nowMs());
+    Needs::savedTime() = static_cast<double>(eng::Runtime::get().clock().nowMs());
     Needs::setNeeds();
-    if (Needs::needsTimer) Needs::needsTimer->stop();
-    if (Needs::sleepTimer && Needs::sleepTimer->running()) Needs::sleepTimer->stop();
+    if (Needs::needsTimer()) Needs::needsTimer()->stop();
+    if (Needs::sleepTimer() && Needs::sleepTimer()->running()) Needs::sleepTimer()->stop();
     Needs::updateNeeds();
 }
 
@@ -282,10 +281,10 @@ void MainClass::resume() {
     if (beyondLoading()) {
         Needs::initNeeds();
         Needs::updateNeeds();
-        if (Needs::needsTimer) Needs::needsTimer->start();
-        if (Needs::isSleeping && Needs::sleepTimer && Needs::sleepTimer->currentCount() < 300) {
-            Needs::sleepTimer->start();
-            if (currentLabel() == SLEEP_SCREEN && Needs::sleepTimerUI) Needs::sleepTimerUI->setVisible(true);
+        if (Needs::needsTimer()) Needs::needsTimer()->start();
+        if (Needs::isSleeping() && Needs::sleepTimer() && Needs::sleepTimer()->currentCount() < 300) {
+            Needs::sleepTimer()->start();
+            if (currentLabel() == SLEEP_SCREEN && Needs::sleepTimerUI()) Needs::sleepTimerUI()->setVisible(true);
         }
     }
     if (exitCountdown_) {

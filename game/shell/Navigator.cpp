@@ -170,7 +170,7 @@ void Navigator::moveTo(const std::string& requested) {
     loadingScreen_ = nullptr;
 
     label_ = label;
-    if (row->minigame) Data::currentMinigameNR = row->minigame;
+    if (row->minigame) Data::currentMinigameNR() = row->minigame;
     std::unique_ptr<MainScreen> screen = screens_.build(label);
     screen->setName(label);  // the screen's node is known by its label: "root/FOOD/..."
     MainScreen* arrived = screen.get();
@@ -202,7 +202,7 @@ void Navigator::placeCharacter(MainScreen& screen) {
     baby->setRotation(screen.babyRotation);
     baby->setScale(screen.babyScale);
     screen.babyContainer->addChild(std::move(owned));
-    if (Needs::isSleeping) {
+    if (Needs::isSleeping()) {
         baby->pauseChar();
         baby->playFromLabel(Baby::SLEEP_ANIM);
         if (baby->charHead) baby->charHead->gotoAndStop(Baby::SLEEPING_FACE_FRAME);

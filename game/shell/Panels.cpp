@@ -30,7 +30,7 @@ NeededNames LevelUp::neededNames() const { return addNames(MainScreen::neededNam
 void LevelUp::initScreen() {
     MainScreen::initScreen();
     if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
-        t->setText(std::to_string(Data::currentCharacterLevel));
+        t->setText(std::to_string(Data::currentCharacterLevel()));
     wire("close", [this] { close(); });
     setScale(0);
 }
@@ -38,7 +38,7 @@ void LevelUp::initScreen() {
 void LevelUp::updatePanelLevel(bool gained) {
     if (gained) Sounds::playCustomSound(snd::LvlUp);
     if (auto* t = dynamic_cast<eng::TextField*>(find("char_text")))
-        t->setText(std::to_string(Data::currentCharacterLevel));
+        t->setText(std::to_string(Data::currentCharacterLevel()));
     eng::TweenVars v;
     v.to = {{"scaleX", 1.0}, {"scaleY", 1.0}};
     eng::Runtime::get().tweens().to(*this, eng::Seconds{0.4}, v);
@@ -132,7 +132,7 @@ void RatePanel::initScreen() {
             Sounds::playCustomSound(snd::Tap);
             const bool ticked = choice->currentFrame() == 1;
             choice->gotoAndStop(ticked ? 2 : 1);
-            Data::rateChoice = !ticked;
+            Data::rateChoice() = !ticked;
             Data::saveData();
         });
     }
@@ -141,7 +141,7 @@ void RatePanel::initScreen() {
 
 void RatePanel::showRate() {
     Sounds::playCustomSound(snd::Tap);
-    OutsideLinks::open(storePage);
+    OutsideLinks::open(storePage());
     if (Shell* r = root())
         if (auto* p = r->overlay("rate_mc")) p->setVisible(false);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/base/MainScreen.hpp"
+#include "game/shell/ShellState.hpp"
 
 namespace game {
 
@@ -61,7 +62,7 @@ public:
     /// Plays Tap, opens this game's store page outside and hides the prompt.
     static void showRate();
     /// This game's store page (a setting).
-    static inline std::string storePage;
+    [[nodiscard]] static std::string& storePage() { return ShellState::current().storePage; }
 };
 
 class Credits : public RootPanel {

@@ -12,7 +12,7 @@
 //
 // A row without `make` builds the plain screen base on the art symbol named by its label (or a
 // stand-in showing the label while that art does not exist). `.minigame = N` sets
-// `Data::currentMinigameNR` before the screen is built. Game.cpp calls each subsystem's register
+// `Data::currentMinigameNR()` before the screen is built. Game.cpp calls each subsystem's register
 // function once (registerGameScreens); a label added twice throws, so two owners cannot hide.
 #include <functional>
 #include <map>

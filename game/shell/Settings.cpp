@@ -43,11 +43,10 @@ NeededNames Settings::neededNames() const {
 
 void Settings::init() {
     auto& store = soundStore();
-    takeOrPut(store, "musicVolume", Sounds::musicVolume);
-    takeOrPut(store, "effectsVolume", Sounds::effectsVolume);
-    takeOrPut(store, "quality", Data::quality);
+    takeOrPut(store, "musicVolume", Sounds::musicVolume());
+    takeOrPut(store, "effectsVolume", Sounds::effectsVolume());
+    takeOrPut(store, "quality", Data::quality());
     store.requestFlush();
-    MusicButton::onVolumesChanged = [] { setSounds(); };
     RootPanel::init();  // the screen-base start, then initScreen below
     if (MusicHandler* music = MusicHandler::current()) music->updateOnce();
 }
@@ -56,10 +55,10 @@ void Settings::initScreen() {
     RootPanel::initScreen();
     showQuality();
     for (int q = 1; q <= 3; ++q) wire("quality_" + std::to_string(q), [this, q] { chooseQuality(q); });
-    if (auto* n = dynamic_cast<eng::Clip*>(find("notifButton"))) n->gotoAndStop(Data::notificationsStatus ? 1 : 2);
-    if (auto* v = dynamic_cast<eng::Clip*>(find("vibrateButton"))) v->gotoAndStop(Data::vibrationStatus ? 1 : 2);
-    wire("notifButton", [this] { flip("notifButton", Data::notificationsStatus); });
-    wire("vibrateButton", [this] { flip("vibrateButton", Data::vibrationStatus); });
+    if (auto* n = dynamic_cast<eng::Clip*>(find("notifButton"))) n->gotoAndStop(Data::notificationsStatus() ? 1 : 2);
+    if (auto* v = dynamic_cast<eng::Clip*>(find("vibrateButton"))) v->gotoAndStop(Data::vibrationStatus() ? 1 : 2);
+    wire("notifButton", [this] { flip("notifButton", Data::notificationsStatus()); });
+    wire("vibrateButton", [this] { flip("vibrateButton", Data::vibrationStatus()); });
     for (const char* c : {"close", "close_1"}) wire(c, [] { SettingsButton::handleSettingsPanel(); });
     wire("exit", [this] {
         Sounds::playCustomSound(snd::PopIn);
@@ -88,20 +87,19 @@ void Settings::initScreen() {
             if (Shell* r = root())
                 if (auto* p = dynamic_cast<LanguagePanel*>(r->overlay("language_panel"))) p->open();
         };
-        if (OutsideLinks::gateOn && OutsideLinks::gate) OutsideLinks::gate(open);
-        else open();
+        OutsideLinks::pastGate(open);
     });
 }
 
 void Settings::setSounds() {
     auto& store = soundStore();
-    store.set("musicVolume", Sounds::musicVolume);
-    store.set("effectsVolume", Sounds::effectsVolume);
+    store.set("musicVolume", Sounds::musicVolume());
+    store.set("effectsVolume", Sounds::effectsVolume());
     store.requestFlush();
 }
 
 void Settings::showQuality() {
-    const int chosen = qualityOf(Data::quality);
+    const int chosen = qualityOf(Data::quality());
     for (int q = 1; q <= 3; ++q)
         if (auto* b = dynamic_cast<eng::Clip*>(find("quality_" + std::to_string(q)))) b->gotoAndStop(q == chosen ? 2 : 1);
     eng::Runtime::get().setQuality(chosen);
@@ -109,10 +107,10 @@ void Settings::showQuality() {
 
 void Settings::chooseQuality(int quality) {
     Sounds::playCustomSound(snd::Tap);
-    Data::quality = quality;
+    Data::quality() = quality;
     // Written out at once like every other store write: a game killed later keeps the choice.
     auto& store = soundStore();
-    store.set("quality", Data::quality);
+    store.set("quality", Data::quality());
     store.requestFlush();
     showQuality();
 }
@@ -178,9 +176,6 @@ void PauseMenu::initScreen() {
         if (hasTag(c->name(), CLOSE_TAG)) wire(c->name(), [this] { close(); });
     wire("restart", [this] { restart(); });
     wire("exit", [this] { exitGame(); });
-    PausableGame::openMenu = [w = watch(), this] {
-        if (w.alive()) open();
-    };
 }
 
 void PauseMenu::open() {

@@ -17,7 +17,7 @@ public:
     void initScreen() override {
         MainScreen::initScreen();
         eng::Runtime::get().tweens().delayedCall(
-            eng::Seconds{1}, [this] { gotoScreenLabel(Data::currentMinigame); }, watch());
+            eng::Seconds{1}, [this] { gotoScreenLabel(Data::currentMinigame()); }, watch());
     }
 };
 

@@ -90,8 +90,8 @@ void ConsentBar::showPrivacyPage(MainClass& root) {
     eng::WebView* view = root.showWebView();
     if (!view) return;
     view->setViewRect(VIEW_X, VIEW_Y, VIEW_W, VIEW_H);
-    view->setTimeout(fetchTimeout);
-    view->load(privacyPage, privacyPageIsOwn);
+    view->setTimeout(fetchTimeout());
+    view->load(privacyPage(), privacyPageIsOwn());
 }
 
 void ConsentBar::hidePrivacyPage(MainClass& root) {

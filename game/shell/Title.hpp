@@ -6,6 +6,7 @@
 
 #include "engine/core/Signal.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/shell/ShellState.hpp"
 
 namespace eng {
 class WebView;
@@ -45,9 +46,9 @@ public:
     static void hidePrivacyPage(MainClass& root);
     /// The privacy page's address and the time limit of its fetch (settings); a page in the
     /// assets is the game's own, and its texts are in the catalogue.
-    static inline std::string privacyPage;
-    static inline bool privacyPageIsOwn = true;
-    static inline std::chrono::milliseconds fetchTimeout{10000};
+    [[nodiscard]] static std::string& privacyPage() { return ShellState::current().privacyPage; }
+    [[nodiscard]] static bool& privacyPageIsOwn() { return ShellState::current().privacyPageIsOwn; }
+    [[nodiscard]] static std::chrono::milliseconds& fetchTimeout() { return ShellState::current().fetchTimeout; }
 };
 
 /// The age picker: a wheel of birth years dragged up and down, snapped to rows, with OK enabled

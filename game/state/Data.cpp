@@ -14,19 +14,14 @@
 #include "engine/display/DisplayObject.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/store/Value.hpp"
+#include "game/state/Current.hpp"
+#include "game/state/DataState.hpp"
 
 namespace game {
-
-std::optional<nlohmann::json> Data::baby_array;
 
 namespace {
 
 using eng::Value;
-
-// --- the character -------------------------------------------------------------------------
-
-eng::Ref<Baby> baby;
-std::unique_ptr<eng::DisplayObject> heldBaby;
 
 // --- reading a stored value into a field -----------------------------------------------------
 // Reading never fails: a value that does not fit the field's type (0/1 counts as a flag, a real
@@ -189,39 +184,51 @@ enum class Kept {
     setting,  ///< configuration set at start-up: a fresh run keeps it
 };
 
+/// Each function works on the record it is given.
 struct Field {
     const char* name;
     Kept kept;
-    std::function<void()> reset;               ///< the default back (not for settings)
-    std::function<Value()> value;              ///< as stored and dumped
-    std::function<void(const Value&)> load;    ///< from a stored value (main-store fields)
+    std::function<void(DataState&)> reset;               ///< the default back (not for settings)
+    std::function<Value(const DataState&)> value;        ///< as stored and dumped
+    std::function<void(DataState&, const Value&)> load;  ///< from a stored value (main-store fields)
 };
+
+template <typename T>
+using Member = T DataState::*;
 
 /// A field that lives for one run.
 template <typename T>
-Field run(const char* name, T& f, T initial) {
-    return {name, Kept::run, [&f, initial] { f = initial; }, [&f] { return toValue(f); }, {}};
+Field run(const char* name, Member<T> f, T initial) {
+    return {name, Kept::run, [f, initial](DataState& s) { s.*f = initial; },
+            [f](const DataState& s) { return toValue(s.*f); }, {}};
 }
 
 /// A field kept in the main store under its name; a stored value is read into `range`.
 template <typename T, typename Range = T (*)(T)>
-Field stored(const char* name, T& f, T initial, Range range = asStored<T>) {
+Field stored(const char* name, Member<T> f, T initial, Range range = asStored<T>) {
     Field row = run(name, f, initial);
     row.kept = Kept::main;
-    row.load = [&f, initial, range](const Value& v) { f = range(read(v, initial)); };
+    row.load = [f, initial, range](DataState& s, const Value& v) { s.*f = range(read(v, initial)); };
     return row;
 }
 
+/// Configuration from the settings file: a fresh run keeps it.
 template <typename T>
-Field setting(const char* name, const T& f) {
-    return {name, Kept::setting, {}, [&f] { return toValue(f); }, {}};
+Field setting(const char* name, Member<T> f) {
+    return {name, Kept::setting, {}, [f](const DataState& s) { return toValue(s.*f); }, {}};
+}
+
+/// A constant, shown beside the fields.
+template <typename T>
+Field constant(const char* name, const T& c) {
+    return {name, Kept::setting, {}, [&c](const DataState&) { return toValue(c); }, {}};
 }
 
 /// Room 0 of the rooms' ownership is stored as the row [0], the shape the file has always had. It
 /// reads back into the default's [[0]] by the rule for lists of another shape.
 Field withRoomZeroAsRow(Field f) {
-    f.value = [] {
-        Value v = toValue(Data::decoLockedArray);
+    f.value = [](const DataState& s) {
+        Value v = toValue(s.decoLockedArray);
         if (!v.asList().empty()) v.list().front() = Value(Value::List{0});
         return v;
     };
@@ -231,139 +238,195 @@ Field withRoomZeroAsRow(Field f) {
 /// While the wardrobe or the decoration is open the field carries a preview; what is stored is
 /// the choice the player committed, so a game killed mid-browse never keeps an untried item.
 template <typename T>
-Field committedOnly(Field f, const T* const& committed) {
-    f.value = [value = f.value, &committed] { return committed ? toValue(*committed) : value(); };
+Field committedOnly(Field f, const T* DataState::*committed) {
+    f.value = [value = f.value, committed](const DataState& s) {
+        return s.*committed ? toValue(*(s.*committed)) : value(s);
+    };
     return f;
 }
 
 const std::vector<Field>& fields() {
     static const std::vector<Field> table = [] {
-        using D = Data;
+        using D = DataState;
         using Row = Data::Row;
         using Table = Data::Table;
         using Flags = std::vector<bool>;
         using Reals = std::vector<double>;
         return std::vector<Field>{
             // The main store, in the order its keys are written.
-            {"baby_array", Kept::main, [] { D::baby_array.reset(); },
-             [] { return D::baby_array ? fromJsonValue(*D::baby_array) : Value(); },
-             [](const Value& v) {
-                 if (v.isList()) D::baby_array = toJsonValue(v);
+            {"baby_array", Kept::main, [](DataState& s) { s.baby_array.reset(); },
+             [](const DataState& s) { return s.baby_array ? fromJsonValue(*s.baby_array) : Value(); },
+             [](DataState& s, const Value& v) {
+                 if (v.isList()) s.baby_array = toJsonValue(v);
              }},
-            stored("currentCharacterLevel", D::currentCharacterLevel, 0, level),
-            stored("XP", D::XP, 0.0, experience),
-            stored("playingFirstTime", D::playingFirstTime, true),
-            stored("bodyItemsArray", D::bodyItemsArray, bodyItemsDefault()),
-            stored("headItemsArray", D::headItemsArray,
+            stored("currentCharacterLevel", &D::currentCharacterLevel, 0, level),
+            stored("XP", &D::XP, 0.0, experience),
+            stored("playingFirstTime", &D::playingFirstTime, true),
+            stored("bodyItemsArray", &D::bodyItemsArray, bodyItemsDefault()),
+            stored("headItemsArray", &D::headItemsArray,
                    Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}),
-            stored("money", D::money, 700.0, wholeAmount),
-            stored("diamonds", D::diamonds, 50.0, wholeAmount),
-            stored("highscores", D::highscores, Reals(8, 0.0)),
-            stored("currentMatchLevel", D::currentMatchLevel, 1, tableLevel),
-            stored("actualMatchLevel", D::actualMatchLevel, 1, matchLevel),
-            stored("boosterArray", D::boosterArray, Row(4, 0), counts),
-            stored("firstTimeBoosterArray", D::firstTimeBoosterArray, Flags(4, false)),
-            stored("currentDay", D::currentDay, 0.0),
-            stored("rewardClaimed", D::rewardClaimed, false),
-            stored("goalCounterMatch3", D::goalCounterMatch3, 0, goalCounter),
-            committedOnly(stored("itemsPositionArray", D::itemsPositionArray, Row(8, 0)), D::committedItems),
-            committedOnly(stored("decoPositionArray", D::decoPositionArray,
+            stored("money", &D::money, 700.0, wholeAmount),
+            stored("diamonds", &D::diamonds, 50.0, wholeAmount),
+            stored("highscores", &D::highscores, Reals(8, 0.0)),
+            stored("currentMatchLevel", &D::currentMatchLevel, 1, tableLevel),
+            stored("actualMatchLevel", &D::actualMatchLevel, 1, matchLevel),
+            stored("boosterArray", &D::boosterArray, Row(4, 0), counts),
+            stored("firstTimeBoosterArray", &D::firstTimeBoosterArray, Flags(4, false)),
+            stored("currentDay", &D::currentDay, 0.0),
+            stored("rewardClaimed", &D::rewardClaimed, false),
+            stored("goalCounterMatch3", &D::goalCounterMatch3, 0, goalCounter),
+            committedOnly(stored("itemsPositionArray", &D::itemsPositionArray, Row(8, 0)), &D::committedItems),
+            committedOnly(stored("decoPositionArray", &D::decoPositionArray,
                                  Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
-                          D::committedDeco),
-            withRoomZeroAsRow(stored("decoLockedArray", D::decoLockedArray, decoLockedDefault())),
-            stored("foodQuantityArray", D::foodQuantityArray, foodQuantityDefault(), counts),
-            stored("rateChoice", D::rateChoice, true),
-            stored("currentScreen", D::currentScreen, std::string("RoomScreen")),
-            stored("gymStatus", D::gymStatus, Flags(5, false)),
-            stored("charName", D::charName, std::string("default")),
+                          &D::committedDeco),
+            withRoomZeroAsRow(stored("decoLockedArray", &D::decoLockedArray, decoLockedDefault())),
+            stored("foodQuantityArray", &D::foodQuantityArray, foodQuantityDefault(), counts),
+            stored("rateChoice", &D::rateChoice, true),
+            stored("currentScreen", &D::currentScreen, std::string("RoomScreen")),
+            stored("gymStatus", &D::gymStatus, Flags(5, false)),
+            stored("charName", &D::charName, std::string("default")),
 
             // Living for one run.
             {"global_baby", Kept::run,
-             [] {
-                 heldBaby.reset();
-                 baby = nullptr;
+             [](DataState& s) {
+                 s.heldBaby.reset();
+                 s.baby = nullptr;
              },
-             [] { return Value(); }, {}},
-            run("currentMinigame", D::currentMinigame, std::string()),
-            run("currentMinigameNR", D::currentMinigameNR, 0),
-            run("bodyPriceArray", D::bodyPriceArray, bodyPriceDefault()),
-            run("bodyLockedArray", D::bodyLockedArray, bodyLockedDefault()),
-            run("decoPriceArray", D::decoPriceArray,
+             [](const DataState&) { return Value(); }, {}},
+            run("currentMinigame", &D::currentMinigame, std::string()),
+            run("currentMinigameNR", &D::currentMinigameNR, 0),
+            run("bodyPriceArray", &D::bodyPriceArray, bodyPriceDefault()),
+            run("bodyLockedArray", &D::bodyLockedArray, bodyLockedDefault()),
+            run("decoPriceArray", &D::decoPriceArray,
                 Table{{0},
                       {0, 0, 50, VIDEO, 100},
                       {0, 0, 50, VIDEO, 100},
                       {0, 0, 50, VIDEO, 100},
                       {0, 0, 50, VIDEO, 125}}),
-            run("foodPricesArray", D::foodPricesArray, Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}),
-            run("foodPercentageArray", D::foodPercentageArray,
+            run("foodPricesArray", &D::foodPricesArray, Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}),
+            run("foodPercentageArray", &D::foodPercentageArray,
                 Reals{0, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.1, 0.2, 0.3, 0.3, 0.6, 0.6, 0.8, 1}),
-            run("match3FirstTime", D::match3FirstTime, false),
-            run("score", D::score, 0.0),
-            run("coins", D::coins, 0),
-            run("bombChance", D::bombChance, std::optional<double>()),
-            run("waveChance", D::waveChance, std::optional<double>()),
-            run("minDelay", D::minDelay, std::optional<double>()),
-            run("maxDelay", D::maxDelay, std::optional<double>()),
-            run("flowerFirstTime", D::flowerFirstTime, true),
-            run("quality", D::quality, 3.0),  // kept by the sound settings store
-            run("notificationsStatus", D::notificationsStatus, true),
-            run("vibrationStatus", D::vibrationStatus, true),
+            run("match3FirstTime", &D::match3FirstTime, false),
+            run("score", &D::score, 0.0),
+            run("coins", &D::coins, 0),
+            run("bombChance", &D::bombChance, std::optional<double>()),
+            run("waveChance", &D::waveChance, std::optional<double>()),
+            run("minDelay", &D::minDelay, std::optional<double>()),
+            run("maxDelay", &D::maxDelay, std::optional<double>()),
+            run("flowerFirstTime", &D::flowerFirstTime, true),
+            run("quality", &D::quality, 3.0),  // kept by the sound settings store
+            run("notificationsStatus", &D::notificationsStatus, true),
+            run("vibrationStatus", &D::vibrationStatus, true),
 
             // Configuration and constants: shown, never reset.
-            setting("facebookLink", D::facebookLink),
-            setting("adAppId", D::adAppId),
-            setting("adRewardedUnitId", D::adRewardedUnitId),
-            setting("DelayModifier", D::DelayModifier),
-            setting("BombModifier", D::BombModifier),
-            setting("WaveModifier", D::WaveModifier),
-            setting("LifePenalty", D::LifePenalty),
-            setting("ScoreValue", D::ScoreValue),
-            setting("CoinsValue", D::CoinsValue),
-            setting("CoinChance", D::CoinChance),
+            setting("facebookLink", &D::facebookLink),
+            setting("adAppId", &D::adAppId),
+            setting("adRewardedUnitId", &D::adRewardedUnitId),
+            constant("DelayModifier", Data::DelayModifier),
+            constant("BombModifier", Data::BombModifier),
+            constant("WaveModifier", Data::WaveModifier),
+            constant("LifePenalty", Data::LifePenalty),
+            constant("ScoreValue", Data::ScoreValue),
+            constant("CoinsValue", Data::CoinsValue),
+            constant("CoinChance", Data::CoinChance),
         };
     }();
     return table;
 }
 
-// The record holds its defaults before anything else runs.
-struct DefaultsAtStart {
-    DefaultsAtStart() { Data::restoreDefaults(); }
-} defaultsAtStart;
-
 }  // namespace
 
-Baby* Data::global_baby() { return baby; }
-
-void Data::setGlobalBabyObject(Baby* b, const eng::DisplayObject* object) {
-    baby = object ? eng::Ref<Baby>(b, object->watch()) : nullptr;
+DataState::DataState() {
+    for (const Field& f : fields())
+        if (f.reset) f.reset(*this);
 }
 
-void Data::holdBaby(std::unique_ptr<eng::DisplayObject> b) { heldBaby = std::move(b); }
+DataState& Data::state() { return StateOf<DataState>::get(); }
 
-std::unique_ptr<eng::DisplayObject> Data::takeBaby() { return std::move(heldBaby); }
+// The fields of the record in use.
+int& Data::currentCharacterLevel() { return state().currentCharacterLevel; }
+double& Data::XP() { return state().XP; }
+double& Data::money() { return state().money; }
+double& Data::diamonds() { return state().diamonds; }
+std::string& Data::currentScreen() { return state().currentScreen; }
+std::string& Data::currentMinigame() { return state().currentMinigame; }
+int& Data::currentMinigameNR() { return state().currentMinigameNR; }
+Data::Row& Data::itemsPositionArray() { return state().itemsPositionArray; }
+Data::Table& Data::bodyItemsArray() { return state().bodyItemsArray; }
+Data::Table& Data::bodyPriceArray() { return state().bodyPriceArray; }
+Data::Table& Data::bodyLockedArray() { return state().bodyLockedArray; }
+Data::Table& Data::headItemsArray() { return state().headItemsArray; }
+Data::Table& Data::decoPositionArray() { return state().decoPositionArray; }
+std::vector<Data::Table>& Data::decoLockedArray() { return state().decoLockedArray; }
+Data::Table& Data::decoPriceArray() { return state().decoPriceArray; }
+const Data::Row*& Data::committedItems() { return state().committedItems; }
+const Data::Table*& Data::committedDeco() { return state().committedDeco; }
+Data::Row& Data::foodQuantityArray() { return state().foodQuantityArray; }
+Data::Row& Data::foodPricesArray() { return state().foodPricesArray; }
+std::vector<double>& Data::foodPercentageArray() { return state().foodPercentageArray; }
+std::vector<bool>& Data::gymStatus() { return state().gymStatus; }
+int& Data::currentMatchLevel() { return state().currentMatchLevel; }
+int& Data::actualMatchLevel() { return state().actualMatchLevel; }
+int& Data::goalCounterMatch3() { return state().goalCounterMatch3; }
+Data::Row& Data::boosterArray() { return state().boosterArray; }
+std::vector<bool>& Data::firstTimeBoosterArray() { return state().firstTimeBoosterArray; }
+bool& Data::match3FirstTime() { return state().match3FirstTime; }
+std::vector<double>& Data::highscores() { return state().highscores; }
+double& Data::score() { return state().score; }
+int& Data::coins() { return state().coins; }
+std::optional<double>& Data::bombChance() { return state().bombChance; }
+std::optional<double>& Data::waveChance() { return state().waveChance; }
+std::optional<double>& Data::minDelay() { return state().minDelay; }
+std::optional<double>& Data::maxDelay() { return state().maxDelay; }
+bool& Data::flowerFirstTime() { return state().flowerFirstTime; }
+double& Data::quality() { return state().quality; }
+bool& Data::notificationsStatus() { return state().notificationsStatus; }
+bool& Data::vibrationStatus() { return state().vibrationStatus; }
+bool& Data::rateChoice() { return state().rateChoice; }
+std::optional<nlohmann::json>& Data::baby_array() { return state().baby_array; }
+bool& Data::playingFirstTime() { return state().playingFirstTime; }
+double& Data::currentDay() { return state().currentDay; }
+bool& Data::rewardClaimed() { return state().rewardClaimed; }
+std::string& Data::charName() { return state().charName; }
+std::string& Data::facebookLink() { return state().facebookLink; }
+std::string& Data::adAppId() { return state().adAppId; }
+std::string& Data::adRewardedUnitId() { return state().adRewardedUnitId; }
+
+Baby* Data::global_baby() { return state().baby; }
+
+void Data::setGlobalBabyObject(Baby* b, const eng::DisplayObject* object) {
+    state().baby = object ? eng::Ref<Baby>(b, object->watch()) : nullptr;
+}
+
+void Data::holdBaby(std::unique_ptr<eng::DisplayObject> b) { state().heldBaby = std::move(b); }
+
+std::unique_ptr<eng::DisplayObject> Data::takeBaby() { return std::move(state().heldBaby); }
 
 void Data::reset() {
-    bombChance = 10;
-    waveChance = 20;
-    minDelay = 1.5;
-    maxDelay = 3;
-    coins = 0;
+    DataState& s = state();
+    s.bombChance = 10;
+    s.waveChance = 20;
+    s.minDelay = 1.5;
+    s.maxDelay = 3;
+    s.coins = 0;
 }
 
 void Data::initData() {
     const eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    DataState& s = state();
     for (const Field& f : fields())
         if (f.kept == Kept::main)
-            if (const Value* v = store.get(f.name)) f.load(*v);
+            if (const Value* v = store.get(f.name)) f.load(s, *v);
 }
 
 void Data::saveData() {
     eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    const DataState& s = state();
     for (const Field& f : fields()) {
         if (f.kept != Kept::main) continue;
         // Re-adding puts the key in the table's place even if an older file had another order.
         store.remove(f.name);
-        store.set(f.name, f.value());
+        store.set(f.name, f.value(s));
     }
     // The runtime writes it once at the end of the tick (at once on suspend and exit); a failed
     // write leaves the record in memory and the next save tries again.
@@ -371,23 +434,25 @@ void Data::saveData() {
 }
 
 void Data::reachFirstRunStep(const std::string& label) {
-    if (currentCharacterLevel >= 1) return;
-    currentScreen = label;
+    if (currentCharacterLevel() >= 1) return;
+    currentScreen() = label;
     saveData();
 }
 
 void Data::restoreDefaults() {
     // The outside links and advertising identifiers are configuration, set from the settings file
     // at start-up; a fresh run of the game keeps them.
+    DataState& s = state();
     for (const Field& f : fields())
-        if (f.reset) f.reset();
-    committedItems = nullptr;
-    committedDeco = nullptr;
+        if (f.reset) f.reset(s);
+    s.committedItems = nullptr;
+    s.committedDeco = nullptr;
 }
 
 nlohmann::json Data::toJson() {
     nlohmann::json j = nlohmann::json::object();
-    for (const Field& f : fields()) j[f.name] = toJsonValue(f.value());
+    const DataState& s = state();
+    for (const Field& f : fields()) j[f.name] = toJsonValue(f.value(s));
     return j;
 }
 

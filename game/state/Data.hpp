@@ -1,8 +1,9 @@
 #pragma once
 // The one game-state record: progress, purse, wardrobe, rooms, food, match-3 and mini-games.
-// Every subsystem reads and writes the fields directly. Each field's default, its store key and
-// the range a stored value is read into are in the table of fields in Data.cpp, which the record
-// holds before anything runs; restoreDefaults() puts every default back, so each test starts clean.
+// Every subsystem reads and writes the fields through these functions (Data::money() = 5); the
+// fields themselves are a DataState, one per game (game/state/DataState.hpp), or a spare one
+// while no game is alive. Each field's default, its store key and the range a stored value is
+// read into are in the table of fields in Data.cpp; restoreDefaults() puts every default back.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ class DisplayObject;
 namespace game {
 
 class Baby;
+struct DataState;
 
 class Data {
 public:
@@ -27,58 +29,58 @@ public:
     using Table = std::vector<Row>;
 
     // --- character and purse ---
-    static inline int currentCharacterLevel;
-    static inline double XP;
-    static inline double money;
-    static inline double diamonds;
+    [[nodiscard]] static int& currentCharacterLevel();
+    [[nodiscard]] static double& XP();
+    [[nodiscard]] static double& money();
+    [[nodiscard]] static double& diamonds();
 
     // --- navigation ---
-    static inline std::string currentScreen;
-    static inline std::string currentMinigame;  ///< empty = none
-    static inline int currentMinigameNR;
+    [[nodiscard]] static std::string& currentScreen();
+    [[nodiscard]] static std::string& currentMinigame();  ///< empty = none
+    [[nodiscard]] static int& currentMinigameNR();
 
     // --- wardrobe (categories 1 to 7; entry 0 is a placeholder) ---
-    static inline Row itemsPositionArray;
-    static inline Table bodyItemsArray;
-    static inline Table bodyPriceArray;
-    static inline Table bodyLockedArray;
-    static inline Table headItemsArray;
+    [[nodiscard]] static Row& itemsPositionArray();
+    [[nodiscard]] static Table& bodyItemsArray();
+    [[nodiscard]] static Table& bodyPriceArray();
+    [[nodiscard]] static Table& bodyLockedArray();
+    [[nodiscard]] static Table& headItemsArray();
 
     // --- rooms (1 to 4; entry 0 is a placeholder) ---
-    static inline Table decoPositionArray;
-    static inline std::vector<Table> decoLockedArray;  ///< room 0 is a placeholder, stored as [0]
-    static inline Table decoPriceArray;
+    [[nodiscard]] static Table& decoPositionArray();
+    [[nodiscard]] static std::vector<Table>& decoLockedArray();  ///< room 0 is a placeholder, stored as [0]
+    [[nodiscard]] static Table& decoPriceArray();
 
     /// While the wardrobe (the decoration) is open, the outfit (the rooms) the player committed;
     /// a save stores it in place of the preview the field above carries. Null: the field itself.
-    static inline const Row* committedItems = nullptr;
-    static inline const Table* committedDeco = nullptr;
+    [[nodiscard]] static const Row*& committedItems();
+    [[nodiscard]] static const Table*& committedDeco();
 
     // --- food (items 1 to 16) ---
-    static inline Row foodQuantityArray;
-    static inline Row foodPricesArray;
-    static inline std::vector<double> foodPercentageArray;
+    [[nodiscard]] static Row& foodQuantityArray();
+    [[nodiscard]] static Row& foodPricesArray();
+    [[nodiscard]] static std::vector<double>& foodPercentageArray();
 
     // --- care ---
-    static inline std::vector<bool> gymStatus;
+    [[nodiscard]] static std::vector<bool>& gymStatus();
 
     // --- match-3 ---
-    static inline int currentMatchLevel;
-    static inline int actualMatchLevel;
-    static inline int goalCounterMatch3;
-    static inline Row boosterArray;
-    static inline std::vector<bool> firstTimeBoosterArray;
-    static inline bool match3FirstTime;
+    [[nodiscard]] static int& currentMatchLevel();
+    [[nodiscard]] static int& actualMatchLevel();
+    [[nodiscard]] static int& goalCounterMatch3();
+    [[nodiscard]] static Row& boosterArray();
+    [[nodiscard]] static std::vector<bool>& firstTimeBoosterArray();
+    [[nodiscard]] static bool& match3FirstTime();
 
     // --- mini-games ---
-    static inline std::vector<double> highscores;
-    static inline double score;
-    static inline int coins;
-    static inline std::optional<double> bombChance;
-    static inline std::optional<double> waveChance;
-    static inline std::optional<double> minDelay;
-    static inline std::optional<double> maxDelay;
-    static inline bool flowerFirstTime;
+    [[nodiscard]] static std::vector<double>& highscores();
+    [[nodiscard]] static double& score();
+    [[nodiscard]] static int& coins();
+    [[nodiscard]] static std::optional<double>& bombChance();
+    [[nodiscard]] static std::optional<double>& waveChance();
+    [[nodiscard]] static std::optional<double>& minDelay();
+    [[nodiscard]] static std::optional<double>& maxDelay();
+    [[nodiscard]] static bool& flowerFirstTime();
 
     // --- mini-game constants ---
     static constexpr double DelayModifier = 0.1;
@@ -90,22 +92,22 @@ public:
     static constexpr double CoinChance = 50;
 
     // --- settings ---
-    static inline double quality;
-    static inline bool notificationsStatus;
-    static inline bool vibrationStatus;
-    static inline bool rateChoice;
+    [[nodiscard]] static double& quality();
+    [[nodiscard]] static bool& notificationsStatus();
+    [[nodiscard]] static bool& vibrationStatus();
+    [[nodiscard]] static bool& rateChoice();
 
     // --- kept in the main store, read by nothing ---
-    static std::optional<nlohmann::json> baby_array;  ///< never given a value
-    static inline bool playingFirstTime;
-    static inline double currentDay;
-    static inline bool rewardClaimed;
-    static inline std::string charName;
+    [[nodiscard]] static std::optional<nlohmann::json>& baby_array();  ///< never given a value
+    [[nodiscard]] static bool& playingFirstTime();
+    [[nodiscard]] static double& currentDay();
+    [[nodiscard]] static bool& rewardClaimed();
+    [[nodiscard]] static std::string& charName();
 
     // --- outside links and identifiers (settings) ---
-    static inline std::string facebookLink;
-    static inline std::string adAppId;
-    static inline std::string adRewardedUnitId;
+    [[nodiscard]] static std::string& facebookLink();
+    [[nodiscard]] static std::string& adAppId();
+    [[nodiscard]] static std::string& adRewardedUnitId();
 
     /// The highest level a store is read with: far past any level play reaches, far below overflow.
     static constexpr int MAX_LEVEL = 9999;
@@ -134,6 +136,9 @@ public:
     static void holdBaby(std::unique_ptr<eng::DisplayObject> b);
     /// Hands the held character to a screen (null if it is not held here).
     [[nodiscard]] static std::unique_ptr<eng::DisplayObject> takeBaby();
+
+    /// The record in use: the running game's, else the spare.
+    [[nodiscard]] static DataState& state();
 
     /// Arcade-game tuning for a new play.
     static void reset();

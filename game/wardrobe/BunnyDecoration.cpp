@@ -20,7 +20,7 @@ int& entry(Data::Row& row, int c) {
 }
 
 void own(int c, int i) {
-    auto& t = Data::bodyItemsArray;
+    auto& t = Data::bodyItemsArray();
     if (t.size() <= static_cast<std::size_t>(c)) t.resize(static_cast<std::size_t>(c) + 1);
     entry(t[static_cast<std::size_t>(c)], i) = 1;
 }
@@ -40,9 +40,9 @@ BunnyDecoration::BunnyDecoration() : MainScreen(DRESSUP_SCREEN) {}
 BunnyDecoration::~BunnyDecoration() {
     // Left by a way that passed none of this screen's own (a root panel's move): the committed
     // outfit is what the record keeps.
-    if (Data::committedItems == &temporaryArray) {
-        Data::itemsPositionArray = temporaryArray;
-        Data::committedItems = nullptr;
+    if (Data::committedItems() == &temporaryArray) {
+        Data::itemsPositionArray() = temporaryArray;
+        Data::committedItems() = nullptr;
     }
 }
 
@@ -63,9 +63,9 @@ void BunnyDecoration::initScreen() {
 }
 
 void BunnyDecoration::initDecoration() {
-    temporaryArray = Data::itemsPositionArray;
+    temporaryArray = Data::itemsPositionArray();
     entry(temporaryArray, CATEGORIES);  // every category has its entry
-    Data::committedItems = &temporaryArray;
+    Data::committedItems() = &temporaryArray;
 
     const eng::Watch self = watch();
     adsPanel_ = find("ads_panel");
@@ -109,7 +109,7 @@ void BunnyDecoration::initDecoration() {
               self);
     }
 
-    const bool early = Data::currentCharacterLevel == 1 && Data::XP <= 0.2;
+    const bool early = Data::currentCharacterLevel() == 1 && Data::XP() <= 0.2;
     if (auto* hide = childByName(early ? "goto_RoomScreen" : "goto_MapScreen")) hide->setVisible(false);
 }
 
@@ -118,19 +118,19 @@ void BunnyDecoration::refreshBaby() {
 }
 
 void BunnyDecoration::dropPreview() {
-    Data::itemsPositionArray = temporaryArray;
+    Data::itemsPositionArray() = temporaryArray;
     refreshBaby();
     Data::saveData();
 }
 
 void BunnyDecoration::tryOn(int category, int item) {
-    entry(Data::itemsPositionArray, category) = item;
+    entry(Data::itemsPositionArray(), category) = item;
     refreshBaby();
     Data::saveData();
 }
 
 void BunnyDecoration::tryOnCostume() {
-    entry(Data::itemsPositionArray, CLOTHES) = entry(Data::itemsPositionArray, SHOES) = shownItem() + COSTUME_OFFSET;
+    entry(Data::itemsPositionArray(), CLOTHES) = entry(Data::itemsPositionArray(), SHOES) = shownItem() + COSTUME_OFFSET;
 }
 
 void BunnyDecoration::selectButton(eng::DisplayObject* selected) {
@@ -200,10 +200,10 @@ void BunnyDecoration::showLock(int level) {
 void BunnyDecoration::handleItemsUI() {
     button().setAction(nullptr);
     const int c = page(), i = shownItem();
-    const int price = cell(Data::bodyPriceArray, c, i);
-    const int level = cell(Data::bodyLockedArray, c, i);
-    const bool reachable = level <= Data::currentCharacterLevel;
-    if (cell(Data::bodyItemsArray, c, i) == 1) {
+    const int price = cell(Data::bodyPriceArray(), c, i);
+    const int level = cell(Data::bodyLockedArray(), c, i);
+    const bool reachable = level <= Data::currentCharacterLevel();
+    if (cell(Data::bodyItemsArray(), c, i) == 1) {
         showLock(0);
         const bool worn = entry(temporaryArray, c) == i;
         button().show(worn ? ActionButton::Worn : ActionButton::Wear);
@@ -242,8 +242,8 @@ void BunnyDecoration::handleCostumeUI() {
 
 void BunnyDecoration::grant(int money, int diamonds) {
     own(page(), shownItem());
-    Data::money -= money;
-    Data::diamonds -= diamonds;
+    Data::money() -= money;
+    Data::diamonds() -= diamonds;
     playSound(snd::Cash);
     playStars(button().clip());
     updateMoney();
@@ -251,8 +251,8 @@ void BunnyDecoration::grant(int money, int diamonds) {
 }
 
 void BunnyDecoration::buyItem() {
-    const int price = cell(Data::bodyPriceArray, page(), shownItem());
-    if (price > Data::money) {
+    const int price = cell(Data::bodyPriceArray(), page(), shownItem());
+    if (price > Data::money()) {
         noMoney();
         return;
     }
@@ -266,8 +266,8 @@ void BunnyDecoration::tryUnlock() {
 
 void BunnyDecoration::buyDiamonds() {
     if (unlockPanel_) unlockPanel_->setVisible(false);
-    const int cost = cell(Data::bodyPriceArray, page(), shownItem()) / 10;
-    if (cost > Data::diamonds) {
+    const int cost = cell(Data::bodyPriceArray(), page(), shownItem()) / 10;
+    if (cost > Data::diamonds()) {
         noDiamonds();
         return;
     }
@@ -284,7 +284,7 @@ void BunnyDecoration::tryRewardAdd() {
         if (adsPanel_) adsPanel_->setVisible(true);
         return;
     }
-    Data::itemsPositionArray = temporaryArray;
+    Data::itemsPositionArray() = temporaryArray;
     video_.show(*this, [this, c, i] {
         own(c, i);
         // The video covered the screen, so the same card is still shown.
@@ -303,7 +303,7 @@ void BunnyDecoration::buyNoAds() {
         refreshButton();
         return;
     }
-    if (Data::money < NO_VIDEO_PRICE) {
+    if (Data::money() < NO_VIDEO_PRICE) {
         noMoney();
         refreshButton();  // the card can be tried again once there is money
         return;
@@ -316,11 +316,11 @@ void BunnyDecoration::equipItem() {
     if (onCostumePage()) {
         tryOnCostume();
     } else {
-        entry(Data::itemsPositionArray, page()) = shownItem();
+        entry(Data::itemsPositionArray(), page()) = shownItem();
     }
     playSound(snd::Sparkle);
     button().show(ActionButton::Worn);
-    temporaryArray = Data::itemsPositionArray;
+    temporaryArray = Data::itemsPositionArray();
     refreshBaby();
     Data::saveData();
     button().setAction([this] { removeItem(); });
@@ -328,7 +328,7 @@ void BunnyDecoration::equipItem() {
 
 void BunnyDecoration::removeItem() {
     const bool costume = onCostumePage();
-    auto& worn = Data::itemsPositionArray;
+    auto& worn = Data::itemsPositionArray();
     if (costume) {
         entry(worn, CLOTHES) = entry(worn, SHOES) = 0;
     } else {

@@ -2,7 +2,7 @@
 // The wardrobe ("DRESSUP"): seven category pages and a costume page of items, each tried on the
 // bunny the moment it is shown. Items are worn and taken off, bought with money, unlocked early
 // with diamonds or unlocked by a rewarded video (or 50 money when there is none). The outfit the
-// player committed is kept in `temporaryArray`; Data::itemsPositionArray carries the preview
+// player committed is kept in `temporaryArray`; Data::itemsPositionArray() carries the preview
 // while the screen is open, and every way out of the screen puts the committed outfit back.
 #include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"

@@ -22,7 +22,7 @@ typename Row::value_type& slot(Row& row, int i) {
 }
 
 int price(int room, int item) {
-    const auto& t = Data::decoPriceArray;
+    const auto& t = Data::decoPriceArray();
     if (room < 1 || static_cast<std::size_t>(room) >= t.size()) return 0;
     const auto& row = t[static_cast<std::size_t>(room)];
     return item >= 1 && static_cast<std::size_t>(item) < row.size() ? row[static_cast<std::size_t>(item)] : 0;
@@ -35,9 +35,9 @@ int price(int room, int item) {
 Decoration::Decoration(std::string_view symbol) : MainScreen(symbol) {}
 
 Decoration::~Decoration() {
-    if (Data::committedDeco == &temporaryArray) {
-        Data::decoPositionArray = temporaryArray;
-        Data::committedDeco = nullptr;
+    if (Data::committedDeco() == &temporaryArray) {
+        Data::decoPositionArray() = temporaryArray;
+        Data::committedDeco() = nullptr;
     }
 }
 
@@ -62,8 +62,8 @@ std::vector<eng::Clip*> Decoration::categoryButtons() const {
 
 void Decoration::initDecoration() {
     if (auto* pages = dynamic_cast<eng::Clip*>(parent())) decoType = pages->currentFrame();
-    temporaryArray = Data::decoPositionArray;
-    Data::committedDeco = &temporaryArray;
+    temporaryArray = Data::decoPositionArray();
+    Data::committedDeco() = &temporaryArray;
     initCategories();
 
     const eng::Watch self = watch();
@@ -96,7 +96,7 @@ void Decoration::initCategories() {
         for (auto* c : holder.children()) {
             auto* piece = dynamic_cast<eng::Clip*>(c);
             if (!piece || !showsPlace(c->name())) continue;
-            const int item = slot(slot(Data::decoPositionArray, decoType), numberField(c->name()));
+            const int item = slot(slot(Data::decoPositionArray(), decoType), numberField(c->name()));
             piece->gotoAndStop(item >= 1 && item <= piece->totalFrames() ? item : BASIC_ITEM);
         }
     };
@@ -105,7 +105,7 @@ void Decoration::initCategories() {
 }
 
 void Decoration::dropPreview() {
-    Data::decoPositionArray = temporaryArray;
+    Data::decoPositionArray() = temporaryArray;
     initCategories();
     Data::saveData();
 }
@@ -124,7 +124,7 @@ void Decoration::onFrameClick(int c) {
 void Decoration::changeItem(int step) {
     playSound(snd::Tap);
     panel_.step(step);
-    chosen(Data::decoPositionArray, category()) = shownItem();
+    chosen(Data::decoPositionArray(), category()) = shownItem();
     initCategories();
     Data::saveData();
     handleItemsUI();
@@ -134,7 +134,7 @@ void Decoration::handleItemsUI() {
     ActionButton& button = panel_.button();
     button.setAction(nullptr);
     const int i = shownItem();
-    auto& owned = slot(slot(slot(Data::decoLockedArray, decoType), category()), i);
+    auto& owned = slot(slot(slot(Data::decoLockedArray(), decoType), category()), i);
     const int cost = price(decoType, i);
     if (owned != 1 && cost > 0) {
         button.show(ActionButton::Price);
@@ -151,8 +151,8 @@ void Decoration::handleItemsUI() {
 }
 
 void Decoration::grant(int money) {
-    slot(slot(slot(Data::decoLockedArray, decoType), category()), shownItem()) = 1;
-    Data::money -= money;
+    slot(slot(slot(Data::decoLockedArray(), decoType), category()), shownItem()) = 1;
+    Data::money() -= money;
     playSound(snd::Cash);
     playStars(panel_.button().clip());
     updateMoney();
@@ -161,7 +161,7 @@ void Decoration::grant(int money) {
 
 void Decoration::buyItem() {
     const int cost = price(decoType, shownItem());
-    if (cost > Data::money) {
+    if (cost > Data::money()) {
         noMoney();
         return;
     }
@@ -191,7 +191,7 @@ void Decoration::buyNoAds() {
         refreshButton();
         return;
     }
-    if (Data::money < NO_VIDEO_PRICE) {
+    if (Data::money() < NO_VIDEO_PRICE) {
         noMoney();
         refreshButton();  // the card can be tried again once there is money
         return;
@@ -201,21 +201,21 @@ void Decoration::buyNoAds() {
 
 void Decoration::equipItem() {
     // The shown item goes in even if its preview was dropped meanwhile (by a suspend).
-    chosen(Data::decoPositionArray, category()) = shownItem();
+    chosen(Data::decoPositionArray(), category()) = shownItem();
     playSound(snd::Sparkle);
     panel_.button().show(ActionButton::Worn);
-    temporaryArray = Data::decoPositionArray;
+    temporaryArray = Data::decoPositionArray();
     initCategories();
     Data::saveData();
     panel_.button().setAction([this] { removeItem(); });
 }
 
 void Decoration::removeItem() {
-    chosen(Data::decoPositionArray, category()) = BASIC_ITEM;
+    chosen(Data::decoPositionArray(), category()) = BASIC_ITEM;
     playSound(snd::PopOut);
     initCategories();
-    temporaryArray = Data::decoPositionArray;
-    chosen(Data::decoPositionArray, category()) = shownItem();  // the preview again; the room keeps item 1 until a tap
+    temporaryArray = Data::decoPositionArray();
+    chosen(Data::decoPositionArray(), category()) = shownItem();  // the preview again; the room keeps item 1 until a tap
     panel_.button().show(ActionButton::Wear);
     Data::saveData();
     panel_.button().setAction([this] { equipItem(); });
@@ -249,7 +249,7 @@ Decoration* DecorationContainer::decoration() const { return dynamic_cast<Decora
 
 void DecorationContainer::nextButtons(int step) {
     playSound(snd::Tap);
-    if (Decoration* d = decoration()) Data::decoPositionArray = d->temporaryArray;
+    if (Decoration* d = decoration()) Data::decoPositionArray() = d->temporaryArray;
     const int rooms = totalFrames();
     gotoAndStop(((currentFrame() - 1 + step) % rooms + rooms) % rooms + 1);
 }

@@ -3,7 +3,7 @@
 // `Decoration` of its room. A room's furnishing places are chosen with the category buttons, and
 // their four items browsed in the panel, each shown in the room at once; an item is put in place,
 // taken out (item 1 comes back), bought with money or unlocked by a video (or 50 money). The
-// committed choices are the room's `temporaryArray`; Data::decoPositionArray carries the preview.
+// committed choices are the room's `temporaryArray`; Data::decoPositionArray() carries the preview.
 #include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "game/wardrobe/ItemPanel.hpp"
@@ -24,7 +24,7 @@ public:
     [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;
     void initDecoration();
-    /// Shows the room's pieces as Data::decoPositionArray has them.
+    /// Shows the room's pieces as Data::decoPositionArray() has them.
     void initCategories();
     void onFrameClick(int category);
     void changeItem(int step);

@@ -184,10 +184,10 @@ void ItemPanel::select(const std::vector<eng::Clip*>& buttons, const eng::Displa
 
 // --- the rewarded video --------------------------------------------------------------------------
 
-bool VideoUnlock::ready() { return Needs::video && Needs::video->ready(); }
+bool VideoUnlock::ready() { return Needs::video() && Needs::video()->ready(); }
 
 bool VideoUnlock::show(MainScreen& owner, std::function<void()> reward) {
-    eng::RewardedVideo* service = Needs::video;
+    eng::RewardedVideo* service = Needs::video();
     if (!service || !service->ready()) return false;
     if (!listening_) {
         listening_ = true;

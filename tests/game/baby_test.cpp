@@ -42,7 +42,7 @@ protected:
         rt->library().loadFile(BUNNY_ART);
         game::registerPetClasses(rt->library());
         // Cheerful needs: no extra idle is sad unless a test says so.
-        Needs::happinessValue = Needs::hungerValue = Needs::energyValue = 0.8;
+        Needs::happinessValue() = Needs::hungerValue() = Needs::energyValue() = 0.8;
     }
     void TearDown() override {
         container = nullptr;
@@ -267,9 +267,9 @@ class ExtraIdle : public BabyTest, public ::testing::WithParamInterface<MoodCase
 
 TEST_P(ExtraIdle, ComesAfterFiveSecondsOfIdleAndFollowsTheNeeds) {
     const MoodCase& m = GetParam();
-    Needs::happinessValue = m.happiness;
-    Needs::hungerValue = m.hunger;
-    Needs::energyValue = m.energy;
+    Needs::happinessValue() = m.happiness;
+    Needs::hungerValue() = m.hunger;
+    Needs::energyValue() = m.energy;
     place();
     rt->random().script({m.draw});
     ticks(5 * TICKS - 2);
@@ -291,8 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoodCase{0.9, 0.9, 0.9, 0.7, Baby::RELAX_ANIM}));
 
 TEST_F(BabyTest, AnUnhappyCharacterRepeatsItsMoodAfterEachIdleWait) {
-    Needs::happinessValue = 0.2;
-    Needs::hungerValue = 0.1;
+    Needs::happinessValue() = 0.2;
+    Needs::hungerValue() = 0.1;
     place();
     const int unhappy = lengthOf(*baby, Baby::UNHAPPY_ANIM);
     for (int round = 0; round < 3; ++round) {
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, HeadTap,
                                            HeadCase{560, Baby::LEFT_HEAD_HIT}));
 
 TEST_F(BabyTest, TheEarsAndWhatIsWornOverTheHeadCountAsTheHead) {
-    Data::itemsPositionArray[4] = 11;  // a mop of curls over the head
+    Data::itemsPositionArray()[4] = 11;  // a mop of curls over the head
     place();
     tap(onPart("bpart_lear_16", {0, -150}));
     EXPECT_EQ(label(), Baby::RIGHT_HEAD_HIT) << "the ear drawn on the left is on the head's left half";
@@ -467,14 +467,14 @@ class Stroke : public BabyTest, public ::testing::WithParamInterface<StrokeCase>
 TEST_P(Stroke, CountsOnlyBeyondAHundredOwnUnitsOnEitherAxis) {
     const StrokeCase& s = GetParam();
     place(100, 50, s.scale);
-    Needs::happinessValue = 0.5;
+    Needs::happinessValue() = 0.5;
     const eng::Vec2 start = stageOf({390, 640});
     press(start);
     EXPECT_TRUE(baby->following());
     moveTo({start.x + s.dx, start.y + s.dy});
     ticks(1);
     EXPECT_EQ(label() == Baby::PETTING_ANIM, s.pets);
-    EXPECT_EQ(Needs::happinessValue > 0.5, s.pets);
+    EXPECT_EQ(Needs::happinessValue() > 0.5, s.pets);
     EXPECT_EQ(baby->following(), !s.pets);
 }
 
@@ -487,16 +487,16 @@ INSTANTIATE_TEST_SUITE_P(Distances, Stroke,
 
 TEST_F(BabyTest, PettingRaisesHappinessToItsCapAndAddsExperience) {
     place();
-    Needs::happinessValue = 0.9;
-    Data::XP = 0.5;
+    Needs::happinessValue() = 0.9;
+    Data::XP() = 0.5;
     const eng::Vec2 start = stageOf({390, 640});
     press(start);
     moveTo({start.x + 120, start.y});
     ticks(1);
     EXPECT_EQ(label(), Baby::PETTING_ANIM);
     EXPECT_EQ(face(), Baby::PETTED_FACE);
-    EXPECT_DOUBLE_EQ(Needs::happinessValue, 1.0);
-    EXPECT_DOUBLE_EQ(Data::XP, 0.53);
+    EXPECT_DOUBLE_EQ(Needs::happinessValue(), 1.0);
+    EXPECT_DOUBLE_EQ(Data::XP(), 0.53);
     EXPECT_EQ(baby->heartsAnim->currentFrame(), 2);
     EXPECT_TRUE(baby->heartsAnim->playing());
     // the needs were written out
@@ -505,44 +505,44 @@ TEST_F(BabyTest, PettingRaisesHappinessToItsCapAndAddsExperience) {
 
 TEST_F(BabyTest, PettingAHappyCharacterGivesOnlyTheAnimationAndTheHearts) {
     place();
-    Needs::happinessValue = 1;
-    Data::XP = 0.5;
+    Needs::happinessValue() = 1;
+    Data::XP() = 0.5;
     const eng::Vec2 start = stageOf({390, 640});
     press(start);
     moveTo({start.x, start.y + 101});
     ticks(1);
     EXPECT_EQ(label(), Baby::PETTING_ANIM);
     EXPECT_EQ(baby->heartsAnim->currentFrame(), 2);
-    EXPECT_DOUBLE_EQ(Needs::happinessValue, 1.0);
-    EXPECT_DOUBLE_EQ(Data::XP, 0.5);
+    EXPECT_DOUBLE_EQ(Needs::happinessValue(), 1.0);
+    EXPECT_DOUBLE_EQ(Data::XP(), 0.5);
 }
 
 TEST_F(BabyTest, PettingExperienceGoesThroughTheLevelRule) {
     place();
-    Needs::happinessValue = 0.5;
-    Data::XP = 0.98;
-    Data::currentCharacterLevel = 4;
+    Needs::happinessValue() = 0.5;
+    Data::XP() = 0.98;
+    Data::currentCharacterLevel() = 4;
     const eng::Vec2 start = stageOf({390, 640});
     press(start);
     moveTo({start.x - 150, start.y});
     ticks(1);
-    EXPECT_EQ(Data::currentCharacterLevel, 5);
-    EXPECT_NEAR(Data::XP, 0.01, 1e-12);
+    EXPECT_EQ(Data::currentCharacterLevel(), 5);
+    EXPECT_NEAR(Data::XP(), 0.01, 1e-12);
 }
 
 TEST_F(BabyTest, AStrokeNeedsANewPressAndAReleaseEndsTheFollowing) {
     place();
-    Needs::happinessValue = 0.25;
+    Needs::happinessValue() = 0.25;
     const eng::Vec2 start = stageOf({390, 640});
     press(start);
     moveTo({start.x + 120, start.y});
     ticks(1);
-    const double after = Needs::happinessValue;
+    const double after = Needs::happinessValue();
     EXPECT_DOUBLE_EQ(after, 0.375);
     EXPECT_TRUE(baby->pressHandlerArmed());
     moveTo({start.x - 120, start.y});
     ticks(5);
-    EXPECT_DOUBLE_EQ(Needs::happinessValue, after) << "still the same press: no second stroke";
+    EXPECT_DOUBLE_EQ(Needs::happinessValue(), after) << "still the same press: no second stroke";
     release({start.x - 120, start.y});
     // a press that stays near its start and is released does nothing but end the following
     press(start);
@@ -552,17 +552,17 @@ TEST_F(BabyTest, AStrokeNeedsANewPressAndAReleaseEndsTheFollowing) {
     EXPECT_FALSE(baby->following());
     EXPECT_TRUE(baby->pressHandlerArmed());
     ticks(3);
-    EXPECT_DOUBLE_EQ(Needs::happinessValue, after);
+    EXPECT_DOUBLE_EQ(Needs::happinessValue(), after);
     // and a new press strokes again
     press(start);
     moveTo({start.x, start.y - 130});
     ticks(1);
-    EXPECT_DOUBLE_EQ(Needs::happinessValue, 0.5);
+    EXPECT_DOUBLE_EQ(Needs::happinessValue(), 0.5);
 }
 
 TEST_F(BabyTest, AStrokeReleasedOverThePartItBeganOnEndsAsATap) {
     place();
-    Needs::happinessValue = 0.5;
+    Needs::happinessValue() = 0.5;
     const eng::Vec2 start = onPart("bpart_tank_3", {0, 120});
     press(start);
     moveTo({start.x + 130, start.y});
@@ -572,7 +572,7 @@ TEST_F(BabyTest, AStrokeReleasedOverThePartItBeganOnEndsAsATap) {
     rt->random().script({0.1, 0.1});
     release(start);
     EXPECT_EQ(label(), Baby::TORSO_HIT) << "the tap's reaction replaces the petting";
-    EXPECT_DOUBLE_EQ(Needs::happinessValue, 0.625) << "the stroke still counted";
+    EXPECT_DOUBLE_EQ(Needs::happinessValue(), 0.625) << "the stroke still counted";
 }
 
 TEST_F(BabyTest, ACharacterDiscardedInTheMiddleOfAStrokeLeavesNothingBehind) {
@@ -585,7 +585,7 @@ TEST_F(BabyTest, ACharacterDiscardedInTheMiddleOfAStrokeLeavesNothingBehind) {
     moveTo({start.x + 200, start.y});
     ticks(6 * TICKS);  // no stroke check, no idle wait calls into the gone character
     release({start.x + 200, start.y});
-    EXPECT_DOUBLE_EQ(Needs::happinessValue, 0.8);
+    EXPECT_DOUBLE_EQ(Needs::happinessValue(), 0.8);
 }
 
 TEST_F(BabyTest, APressDuringTheTutorialAnnouncesThePetting) {
@@ -594,7 +594,7 @@ TEST_F(BabyTest, APressDuringTheTutorialAnnouncesThePetting) {
     baby->on(eng::EventType::Signal, [&](eng::Event& e) {
         if (e.name == Baby::CHARACTER_PETTED) ++announced;
     }, eng::Unowned{});
-    Data::currentCharacterLevel = 0;
+    Data::currentCharacterLevel() = 0;
     // the tutorial pauses the character and arms only its press handler
     baby->pauseChar();
     baby->armPressHandler();
@@ -603,7 +603,7 @@ TEST_F(BabyTest, APressDuringTheTutorialAnnouncesThePetting) {
     EXPECT_EQ(announced, 1);
     release(at);
     EXPECT_EQ(label(), Baby::NORMAL_ANIM) << "the paused character has no tap reactions";
-    Data::currentCharacterLevel = 1;
+    Data::currentCharacterLevel() = 1;
     press(at);
     release(at);
     EXPECT_EQ(announced, 1);
@@ -644,17 +644,17 @@ std::vector<eng::Clip*> holdersOf(const Baby& b, int category) {
 }
 
 TEST_F(BabyTest, WornItemsShowOnEveryHolderOfTheirCategoryAndNoneShowsTheEmptyFrame) {
-    Data::itemsPositionArray = {0, 3, 5, 7, 2, 4, 6, 8};
+    Data::itemsPositionArray() = {0, 3, 5, 7, 2, 4, 6, 8};
     place();
     for (int cat = 1; cat <= 6; ++cat) {
         SCOPED_TRACE(cat);
-        for (auto* h : holdersOf(*baby, cat)) EXPECT_EQ(h->currentFrame(), Data::itemsPositionArray[cat]) << h->path();
+        for (auto* h : holdersOf(*baby, cat)) EXPECT_EQ(h->currentFrame(), Data::itemsPositionArray()[cat]) << h->path();
     }
     auto* colour = baby->charHead->childByName("eyes")->childByName("color");
     EXPECT_EQ(dynamic_cast<eng::Clip*>(colour)->currentFrame(), 8);
     EXPECT_FALSE(baby->skinTank->visible()) << "clothes cover the tank's skin";
 
-    Data::itemsPositionArray = {0, 0, 0, 0, 0, 0, 0, 0};
+    Data::itemsPositionArray() = {0, 0, 0, 0, 0, 0, 0, 0};
     baby->initCategories();
     for (int cat = 1; cat <= 6; ++cat)
         for (auto* h : holdersOf(*baby, cat)) EXPECT_EQ(h->currentFrame(), h->totalFrames()) << h->path();
@@ -675,7 +675,7 @@ TEST_F(BabyTest, OtherChildrenOfTheBodyPartsRestOnTheirLastFrame) {
 }
 
 TEST_F(BabyTest, AnEyeColourMadeAfterTheSetUpShowsTheWornColour) {
-    Data::itemsPositionArray[7] = 4;
+    Data::itemsPositionArray()[7] = 4;
     place();
     auto fresh = rt->library().create(game::Eyes::SYMBOL);
     auto* eyes = dynamic_cast<game::Eyes*>(fresh.get());
@@ -685,8 +685,8 @@ TEST_F(BabyTest, AnEyeColourMadeAfterTheSetUpShowsTheWornColour) {
 }
 
 TEST_F(BabyTest, TheGymOutfitAndTheBathUndressLeaveTheRecordAndInitCategoriesRestoresIt) {
-    Data::itemsPositionArray = {0, 2, 5, 7, 3, 1, 6, 2};
-    const auto stored = Data::itemsPositionArray;
+    Data::itemsPositionArray() = {0, 2, 5, 7, 3, 1, 6, 2};
+    const auto stored = Data::itemsPositionArray();
     place();
     baby->initGym();
     for (auto* h : holdersOf(*baby, 2))
@@ -696,7 +696,7 @@ TEST_F(BabyTest, TheGymOutfitAndTheBathUndressLeaveTheRecordAndInitCategoriesRes
     for (auto* h : holdersOf(*baby, 3)) EXPECT_EQ(h->currentFrame(), 1) << h->path();
     for (auto* h : holdersOf(*baby, 6)) EXPECT_EQ(h->currentFrame(), 6) << "glasses stay on";
     EXPECT_FALSE(baby->skinTank->visible());
-    EXPECT_EQ(Data::itemsPositionArray, stored);
+    EXPECT_EQ(Data::itemsPositionArray(), stored);
     baby->initCategories();
     for (int cat = 1; cat <= 6; ++cat)
         for (auto* h : holdersOf(*baby, cat)) EXPECT_EQ(h->currentFrame(), stored[cat]) << h->path();
@@ -709,7 +709,7 @@ TEST_F(BabyTest, TheGymOutfitAndTheBathUndressLeaveTheRecordAndInitCategoriesRes
             }
     for (auto* h : holdersOf(*baby, 4)) EXPECT_EQ(h->currentFrame(), 3) << "hair stays";
     EXPECT_TRUE(baby->skinTank->visible());
-    EXPECT_EQ(Data::itemsPositionArray, stored);
+    EXPECT_EQ(Data::itemsPositionArray(), stored);
     baby->initCategories();
     for (int cat = 1; cat <= 6; ++cat)
         for (auto* h : holdersOf(*baby, cat)) EXPECT_EQ(h->currentFrame(), stored[cat]) << h->path();

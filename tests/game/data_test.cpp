@@ -108,55 +108,55 @@ TEST_F(DataTest, FirstRunHasEveryDefault) {
     ASSERT_FALSE(std::filesystem::exists(storeFile()));
     Data::initData();
 
-    EXPECT_EQ(Data::money, 700);
-    EXPECT_EQ(Data::diamonds, 50);
-    EXPECT_EQ(Data::currentCharacterLevel, 0);
-    EXPECT_EQ(Data::XP, 0);
-    EXPECT_EQ(Data::currentScreen, "RoomScreen");
-    EXPECT_EQ(Data::itemsPositionArray, Data::Row(8, 0));  // nothing worn yet
-    EXPECT_EQ(Data::currentMatchLevel, 1);
-    EXPECT_EQ(Data::actualMatchLevel, 1);
-    EXPECT_EQ(Data::goalCounterMatch3, 0);
-    EXPECT_EQ(Data::boosterArray, Data::Row(4, 0));
-    EXPECT_EQ(Data::firstTimeBoosterArray, std::vector<bool>(4, false));
-    EXPECT_EQ(Data::gymStatus, std::vector<bool>(5, false));
-    EXPECT_EQ(Data::highscores, std::vector<double>(8, 0.0));
-    EXPECT_TRUE(Data::rateChoice);
-    EXPECT_TRUE(Data::playingFirstTime);
-    EXPECT_FALSE(Data::rewardClaimed);
-    EXPECT_EQ(Data::currentDay, 0);
-    EXPECT_EQ(Data::charName, "default");
-    EXPECT_EQ(Data::quality, 3);
-    EXPECT_TRUE(Data::notificationsStatus);
-    EXPECT_TRUE(Data::vibrationStatus);
-    EXPECT_TRUE(Data::flowerFirstTime);
-    EXPECT_FALSE(Data::match3FirstTime);
-    EXPECT_FALSE(Data::bombChance || Data::waveChance || Data::minDelay || Data::maxDelay);
-    EXPECT_FALSE(Data::baby_array.has_value());
+    EXPECT_EQ(Data::money(), 700);
+    EXPECT_EQ(Data::diamonds(), 50);
+    EXPECT_EQ(Data::currentCharacterLevel(), 0);
+    EXPECT_EQ(Data::XP(), 0);
+    EXPECT_EQ(Data::currentScreen(), "RoomScreen");
+    EXPECT_EQ(Data::itemsPositionArray(), Data::Row(8, 0));  // nothing worn yet
+    EXPECT_EQ(Data::currentMatchLevel(), 1);
+    EXPECT_EQ(Data::actualMatchLevel(), 1);
+    EXPECT_EQ(Data::goalCounterMatch3(), 0);
+    EXPECT_EQ(Data::boosterArray(), Data::Row(4, 0));
+    EXPECT_EQ(Data::firstTimeBoosterArray(), std::vector<bool>(4, false));
+    EXPECT_EQ(Data::gymStatus(), std::vector<bool>(5, false));
+    EXPECT_EQ(Data::highscores(), std::vector<double>(8, 0.0));
+    EXPECT_TRUE(Data::rateChoice());
+    EXPECT_TRUE(Data::playingFirstTime());
+    EXPECT_FALSE(Data::rewardClaimed());
+    EXPECT_EQ(Data::currentDay(), 0);
+    EXPECT_EQ(Data::charName(), "default");
+    EXPECT_EQ(Data::quality(), 3);
+    EXPECT_TRUE(Data::notificationsStatus());
+    EXPECT_TRUE(Data::vibrationStatus());
+    EXPECT_TRUE(Data::flowerFirstTime());
+    EXPECT_FALSE(Data::match3FirstTime());
+    EXPECT_FALSE(Data::bombChance() || Data::waveChance() || Data::minDelay() || Data::maxDelay());
+    EXPECT_FALSE(Data::baby_array().has_value());
     EXPECT_EQ(Data::global_baby(), nullptr);
 
     Data::Row food(17, 0);
     food[16] = 1;  // one unit of the last food
-    EXPECT_EQ(Data::foodQuantityArray, food);
-    EXPECT_EQ(Data::foodPricesArray, (Data::Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}));
-    ASSERT_EQ(Data::foodPercentageArray.size(), 17u);
-    EXPECT_EQ(Data::foodPercentageArray[1], 0.05);
-    EXPECT_EQ(Data::foodPercentageArray[16], 1.0);
+    EXPECT_EQ(Data::foodQuantityArray(), food);
+    EXPECT_EQ(Data::foodPricesArray(), (Data::Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}));
+    ASSERT_EQ(Data::foodPercentageArray().size(), 17u);
+    EXPECT_EQ(Data::foodPercentageArray()[1], 0.05);
+    EXPECT_EQ(Data::foodPercentageArray()[16], 1.0);
 
-    EXPECT_EQ(Data::headItemsArray,
+    EXPECT_EQ(Data::headItemsArray(),
               (Data::Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}));
-    EXPECT_EQ(Data::decoPositionArray,
+    EXPECT_EQ(Data::decoPositionArray(),
               (Data::Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}));
-    EXPECT_EQ(Data::decoPriceArray, (Data::Table{{0},
+    EXPECT_EQ(Data::decoPriceArray(), (Data::Table{{0},
                                                  {0, 0, 50, -50, 100},
                                                  {0, 0, 50, -50, 100},
                                                  {0, 0, 50, -50, 100},
                                                  {0, 0, 50, -50, 125}}));
     // Every room owns item 1 of each of its categories.
-    ASSERT_EQ(Data::decoLockedArray.size(), 5u);
+    ASSERT_EQ(Data::decoLockedArray().size(), 5u);
     const std::vector<std::size_t> categories = {0, 5, 6, 5, 4};
     for (std::size_t room = 1; room <= 4; ++room) {
-        const Data::Table& r = Data::decoLockedArray[room];
+        const Data::Table& r = Data::decoLockedArray()[room];
         ASSERT_EQ(r.size(), categories[room] + 1) << "room " << room;
         EXPECT_EQ(r[0], Data::Row{0});
         for (std::size_t c = 1; c < r.size(); ++c) EXPECT_EQ(r[c], (Data::Row{0, 1, 0, 0, 0})) << room << "/" << c;
@@ -165,14 +165,14 @@ TEST_F(DataTest, FirstRunHasEveryDefault) {
 
 TEST_F(DataTest, WardrobeTablesHaveTheirShapeOwnershipAndPrices) {
     const std::vector<std::size_t> lengths = {1, 7, 18, 18, 19, 13, 14, 10};
-    for (const Data::Table* t : {&Data::bodyItemsArray, &Data::bodyPriceArray, &Data::bodyLockedArray}) {
+    for (const Data::Table* t : {&Data::bodyItemsArray(), &Data::bodyPriceArray(), &Data::bodyLockedArray()}) {
         ASSERT_EQ(t->size(), lengths.size());
         for (std::size_t r = 0; r < lengths.size(); ++r) EXPECT_EQ((*t)[r].size(), lengths[r]) << "row " << r;
     }
 
     // Skin 1, every hair style, eyes 1 and the seven costumes (top and bottom); nothing else.
     const std::vector<std::set<int>> expected = {{}, {1}, range(11, 17), range(11, 17), range(1, 18), {}, {}, {1}};
-    for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(owned(Data::bodyItemsArray[r]), expected[r]) << "row " << r;
+    for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(owned(Data::bodyItemsArray()[r]), expected[r]) << "row " << r;
 
     struct Item {
         int category, item, price, level;
@@ -184,73 +184,73 @@ TEST_F(DataTest, WardrobeTablesHaveTheirShapeOwnershipAndPrices) {
         {7, 7, -50, 0},  {7, 9, 90, 25},
     };
     for (const Item& it : items) {
-        EXPECT_EQ(Data::bodyPriceArray[it.category][it.item], it.price) << it.category << "/" << it.item;
-        EXPECT_EQ(Data::bodyLockedArray[it.category][it.item], it.level) << it.category << "/" << it.item;
+        EXPECT_EQ(Data::bodyPriceArray()[it.category][it.item], it.price) << it.category << "/" << it.item;
+        EXPECT_EQ(Data::bodyLockedArray()[it.category][it.item], it.level) << it.category << "/" << it.item;
     }
     // An owned item has no price, and every video item is open from level 0.
     for (std::size_t r = 0; r < lengths.size(); ++r)
         for (std::size_t i = 0; i < lengths[r]; ++i) {
-            if (Data::bodyItemsArray[r][i] == 1) {
-                EXPECT_EQ(Data::bodyPriceArray[r][i], 0) << r << "/" << i;
+            if (Data::bodyItemsArray()[r][i] == 1) {
+                EXPECT_EQ(Data::bodyPriceArray()[r][i], 0) << r << "/" << i;
             }
-            if (Data::bodyPriceArray[r][i] < 0) {
-                EXPECT_EQ(Data::bodyPriceArray[r][i], -50);
-                EXPECT_EQ(Data::bodyLockedArray[r][i], 0);
+            if (Data::bodyPriceArray()[r][i] < 0) {
+                EXPECT_EQ(Data::bodyPriceArray()[r][i], -50);
+                EXPECT_EQ(Data::bodyLockedArray()[r][i], 0);
             }
         }
 }
 
 TEST_F(DataTest, RestoreDefaultsUndoesEveryChange) {
     const json defaults = Data::toJson();
-    Data::money = 1;
-    Data::bodyItemsArray[2][1] = 1;
-    Data::decoLockedArray[1][1][2] = 1;
-    Data::highscores[3] = 99;
-    Data::quality = 1;
+    Data::money() = 1;
+    Data::bodyItemsArray()[2][1] = 1;
+    Data::decoLockedArray()[1][1][2] = 1;
+    Data::highscores()[3] = 99;
+    Data::quality() = 1;
     Data::reset();
-    Data::baby_array = json::array({1});
+    Data::baby_array() = json::array({1});
     Data::restoreDefaults();
     EXPECT_EQ(Data::toJson(), defaults);
 }
 
 TEST_F(DataTest, ResetGivesTheArcadeTuning) {
-    Data::coins = 17;
+    Data::coins() = 17;
     Data::reset();
-    EXPECT_EQ(Data::bombChance, 10);
-    EXPECT_EQ(Data::waveChance, 20);
-    EXPECT_EQ(Data::minDelay, 1.5);
-    EXPECT_EQ(Data::maxDelay, 3);
-    EXPECT_EQ(Data::coins, 0);
+    EXPECT_EQ(Data::bombChance(), 10);
+    EXPECT_EQ(Data::waveChance(), 20);
+    EXPECT_EQ(Data::minDelay(), 1.5);
+    EXPECT_EQ(Data::maxDelay(), 3);
+    EXPECT_EQ(Data::coins(), 0);
 }
 
 // Every stored field away from its default, lists of new lengths included.
 void changeEveryStoredField() {
-    Data::currentCharacterLevel = 7;
-    Data::XP = 0.625;
-    Data::playingFirstTime = false;
-    Data::bodyItemsArray[5][3] = 1;
-    Data::bodyItemsArray[1].push_back(1);
-    Data::headItemsArray[2][4] = 0;
-    Data::money = 1234;
-    Data::diamonds = 3;
-    Data::highscores = {0, 12.5, 3, 0, 40, 0, 1e-3, 7};
-    Data::currentMatchLevel = 12;
-    Data::actualMatchLevel = 180;
-    Data::boosterArray = {1, 0, 4, 2};
-    Data::firstTimeBoosterArray = {true, false, true, false};
-    Data::currentDay = 3.5;
-    Data::rewardClaimed = true;
-    Data::goalCounterMatch3 = 5;
-    Data::itemsPositionArray = {0, 2, 11, 11, 5, 0, 3, 1};
-    Data::decoPositionArray[2][3] = 4;
-    Data::decoPositionArray.push_back({0, 2});
-    Data::decoLockedArray[3][2] = {0, 1, 1, 0, 1};
-    Data::foodQuantityArray[4] = 6;
-    Data::foodQuantityArray[16] = 0;
-    Data::rateChoice = false;
-    Data::currentScreen = "GYM";
-    Data::gymStatus = {true, false, true, true, false};
-    Data::charName = "Pip \"the\" bunny";
+    Data::currentCharacterLevel() = 7;
+    Data::XP() = 0.625;
+    Data::playingFirstTime() = false;
+    Data::bodyItemsArray()[5][3] = 1;
+    Data::bodyItemsArray()[1].push_back(1);
+    Data::headItemsArray()[2][4] = 0;
+    Data::money() = 1234;
+    Data::diamonds() = 3;
+    Data::highscores() = {0, 12.5, 3, 0, 40, 0, 1e-3, 7};
+    Data::currentMatchLevel() = 12;
+    Data::actualMatchLevel() = 180;
+    Data::boosterArray() = {1, 0, 4, 2};
+    Data::firstTimeBoosterArray() = {true, false, true, false};
+    Data::currentDay() = 3.5;
+    Data::rewardClaimed() = true;
+    Data::goalCounterMatch3() = 5;
+    Data::itemsPositionArray() = {0, 2, 11, 11, 5, 0, 3, 1};
+    Data::decoPositionArray()[2][3] = 4;
+    Data::decoPositionArray().push_back({0, 2});
+    Data::decoLockedArray()[3][2] = {0, 1, 1, 0, 1};
+    Data::foodQuantityArray()[4] = 6;
+    Data::foodQuantityArray()[16] = 0;
+    Data::rateChoice() = false;
+    Data::currentScreen() = "GYM";
+    Data::gymStatus() = {true, false, true, true, false};
+    Data::charName() = "Pip \"the\" bunny";
 }
 
 // The 23 stored fields that hold values, as the dump shows them.
@@ -271,9 +271,9 @@ TEST_F(DataTest, SaveAndLoadGiveBackEveryStoredField) {
 
     restart();
     EXPECT_EQ(storedFields(), saved);
-    EXPECT_EQ(Data::bodyItemsArray[1].size(), 8u);  // a stored list keeps its stored length
-    EXPECT_EQ(Data::decoPositionArray.size(), 6u);
-    EXPECT_FALSE(Data::baby_array.has_value());
+    EXPECT_EQ(Data::bodyItemsArray()[1].size(), 8u);  // a stored list keeps its stored length
+    EXPECT_EQ(Data::decoPositionArray().size(), 6u);
+    EXPECT_FALSE(Data::baby_array().has_value());
 }
 
 TEST_F(DataTest, SavingWritesTheKeysInOrderWithTheirTypes) {
@@ -308,8 +308,8 @@ TEST_F(DataTest, AnOlderFileInAnotherOrderIsRewrittenInOrderAndKeepsForeignKeys)
     writeStore(R"({"charName": "Old", "other": 5, "money": 10.0, "baby_array": null})");
     start();
     Data::initData();
-    EXPECT_EQ(Data::charName, "Old");
-    EXPECT_EQ(Data::money, 10);
+    EXPECT_EQ(Data::charName(), "Old");
+    EXPECT_EQ(Data::money(), 10);
     Data::saveData();
 
     const std::string text = readFile(storeFile());
@@ -324,32 +324,32 @@ TEST_F(DataTest, AnOlderFileInAnotherOrderIsRewrittenInOrderAndKeepsForeignKeys)
 }
 
 TEST_F(DataTest, SpentPurseAndClearedChoiceSurviveARestart) {
-    Data::money = 0;
-    Data::diamonds = 0;
-    Data::rateChoice = false;
+    Data::money() = 0;
+    Data::diamonds() = 0;
+    Data::rateChoice() = false;
     Data::saveData();
     restart();
-    EXPECT_EQ(Data::money, 0);
-    EXPECT_EQ(Data::diamonds, 0);
-    EXPECT_FALSE(Data::rateChoice);
+    EXPECT_EQ(Data::money(), 0);
+    EXPECT_EQ(Data::diamonds(), 0);
+    EXPECT_FALSE(Data::rateChoice());
 }
 
 TEST_F(DataTest, RunOnlyFieldsStartAtTheirDefaultsAfterARestart) {
     const json fresh = Data::toJson();
-    Data::bodyPriceArray[1][2] = 1;
-    Data::bodyLockedArray[1][2] = 30;
-    Data::decoPriceArray[1][2] = 5;
-    Data::foodPricesArray[9] = 1;
-    Data::foodPercentageArray[9] = 0.9;
-    Data::quality = 1;
-    Data::notificationsStatus = false;
-    Data::vibrationStatus = false;
-    Data::score = 50;
-    Data::coins = 4;
-    Data::match3FirstTime = true;
-    Data::flowerFirstTime = false;
-    Data::currentMinigame = "Flappy";
-    Data::currentMinigameNR = 7;
+    Data::bodyPriceArray()[1][2] = 1;
+    Data::bodyLockedArray()[1][2] = 30;
+    Data::decoPriceArray()[1][2] = 5;
+    Data::foodPricesArray()[9] = 1;
+    Data::foodPercentageArray()[9] = 0.9;
+    Data::quality() = 1;
+    Data::notificationsStatus() = false;
+    Data::vibrationStatus() = false;
+    Data::score() = 50;
+    Data::coins() = 4;
+    Data::match3FirstTime() = true;
+    Data::flowerFirstTime() = false;
+    Data::currentMinigame() = "Flappy";
+    Data::currentMinigameNR() = 7;
     Data::reset();
     Data::saveData();
 
@@ -399,19 +399,19 @@ TEST_F(DataTest, StoredValuesReadAsTheFieldsTypeOrLeaveItsDefault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
         EXPECT_EQ(readBack(c.key, c.stored), json::parse(c.expected));
-        EXPECT_EQ(Data::goalCounterMatch3, 7);  // the key after the odd one is read too
+        EXPECT_EQ(Data::goalCounterMatch3(), 7);  // the key after the odd one is read too
     }
 }
 
 // A list of another shape keeps every entry that fits its place; the others, and the entries a
 // shorter list lacks, come from the default, so every place the game looks at is there.
 TEST_F(DataTest, AListOfTheWrongShapeKeepsWhatFits) {
-    Data::Table body = Data::bodyItemsArray;
+    Data::Table body = Data::bodyItemsArray();
     body[1] = {0, 0, 1, 0, 0, 0, 1};
     body[5].push_back(1);  // a longer row keeps its length
-    Data::Table deco = Data::decoPositionArray;
+    Data::Table deco = Data::decoPositionArray();
     deco[2] = {0, 2, 2, 2, 2, 2, 2};
-    std::vector<Data::Table> rooms = Data::decoLockedArray;
+    std::vector<Data::Table> rooms = Data::decoLockedArray();
     rooms[1][2] = {0, 1, 1, 0, 0};
     rooms[2][1] = {0, 1, 0, 0, 1};
     rooms[3][4] = {0, 0, 0, 0, 1};
@@ -425,9 +425,9 @@ TEST_F(DataTest, AListOfTheWrongShapeKeepsWhatFits) {
                             [[0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 0, 0, 0, 1], [0, 1, 0, 0, 0]]]
     })");
     restart();
-    EXPECT_EQ(Data::bodyItemsArray, body);
-    EXPECT_EQ(Data::decoPositionArray, deco);
-    EXPECT_EQ(Data::decoLockedArray, rooms);
+    EXPECT_EQ(Data::bodyItemsArray(), body);
+    EXPECT_EQ(Data::decoPositionArray(), deco);
+    EXPECT_EQ(Data::decoLockedArray(), rooms);
 }
 
 // The ownership of the rooms in the shape it has always been stored in: row 0 is [0], not a list
@@ -439,16 +439,16 @@ TEST_F(DataTest, RoomOwnershipIsReadAndWrittenWithItsPlaceholderRow) {
         [[0], [1, 1, 1, 1, 1], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0], [0, 1, 0, 0, 0]]])";
     writeStore(R"({"decoLockedArray": )" + rooms + "}");
     restart();
-    ASSERT_EQ(Data::decoLockedArray.size(), 5u);
-    EXPECT_EQ(Data::decoLockedArray[1][2], (Data::Row{0, 1, 1, 0, 0}));
-    EXPECT_EQ(Data::decoLockedArray[2][6], (Data::Row{0, 1, 0, 1, 1}));
-    EXPECT_EQ(Data::decoLockedArray[4][1], (Data::Row{1, 1, 1, 1, 1}));
+    ASSERT_EQ(Data::decoLockedArray().size(), 5u);
+    EXPECT_EQ(Data::decoLockedArray()[1][2], (Data::Row{0, 1, 1, 0, 0}));
+    EXPECT_EQ(Data::decoLockedArray()[2][6], (Data::Row{0, 1, 0, 1, 1}));
+    EXPECT_EQ(Data::decoLockedArray()[4][1], (Data::Row{1, 1, 1, 1, 1}));
 
     Data::saveData();
     EXPECT_EQ(json::parse(readFile(storeFile())).at("decoLockedArray"), json::parse(rooms));
     EXPECT_EQ(Data::toJson().at("decoLockedArray"), json::parse(rooms));  // the dump shows what is stored
     restart();
-    EXPECT_EQ(Data::decoLockedArray[2][6], (Data::Row{0, 1, 0, 1, 1}));
+    EXPECT_EQ(Data::decoLockedArray()[2][6], (Data::Row{0, 1, 0, 1, 1}));
 }
 
 // Values no rule can produce are brought into their field's range as they are read.
@@ -518,21 +518,21 @@ TEST_F(DataTest, StoredExperienceOfSeveralLevelsIsWorkedDownOneLevelACheck) {
     writeStore(R"({"currentCharacterLevel": 4, "XP": 2.1})");
     restart();
     game::MainScreen::updateLevel();
-    EXPECT_EQ(Data::currentCharacterLevel, 5);
-    EXPECT_NEAR(Data::XP, 1.1, 1e-12);
+    EXPECT_EQ(Data::currentCharacterLevel(), 5);
+    EXPECT_NEAR(Data::XP(), 1.1, 1e-12);
     game::MainScreen::updateLevel();
-    EXPECT_EQ(Data::currentCharacterLevel, 6);
-    EXPECT_NEAR(Data::XP, 0.1, 1e-12);
+    EXPECT_EQ(Data::currentCharacterLevel(), 6);
+    EXPECT_NEAR(Data::XP(), 0.1, 1e-12);
     game::MainScreen::updateLevel();
-    EXPECT_EQ(Data::currentCharacterLevel, 6);
+    EXPECT_EQ(Data::currentCharacterLevel(), 6);
 }
 
 TEST_F(DataTest, TheHighestLevelReadStillGainsALevel) {
     writeStore(R"({"currentCharacterLevel": 2147483647, "XP": 1})");
     restart();
     game::MainScreen::updateLevel();
-    EXPECT_EQ(Data::currentCharacterLevel, Data::MAX_LEVEL + 1);
-    EXPECT_EQ(Data::XP, 0);
+    EXPECT_EQ(Data::currentCharacterLevel(), Data::MAX_LEVEL + 1);
+    EXPECT_EQ(Data::XP(), 0);
 }
 
 /// A saved store's text (one key a line) with `raw` as the value of `key`; a key it lacks comes
@@ -620,7 +620,7 @@ TEST_F(DataTest, AnOddByteInATextCostsNothingElse) {
     // An escaped pair is one character, and good text is not kept aside.
     writeStore(withValue(good, "charName", R"("\ud83d\ude00")"));
     restart();
-    EXPECT_EQ(Data::charName, "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Data::charName(), "\xF0\x9F\x98\x80");
     Data::saveData();
     rt->flushStores();
     EXPECT_FALSE(rt->stores().get(Data::STORE_NAME).quarantined().has_value());
@@ -629,11 +629,11 @@ TEST_F(DataTest, AnOddByteInATextCostsNothingElse) {
 TEST_F(DataTest, AStoredEmptyOrZeroValueIsTakenLikeAnyOther) {
     writeStore(R"({"charName": "", "currentScreen": "", "goalCounterMatch3": 0, "rateChoice": false, "money": 0})");
     restart();
-    EXPECT_EQ(Data::charName, "");
-    EXPECT_EQ(Data::currentScreen, "");
-    EXPECT_EQ(Data::goalCounterMatch3, 0);
-    EXPECT_FALSE(Data::rateChoice);
-    EXPECT_EQ(Data::money, 0);
+    EXPECT_EQ(Data::charName(), "");
+    EXPECT_EQ(Data::currentScreen(), "");
+    EXPECT_EQ(Data::goalCounterMatch3(), 0);
+    EXPECT_FALSE(Data::rateChoice());
+    EXPECT_EQ(Data::money(), 0);
 }
 
 // The lists the game indexes by number keep the length it indexes, even when a shorter one was
@@ -642,19 +642,19 @@ TEST_F(DataTest, AShorterStoredListIsCompletedFromTheDefault) {
     writeStore(R"({"highscores": [], "gymStatus": [true], "boosterArray": [3, 1, 2, 5, 9],
                    "foodQuantityArray": [0, 5]})");
     restart();
-    EXPECT_EQ(Data::highscores, std::vector<double>(8, 0.0));
-    EXPECT_EQ(Data::gymStatus, (std::vector<bool>{true, false, false, false, false}));
-    EXPECT_EQ(Data::boosterArray, (Data::Row{3, 1, 2, 5, 9}));
+    EXPECT_EQ(Data::highscores(), std::vector<double>(8, 0.0));
+    EXPECT_EQ(Data::gymStatus(), (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(Data::boosterArray(), (Data::Row{3, 1, 2, 5, 9}));
     Data::Row food(17, 0);
     food[1] = 5;
     food[16] = 1;
-    EXPECT_EQ(Data::foodQuantityArray, food);
+    EXPECT_EQ(Data::foodQuantityArray(), food);
 }
 
 TEST_F(DataTest, BabyArrayStaysEmpty) {
     Data::saveData();
     restart();
-    EXPECT_FALSE(Data::baby_array.has_value());
+    EXPECT_FALSE(Data::baby_array().has_value());
     Data::saveData();
     EXPECT_TRUE(json::parse(readFile(storeFile())).at("baby_array").is_null());
 }
@@ -663,13 +663,13 @@ TEST_F(DataTest, AnUnreadableStoreKeepsTheDefaultsAndIsKeptAside) {
     const std::string broken = R"({"money": 3.0, "diamonds": )";
     writeStore(broken);
     start();
-    Data::money = 1;  // not what a load should give
+    Data::money() = 1;  // not what a load should give
     Data::restoreDefaults();
     Data::initData();
-    EXPECT_EQ(Data::money, 700);
-    EXPECT_EQ(Data::diamonds, 50);
+    EXPECT_EQ(Data::money(), 700);
+    EXPECT_EQ(Data::diamonds(), 50);
 
-    Data::money = 650;
+    Data::money() = 650;
     Data::saveData();
     const auto& aside = rt->stores().get(Data::STORE_NAME).quarantined();
     ASSERT_TRUE(aside.has_value());
@@ -677,7 +677,7 @@ TEST_F(DataTest, AnUnreadableStoreKeepsTheDefaultsAndIsKeptAside) {
     EXPECT_EQ(json::parse(readFile(storeFile())).at("money"), 650.0);
 
     restart();
-    EXPECT_EQ(Data::money, 650);
+    EXPECT_EQ(Data::money(), 650);
 }
 
 TEST_F(DataTest, ASaveThatCannotBeWrittenLeavesTheRecordAsItWas) {
@@ -688,12 +688,12 @@ TEST_F(DataTest, ASaveThatCannotBeWrittenLeavesTheRecordAsItWas) {
     eng::RuntimeConfig cfg;
     cfg.dataDir = blocked;
     rt = std::make_unique<eng::Runtime>(std::move(cfg));
-    Data::money = 42;
+    Data::money() = 42;
     Data::saveData();
-    EXPECT_EQ(Data::money, 42);
-    Data::money = 43;
+    EXPECT_EQ(Data::money(), 42);
+    Data::money() = 43;
     Data::saveData();  // tries again, quietly
-    EXPECT_EQ(Data::money, 43);
+    EXPECT_EQ(Data::money(), 43);
 }
 
 TEST_F(DataTest, SavingTwiceWithoutAChangeWritesTheSameContent) {

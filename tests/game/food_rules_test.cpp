@@ -15,8 +15,8 @@ struct FreshRecord : ::testing::Test {
     void TearDown() override { Data::restoreDefaults(); }
     /// Only the listed foods in stock, one unit each.
     static void stock(std::initializer_list<int> foods) {
-        Data::foodQuantityArray.assign(Food::FOOD_COUNT + 1, 0);
-        for (int f : foods) Data::foodQuantityArray[static_cast<std::size_t>(f)] = 1;
+        Data::foodQuantityArray().assign(Food::FOOD_COUNT + 1, 0);
+        for (int f : foods) Data::foodQuantityArray()[static_cast<std::size_t>(f)] = 1;
     }
 };
 
@@ -59,10 +59,10 @@ TEST_F(FoodPaging, PreviousAndNextWrapRoundTheFoodsInStock) {
 }
 
 TEST_F(FoodPaging, AStoredListOfTheWrongLengthIsReadSafely) {
-    Data::foodQuantityArray = {0, 0, 4};  // a short list kept as it was stored
+    Data::foodQuantityArray() = {0, 0, 4};  // a short list kept as it was stored
     EXPECT_EQ(Food::stockOf(2), 4);
     EXPECT_EQ(Food::stockOf(16), 0);
     EXPECT_EQ(Food::nextInStock(2), 2);
-    Data::foodQuantityArray = {5};  // the placeholder is never a food
+    Data::foodQuantityArray() = {5};  // the placeholder is never a food
     EXPECT_EQ(Food::nextInStock(0), 0);
 }

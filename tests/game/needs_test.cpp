@@ -83,7 +83,7 @@ protected:
     /// Places the root and starts the model as the shell does on reaching the title screen.
     void start() {
         root = rt->stage().addChild(rt->library().create("NeedsRoot"));
-        Needs::_root = root;
+        Needs::_root() = root;
         Needs::initNeeds();
         Needs::initTimer();
     }
@@ -110,18 +110,18 @@ protected:
 
     /// The shell's steps on going to the background.
     void suspend() {
-        Needs::savedTime = static_cast<double>(rt->clock().nowMs());
+        Needs::savedTime() = static_cast<double>(rt->clock().nowMs());
         Needs::setNeeds();
-        Needs::needsTimer->stop();
-        if (Needs::sleepTimer && Needs::sleepTimer->running()) Needs::sleepTimer->stop();
+        Needs::needsTimer()->stop();
+        if (Needs::sleepTimer() && Needs::sleepTimer()->running()) Needs::sleepTimer()->stop();
         Needs::updateNeeds();
     }
     /// The shell's steps on coming back.
     void resume() {
         Needs::initNeeds();
         Needs::updateNeeds();
-        Needs::needsTimer->start();
-        if (Needs::isSleeping && Needs::sleepTimer && Needs::sleepTimer->currentCount() < 300) Needs::sleepTimer->start();
+        Needs::needsTimer()->start();
+        if (Needs::isSleeping() && Needs::sleepTimer() && Needs::sleepTimer()->currentCount() < 300) Needs::sleepTimer()->start();
     }
     /// Away for `ms` of wall-clock time (negative: the clock was set back meanwhile).
     void away(std::int64_t ms) {
@@ -132,27 +132,27 @@ protected:
 
     /// The sleep screen turning the light off.
     static void goToSleep() {
-        Needs::isSleeping = true;
+        Needs::isSleeping() = true;
         Needs::resetSleepTimer();
-        Needs::sleepTimer->start();
+        Needs::sleepTimer()->start();
     }
 
     static void setNeeds(double energy, double hunger, double poop, double happiness, double hair) {
-        Needs::energyValue = energy;
-        Needs::hungerValue = hunger;
-        Needs::poopValue = poop;
-        Needs::happinessValue = happiness;
-        Needs::hairValue = hair;
+        Needs::energyValue() = energy;
+        Needs::hungerValue() = hunger;
+        Needs::poopValue() = poop;
+        Needs::happinessValue() = happiness;
+        Needs::hairValue() = hair;
     }
     static std::vector<double> needs() {
-        return {Needs::energyValue, Needs::hungerValue, Needs::poopValue, Needs::happinessValue, Needs::hairValue};
+        return {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(), Needs::hairValue()};
     }
     static std::vector<BaseNeed*> indicators() {
-        return {Needs::energyUI, Needs::hungerUI, Needs::poopUI, Needs::happinessUI, Needs::hairUI};
+        return {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI(), Needs::hairUI()};
     }
 
     [[nodiscard]] std::string countdownShown() const {
-        auto* t = dynamic_cast<eng::TextField*>(Needs::sleepTimerUI->find("timer_text"));
+        auto* t = dynamic_cast<eng::TextField*>(Needs::sleepTimerUI()->find("timer_text"));
         return t ? t->text() : "<no timer_text>";
     }
     [[nodiscard]] eng::LocalStore& store() { return rt->stores().get(Needs::STORE_NAME); }
@@ -176,14 +176,14 @@ protected:
 
 TEST_F(NeedsTest, FirstStartHasNoCatchUpAndAStoppedSleepCountFromAQuarterEnergy) {
     start();
-    EXPECT_EQ(Needs::savedTime, 0);
+    EXPECT_EQ(Needs::savedTime(), 0);
     EXPECT_EQ(needs(), (std::vector<double>{0.25, 0.25, 0.25, 0.25, 0.25}));
-    EXPECT_EQ(Needs::sleepCounter, 225);
-    ASSERT_TRUE(Needs::sleepTimer);
-    EXPECT_FALSE(Needs::sleepTimer->running());
-    EXPECT_EQ(Needs::sleepTimer->repeatCount(), 225);
-    EXPECT_TRUE(Needs::needsTimer->running());
-    EXPECT_FALSE(Needs::sleepTimerUI->visible());
+    EXPECT_EQ(Needs::sleepCounter(), 225);
+    ASSERT_TRUE(Needs::sleepTimer());
+    EXPECT_FALSE(Needs::sleepTimer()->running());
+    EXPECT_EQ(Needs::sleepTimer()->repeatCount(), 225);
+    EXPECT_TRUE(Needs::needsTimer()->running());
+    EXPECT_FALSE(Needs::sleepTimerUI()->visible());
 
     Needs::updateUI();
     for (BaseNeed* ui : indicators()) {
@@ -200,11 +200,11 @@ TEST_F(NeedsTest, EveryIndicatorCarriesItsPartsAndTheControlToItsCareScreen) {
         BaseNeed* ui;
         const char* control;
     };
-    const Case cases[] = {{"energy", Needs::energyUI, "need_BED"},
-                          {"hunger", Needs::hungerUI, "need_FOOD"},
-                          {"poop", Needs::poopUI, "need_BATHMENU"},
-                          {"happiness", Needs::happinessUI, "need_RoomScreen"},
-                          {"hair", Needs::hairUI, "need_HAIRSALON"}};
+    const Case cases[] = {{"energy", Needs::energyUI(), "need_BED"},
+                          {"hunger", Needs::hungerUI(), "need_FOOD"},
+                          {"poop", Needs::poopUI(), "need_BATHMENU"},
+                          {"happiness", Needs::happinessUI(), "need_RoomScreen"},
+                          {"hair", Needs::hairUI(), "need_HAIRSALON"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rootChild);
         ASSERT_NE(c.ui, nullptr);
@@ -222,17 +222,17 @@ TEST_F(NeedsTest, EveryIndicatorCarriesItsPartsAndTheControlToItsCareScreen) {
         EXPECT_NEAR(control.w, badge.w, 1);
         EXPECT_NEAR(control.h, badge.h, 1);
     }
-    ASSERT_NE(Needs::rewardVideo, nullptr);
-    EXPECT_NE(Needs::sleepTimerUI->find("timer_text"), nullptr);
+    ASSERT_NE(Needs::rewardVideo(), nullptr);
+    EXPECT_NE(Needs::sleepTimerUI()->find("timer_text"), nullptr);
 }
 
 TEST_F(NeedsTest, TheFillBarGrowsUpFromAFixedBottom) {
     start();
-    eng::DisplayObject* bar = Needs::hungerUI->needMask;
-    Needs::hungerValue = 0.25;
+    eng::DisplayObject* bar = Needs::hungerUI()->needMask;
+    Needs::hungerValue() = 0.25;
     Needs::updateUI();
     const eng::Rect quarter = bar->bounds(nullptr);
-    Needs::hungerValue = 1;
+    Needs::hungerValue() = 1;
     Needs::updateUI();
     const eng::Rect full = bar->bounds(nullptr);
     EXPECT_NEAR(full.bottom(), quarter.bottom(), 1e-9);
@@ -246,47 +246,47 @@ TEST_F(NeedsTest, APercentageIsTheValueTimesAHundredWithTheFractionCut) {
         {0, "0%"}, {0.25, "25%"}, {0.9, "90%"}, {0.999, "99%"}, {0.9999999999999961, "99%"}, {1, "100%"}};
     for (auto [value, shown] : cases) {
         SCOPED_TRACE(value);
-        Needs::hairValue = value;
+        Needs::hairValue() = value;
         Needs::updateUI();
-        EXPECT_EQ(Needs::hairUI->percentageText->text(), shown);
+        EXPECT_EQ(Needs::hairUI()->percentageText->text(), shown);
     }
 }
 
 TEST_F(NeedsTest, TheStoreKeepsTheTenKeysAndAZeroReadsBackAsZero) {
     start();
     setNeeds(0, 0, 0.5, 0, 1);
-    Needs::nrOfMeals = 0;
-    Needs::cleanType = "";
+    Needs::nrOfMeals() = 0;
+    Needs::cleanType() = "";
     Needs::updateNeeds();
     EXPECT_EQ(store().keys(), (std::vector<std::string>{"energyValue", "hungerValue", "poopValue", "happinessValue",
                                                         "hairValue", "savedTime", "isSleeping", "sleepCounter",
                                                         "nrOfMeals", "cleanType"}));
     restart();
     EXPECT_EQ(needs(), (std::vector<double>{0, 0, 0.5, 0, 1}));
-    EXPECT_EQ(Needs::cleanType, "");
-    EXPECT_EQ(Needs::sleepCounter, 300);  // awake at empty energy: a full sleep ahead
+    EXPECT_EQ(Needs::cleanType(), "");
+    EXPECT_EQ(Needs::sleepCounter(), 300);  // awake at empty energy: a full sleep ahead
 }
 
 TEST_F(NeedsTest, ASleepCountSavedAsZeroReadsBackAsZero) {
     start();
-    Needs::energyValue = 1;
+    Needs::energyValue() = 1;
     goToSleep();  // at full energy: nothing to count
-    ASSERT_EQ(Needs::sleepCounter, 0);
+    ASSERT_EQ(Needs::sleepCounter(), 0);
     suspend();
     restart();
-    EXPECT_TRUE(Needs::isSleeping);
-    EXPECT_EQ(Needs::sleepCounter, 0);  // the default of 300 would count again
+    EXPECT_TRUE(Needs::isSleeping());
+    EXPECT_EQ(Needs::sleepCounter(), 0);  // the default of 300 would count again
     EXPECT_EQ(countdownShown(), "00:00");
 }
 
 TEST_F(NeedsTest, AKeyAbsentFromTheStoreLeavesTheMemberAsItIs) {
     dir.write("Quillomar.json", R"({"hungerValue": 0.5, "cleanType": "bubbles", "poopValue": "wet"})");
     start();
-    EXPECT_EQ(Needs::hungerValue, 0.5);
-    EXPECT_EQ(Needs::cleanType, "bubbles");
-    EXPECT_EQ(Needs::poopValue, 0.25);  // not a number: no need can hold it
-    EXPECT_EQ(Needs::energyValue, 0.25);
-    EXPECT_FALSE(Needs::isSleeping);
+    EXPECT_EQ(Needs::hungerValue(), 0.5);
+    EXPECT_EQ(Needs::cleanType(), "bubbles");
+    EXPECT_EQ(Needs::poopValue(), 0.25);  // not a number: no need can hold it
+    EXPECT_EQ(Needs::energyValue(), 0.25);
+    EXPECT_FALSE(Needs::isSleeping());
 }
 
 TEST_F(NeedsTest, AnUnreadableStoreKeepsTheDefaultsAndIsKeptAside) {
@@ -294,7 +294,7 @@ TEST_F(NeedsTest, AnUnreadableStoreKeepsTheDefaultsAndIsKeptAside) {
     dir.write("Quillomar.json", broken);
     start();
     EXPECT_EQ(needs(), (std::vector<double>{0.25, 0.25, 0.25, 0.25, 0.25}));
-    EXPECT_EQ(Needs::sleepCounter, 225);
+    EXPECT_EQ(Needs::sleepCounter(), 225);
     ASSERT_TRUE(store().quarantined().has_value());
     EXPECT_EQ(testing_support::readFile(*store().quarantined()), broken);
 
@@ -343,8 +343,8 @@ TEST_F(NeedsTest, StoredValuesAreReadKeyByKeyIntoTheirRange) {
             EXPECT_EQ(needs()[i], c.needs[i]) << "need " << i;
             EXPECT_EQ(indicators()[i]->percentageText->text(), c.shown[i]) << "need " << i;
         }
-        EXPECT_EQ(Needs::isSleeping, c.asleep);
-        EXPECT_EQ(Needs::sleepCounter, c.count);
+        EXPECT_EQ(Needs::isSleeping(), c.asleep);
+        EXPECT_EQ(Needs::sleepCounter(), c.count);
     }
 }
 
@@ -354,8 +354,8 @@ TEST_F(NeedsTest, AnOddValueCostsOnlyItsKeyAndTheFileIsKeptAside) {
     dir.write("Quillomar.json", text);
     start();
     EXPECT_EQ(needs(), (std::vector<double>{0.5, 0.25, 0.75, 0.25, 0.25}));
-    EXPECT_EQ(Needs::nrOfMeals, 0);
-    EXPECT_EQ(Needs::cleanType, "bubbles");
+    EXPECT_EQ(Needs::nrOfMeals(), 0);
+    EXPECT_EQ(Needs::cleanType(), "bubbles");
     EXPECT_FALSE(store().quarantined().has_value());
 
     Needs::updateNeeds();
@@ -371,9 +371,9 @@ TEST_F(NeedsTest, APercentageOrACountFromAnyRealIsDefined) {
     EXPECT_EQ(Needs::percentText(-1e300), Needs::percentText(-1e30));
     EXPECT_EQ(Needs::percentText(std::nan("")), "0%");
     start();
-    Needs::energyValue = -1e10;
+    Needs::energyValue() = -1e10;
     Needs::resetSleepTimer();
-    EXPECT_EQ(Needs::sleepCounter, 300);
+    EXPECT_EQ(Needs::sleepCounter(), 300);
 }
 
 // --- decay ------------------------------------------------------------------------------------
@@ -413,28 +413,28 @@ TEST_F(NeedsTest, TheSleepCountFollowsTheEnergyTheCatchUpLeaves) {
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
-        Needs::energyValue = c.energy;
+        Needs::energyValue() = c.energy;
         away(c.awayMs);
-        EXPECT_EQ(Needs::sleepCounter, c.count);
-        EXPECT_EQ(Needs::sleepTimer->repeatCount(), c.count);
-        EXPECT_FALSE(Needs::sleepTimer->running());
+        EXPECT_EQ(Needs::sleepCounter(), c.count);
+        EXPECT_EQ(Needs::sleepTimer()->repeatCount(), c.count);
+        EXPECT_FALSE(Needs::sleepTimer()->running());
     }
 }
 
 TEST_F(NeedsTest, TheSleepPanelStaysShownWhileAsleepAcrossAResume) {
     start();
-    Needs::energyValue = 0.5;
+    Needs::energyValue() = 0.5;
     goToSleep();
-    Needs::sleepTimerUI->setVisible(true);  // as the sleep screen shows it
+    Needs::sleepTimerUI()->setVisible(true);  // as the sleep screen shows it
     away(20 * SECOND);
-    EXPECT_TRUE(Needs::sleepTimerUI->visible());
-    EXPECT_TRUE(Needs::sleepTimer->running());
+    EXPECT_TRUE(Needs::sleepTimerUI()->visible());
+    EXPECT_TRUE(Needs::sleepTimer()->running());
     // Away from the sleep screen its video button stays hidden.
-    EXPECT_FALSE(Needs::rewardVideo->visible());
+    EXPECT_FALSE(Needs::rewardVideo()->visible());
 
-    Needs::isSleeping = false;  // woken: the next resume hides it again
+    Needs::isSleeping() = false;  // woken: the next resume hides it again
     away(SECOND);
-    EXPECT_FALSE(Needs::sleepTimerUI->visible());
+    EXPECT_FALSE(Needs::sleepTimerUI()->visible());
 }
 
 TEST_F(NeedsTest, TheMinuteTickTakesAnExactStepDownToZero) {
@@ -442,13 +442,13 @@ TEST_F(NeedsTest, TheMinuteTickTakesAnExactStepDownToZero) {
     start();
     Needs::updateNeeds();
     ticks(60 * TICKS - 1);
-    EXPECT_EQ(Needs::hungerValue, 0.02);
+    EXPECT_EQ(Needs::hungerValue(), 0.02);
     ticks(1);
-    EXPECT_EQ(Needs::hungerValue, 0);
-    EXPECT_NEAR(Needs::energyValue, 0.48, 1e-12);
-    EXPECT_NEAR(Needs::poopValue, 0.001, 1e-12);
-    EXPECT_EQ(Needs::happinessValue, 0);
-    EXPECT_EQ(Needs::hungerUI->percentageText->text(), "0%");
+    EXPECT_EQ(Needs::hungerValue(), 0);
+    EXPECT_NEAR(Needs::energyValue(), 0.48, 1e-12);
+    EXPECT_NEAR(Needs::poopValue(), 0.001, 1e-12);
+    EXPECT_EQ(Needs::happinessValue(), 0);
+    EXPECT_EQ(Needs::hungerUI()->percentageText->text(), "0%");
     // The tick redraws but does not write the store.
     EXPECT_EQ(store().get("hungerValue")->asNumber(), 0.02);
 }
@@ -456,24 +456,24 @@ TEST_F(NeedsTest, TheMinuteTickTakesAnExactStepDownToZero) {
 TEST_F(NeedsTest, EnergyHoldsWhileAsleep) {
     setNeeds(0.5, 0.5, 0.5, 0.5, 0.5);
     start();
-    Needs::isSleeping = true;  // asleep with the count stopped: only the minute tick runs
+    Needs::isSleeping() = true;  // asleep with the count stopped: only the minute tick runs
     ticks(60 * TICKS);
-    EXPECT_EQ(Needs::energyValue, 0.5);
-    EXPECT_NEAR(Needs::hungerValue, 0.48, 1e-12);
+    EXPECT_EQ(Needs::energyValue(), 0.5);
+    EXPECT_NEAR(Needs::hungerValue(), 0.48, 1e-12);
 }
 
 TEST_F(NeedsTest, AWallClockSetBackCountsAsNoTimeAway) {
     start();
     setNeeds(0.5, 0.99, 1, 0.3, 0.1);
-    Needs::energyValue = 0;
+    Needs::energyValue() = 0;
     goToSleep();
     seconds(50);
-    const int count = Needs::sleepCounter;
+    const int count = Needs::sleepCounter();
     const std::vector<double> before = needs();
     away(-30 * MINUTE);
     EXPECT_EQ(needs(), before);
-    EXPECT_EQ(Needs::sleepCounter, count);
-    EXPECT_EQ(Needs::sleepTimer->repeatCount(), count);
+    EXPECT_EQ(Needs::sleepCounter(), count);
+    EXPECT_EQ(Needs::sleepTimer()->repeatCount(), count);
     for (double v : needs()) EXPECT_LE(v, 1);
 }
 
@@ -496,44 +496,44 @@ TEST_F(NeedsTest, ResettingTheSleepTimerCountsTheEnergyMissingWithTheFractionCut
                           {0.9999999999999961, 0, "00:00"}, {1, 0, "00:00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
-        Needs::energyValue = c.energy;
+        Needs::energyValue() = c.energy;
         Needs::resetSleepTimer();
-        EXPECT_EQ(Needs::sleepCounter, c.count);
-        EXPECT_EQ(Needs::sleepTimer->repeatCount(), c.count);
-        EXPECT_FALSE(Needs::sleepTimer->running());
-        EXPECT_EQ(Needs::sleepTimer->currentCount(), 0);
+        EXPECT_EQ(Needs::sleepCounter(), c.count);
+        EXPECT_EQ(Needs::sleepTimer()->repeatCount(), c.count);
+        EXPECT_FALSE(Needs::sleepTimer()->running());
+        EXPECT_EQ(Needs::sleepTimer()->currentCount(), 0);
         EXPECT_EQ(countdownShown(), c.shown);
     }
 }
 
 TEST_F(NeedsTest, SleepingAtFullEnergyCountsNothing) {
     start();
-    Needs::energyValue = 1;
-    Data::gymStatus = {true, true, false, false, true};
+    Needs::energyValue() = 1;
+    Data::gymStatus() = {true, true, false, false, true};
     goToSleep();
     seconds(20);
-    EXPECT_EQ(Needs::energyValue, 1);
-    EXPECT_EQ(Needs::sleepCounter, 0);
+    EXPECT_EQ(Needs::energyValue(), 1);
+    EXPECT_EQ(Needs::sleepCounter(), 0);
     EXPECT_EQ(countdownShown(), "00:00");
-    EXPECT_EQ(Data::XP, 0);
-    EXPECT_EQ(Data::gymStatus, (std::vector<bool>{true, true, false, false, true}));
-    EXPECT_FALSE(Needs::sleepTimer->running());
+    EXPECT_EQ(Data::XP(), 0);
+    EXPECT_EQ(Data::gymStatus(), (std::vector<bool>{true, true, false, false, true}));
+    EXPECT_FALSE(Needs::sleepTimer()->running());
 }
 
 TEST_F(NeedsTest, AFullSleepFromEmptyTakesThreeHundredSecondsAndTwentyExperienceSteps) {
     start();
-    Needs::energyValue = 0;
-    Data::gymStatus = {true, false, true, false, true};
+    Needs::energyValue() = 0;
+    Data::gymStatus() = {true, false, true, false, true};
     goToSleep();
     EXPECT_EQ(countdownShown(), "05:00");
 
     int steps = 0;
-    double xp = Data::XP;
+    double xp = Data::XP();
     for (int s = 1; s <= 300; ++s) {
         seconds(1);
-        if (Data::XP != xp) {
+        if (Data::XP() != xp) {
             ++steps;
-            xp = Data::XP;
+            xp = Data::XP();
             EXPECT_EQ((300 - s) % 15, 0) << "experience at count " << 300 - s;
         }
         if (s == 125) {
@@ -541,55 +541,55 @@ TEST_F(NeedsTest, AFullSleepFromEmptyTakesThreeHundredSecondsAndTwentyExperience
         }
     }
     EXPECT_EQ(steps, 20);
-    EXPECT_NEAR(Data::XP, 0.2, 1e-12);
-    EXPECT_EQ(Needs::energyValue, 0.9999999999999961);  // 300 steps of 1/300, not capped
-    EXPECT_EQ(Needs::energyUI->percentageText->text(), "99%");
-    EXPECT_EQ(Data::gymStatus, (std::vector<bool>{true, false, true, false, true}));
+    EXPECT_NEAR(Data::XP(), 0.2, 1e-12);
+    EXPECT_EQ(Needs::energyValue(), 0.9999999999999961);  // 300 steps of 1/300, not capped
+    EXPECT_EQ(Needs::energyUI()->percentageText->text(), "99%");
+    EXPECT_EQ(Data::gymStatus(), (std::vector<bool>{true, false, true, false, true}));
     // Run out: still asleep, the count back at 300, the countdown at "00:00", nothing more fires.
-    EXPECT_TRUE(Needs::isSleeping);
-    EXPECT_EQ(Needs::sleepCounter, 300);
+    EXPECT_TRUE(Needs::isSleeping());
+    EXPECT_EQ(Needs::sleepCounter(), 300);
     EXPECT_EQ(countdownShown(), "00:00");
-    EXPECT_FALSE(Needs::sleepTimer->running());
-    Needs::sleepTimer->start();
+    EXPECT_FALSE(Needs::sleepTimer()->running());
+    Needs::sleepTimer()->start();
     seconds(5);
-    EXPECT_EQ(Needs::sleepCounter, 300);
-    EXPECT_NEAR(Data::XP, 0.2, 1e-12);
+    EXPECT_EQ(Needs::sleepCounter(), 300);
+    EXPECT_NEAR(Data::XP(), 0.2, 1e-12);
 
     // Going to sleep again at that energy has nothing left to count.
     Needs::resetSleepTimer();
-    EXPECT_EQ(Needs::sleepCounter, 0);
+    EXPECT_EQ(Needs::sleepCounter(), 0);
 }
 
 TEST_F(NeedsTest, ResumingASleepCatchesUpOnTheSecondsAway) {
     start();
-    Needs::energyValue = 0;
+    Needs::energyValue() = 0;
     goToSleep();
     seconds(100);
-    ASSERT_EQ(Needs::sleepCounter, 200);
-    const double energyAtSuspend = Needs::energyValue;
+    ASSERT_EQ(Needs::sleepCounter(), 200);
+    const double energyAtSuspend = Needs::energyValue();
     away(100 * SECOND);
-    EXPECT_EQ(Needs::sleepCounter, 100);
-    EXPECT_EQ(Needs::sleepTimer->repeatCount(), 100);
-    EXPECT_TRUE(Needs::sleepTimer->running());
-    EXPECT_NEAR(Needs::energyValue, energyAtSuspend + 100.0 / 300, 1e-12);
-    EXPECT_TRUE(Needs::isSleeping);
+    EXPECT_EQ(Needs::sleepCounter(), 100);
+    EXPECT_EQ(Needs::sleepTimer()->repeatCount(), 100);
+    EXPECT_TRUE(Needs::sleepTimer()->running());
+    EXPECT_NEAR(Needs::energyValue(), energyAtSuspend + 100.0 / 300, 1e-12);
+    EXPECT_TRUE(Needs::isSleeping());
     seconds(100);
-    EXPECT_EQ(Needs::sleepCounter, 300);  // run out
-    EXPECT_NEAR(Needs::energyValue, 1, 1e-9);
+    EXPECT_EQ(Needs::sleepCounter(), 300);  // run out
+    EXPECT_NEAR(Needs::energyValue(), 1, 1e-9);
 }
 
 TEST_F(NeedsTest, ASleepThatEndedWhileAwayWakesToFullEnergyStillAsleep) {
     start();
-    Needs::energyValue = 0.5;
+    Needs::energyValue() = 0.5;
     goToSleep();
     seconds(50);
-    Data::gymStatus = {true, true, true, true, true};
+    Data::gymStatus() = {true, true, true, true, true};
     away(500 * SECOND);
-    EXPECT_EQ(Needs::energyValue, 1);
-    EXPECT_EQ(Data::gymStatus, std::vector<bool>(5, false));
+    EXPECT_EQ(Needs::energyValue(), 1);
+    EXPECT_EQ(Data::gymStatus(), std::vector<bool>(5, false));
     EXPECT_EQ(countdownShown(), "00:00");
-    EXPECT_TRUE(Needs::isSleeping);
-    EXPECT_EQ(Needs::sleepCounter, 0);
+    EXPECT_TRUE(Needs::isSleeping());
+    EXPECT_EQ(Needs::sleepCounter(), 0);
 }
 
 TEST_F(NeedsTest, FiftyMinutesAsleepFillEnergyAndEmptyTheRest) {
@@ -598,29 +598,29 @@ TEST_F(NeedsTest, FiftyMinutesAsleepFillEnergyAndEmptyTheRest) {
     goToSleep();
     away(51 * MINUTE);
     EXPECT_EQ(needs(), (std::vector<double>{1, 0, 0, 0, 0}));
-    EXPECT_TRUE(Needs::isSleeping);
+    EXPECT_TRUE(Needs::isSleeping());
 }
 
 TEST_F(NeedsTest, ACountRunOutRestartsFromThreeHundredAfterAShortAbsence) {
     start();
-    Needs::energyValue = 0.9;
+    Needs::energyValue() = 0.9;
     goToSleep();
     seconds(29);
-    ASSERT_EQ(Needs::sleepCounter, 300);  // run out, still asleep
+    ASSERT_EQ(Needs::sleepCounter(), 300);  // run out, still asleep
     away(40 * SECOND);
-    EXPECT_EQ(Needs::sleepCounter, 260);
-    EXPECT_EQ(Needs::energyValue, 1);
-    EXPECT_TRUE(Needs::sleepTimer->running());
-    const double xp = Data::XP;
+    EXPECT_EQ(Needs::sleepCounter(), 260);
+    EXPECT_EQ(Needs::energyValue(), 1);
+    EXPECT_TRUE(Needs::sleepTimer()->running());
+    const double xp = Data::XP();
     seconds(10);  // through the count 255, where experience comes
-    EXPECT_NEAR(Data::XP, xp + 0.01, 1e-12);
+    EXPECT_NEAR(Data::XP(), xp + 0.01, 1e-12);
 }
 
 // --- the label cycle --------------------------------------------------------------------------
 
 TEST_F(NeedsTest, TheLabelCycleFadesPercentageAndNameInTurnEverySixSeconds) {
     start();
-    BaseNeed* ui = Needs::poopUI;
+    BaseNeed* ui = Needs::poopUI();
     struct Step {
         int ticks;  // since construction
         double percentage, name;
@@ -644,11 +644,11 @@ TEST_F(NeedsTest, TheLabelCycleFadesPercentageAndNameInTurnEverySixSeconds) {
 TEST_F(NeedsTest, UpdatingTheNeedsRestartsTheCycleOfEveryIndicatorHairIncluded) {
     start();
     ticks(170);  // the names are showing
-    ASSERT_GT(Needs::energyUI->needName->alpha(), 0.9);
+    ASSERT_GT(Needs::energyUI()->needName->alpha(), 0.9);
     rt->tweens().killAll();  // as a change of screen does
     Needs::updateNeeds();
     // Hair as well: otherwise its percentage stays hidden for good after the first change.
-    for (BaseNeed* ui : {Needs::energyUI, Needs::hungerUI, Needs::poopUI, Needs::happinessUI, Needs::hairUI}) {
+    for (BaseNeed* ui : {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI(), Needs::hairUI()}) {
         EXPECT_EQ(ui->percentage->alpha(), 1);
         EXPECT_EQ(ui->needName->alpha(), 0);
         EXPECT_TRUE(rt->tweens().isTweening(*ui->percentage));
@@ -658,21 +658,21 @@ TEST_F(NeedsTest, UpdatingTheNeedsRestartsTheCycleOfEveryIndicatorHairIncluded) 
     ticks(100);
     Needs::updateNeeds();
     ticks(45);
-    EXPECT_NEAR(Needs::energyUI->percentage->alpha(), 0.25, 0.03);
+    EXPECT_NEAR(Needs::energyUI()->percentage->alpha(), 0.25, 0.03);
     ticks(135);
-    EXPECT_NEAR(Needs::energyUI->needName->alpha(), 1, 0.03);
-    EXPECT_NEAR(Needs::energyUI->percentage->alpha(), 0, 0.03);
+    EXPECT_NEAR(Needs::energyUI()->needName->alpha(), 1, 0.03);
+    EXPECT_NEAR(Needs::energyUI()->percentage->alpha(), 0, 0.03);
 }
 
 TEST_F(NeedsTest, ShowingAndHidingTheNeedsLeavesHairAlone) {
     start();
     Needs::hideNeeds();
-    for (BaseNeed* ui : {Needs::energyUI, Needs::hungerUI, Needs::poopUI, Needs::happinessUI}) EXPECT_FALSE(ui->visible());
-    EXPECT_TRUE(Needs::hairUI->visible());
-    Needs::hairUI->setVisible(false);
+    for (BaseNeed* ui : {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI()}) EXPECT_FALSE(ui->visible());
+    EXPECT_TRUE(Needs::hairUI()->visible());
+    Needs::hairUI()->setVisible(false);
     Needs::showNeeds();
-    for (BaseNeed* ui : {Needs::energyUI, Needs::hungerUI, Needs::poopUI, Needs::happinessUI}) EXPECT_TRUE(ui->visible());
-    EXPECT_FALSE(Needs::hairUI->visible());
+    for (BaseNeed* ui : {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI()}) EXPECT_TRUE(ui->visible());
+    EXPECT_FALSE(Needs::hairUI()->visible());
 }
 
 TEST_F(NeedsTest, ATapOnAnIndicatorPlaysTapAndItIsNeverEmptied) {
@@ -690,7 +690,7 @@ TEST_F(NeedsTest, ATapOnAnIndicatorPlaysTapAndItIsNeverEmptied) {
 
 TEST_F(NeedsTest, TheDumpHoldsTheStoreMembersAndTheTimers) {
     start();
-    Needs::energyValue = 0;
+    Needs::energyValue() = 0;
     goToSleep();
     seconds(3);
     const nlohmann::json j = Needs::toJson();
@@ -717,18 +717,18 @@ protected:
         NeedsTest::SetUp();
         video = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), true);
         app = rt->stage().add(std::make_unique<game::MainClass>(*video, allScreens()));
-        Needs::onVideoWake = [this] { ++wakeCalls; };
+        Needs::onVideoWake() = [this] { ++wakeCalls; };
         seconds(2);  // the opening reaches the title screen, which starts the needs
         ASSERT_EQ(app->currentLabel(), "TitleScreen");
-        ASSERT_EQ(Needs::_root, app);
-        Data::currentCharacterLevel = 1;  // past the tutorial, which never offers a video
+        ASSERT_EQ(Needs::_root(), app);
+        Data::currentCharacterLevel() = 1;  // past the tutorial, which never offers a video
         app->gotoLabel("BED");
-        Needs::energyValue = 0.4;
-        Data::gymStatus = {true, true, true, true, true};
+        Needs::energyValue() = 0.4;
+        Data::gymStatus() = {true, true, true, true, true};
         goToSleep();
         // As the sleep screen shows them when the light goes off.
-        Needs::sleepTimerUI->setVisible(true);
-        Needs::rewardVideo->setVisible(video->ready());
+        Needs::sleepTimerUI()->setVisible(true);
+        Needs::rewardVideo()->setVisible(video->ready());
     }
     void TearDown() override {
         if (app) app->removeFromParent().reset();
@@ -737,8 +737,8 @@ protected:
     }
     /// Taps the video button and lets the video play for `s` seconds, then closes it.
     void watch(int s) {
-        ASSERT_TRUE(Needs::rewardVideo->visible());
-        tapOn(*Needs::rewardVideo);
+        ASSERT_TRUE(Needs::rewardVideo()->visible());
+        tapOn(*Needs::rewardVideo());
         ASSERT_TRUE(video->showing());
         seconds(s);
         video->close();
@@ -752,45 +752,45 @@ protected:
 TEST_F(NeedsVideoTest, AVideoWatchedToItsEndOnTheSleepScreenWakesWithFullEnergy) {
     watch(6);
     EXPECT_EQ(rt->sound().globalVolume(), 1);
-    EXPECT_EQ(Needs::energyValue, 1);
-    EXPECT_FALSE(Needs::isSleeping);
-    EXPECT_EQ(Needs::sleepCounter, 300);
-    EXPECT_EQ(Data::gymStatus, std::vector<bool>(5, false));
-    EXPECT_FALSE(Needs::sleepTimerUI->visible());
-    EXPECT_FALSE(Needs::sleepTimer->running());
-    EXPECT_EQ(Needs::energyUI->percentageText->text(), "100%");
+    EXPECT_EQ(Needs::energyValue(), 1);
+    EXPECT_FALSE(Needs::isSleeping());
+    EXPECT_EQ(Needs::sleepCounter(), 300);
+    EXPECT_EQ(Data::gymStatus(), std::vector<bool>(5, false));
+    EXPECT_FALSE(Needs::sleepTimerUI()->visible());
+    EXPECT_FALSE(Needs::sleepTimer()->running());
+    EXPECT_EQ(Needs::energyUI()->percentageText->text(), "100%");
     EXPECT_EQ(wakeCalls, 1);
     EXPECT_EQ(store().get("energyValue")->asNumber(), 1);
     EXPECT_FALSE(store().get("isSleeping")->asBool(true));
 
     // Its handlers are gone: starting the old timer counts nothing.
-    Needs::sleepTimer->start();
+    Needs::sleepTimer()->start();
     seconds(3);
-    EXPECT_EQ(Needs::sleepCounter, 300);
+    EXPECT_EQ(Needs::sleepCounter(), 300);
 }
 
 TEST_F(NeedsVideoTest, AVideoClosedBeforeItsEndChangesNothing) {
     watch(2);
     EXPECT_EQ(rt->sound().globalVolume(), 1);
-    EXPECT_TRUE(Needs::isSleeping);
-    EXPECT_LT(Needs::energyValue, 1);
-    EXPECT_TRUE(Needs::sleepTimer->running());
-    EXPECT_TRUE(Needs::sleepTimerUI->visible());
-    EXPECT_EQ(Data::gymStatus, std::vector<bool>(5, true));
+    EXPECT_TRUE(Needs::isSleeping());
+    EXPECT_LT(Needs::energyValue(), 1);
+    EXPECT_TRUE(Needs::sleepTimer()->running());
+    EXPECT_TRUE(Needs::sleepTimerUI()->visible());
+    EXPECT_EQ(Data::gymStatus(), std::vector<bool>(5, true));
     EXPECT_EQ(wakeCalls, 0);
 }
 
 TEST_F(NeedsVideoTest, AVideoFinishedOnAnotherScreenChangesNothingAndIsNotKept) {
     app->gotoLabel("RoomScreen");
-    Needs::rewardVideo->setVisible(true);  // a video that ends out here
+    Needs::rewardVideo()->setVisible(true);  // a video that ends out here
     watch(6);
-    EXPECT_TRUE(Needs::isSleeping);
-    EXPECT_LT(Needs::energyValue, 1);
+    EXPECT_TRUE(Needs::isSleeping());
+    EXPECT_LT(Needs::energyValue(), 1);
     EXPECT_EQ(wakeCalls, 0);
 
     app->gotoLabel("BED");
     watch(1);  // the earlier finish does not count for this one
-    EXPECT_TRUE(Needs::isSleeping);
+    EXPECT_TRUE(Needs::isSleeping());
     EXPECT_EQ(wakeCalls, 0);
 }
 
@@ -802,20 +802,20 @@ TEST_F(NeedsVideoTest, ResumingKeepsOneSubscriptionToTheVideo) {
     }
     EXPECT_EQ(video->finished.size(), finished);
     EXPECT_EQ(video->closed.size(), closed);
-    ASSERT_TRUE(Needs::sleepTimerUI->visible());  // the shell shows it again on the sleep screen
+    ASSERT_TRUE(Needs::sleepTimerUI()->visible());  // the shell shows it again on the sleep screen
     watch(6);
     EXPECT_EQ(wakeCalls, 1);
-    EXPECT_FALSE(Needs::isSleeping);
+    EXPECT_FALSE(Needs::isSleeping());
 }
 
 TEST_F(NeedsVideoTest, TheVideoButtonShowsOnlyWhenAVideoIsReady) {
-    EXPECT_TRUE(Needs::rewardVideo->visible());
+    EXPECT_TRUE(Needs::rewardVideo()->visible());
     auto none = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), false);
     app->removeFromParent().reset();
     app = rt->stage().add(std::make_unique<game::MainClass>(*none, allScreens()));
     seconds(2);
-    ASSERT_EQ(Needs::_root, app);
-    EXPECT_FALSE(Needs::rewardVideo->visible());
+    ASSERT_EQ(Needs::_root(), app);
+    EXPECT_FALSE(Needs::rewardVideo()->visible());
     app->removeFromParent().reset();
     app = nullptr;
 }

@@ -28,11 +28,11 @@ protected:
     void SetUp() override {
         Sounds::reset();
         game::Data::restoreDefaults();
-        game::MusicButton::onVolumesChanged = nullptr;
+        game::MusicButton::onVolumesChanged() = nullptr;
     }
     void TearDown() override {
         Sounds::reset();
-        game::MusicButton::onVolumesChanged = nullptr;
+        game::MusicButton::onVolumesChanged() = nullptr;
     }
 
     [[nodiscard]] eng::RecordingSoundBackend& backend() {
@@ -55,11 +55,11 @@ protected:
 TEST_F(SoundsTest, AnEffectStartsAtTheEffectsVolumeAndBecomesCurrent) {
     for (double volume : {1.0, 0.5, 0.0}) {
         SCOPED_TRACE(volume);
-        Sounds::effectsVolume = volume;
+        Sounds::effectsVolume() = volume;
         Sounds::playCustomSound("Tap");
-        ASSERT_NE(Sounds::currentSC, 0);
-        EXPECT_EQ(backend().asset(Sounds::currentSC), "Tap");
-        EXPECT_EQ(backend().volume(Sounds::currentSC), volume);
+        ASSERT_NE(Sounds::currentSC(), 0);
+        EXPECT_EQ(backend().asset(Sounds::currentSC()), "Tap");
+        EXPECT_EQ(backend().volume(Sounds::currentSC()), volume);
         EXPECT_EQ(history().back().volume, volume);  // silent from its first moment when effects are off
         EXPECT_EQ(history().back().loops, 0);
     }
@@ -67,30 +67,30 @@ TEST_F(SoundsTest, AnEffectStartsAtTheEffectsVolumeAndBecomesCurrent) {
 
 TEST_F(SoundsTest, SwitchingEffectsOffLeavesAPlayingEffectAudible) {
     Sounds::playCustomSound("Cash");
-    Sounds::effectsVolume = 0;
-    EXPECT_EQ(backend().volume(Sounds::currentSC), 1.0);
+    Sounds::effectsVolume() = 0;
+    EXPECT_EQ(backend().volume(Sounds::currentSC()), 1.0);
 }
 
 TEST_F(SoundsTest, ALoopStartsSilentThenTakesTheEffectsVolumeAndKeepsPlaying) {
-    Sounds::effectsVolume = 0.5;
+    Sounds::effectsVolume() = 0.5;
     Sounds::playCustomLoopSound("Soap");
     EXPECT_EQ(history().back().asset, "Soap");
     EXPECT_EQ(history().back().loops, 9999);
     EXPECT_EQ(history().back().volume, 0.0);
-    EXPECT_EQ(backend().volume(Sounds::currentSC), 0.5);
+    EXPECT_EQ(backend().volume(Sounds::currentSC()), 0.5);
 
-    const eng::ChannelId loop = Sounds::currentSC;
+    const eng::ChannelId loop = Sounds::currentSC();
     Sounds::playCustomSound("Tap");
     ticks(5 * ONE_SECOND);
     EXPECT_TRUE(rt.sound().isPlaying(loop));
-    EXPECT_FALSE(rt.sound().isPlaying(Sounds::currentSC));  // a single play is over after 1 s
+    EXPECT_FALSE(rt.sound().isPlaying(Sounds::currentSC()));  // a single play is over after 1 s
 }
 
 TEST_F(SoundsTest, StopSoundStopsOnlyTheLastEffect) {
     Sounds::playCustomSound("Tap");
-    const eng::ChannelId first = Sounds::currentSC;
+    const eng::ChannelId first = Sounds::currentSC();
     Sounds::playCustomSound("PopIn");
-    const eng::ChannelId second = Sounds::currentSC;
+    const eng::ChannelId second = Sounds::currentSC();
     ASSERT_NE(first, second);
 
     Sounds::stopSound();
@@ -101,17 +101,17 @@ TEST_F(SoundsTest, StopSoundStopsOnlyTheLastEffect) {
 }
 
 TEST_F(SoundsTest, PauseSilencesAndResumeRestoresTheCurrentEffect) {
-    Sounds::effectsVolume = 0.8;
+    Sounds::effectsVolume() = 0.8;
     Sounds::playCustomLoopSound("HairDryer");
-    const eng::ChannelId ch = Sounds::currentSC;
+    const eng::ChannelId ch = Sounds::currentSC();
 
     Sounds::pauseSound();
     EXPECT_EQ(backend().volume(ch), 0.0);
-    Sounds::effectsVolume = 0.6;
+    Sounds::effectsVolume() = 0.6;
     Sounds::resumeSound();
     EXPECT_EQ(backend().volume(ch), 0.6);
 
-    Sounds::effectsVolume = 0.3;
+    Sounds::effectsVolume() = 0.3;
     Sounds::resumeSound();  // already audible: unchanged
     EXPECT_EQ(backend().volume(ch), 0.6);
 
@@ -123,35 +123,35 @@ TEST_F(SoundsTest, PauseSilencesAndResumeRestoresTheCurrentEffect) {
 }
 
 TEST_F(SoundsTest, AnEffectStartedSilentStaysSilentOnResumeUntilEffectsComeBack) {
-    Sounds::effectsVolume = 0;
+    Sounds::effectsVolume() = 0;
     Sounds::playCustomLoopSound("Shower");
-    const eng::ChannelId ch = Sounds::currentSC;
+    const eng::ChannelId ch = Sounds::currentSC();
     Sounds::resumeSound();
     EXPECT_EQ(backend().volume(ch), 0.0);
-    Sounds::effectsVolume = 1;
+    Sounds::effectsVolume() = 1;
     Sounds::resumeSound();
     EXPECT_EQ(backend().volume(ch), 1.0);
 }
 
 TEST_F(SoundsTest, TheSnoringLoopHasItsOwnChannel) {
-    Sounds::effectsVolume = 0.7;
+    Sounds::effectsVolume() = 0.7;
     Sounds::startSnor();
-    ASSERT_NE(Sounds::snorSC, 0);
-    EXPECT_EQ(Sounds::currentSC, 0);
-    EXPECT_EQ(backend().asset(Sounds::snorSC), "Snor");
-    EXPECT_EQ(backend().volume(Sounds::snorSC), 0.7);
+    ASSERT_NE(Sounds::snorSC(), 0);
+    EXPECT_EQ(Sounds::currentSC(), 0);
+    EXPECT_EQ(backend().asset(Sounds::snorSC()), "Snor");
+    EXPECT_EQ(backend().volume(Sounds::snorSC()), 0.7);
     EXPECT_EQ(history().back().loops, 9999);
 
     Sounds::playCustomSound("Yawn");
     Sounds::stopSound();
     Sounds::pauseSound();
-    EXPECT_TRUE(rt.sound().isPlaying(Sounds::snorSC));
-    EXPECT_EQ(backend().volume(Sounds::snorSC), 0.7);
+    EXPECT_TRUE(rt.sound().isPlaying(Sounds::snorSC()));
+    EXPECT_EQ(backend().volume(Sounds::snorSC()), 0.7);
 
     ticks(10 * ONE_SECOND);
-    EXPECT_TRUE(rt.sound().isPlaying(Sounds::snorSC));
+    EXPECT_TRUE(rt.sound().isPlaying(Sounds::snorSC()));
     Sounds::stopSnor();
-    EXPECT_FALSE(rt.sound().isPlaying(Sounds::snorSC));
+    EXPECT_FALSE(rt.sound().isPlaying(Sounds::snorSC()));
     Sounds::stopSnor();  // twice is harmless
 }
 
@@ -178,9 +178,9 @@ TEST(SoundsWithoutOutput, NothingStartedLeavesNothingCurrent) {
     eng::Runtime rt(std::move(cfg));
 
     Sounds::playCustomSound("Tap");
-    EXPECT_EQ(Sounds::currentSC, 0);
+    EXPECT_EQ(Sounds::currentSC(), 0);
     Sounds::playCustomLoopSound("Soap");
-    EXPECT_EQ(Sounds::currentSC, 0);
+    EXPECT_EQ(Sounds::currentSC(), 0);
     Sounds::stopSound();
     Sounds::pauseSound();
     Sounds::resumeSound();
@@ -189,21 +189,21 @@ TEST(SoundsWithoutOutput, NothingStartedLeavesNothingCurrent) {
 }
 
 TEST_F(SoundsTest, ResetRestoresTheDefaults) {
-    Sounds::musicVolume = 0;
-    Sounds::effectsVolume = 0;
+    Sounds::musicVolume() = 0;
+    Sounds::effectsVolume() = 0;
     Sounds::playCustomSound("Tap");
     Sounds::startSnor();
     Sounds::reset();
-    EXPECT_EQ(Sounds::musicVolume, 1);
-    EXPECT_EQ(Sounds::effectsVolume, 1);
-    EXPECT_EQ(Sounds::currentSC, 0);
-    EXPECT_EQ(Sounds::snorSC, 0);
+    EXPECT_EQ(Sounds::musicVolume(), 1);
+    EXPECT_EQ(Sounds::effectsVolume(), 1);
+    EXPECT_EQ(Sounds::currentSC(), 0);
+    EXPECT_EQ(Sounds::snorSC(), 0);
 }
 
 // --- music ---------------------------------------------------------------------------------------
 
 TEST_F(SoundsTest, TheMusicStartsOnceWhenThePlayerIsCreated) {
-    Sounds::musicVolume = 0.4;
+    Sounds::musicVolume() = 0.4;
     MusicHandler music;
     EXPECT_EQ(music.name(), "music_handler");
     EXPECT_EQ(MusicHandler::current(), &music);
@@ -223,7 +223,7 @@ TEST_F(SoundsTest, TheTrackRestartsAtEachEndAtTheMusicVolume) {
     EXPECT_EQ(starts("MusicDay"), 2);
     EXPECT_EQ(backend().musicVolume(), 1.0);
 
-    Sounds::musicVolume = 0.3;  // read afresh at each restart
+    Sounds::musicVolume() = 0.3;  // read afresh at each restart
     ticks(ONE_SECOND);
     EXPECT_EQ(starts("MusicDay"), 3);
     EXPECT_EQ(backend().musicVolume(), 0.3);
@@ -233,18 +233,18 @@ TEST_F(SoundsTest, TheTrackRestartsAtEachEndAtTheMusicVolume) {
 TEST_F(SoundsTest, MutedMusicRestartsSilentlyAndComesBackAtFullVolume) {
     MusicHandler music;
     music.setMusicVolumeToZero();
-    EXPECT_EQ(Sounds::musicVolume, 0);
+    EXPECT_EQ(Sounds::musicVolume(), 0);
     EXPECT_TRUE(music.musicIsMuted);
     EXPECT_EQ(backend().musicVolume(), 0.0);
 
-    Sounds::musicVolume = 0.5;  // muted wins over the volume at a restart
+    Sounds::musicVolume() = 0.5;  // muted wins over the volume at a restart
     ticks(ONE_SECOND + 1);
     EXPECT_EQ(starts("MusicDay"), 2);
     EXPECT_EQ(history().back().volume, 0.0);
     EXPECT_TRUE(backend().musicPlaying());
 
     music.setMusicVolumeToNormal();
-    EXPECT_EQ(Sounds::musicVolume, 1);
+    EXPECT_EQ(Sounds::musicVolume(), 1);
     EXPECT_FALSE(music.musicIsMuted);
     EXPECT_EQ(backend().musicVolume(), 1.0);  // at once, not at the next restart
 }
@@ -259,7 +259,7 @@ TEST_F(SoundsTest, AGamesQuietLeavesThePlayersChoiceAsItIs) {
     for (const Case& c : {Case{false, 1.0}, Case{true, 0.0}}) {
         MusicHandler music;
         music.silenceForGame(true);
-        EXPECT_EQ(Sounds::musicVolume, 1);
+        EXPECT_EQ(Sounds::musicVolume(), 1);
         EXPECT_FALSE(music.musicIsMuted);
         EXPECT_EQ(backend().musicVolume(), 0.0);
         if (c.switchedOffDuring) music.setMusicVolumeToZero();
@@ -270,13 +270,13 @@ TEST_F(SoundsTest, AGamesQuietLeavesThePlayersChoiceAsItIs) {
         EXPECT_EQ(history().back().volume, 0.0) << "a restart keeps the quiet";
         music.silenceForGame(false);
         EXPECT_EQ(backend().musicVolume(), c.after);
-        EXPECT_EQ(Sounds::musicVolume, c.after);
+        EXPECT_EQ(Sounds::musicVolume(), c.after);
     }
 }
 
 TEST_F(SoundsTest, UpdateOnceAppliesTheLoadedMusicVolume) {
     MusicHandler music;
-    Sounds::musicVolume = 0;
+    Sounds::musicVolume() = 0;
     music.updateOnce();
     EXPECT_EQ(music.currentVolume, 0);
     EXPECT_EQ(backend().musicVolume(), 0.0);
@@ -299,6 +299,11 @@ protected:
     void SetUp() override {
         SoundsTest::SetUp();
         rt.library().loadFile(std::filesystem::path(BURROW_SOURCE_DIR) / "assets/scenes/audio.json");
+        game::GeneralProperties::soundPlayer() = &Sounds::playCustomSound;  // as the game installs it
+    }
+    void TearDown() override {
+        game::GeneralProperties::soundPlayer() = nullptr;
+        SoundsTest::TearDown();
     }
     /// Places a button on the stage, which runs its start.
     template <typename T>
@@ -318,14 +323,14 @@ protected:
 TEST_F(TogglesTest, TheMusicToggleMutesAndUnmutesThePlayer) {
     auto* music = rt.stage().add(std::make_unique<MusicHandler>());
     int stored = 0;
-    game::MusicButton::onVolumesChanged = [&] { ++stored; };
+    game::MusicButton::onVolumesChanged() = [&] { ++stored; };
     auto* button = place<game::MusicButton>();
     EXPECT_EQ(button->currentFrame(), 1);
 
     rt.sound().clearHistory();
     tap(button);
     EXPECT_EQ(button->currentFrame(), 2);
-    EXPECT_EQ(Sounds::musicVolume, 0);
+    EXPECT_EQ(Sounds::musicVolume(), 0);
     EXPECT_TRUE(music->musicIsMuted);
     EXPECT_EQ(backend().musicVolume(), 0.0);
     EXPECT_EQ(starts("Tap"), 1);  // one tap sound a touch
@@ -333,7 +338,7 @@ TEST_F(TogglesTest, TheMusicToggleMutesAndUnmutesThePlayer) {
 
     tap(button);
     EXPECT_EQ(button->currentFrame(), 1);
-    EXPECT_EQ(Sounds::musicVolume, 1);
+    EXPECT_EQ(Sounds::musicVolume(), 1);
     EXPECT_FALSE(music->musicIsMuted);
     EXPECT_EQ(backend().musicVolume(), 1.0);
     EXPECT_EQ(stored, 2);
@@ -346,38 +351,38 @@ TEST_F(TogglesTest, TheEffectsToggleSoundsItsTapAtTheVolumeBeforeTheChange) {
     rt.sound().clearHistory();
     tap(button);
     EXPECT_EQ(button->currentFrame(), 2);
-    EXPECT_EQ(Sounds::effectsVolume, 0);
+    EXPECT_EQ(Sounds::effectsVolume(), 0);
     ASSERT_EQ(starts("Tap"), 1);
     EXPECT_EQ(history().back().volume, 1.0);
 
     tap(button);  // switching effects back on is silent
     EXPECT_EQ(button->currentFrame(), 1);
-    EXPECT_EQ(Sounds::effectsVolume, 1);
+    EXPECT_EQ(Sounds::effectsVolume(), 1);
     ASSERT_EQ(starts("Tap"), 2);
     EXPECT_EQ(history().back().volume, 0.0);
 }
 
 TEST_F(TogglesTest, TogglesShowTheStoredStateAndRefreshWithoutDoubling) {
-    Sounds::musicVolume = 0;
-    Sounds::effectsVolume = 0;
+    Sounds::musicVolume() = 0;
+    Sounds::effectsVolume() = 0;
     auto* music = place<game::MusicButton>();
     auto* effects = place<game::SoundButton>();
     EXPECT_EQ(music->currentFrame(), 2);
     EXPECT_EQ(effects->currentFrame(), 2);
 
     // The panel opens again: the look follows the volumes, and one touch is still one toggle.
-    Sounds::musicVolume = 1;
+    Sounds::musicVolume() = 1;
     music->initMusicButton();
     music->initMusicButton();
     EXPECT_EQ(music->currentFrame(), 1);
     tap(music);
     EXPECT_EQ(music->currentFrame(), 2);
-    EXPECT_EQ(Sounds::musicVolume, 0);  // no player: the volume still follows the toggle
+    EXPECT_EQ(Sounds::musicVolume(), 0);  // no player: the volume still follows the toggle
 
     effects->initSoundButton();
     tap(effects);
     EXPECT_EQ(effects->currentFrame(), 1);
-    EXPECT_EQ(Sounds::effectsVolume, 1);
+    EXPECT_EQ(Sounds::effectsVolume(), 1);
 }
 
 TEST_F(TogglesTest, ArtPlacedTogglesBecomeTheGameClasses) {

@@ -54,7 +54,7 @@ TEST(Balloons, TwentyEscapesEndTheGameAndNineteenLeaveFive) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_BalloonGame_3");
-    const double money = Data::money;
+    const double money = Data::money();
     const std::vector<double> steps = lifeSteps(g, 240);
     ASSERT_EQ(steps.size(), 21u);
     for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i], 100 - 5.0 * i);
@@ -63,8 +63,8 @@ TEST(Balloons, TwentyEscapesEndTheGameAndNineteenLeaveFive) {
     EXPECT_FALSE(overlayShown(g, "end_panel"));  // 1 s after the loss
     g.play("wait 1.1\n");
     EXPECT_TRUE(overlayShown(g, "end_panel"));
-    EXPECT_EQ(Data::money, money);
-    EXPECT_EQ(Data::score, 0);
+    EXPECT_EQ(Data::money(), money);
+    EXPECT_EQ(Data::score(), 0);
     EXPECT_EQ(textOf(g.root().overlay("end_panel"), "coinsTxt"), "0");
     // Balloons still in the air change nothing now.
     g.play("wait 5\n");
@@ -76,7 +76,7 @@ TEST(Balloons, ABombEndsTheGameAtOnceAtFullLifeAndTheCoinsEarnedAreStillPaid) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_BalloonGame_3");
-    const double money = Data::money;
+    const double money = Data::money();
     // Pop every plain balloon (earning what coins come) until a bomb is in reach.
     Baloon* bomb = nullptr;
     for (int t = 0; t < 60 * 120 && !bomb; ++t) {
@@ -93,13 +93,13 @@ TEST(Balloons, ABombEndsTheGameAtOnceAtFullLifeAndTheCoinsEarnedAreStillPaid) {
     EXPECT_EQ(pop(g).life(), 0);
     EXPECT_TRUE(pop(g).ended());
     EXPECT_EQ(bomb->currentFrame(), 2);  // burst, and it stays
-    EXPECT_EQ(Data::money, money + coins);
+    EXPECT_EQ(Data::money(), money + coins);
     g.play("wait 1.1\n");
     EXPECT_TRUE(overlayShown(g, "end_panel"));
     EXPECT_EQ(textOf(g.root().overlay("end_panel"), "coinsTxt"), std::to_string(static_cast<int>(coins)));
     // The exit control after the end pays nothing more.
     g.play("tap root/BalloonGame/exitButton\n");
-    EXPECT_EQ(Data::money, money + coins);
+    EXPECT_EQ(Data::money(), money + coins);
 }
 
 TEST(Balloons, OnlyTypeFourGivesACoinAndExactlyOne) {
@@ -132,14 +132,14 @@ TEST(Balloons, AfterTheExitControlEscapesCostNothingAndTheCoinsArePaidOnce) {
     GameRun g(dir.path());
     startGame(g, "goto_BalloonGame_3");
     g.play("wait 4\n");
-    const double money = Data::money;
+    const double money = Data::money();
     const double life = pop(g).life();
     ASSERT_FALSE(balloons(g).empty());
     ASSERT_EQ(g.play("tap root/BalloonGame/exitButton\n"), 0) << g.lastError;
     EXPECT_TRUE(overlayShown(g, "end_panel"));  // at once, without a wait
     g.play("tap root/BalloonGame/exitButton\nwait 8\n");
     EXPECT_EQ(pop(g).life(), life);
-    EXPECT_EQ(Data::money, money + pop(g).coins());
+    EXPECT_EQ(Data::money(), money + pop(g).coins());
 }
 
 // The same seed plays the same game: find the tick the last life goes, then replay it with the
@@ -159,15 +159,15 @@ TEST(Balloons, TheExitControlAndALossInOneTickPayOnce) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_BalloonGame_3");
-    const double money = Data::money;
+    const double money = Data::money();
     g.ticks(lossTick - 1);
     ASSERT_EQ(pop(g).life(), 5);
     ASSERT_EQ(g.play("tap root/BalloonGame/exitButton\n"), 0) << g.lastError;
     g.ticks(1);
     EXPECT_EQ(pop(g).life(), 5);  // the end came first: the escape changes nothing
-    EXPECT_EQ(Data::money, money + pop(g).coins());
+    EXPECT_EQ(Data::money(), money + pop(g).coins());
     g.play("wait 3\n");
-    EXPECT_EQ(Data::money, money + pop(g).coins());
+    EXPECT_EQ(Data::money(), money + pop(g).coins());
 }
 
 TEST(Balloons, SuspendedDuringItsEndTheGameHasAlreadySavedItsCoins) {
@@ -184,7 +184,7 @@ TEST(Balloons, SuspendedDuringItsEndTheGameHasAlreadySavedItsCoins) {
         ASSERT_GT(coins, 0);
         ASSERT_FALSE(overlayShown(g, "end_panel"));  // the loss's second has not passed
         g.play("suspend\nwait 2\nresume\nwait 2\n");
-        EXPECT_EQ(Data::money, 700 + coins);
+        EXPECT_EQ(Data::money(), 700 + coins);
     }
     // The store on disk holds them once, as if the game had been killed there.
     const auto saved = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
@@ -205,7 +205,7 @@ TEST(Balloons, PlayAgainRestartsTheGameFreshAfterTheReload) {
     EXPECT_EQ(pop(g).life(), 100);
     EXPECT_EQ(pop(g).score(), 0);
     EXPECT_FALSE(pop(g).ended());
-    EXPECT_EQ(*Data::bombChance, 11);  // reset, then raised by the first balloon
+    EXPECT_EQ(*Data::bombChance(), 11);  // reset, then raised by the first balloon
     g.play("tap root/BalloonGame/exitButton\ntap root/end_panel/close_1\nwait 1\n");
     EXPECT_EQ(g.label(), "RoomScreen");
 }
@@ -216,7 +216,7 @@ TEST(Balloons, LeftThroughTheExitQuestionDuringItsEndTheCoinsAreOnDiskOnce) {
     {
         GameRun g(dir.path());
         startGame(g, "goto_BalloonGame_3");
-        Data::highscores[3] = 1000;  // a best this game will not reach, stored while it runs
+        Data::highscores()[3] = 1000;  // a best this game will not reach, stored while it runs
         for (int t = 0; t < 60 * 240 && pop(g).life() > 0; ++t) {
             if (Baloon* b = reachable(g, false); b && b->type == 4) tapAt(g, centreOf(*b));
             g.ticks(1);
@@ -224,7 +224,7 @@ TEST(Balloons, LeftThroughTheExitQuestionDuringItsEndTheCoinsAreOnDiskOnce) {
         coins = pop(g).coins();
         ASSERT_GT(coins, 0);
         EXPECT_EQ(g.play("key back\ntap root/exit_panel/yes\n"), 0) << g.lastError;
-        EXPECT_EQ(Data::highscores[3], 1000);
+        EXPECT_EQ(Data::highscores()[3], 1000);
     }
     const auto saved = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
     EXPECT_EQ(saved["money"].get<double>(), 700 + coins);

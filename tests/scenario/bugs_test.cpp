@@ -116,28 +116,28 @@ TEST(Bugs, AHappyBugEndsTheGameTwoSecondsLaterAndTheTimeOutThenChangesNothing) {
     GameRun g(dir.path());
     toFirstLevel(g);
     clearLevel(g);  // 3 coins, level 2 with 15 s
-    const double money = Data::money;
+    const double money = Data::money();
     tapAt(g, centreOf(*firstBug(g, false)));
     g.play("wait 1.9\n");
     EXPECT_FALSE(bugsGame(g).ended());
     g.play("wait 0.2\n");
     ASSERT_TRUE(bugsGame(g).ended());
-    EXPECT_EQ(Data::money, money + 3);
-    EXPECT_EQ(Data::score, 30);
-    EXPECT_EQ(Data::highscores[6], 30);
+    EXPECT_EQ(Data::money(), money + 3);
+    EXPECT_EQ(Data::score(), 30);
+    EXPECT_EQ(Data::highscores()[6], 30);
     g.play("wait 20\ntap root/SadOne/close_button\n");
-    EXPECT_EQ(Data::money, money + 3);
+    EXPECT_EQ(Data::money(), money + 3);
 }
 
 TEST(Bugs, AWrongFirstTapPaysNothing) {
     TempDir dir;
     GameRun g(dir.path());
     toFirstLevel(g);
-    const double money = Data::money;
+    const double money = Data::money();
     tapAt(g, centreOf(*firstBug(g, false)));
     g.play("wait 2.1\n");
     EXPECT_TRUE(overlayShown(g, "end_panel"));
-    EXPECT_EQ(Data::score, 0);
-    EXPECT_EQ(Data::coins, 0);
-    EXPECT_EQ(Data::money, money);
+    EXPECT_EQ(Data::score(), 0);
+    EXPECT_EQ(Data::coins(), 0);
+    EXPECT_EQ(Data::money(), money);
 }

@@ -43,7 +43,7 @@ public:
     void SetUp() override {
         g = std::make_unique<GameRun>(dir.path());
         g->toRoom();
-        Data::currentCharacterLevel = 1;
+        Data::currentCharacterLevel() = 1;
     }
 
     /// Moves to a screen as its navigation does, and lets the transition finish.
@@ -117,17 +117,17 @@ class BathAtPoop : public CareSteps, public ::testing::WithParamInterface<PoopCa
 
 TEST_P(BathAtPoop, EndsCleanWithExperienceOnlyWhenItWasDirty) {
     go("BATH");
-    Needs::poopValue = GetParam().before;
-    Data::XP = 0;
+    Needs::poopValue() = GetParam().before;
+    Data::XP() = 0;
     finishAll();
-    EXPECT_DOUBLE_EQ(Needs::poopValue, GetParam().after);
-    EXPECT_NEAR(Data::XP, GetParam().xp, 1e-12);
+    EXPECT_DOUBLE_EQ(Needs::poopValue(), GetParam().after);
+    EXPECT_NEAR(Data::XP(), GetParam().xp, 1e-12);
     EXPECT_TRUE(child("goto_BATHMENU_1")->visible());
     EXPECT_FALSE(child("goto_HAIRSALON_1")->visible());
     EXPECT_EQ(steps().tool(), nullptr);
     // Once: more ticks finish nothing again.
     g->ticks(300);
-    EXPECT_NEAR(Data::XP, GetParam().xp, 1e-12);
+    EXPECT_NEAR(Data::XP(), GetParam().xp, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Poop, BathAtPoop,
@@ -245,7 +245,7 @@ TEST_P(LeaveAt, LeavesNothingBehind) {
     const std::size_t soundsBefore = sound().playingCount();
     go(GetParam().label);
     GetParam().to(*this);
-    const eng::ChannelId loop = game::Sounds::currentSC;
+    const eng::ChannelId loop = game::Sounds::currentSC();
     if (GetParam().byIndicator) {
         play("tap need_RoomScreen\nwait 1\n");
         ASSERT_EQ(g->label(), "RoomScreen");
@@ -260,10 +260,10 @@ TEST_P(LeaveAt, LeavesNothingBehind) {
     EXPECT_EQ(countNodes(g->root()), nodesBefore);
     EXPECT_EQ(rt.input().dragged(), nullptr);
     // Nothing of the old screen runs on: the needs and experience stay still for a while.
-    const double xp = Data::XP, poop = Needs::poopValue;
+    const double xp = Data::XP(), poop = Needs::poopValue();
     g->ticks(600);
-    EXPECT_EQ(Data::XP, xp);
-    EXPECT_EQ(Needs::poopValue, poop);
+    EXPECT_EQ(Data::XP(), xp);
+    EXPECT_EQ(Needs::poopValue(), poop);
     EXPECT_EQ(g->label(), "RoomScreen");
 }
 
@@ -340,11 +340,11 @@ class TeethAtPoop : public CareSteps, public ::testing::WithParamInterface<PoopC
 
 TEST_P(TeethAtPoop, EndsCleanAndHappy) {
     go("TEETH");
-    Needs::poopValue = GetParam().before;
-    Data::XP = 0;
+    Needs::poopValue() = GetParam().before;
+    Data::XP() = 0;
     finishAll();
-    EXPECT_DOUBLE_EQ(Needs::poopValue, GetParam().after);
-    EXPECT_NEAR(Data::XP, GetParam().xp, 1e-12);
+    EXPECT_DOUBLE_EQ(Needs::poopValue(), GetParam().after);
+    EXPECT_NEAR(Data::XP(), GetParam().xp, 1e-12);
     EXPECT_FALSE(child("mouth")->visible());
     EXPECT_TRUE(child("goto_BATHMENU_1")->visible());
     EXPECT_FALSE(child("goto_BATH_1")->visible());
@@ -370,7 +370,7 @@ TEST_F(CareSteps, BrushingOffTheTeethMutesItsSoundAndStopsTheProgress) {
     auto* brush = steps().tool();
     grabOnto(*brush, *child("item_brush"));
     g->ticks(19);
-    const eng::ChannelId loop = game::Sounds::currentSC;
+    const eng::ChannelId loop = game::Sounds::currentSC();
     EXPECT_EQ(sound().asset(loop), "TeethBrush");
     EXPECT_EQ(sound().volume(loop), 1.0);
     const double onTeeth = steps().progress();
@@ -438,40 +438,40 @@ TEST_F(CareSteps, TheFoodBitsFallOneAfterAnotherAndOnlyOnce) {
 // --- the tutorial's way through the bath menu, teeth care and the bath -----------------------------
 
 TEST_F(CareSteps, InTheTutorialTheBathMenuLeadsStraightToTheTeethAndItsEndButtonAddsExperience) {
-    Data::currentCharacterLevel = 0;
-    Needs::poopValue = 0.3;
-    Data::XP = 0.4;
+    Data::currentCharacterLevel() = 0;
+    Needs::poopValue() = 0.3;
+    Data::XP() = 0.4;
     g->root().currentScreen()->gotoScreenLabel("BATHMENU");
     g->ticks(60);
     EXPECT_EQ(g->label(), "TEETH");
     EXPECT_FALSE(child("goto_BATHMENU")->visible());
     finishAll();
-    EXPECT_EQ(Needs::poopValue, 1);
-    EXPECT_NEAR(Data::XP, 0.4, 1e-12);
+    EXPECT_EQ(Needs::poopValue(), 1);
+    EXPECT_NEAR(Data::XP(), 0.4, 1e-12);
     EXPECT_TRUE(child("goto_BATH_1")->visible());
     EXPECT_TRUE(child("goto_BATHMENU_1")->visible());
     play("tap goto_BATH_1\nticks 3\ntap goto_BATH_1\nwait 1\n");  // a second, eager tap pays nothing more
-    EXPECT_NEAR(Data::XP, 0.5, 1e-12);
+    EXPECT_NEAR(Data::XP(), 0.5, 1e-12);
     EXPECT_EQ(g->label(), "BATH");
 
     // The bath in the tutorial: poop 1 whatever it was, experience only from the way on.
-    Needs::poopValue = 0.9;
+    Needs::poopValue() = 0.9;
     EXPECT_FALSE(child("goto_BATHMENU")->visible());
     finishAll();
-    EXPECT_EQ(Needs::poopValue, 1);
-    EXPECT_NEAR(Data::XP, 0.5, 1e-12);
+    EXPECT_EQ(Needs::poopValue(), 1);
+    EXPECT_NEAR(Data::XP(), 0.5, 1e-12);
     EXPECT_TRUE(child("goto_HAIRSALON_1")->visible());
     play("tap goto_HAIRSALON_1\nwait 1\n");
-    EXPECT_NEAR(Data::XP, 0.6, 1e-12);
+    EXPECT_NEAR(Data::XP(), 0.6, 1e-12);
     EXPECT_EQ(g->label(), "HAIRSALON");
 }
 
 TEST_F(CareSteps, WhileTheBunnySleepsTheBathMenuOffersNeitherTheBathNorTheTeeth) {
-    Needs::isSleeping = true;
+    Needs::isSleeping() = true;
     go("BATHMENU");
     EXPECT_FALSE(child("goto_BATH")->visible());
     EXPECT_FALSE(child("goto_TEETH")->visible());
-    Needs::isSleeping = false;
+    Needs::isSleeping() = false;
     go("BATHMENU");
     EXPECT_TRUE(child("goto_BATH")->visible());
     EXPECT_TRUE(child("goto_TEETH")->visible());
@@ -482,20 +482,20 @@ TEST_F(CareSteps, WhileTheBunnySleepsTheBathMenuOffersNeitherTheBathNorTheTeeth)
 // --- the hair salon ------------------------------------------------------------------------------
 
 TEST_F(CareSteps, EveryWashInTheSalonAddsAFifthOfALevelAndChangesNoNeed) {
-    Data::XP = 0;
-    Needs::needsTimer->stop();  // no minute passes
-    const double poop = Needs::poopValue, hair = Needs::hairValue;
+    Data::XP() = 0;
+    Needs::needsTimer()->stop();  // no minute passes
+    const double poop = Needs::poopValue(), hair = Needs::hairValue();
     for (int wash = 1; wash <= 3; ++wash) {
         go("HAIRSALON");
         EXPECT_EQ(steps().tool(), nullptr);  // the chooser first
         play("tap close\n");
         finishAll();
-        EXPECT_NEAR(Data::XP, 0.2 * wash, 1e-12) << wash;
+        EXPECT_NEAR(Data::XP(), 0.2 * wash, 1e-12) << wash;
         EXPECT_TRUE(child("goto_RoomScreen_1")->visible());
         EXPECT_FALSE(child("goto_BED_1")->visible());
     }
-    EXPECT_EQ(Needs::poopValue, poop);
-    EXPECT_EQ(Needs::hairValue, hair);
+    EXPECT_EQ(Needs::poopValue(), poop);
+    EXPECT_EQ(Needs::hairValue(), hair);
 }
 
 TEST_F(CareSteps, TheSalonsDropsComeWithEachRinseAndGoWithTheLatherAndTheDryer) {
@@ -539,28 +539,28 @@ TEST_F(CareSteps, TheChooserWrapsAndAPickedHairstyleStaysWithoutAWash) {
     }
     EXPECT_EQ(offered.size(), 18u);
     play("tap right\ntap hair_8\n");
-    EXPECT_EQ(Data::itemsPositionArray[4], 8);
+    EXPECT_EQ(Data::itemsPositionArray()[4], 8);
     auto* hair = Data::global_baby()->findAs<eng::Clip>("category_4");
     ASSERT_NE(hair, nullptr);
     EXPECT_EQ(hair->currentFrame(), 8);
     play("tap goto_RoomScreen\nwait 1\n");
     EXPECT_EQ(g->label(), "RoomScreen");
-    EXPECT_EQ(Data::itemsPositionArray[4], 8);
+    EXPECT_EQ(Data::itemsPositionArray()[4], 8);
     EXPECT_EQ(hair->currentFrame(), 8);
 }
 
 TEST_F(CareSteps, InTheTutorialOnlyTheSalonsWayToBedAddsExperience) {
-    Data::currentCharacterLevel = 0;
-    Data::XP = 0.5;
+    Data::currentCharacterLevel() = 0;
+    Data::XP() = 0.5;
     go("HAIRSALON");
     EXPECT_FALSE(child("goto_RoomScreen")->visible());
     play("tap close\n");
     finishAll();
-    EXPECT_NEAR(Data::XP, 0.5, 1e-12);
+    EXPECT_NEAR(Data::XP(), 0.5, 1e-12);
     EXPECT_TRUE(child("goto_BED_1")->visible());
     EXPECT_FALSE(child("goto_RoomScreen_1")->visible());
     play("tap goto_BED_1\nwait 1\n");
-    EXPECT_NEAR(Data::XP, 0.6, 1e-12);
+    EXPECT_NEAR(Data::XP(), 0.6, 1e-12);
     EXPECT_EQ(g->label(), "BED");
 }
 
@@ -573,10 +573,10 @@ TEST(FirstRunWash, TheTeethTheBathAndTheHairWashPlayedThroughTapsAndDrags) {
     GameRun g(dir.path());
     ASSERT_EQ(g.play(firstRunParts("start", "room") + firstRunParts("wash", "bedtime")), 0) << g.lastError;
     EXPECT_EQ(g.label(), "BED");
-    EXPECT_NEAR(Needs::poopValue, 1, 0.02 + 1e-9);  // clean, less the minute that has passed since
-    EXPECT_NEAR(Data::XP, 0.7, 1e-9);  // 0.1 for each of the three ways on
-    EXPECT_EQ(Data::currentCharacterLevel, 0);
-    EXPECT_EQ(Data::itemsPositionArray[4], 3);
+    EXPECT_NEAR(Needs::poopValue(), 1, 0.02 + 1e-9);  // clean, less the minute that has passed since
+    EXPECT_NEAR(Data::XP(), 0.7, 1e-9);  // 0.1 for each of the three ways on
+    EXPECT_EQ(Data::currentCharacterLevel(), 0);
+    EXPECT_EQ(Data::itemsPositionArray()[4], 3);
 }
 
 namespace {

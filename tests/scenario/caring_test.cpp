@@ -65,7 +65,7 @@ struct CareRun {
 };
 
 bool indicatorsVisible() {
-    for (game::BaseNeed* ui : {Needs::happinessUI.get(), Needs::poopUI.get(), Needs::energyUI.get(), Needs::hungerUI.get()})
+    for (game::BaseNeed* ui : {Needs::happinessUI().get(), Needs::poopUI().get(), Needs::energyUI().get(), Needs::hungerUI().get()})
         if (!ui || !ui->visible()) return false;
     return true;
 }
@@ -86,7 +86,7 @@ TEST(CaringScreen, EveryHolderShowsTheChosenItemOfItsRoom) {
     };
     for (const auto& c : cases) {
         CareRun run;
-        Data::decoPositionArray[static_cast<std::size_t>(c.room)] = c.row;
+        Data::decoPositionArray()[static_cast<std::size_t>(c.room)] = c.row;
         run.place("TestCare", c.room);
         EXPECT_EQ(run.frameOf("category_1"), c.category1) << "room " << c.room;
         EXPECT_EQ(run.frameOf("room/category_2"), c.category2) << "room " << c.room;
@@ -98,24 +98,24 @@ TEST(CaringScreen, EveryHolderShowsTheChosenItemOfItsRoom) {
 TEST(CaringScreen, TheTutorialHidesTheWayOutAndTheIndicatorsAndLevelOneShowsThem) {
     for (int level : {0, 1}) {
         CareRun run;
-        Data::currentCharacterLevel = level;
+        Data::currentCharacterLevel() = level;
         Needs::showNeeds();
         auto& s = run.place("TestCare", 1);
         EXPECT_EQ(s.findPath("shop")->visible(), level >= 1);
         EXPECT_EQ(s.findPath("goto_MapScreen")->visible(), level >= 1);
         EXPECT_EQ(indicatorsVisible(), level >= 1);
         // The hair indicator leads to the salon: in the tutorial that would skip its steps.
-        ASSERT_NE(Needs::hairUI, nullptr);
-        EXPECT_EQ(Needs::hairUI->visible(), level >= 1);
+        ASSERT_NE(Needs::hairUI(), nullptr);
+        EXPECT_EQ(Needs::hairUI()->visible(), level >= 1);
     }
 }
 
 TEST(CaringScreen, ScreenWithoutShopOrMapButtonRunsTheTutorialCheck) {
     CareRun run;
-    Data::currentCharacterLevel = 0;
+    Data::currentCharacterLevel() = 0;
     auto* tut = CaringScreen::tutorial();
     ASSERT_NE(tut, nullptr);
-    CaringScreen::showHandHint(Needs::hungerUI);
+    CaringScreen::showHandHint(Needs::hungerUI());
     run.place("TestCareBare", 1);
     EXPECT_FALSE(indicatorsVisible());
     EXPECT_LT(tut->handHint->x(), 0) << "the hand hint waits off the screen";
@@ -143,9 +143,9 @@ TEST(CaringScreen, TheHandHintPointsAtTheMiddleOfItsTarget) {
     CareRun run;
     auto* tut = CaringScreen::tutorial();
     ASSERT_NE(tut, nullptr);
-    ASSERT_NE(Needs::poopUI, nullptr);
-    CaringScreen::showHandHint(Needs::poopUI);
-    const eng::Rect b = Needs::poopUI->bounds(tut);
+    ASSERT_NE(Needs::poopUI(), nullptr);
+    CaringScreen::showHandHint(Needs::poopUI());
+    const eng::Rect b = Needs::poopUI()->bounds(tut);
     EXPECT_NEAR(tut->handHint->x(), b.centre().x, 1e-9);
     EXPECT_GT(tut->handHint->y(), b.centre().y) << "the hand is below, its fingertip on the middle";
     EXPECT_TRUE(tut->handHint->playing());

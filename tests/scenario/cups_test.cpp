@@ -92,14 +92,14 @@ TEST(Cups, EveryRightGuessPaysTheCupsInPlayAndLeadsThroughTheTableToLevelTwentyS
         const double expected = 4.5 + AlbaNeagraEngine::levelMoveBottle[next] * AlbaNeagraEngine::levelBottleSpeed[next];
         EXPECT_NEAR(ticks, expected * 60, 2 + AlbaNeagraEngine::levelMoveBottle[next]);
     }
-    EXPECT_EQ(Data::highscores[2], cups(g).score());
+    EXPECT_EQ(Data::highscores()[2], cups(g).score());
 }
 
 TEST(Cups, AWrongGuessOnLevelOneEndsTwoSecondsLaterWithNothing) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_CoinGuess_2");
-    const double money = Data::money;
+    const double money = Data::money();
     g.play("wait 2.5\n");
     untilGuess(g);
     guess(g, 3);
@@ -108,16 +108,16 @@ TEST(Cups, AWrongGuessOnLevelOneEndsTwoSecondsLaterWithNothing) {
     g.play("wait 0.2\n");
     EXPECT_TRUE(cups(g).ended());
     EXPECT_TRUE(overlayShown(g, "end_panel"));
-    EXPECT_EQ(Data::score, 0);
-    EXPECT_EQ(Data::coins, 0);
-    EXPECT_EQ(Data::money, money);
+    EXPECT_EQ(Data::score(), 0);
+    EXPECT_EQ(Data::coins(), 0);
+    EXPECT_EQ(Data::money(), money);
 }
 
 TEST(Cups, ClosingDuringAWrongRevealDropsThePendingEndAndPaysOnce) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_CoinGuess_2");
-    const double money = Data::money;
+    const double money = Data::money();
     g.play("wait 2.5\n");
     untilGuess(g);
     guess(g, 2);  // 3 coins
@@ -125,8 +125,8 @@ TEST(Cups, ClosingDuringAWrongRevealDropsThePendingEndAndPaysOnce) {
     guess(g, 1);
     ASSERT_EQ(g.play("wait 1\ntap root/CoinGuess/close_button\n"), 0) << g.lastError;
     EXPECT_TRUE(cups(g).ended());
-    EXPECT_EQ(Data::money, money + 3);
+    EXPECT_EQ(Data::money(), money + 3);
     g.play("wait 3\n");
-    EXPECT_EQ(Data::money, money + 3);
+    EXPECT_EQ(Data::money(), money + 3);
     EXPECT_EQ(textOf(g.root().overlay("end_panel"), "coinsTxt"), "3");
 }

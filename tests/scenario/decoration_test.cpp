@@ -52,8 +52,8 @@ struct Rooms {
         auto* t = dynamic_cast<eng::TextField*>(room().find("panel")->find("price_text"));
         return t ? t->text() : "<none>";
     }
-    static bool owned(int r, int c, int i) { return Data::decoLockedArray[r][c][i] == 1; }
-    static int placed(int r, int c) { return Data::decoPositionArray[r][c]; }
+    static bool owned(int r, int c, int i) { return Data::decoLockedArray()[r][c][i] == 1; }
+    static int placed(int r, int c) { return Data::decoPositionArray()[r][c]; }
     J stored() {
         g->ticks(1);
         std::ifstream in(dir.path() / "pomvela.json");
@@ -112,7 +112,7 @@ TEST(Decoration, BuyingPutsTheItemInPlaceOnlyInThatPlaceOfThatRoom) {
     Rooms r(J{{"money", 120}});
     r.show(2, 2, 2);
     r.play("tap item\n");
-    EXPECT_EQ(Data::money, 70);
+    EXPECT_EQ(Data::money(), 70);
     EXPECT_TRUE(Rooms::owned(2, 2, 2));
     EXPECT_EQ(Rooms::placed(2, 2), 2);
     EXPECT_EQ(r.room().actionButton().frame(), Frame::Worn);
@@ -127,7 +127,7 @@ TEST(Decoration, BuyingPutsTheItemInPlaceOnlyInThatPlaceOfThatRoom) {
     r.play("tap panel/right\ntap panel/right\ntap item\n");
     EXPECT_TRUE(r.g->root().overlay("nomoney_panel")->visible());
     EXPECT_FALSE(Rooms::owned(2, 3, 4));
-    EXPECT_EQ(Data::money, 70);
+    EXPECT_EQ(Data::money(), 70);
 }
 
 TEST(Decoration, TakingAnItemOutShowsItemOneAndTheNextTapPutsItBack) {
@@ -198,7 +198,7 @@ TEST(Decoration, AVideoItemIsUnlockedByAWatchedVideoOrByFiftyMoneyWithoutOne) {
         r.play("tap ads_panel/buy\n");
         const bool bought = money >= 50;
         EXPECT_EQ(Rooms::owned(4, 4, 3), bought);
-        EXPECT_EQ(Data::money, bought ? 0 : money);
+        EXPECT_EQ(Data::money(), bought ? 0 : money);
         EXPECT_EQ(r.room().temporaryArray[4][4], bought ? 3 : 1);
     }
 }
@@ -209,7 +209,7 @@ TEST(Decoration, AFingerSlidesThePlacesItemsByWithoutBuyingOne) {
     r.play("press item\nmove +0 +0\nmove -50 +0\nmove -150 +0\nrelease\n");
     EXPECT_EQ(r.room().shownItem(), 2);
     EXPECT_EQ(r.piece(2), 2);  // tried in the room
-    EXPECT_EQ(Data::money, 500);
+    EXPECT_EQ(Data::money(), 500);
     EXPECT_FALSE(Rooms::owned(1, 2, 2));
     r.play("press item\nmove +0 +0\nmove +80 +0\nmove +150 +0\nrelease\n");
     EXPECT_EQ(r.room().shownItem(), 1);

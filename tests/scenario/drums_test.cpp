@@ -111,14 +111,14 @@ TEST(Drums, TheGamesQuietIsNeverStoredAsThePlayersMusicChoice) {
     }
     GameRun again(dir.path());
     again.toTitle();
-    EXPECT_EQ(game::Sounds::musicVolume, 1);
+    EXPECT_EQ(game::Sounds::musicVolume(), 1);
 }
 
 TEST(Drums, AWrongFirstDrumEndsWithNothingAndOtherKeysDoNothing) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_SoundGame_4");
-    const double money = Data::money;
+    const double money = Data::money();
     untilTurn(g);
     g.play("key q\nkey space\n");
     EXPECT_TRUE(drums(g).canPlay());
@@ -128,15 +128,15 @@ TEST(Drums, AWrongFirstDrumEndsWithNothingAndOtherKeysDoNothing) {
     g.play("wait 1.05\n");
     EXPECT_TRUE(drums(g).ended());
     EXPECT_TRUE(overlayShown(g, "end_panel"));
-    EXPECT_EQ(Data::score, 0);
-    EXPECT_EQ(Data::money, money);
+    EXPECT_EQ(Data::score(), 0);
+    EXPECT_EQ(Data::money(), money);
 }
 
 TEST(Drums, ClosingDuringTheDemonstrationStopsItAndPaysTheCoinsSoFar) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_SoundGame_4");
-    const double money = Data::money;
+    const double money = Data::money();
     untilTurn(g);
     repeatLesson(g);
     g.play("wait 1.3\n");  // lesson 2 is being played
@@ -145,8 +145,8 @@ TEST(Drums, ClosingDuringTheDemonstrationStopsItAndPaysTheCoinsSoFar) {
     eng::Runtime::get().sound().clearHistory();
     g.play("wait 3\n");
     EXPECT_TRUE(eng::Runtime::get().sound().recent().empty());  // no further note
-    EXPECT_EQ(Data::money, money + 1);
-    EXPECT_EQ(Data::coins, 1);
+    EXPECT_EQ(Data::money(), money + 1);
+    EXPECT_EQ(Data::coins(), 1);
 }
 
 TEST(Drums, LaterGamesPickEitherSongWithoutTheHintAndSongTwosFourthDrumPlaysSoundSix) {
@@ -173,7 +173,7 @@ TEST(Drums, TheLastLessonOfTheSongWinsTheGame) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_SoundGame_4");
-    const double money = Data::money;
+    const double money = Data::money();
     for (int lesson = 1; lesson <= 59; ++lesson) {
         SCOPED_TRACE("lesson " + std::to_string(lesson));
         untilTurn(g);
@@ -186,8 +186,8 @@ TEST(Drums, TheLastLessonOfTheSongWinsTheGame) {
     EXPECT_TRUE(overlayShown(g, "end_panel"));
     int score = 0;
     for (int n = 3; n <= 61; ++n) score += 5 * n * (n + 1) / 2;
-    EXPECT_EQ(Data::score, score);
-    EXPECT_EQ(Data::coins, 59 * 60 / 2);
-    EXPECT_EQ(Data::money, money + 59 * 60 / 2);
-    EXPECT_EQ(Data::highscores[4], score);
+    EXPECT_EQ(Data::score(), score);
+    EXPECT_EQ(Data::coins(), 59 * 60 / 2);
+    EXPECT_EQ(Data::money(), money + 59 * 60 / 2);
+    EXPECT_EQ(Data::highscores()[4], score);
 }

@@ -48,7 +48,7 @@ TEST(Flappy, WithoutATapTheBirdFallsFasterEveryTickAndTheGameEndsAtScoreNought) 
     TempDir dir;
     GameRun g(dir.path());
     takeOff(g);
-    const double money = Data::money;
+    const double money = Data::money();
     std::vector<double> moves;
     double y = bird(g).y();
     while (!fly(g).ended() && moves.size() < 200) {
@@ -60,9 +60,9 @@ TEST(Flappy, WithoutATapTheBirdFallsFasterEveryTickAndTheGameEndsAtScoreNought) 
     for (std::size_t i = 0; i < moves.size(); ++i) EXPECT_EQ(moves[i], static_cast<double>(i)) << "tick " << i;
     EXPECT_GT(bird(g).y(), Flappy::LOWER_LIMIT);
     EXPECT_EQ(bird(g).rotation(), 120);
-    EXPECT_EQ(Data::score, 0);
-    EXPECT_EQ(Data::coins, 0);
-    EXPECT_EQ(Data::money, money);
+    EXPECT_EQ(Data::score(), 0);
+    EXPECT_EQ(Data::coins(), 0);
+    EXPECT_EQ(Data::money(), money);
     EXPECT_FALSE(overlayShown(g, "end_panel"));
     g.play("wait 1\n");
     EXPECT_TRUE(overlayShown(g, "end_panel"));
@@ -88,18 +88,18 @@ TEST(Flappy, ThreePointsPayThirtyCoinsOnceAndTheBestIsKept) {
     TempDir dir;
     GameRun g(dir.path());
     takeOff(g);
-    const double money = Data::money;
+    const double money = Data::money();
     flyFor(g, 3);
     screenshotIfAsked(g, "flappy.png");
     ASSERT_EQ(fly(g).score(), 3) << "the autopilot crashed";
     ASSERT_FALSE(fly(g).ended());
     // A point each pair: no second point before a pillar is recycled.
     ASSERT_EQ(g.play("tap root/Flappy/close_button\n"), 0) << g.lastError;
-    EXPECT_EQ(Data::coins, 30);
-    EXPECT_EQ(Data::money, money + 30);
-    EXPECT_EQ(Data::highscores[7], 3);
+    EXPECT_EQ(Data::coins(), 30);
+    EXPECT_EQ(Data::money(), money + 30);
+    EXPECT_EQ(Data::highscores()[7], 3);
     g.play("tap root/Flappy/close_button\nwait 1\n");
-    EXPECT_EQ(Data::money, money + 30);
+    EXPECT_EQ(Data::money(), money + 30);
     ASSERT_TRUE(overlayShown(g, "end_panel"));
     EXPECT_EQ(textOf(g.root().overlay("end_panel"), "scoreTxt"), "3");
     EXPECT_EQ(textOf(g.root().overlay("end_panel"), "coinsTxt"), "30");
@@ -109,12 +109,12 @@ TEST(Flappy, TheCloseControlBeforeTheFirstPointPaysNothing) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_Flappy_7");
-    const double money = Data::money;
-    Data::highscores[7] = 4;
+    const double money = Data::money();
+    Data::highscores()[7] = 4;
     ASSERT_EQ(g.play("tap root/Flappy/close_button\nwait 1.1\n"), 0) << g.lastError;
     EXPECT_TRUE(overlayShown(g, "end_panel"));
-    EXPECT_EQ(Data::money, money);
-    EXPECT_EQ(Data::highscores[7], 4);
+    EXPECT_EQ(Data::money(), money);
+    EXPECT_EQ(Data::highscores()[7], 4);
     EXPECT_FALSE(fly(g).flying());
 }
 

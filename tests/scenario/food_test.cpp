@@ -41,7 +41,7 @@ struct Feeding {
     /// To the kitchen by the hunger indicator (by the screen's own move in the tutorial, where
     /// the room hides the indicators until the pet is stroked).
     void enter() {
-        if (Data::currentCharacterLevel >= 1) {
+        if (Data::currentCharacterLevel() >= 1) {
             EXPECT_EQ(g->play("tap need_FOOD\nwait 1\n"), 0) << g->lastError;
         } else {
             g->root().currentScreen()->gotoScreenLabel("FOOD");
@@ -78,15 +78,15 @@ TEST(Feeding, ABiteRaisesHungerLowersPoopAndGivesTheFoodsExperience) {
     for (const Case& c : cases) {
         Feeding f({{c.food, 2}});
         f.enter();
-        Needs::hungerValue = c.hunger;
-        Needs::poopValue = c.poop;
-        const double xp = Data::XP;
+        Needs::hungerValue() = c.hunger;
+        Needs::poopValue() = c.poop;
+        const double xp = Data::XP();
         ASSERT_EQ(f.dragToMouth(), 0) << f.g->lastError;
         EXPECT_EQ(f.food().state(), State::Eating) << "food " << c.food;
-        EXPECT_NEAR(Needs::hungerValue, c.hungerAfter, 1e-12) << "food " << c.food;
-        EXPECT_NEAR(Needs::poopValue, c.poopAfter, 1e-12) << "food " << c.food;
-        EXPECT_NEAR(Data::XP - xp, c.xpGained, 1e-12) << "food " << c.food;
-        EXPECT_EQ(Data::foodQuantityArray[c.food], 1);
+        EXPECT_NEAR(Needs::hungerValue(), c.hungerAfter, 1e-12) << "food " << c.food;
+        EXPECT_NEAR(Needs::poopValue(), c.poopAfter, 1e-12) << "food " << c.food;
+        EXPECT_NEAR(Data::XP() - xp, c.xpGained, 1e-12) << "food " << c.food;
+        EXPECT_EQ(Data::foodQuantityArray()[c.food], 1);
         EXPECT_TRUE(f.heard("Crunch"));
         EXPECT_EQ(Data::global_baby()->charHead->currentLabel(), "Eating");
         // The finger lifts while the bunny chews; 2 s later the next unit waits on the plate.
@@ -104,30 +104,30 @@ TEST(Feeding, TheBitesSaveHoldsTheUnitEatenAndItsExperience) {
         SCOPED_TRACE(level);
         Feeding f({{13, 2}, {16, 1}}, level);
         f.enter();
-        Needs::hungerValue = 0.2;
+        Needs::hungerValue() = 0.2;
         const int food = f.food().position();
-        const int stock = Data::foodQuantityArray[food];
+        const int stock = Data::foodQuantityArray()[food];
         ASSERT_EQ(f.dragToMouth(), 0) << f.g->lastError;
         ASSERT_EQ(f.food().state(), State::Eating);
         f.g->rt->flushStores();  // what the end of this tick writes, before anything else runs
         const auto saved = nlohmann::json::parse(readFile(f.dir.path() / "pomvela.json"));
         EXPECT_EQ(saved.at("foodQuantityArray").at(food), stock - 1);
-        EXPECT_NEAR(saved.at("XP").get<double>(), Data::XP, 1e-12);
+        EXPECT_NEAR(saved.at("XP").get<double>(), Data::XP(), 1e-12);
     }
 }
 
 TEST(Feeding, ABiteAtFullHungerChangesNoNeedAndComesBackUp) {
     Feeding f({{3, 2}});
     f.enter();
-    Needs::hungerValue = 1;
-    Needs::poopValue = 0.4;
-    const double xp = Data::XP;
+    Needs::hungerValue() = 1;
+    Needs::poopValue() = 0.4;
+    const double xp = Data::XP();
     ASSERT_EQ(f.dragToMouth(), 0) << f.g->lastError;
     f.g->play("release\n");
-    EXPECT_EQ(Needs::hungerValue, 1);
-    EXPECT_EQ(Needs::poopValue, 0.4);
-    EXPECT_EQ(Data::XP, xp);
-    EXPECT_EQ(Data::foodQuantityArray[3], 1);  // the unit is used up all the same
+    EXPECT_EQ(Needs::hungerValue(), 1);
+    EXPECT_EQ(Needs::poopValue(), 0.4);
+    EXPECT_EQ(Data::XP(), xp);
+    EXPECT_EQ(Data::foodQuantityArray()[3], 1);  // the unit is used up all the same
     EXPECT_TRUE(f.food().overfed());
     f.g->play("wait 2.05\n");
     EXPECT_EQ(f.food().state(), State::ThrowingUp);
@@ -138,7 +138,7 @@ TEST(Feeding, ABiteAtFullHungerChangesNoNeedAndComesBackUp) {
     EXPECT_EQ(f.food().state(), State::Waiting);
     // The last unit is armed again: a second bite is one too many as well.
     ASSERT_EQ(f.dragToMouth(), 0) << f.g->lastError;
-    EXPECT_EQ(Data::foodQuantityArray[3], 0);
+    EXPECT_EQ(Data::foodQuantityArray()[3], 0);
 }
 
 TEST(Feeding, TheLastUnitLeadsToThePreviousFoodInStockOrTheEmptyPlate) {
@@ -151,7 +151,7 @@ TEST(Feeding, TheLastUnitLeadsToThePreviousFoodInStockOrTheEmptyPlate) {
     for (const Case& c : cases) {
         Feeding f(c.stock);
         f.enter();
-        Needs::hungerValue = 0.2;
+        Needs::hungerValue() = 0.2;
         for (int i = 0; i < c.pagesRight; ++i) f.g->play("tap right\nwait 1\n");
         ASSERT_EQ(f.food().position(), 5);
         ASSERT_EQ(f.dragToMouth(), 0) << f.g->lastError;
@@ -205,7 +205,7 @@ TEST(Feeding, WithASingleFoodBothArrowsShowItAndOnTheEmptyPlateTheyDoNothing) {
 TEST(Feeding, TheTutorialMealIsOneUnitOfTheLastFoodAndLeadsToTheBath) {
     Feeding f({}, /*level*/ 0);
     f.enter();
-    EXPECT_EQ(Data::foodQuantityArray[16], 1);  // whatever was stored
+    EXPECT_EQ(Data::foodQuantityArray()[16], 1);  // whatever was stored
     EXPECT_EQ(f.food().position(), 16);
     EXPECT_FALSE(f.at("left")->visible());
     EXPECT_FALSE(f.at("right")->visible());
@@ -213,14 +213,14 @@ TEST(Feeding, TheTutorialMealIsOneUnitOfTheLastFoodAndLeadsToTheBath) {
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->petHint->rotation(), 90);
     EXPECT_TRUE(tutorial->petHint->playing());
-    Needs::hungerValue = 0.25;
+    Needs::hungerValue() = 0.25;
     ASSERT_EQ(f.dragToMouth(), 0) << f.g->lastError;
     f.g->play("release\n");
-    EXPECT_EQ(Needs::hungerValue, 1);
-    EXPECT_NEAR(Data::XP, 0.2, 1e-12);
+    EXPECT_EQ(Needs::hungerValue(), 1);
+    EXPECT_NEAR(Data::XP(), 0.2, 1e-12);
     EXPECT_FALSE(tutorial->petHint->playing());
     f.g->play("wait 2.1\n");
-    EXPECT_TRUE(Needs::poopUI->visible());
+    EXPECT_TRUE(Needs::poopUI()->visible());
     EXPECT_TRUE(tutorial->handHint->playing());
     EXPECT_FALSE(f.at("food_BUYFOOD")->visible());  // a single bite
     // Leaving by the poop indicator puts both pointers away and lays the stroke hint flat again.
@@ -235,15 +235,15 @@ TEST(Feeding, TheFirstRunsKitchenStepAsAChildPlaysIt) {
     ASSERT_EQ(g.play(firstRunParts("start", "kitchen")), 0) << g.lastError;
     ASSERT_EQ(g.label(), "FOOD");
     ASSERT_EQ(g.play(firstRunParts("kitchen", "wash")), 0) << g.lastError;
-    EXPECT_EQ(Needs::hungerValue, 1);
-    EXPECT_NEAR(Data::XP, 0.4, 1e-12);  // the room's fifth and the kitchen's
-    EXPECT_EQ(Data::currentCharacterLevel, 0);
-    EXPECT_EQ(Data::foodQuantityArray[16], 0);
-    EXPECT_TRUE(Needs::poopUI->visible());
+    EXPECT_EQ(Needs::hungerValue(), 1);
+    EXPECT_NEAR(Data::XP(), 0.4, 1e-12);  // the room's fifth and the kitchen's
+    EXPECT_EQ(Data::currentCharacterLevel(), 0);
+    EXPECT_EQ(Data::foodQuantityArray()[16], 0);
+    EXPECT_TRUE(Needs::poopUI()->visible());
     auto* tutorial = dynamic_cast<game::Tutorial*>(g.root().overlay("tutorial"));
     ASSERT_NE(tutorial, nullptr);
     EXPECT_TRUE(tutorial->handHint->playing());
-    const eng::Rect poop = Needs::poopUI->bounds(nullptr);
+    const eng::Rect poop = Needs::poopUI()->bounds(nullptr);
     EXPECT_TRUE(poop.contains(tutorial->handHint->localToGlobal({0, -50})));  // the fingertip on it
     // The hint's way on: the poop indicator leads to the bath menu.
     ASSERT_EQ(g.play("tap need_BATHMENU\nwait 1.5\n"), 0) << g.lastError;
@@ -324,7 +324,7 @@ TEST(FoodShop, ThePagesWrapRoundAndShowTheirPrices) {
     for (auto* c : s.pages().children()) {
         if (c->name().rfind("price_", 0) != 0) continue;
         const int food = std::stoi(c->name().substr(6));
-        const int cost = Data::foodPricesArray[static_cast<std::size_t>(food)];
+        const int cost = Data::foodPricesArray()[static_cast<std::size_t>(food)];
         EXPECT_EQ(c->visible(), cost > 0) << c->name();
         EXPECT_EQ(static_cast<eng::TextField*>(c->find("price_text"))->text(), std::to_string(cost)) << c->name();
     }
@@ -341,8 +341,8 @@ TEST(FoodShop, ThePagesWrapRoundAndShowTheirPrices) {
 TEST(FoodShop, BuyingWithExactlyEnoughMoneyLeavesNoneAndFreeFoodsNeedNone) {
     Shop s(30);
     ASSERT_EQ(s.g->play("tap left\nwait 0.5\ntap buy_13\n"), 0) << s.g->lastError;  // food 13 costs 30
-    EXPECT_EQ(Data::money, 0);
-    EXPECT_EQ(Data::foodQuantityArray[13], 1);
+    EXPECT_EQ(Data::money(), 0);
+    EXPECT_EQ(Data::foodQuantityArray()[13], 1);
     EXPECT_TRUE(s.heard("Cash"));
     EXPECT_EQ(s.moneyShown(), "0");
     s.g->play("ticks 1\n");  // the save is written at the end of the tick
@@ -353,15 +353,15 @@ TEST(FoodShop, BuyingWithExactlyEnoughMoneyLeavesNoneAndFreeFoodsNeedNone) {
     EXPECT_TRUE(flying->visible());
     EXPECT_EQ(dynamic_cast<eng::Clip*>(flying)->currentFrame(), 13);
     s.g->play("tap buy_14\n");  // while the food flies the cards wait
-    EXPECT_EQ(Data::foodQuantityArray[14], 0);
+    EXPECT_EQ(Data::foodQuantityArray()[14], 0);
     s.g->play("wait 0.5\n");
     EXPECT_FALSE(flying->visible());
     EXPECT_NEAR(flying->x(), game::BuyFood::FLY_TO_X, 1e-9);
     EXPECT_NEAR(flying->y(), game::BuyFood::FLY_TO_Y, 1e-9);
     // With an empty purse a free food is still bought.
     ASSERT_EQ(s.g->play("tap right\nwait 0.5\ntap buy_1\nwait 0.5\n"), 0) << s.g->lastError;
-    EXPECT_EQ(Data::foodQuantityArray[1], 1);
-    EXPECT_EQ(Data::money, 0);
+    EXPECT_EQ(Data::foodQuantityArray()[1], 1);
+    EXPECT_EQ(Data::money(), 0);
     EXPECT_FALSE(s.g->root().overlay("nomoney_panel")->visible());
 }
 
@@ -369,8 +369,8 @@ TEST(FoodShop, AFullStockTakesNoMoreAndCostsNothing) {
     Feeding f({{13, 2147483647}}, 2, 700);
     f.g->root().currentScreen()->gotoScreenLabel("BUYFOOD");
     ASSERT_EQ(f.g->play("wait 1\ntap left\nwait 0.5\ntap buy_13\nwait 0.5\n"), 0) << f.g->lastError;
-    EXPECT_EQ(Data::foodQuantityArray[13], Data::MAX_COUNT);
-    EXPECT_EQ(Data::money, 700);
+    EXPECT_EQ(Data::foodQuantityArray()[13], Data::MAX_COUNT);
+    EXPECT_EQ(Data::money(), 700);
     EXPECT_FALSE(f.heard("Cash"));
     f.g->play("ticks 1\n");
     EXPECT_EQ(nlohmann::json::parse(readFile(f.dir.path() / "pomvela.json"))["foodQuantityArray"][13], Data::MAX_COUNT);
@@ -380,8 +380,8 @@ TEST(FoodShop, TooLittleMoneyOpensTheNoMoneyPanelAndChangesNothing) {
     Shop s(2);
     ASSERT_EQ(s.g->play("tap right\nwait 0.5\ntap right\nwait 0.5\ntap buy_9\n"), 0) << s.g->lastError;  // costs 3
     EXPECT_TRUE(s.g->root().overlay("nomoney_panel")->visible());
-    EXPECT_EQ(Data::money, 2);
-    EXPECT_EQ(Data::foodQuantityArray[9], 0);
+    EXPECT_EQ(Data::money(), 2);
+    EXPECT_EQ(Data::foodQuantityArray()[9], 0);
     EXPECT_FALSE(s.heard("Cash"));
     EXPECT_FALSE(s.at("food_item")->visible());
 }
@@ -428,7 +428,7 @@ TEST(Feeding, LeavingInTheMiddleOfAnythingLeavesNothingBehind) {
         f.g->play("wait 3\n");  // the room's own sounds have ended
         const Census before = census(*f.g);
         f.enter();
-        Needs::hungerValue = c.full ? 1 : 0.3;
+        Needs::hungerValue() = c.full ? 1 : 0.3;
         ASSERT_EQ(f.g->play(c.before), 0) << c.moment << ": " << f.g->lastError;
         if (c.byCode) {
             f.g->root().currentScreen()->gotoScreenLabel("RoomScreen");
@@ -437,13 +437,13 @@ TEST(Feeding, LeavingInTheMiddleOfAnythingLeavesNothingBehind) {
             ASSERT_EQ(f.g->play("tap need_RoomScreen\nwait 1\n"), 0) << c.moment << ": " << f.g->lastError;
         }
         ASSERT_EQ(f.g->label(), "RoomScreen") << c.moment;
-        const double hunger = Needs::hungerValue;
+        const double hunger = Needs::hungerValue();
         f.g->rt->sound().clearHistory();
         f.g->play("wait 3\n");
         EXPECT_EQ(census(*f.g), before) << c.moment;
         EXPECT_EQ(f.g->rt->input().dragged(), nullptr) << c.moment;
         EXPECT_TRUE(f.g->rt->sound().recent().empty()) << c.moment;  // no late crunch or barf
-        EXPECT_EQ(Needs::hungerValue, hunger) << c.moment;
+        EXPECT_EQ(Needs::hungerValue(), hunger) << c.moment;
         game::Baby* baby = Data::global_baby();
         EXPECT_TRUE(baby->tapReactionsArmed()) << c.moment;  // free again
         EXPECT_NE(baby->charHead->currentLabel(), "Eating") << c.moment;

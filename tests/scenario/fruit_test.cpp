@@ -98,9 +98,9 @@ TEST(Fruit, ThreeTypeEightEscapesLeaveTenAndTheFourthEndsAtNoughtNotBelow) {
     g.play("tap goto_FruitNinja_1\nticks 12\n");
     ASSERT_EQ(g.label(), "FruitNinja");
     ASSERT_TRUE(fruits(g).empty());
-    Data::bombChance = 0;
-    Data::waveChance = 0;
-    Data::minDelay = Data::maxDelay = 1000;
+    Data::bombChance() = 0;
+    Data::waveChance() = 0;
+    Data::minDelay() = Data::maxDelay() = 1000;
     g.play("wait 4\n");  // the first throw falls away
     ASSERT_FALSE(ninja(g).ended());
     ninja(g).setLife(100);
@@ -142,7 +142,7 @@ TEST(Fruit, ABombSlicedAtFullLifeEndsTheGameAndStillPaysTheCoins) {
     TempDir dir;
     GameRun g(dir.path());
     startGame(g, "goto_FruitNinja_1");
-    const double money = Data::money;
+    const double money = Data::money();
     WholeFruit* bomb = nullptr;
     for (int t = 0; t < 60 * 90 && !bomb && !ninja(g).ended(); ++t) {
         if (WholeFruit* f = inReach(g, false)) swipeAcross(g, centreOf(*f), true);
@@ -158,10 +158,10 @@ TEST(Fruit, ABombSlicedAtFullLifeEndsTheGameAndStillPaysTheCoins) {
     EXPECT_TRUE(ninja(g).ended());
     EXPECT_EQ(ninja(g).life(), 0);
     EXPECT_EQ(bomb->currentFrame(), 2);
-    EXPECT_EQ(Data::money, money + coins);
+    EXPECT_EQ(Data::money(), money + coins);
     g.play("wait 1.1\ntap root/FruitNinja/exitButton\n");
     EXPECT_TRUE(overlayShown(g, "end_panel"));
-    EXPECT_EQ(Data::money, money + coins);
+    EXPECT_EQ(Data::money(), money + coins);
 }
 
 TEST(Fruit, WhilePausedNothingMovesNothingIsThrownNorSlicedAndTheExitStillEnds) {
@@ -180,11 +180,11 @@ TEST(Fruit, WhilePausedNothingMovesNothingIsThrownNorSlicedAndTheExitStillEnds) 
     EXPECT_EQ(fruits(g).size(), count);
     swipeAcross(g, centreOf(*f), true);
     EXPECT_FALSE(f->sliced);
-    const double money = Data::money;
+    const double money = Data::money();
     ASSERT_EQ(g.play("tap root/FruitNinja/exitButton\nwait 2\n"), 0) << g.lastError;
     EXPECT_TRUE(ninja(g).ended());
     EXPECT_EQ(f->y(), at.y);  // nothing resumes afterwards
-    EXPECT_EQ(Data::money, money + ninja(g).coins());
+    EXPECT_EQ(Data::money(), money + ninja(g).coins());
     g.play("tap root/end_panel/close_1\nwait 1\n");
     EXPECT_EQ(g.label(), "RoomScreen");  // the game's pause did not freeze the way home
 }

@@ -50,8 +50,8 @@ TEST(Counters, AmountsTooLongForTheTopBarAreShortenedNeverRoundedUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
-        Data::money = c.amount;
-        Data::diamonds = c.amount;
+        Data::money() = c.amount;
+        Data::diamonds() = c.amount;
         g.root().currentScreen()->updateMoney();
         EXPECT_EQ(text("global_money"), c.shown);
         EXPECT_EQ(text("global_diamonds"), c.shown);
@@ -67,11 +67,11 @@ TEST(StartUp, FirstRunReachesTheTitleAfterTheOpeningTransition) {
     EXPECT_EQ(g.label(), "");
     g.ticks(1);
     EXPECT_EQ(g.label(), "TitleScreen");
-    EXPECT_EQ(Data::money, 700);
-    EXPECT_EQ(Data::diamonds, 50);
-    for (double v : {Needs::energyValue, Needs::hungerValue, Needs::poopValue, Needs::happinessValue, Needs::hairValue})
+    EXPECT_EQ(Data::money(), 700);
+    EXPECT_EQ(Data::diamonds(), 50);
+    for (double v : {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(), Needs::hairValue()})
         EXPECT_EQ(v, 0.25);
-    EXPECT_EQ(Needs::sleepCounter, 225);
+    EXPECT_EQ(Needs::sleepCounter(), 225);
     // Every request to the video service is child-directed.
     EXPECT_EQ(g.video->lastRequest().maxAdContentRating, "G");
     EXPECT_TRUE(g.video->lastRequest().tagForChildDirectedTreatment);
@@ -84,19 +84,19 @@ TEST(Saving, ARestartReadsBackEveryKeyUnchanged) {
     {
         GameRun g(dir.path());
         g.toRoom();
-        Data::money = 123;
-        Data::diamonds = 0;
-        Data::XP = 0.37;
-        Data::currentCharacterLevel = 4;
-        Data::bodyItemsArray[2][3] = 1;
-        Data::decoLockedArray[2][1][3] = 1;
-        Data::foodQuantityArray[5] = 9;
-        Data::gymStatus[1] = true;
-        Data::rateChoice = false;
-        Data::highscores[3] = 41.5;
-        Needs::hungerValue = 0;
-        Needs::sleepCounter = 0;
-        Needs::energyValue = 0.9999999999999961;
+        Data::money() = 123;
+        Data::diamonds() = 0;
+        Data::XP() = 0.37;
+        Data::currentCharacterLevel() = 4;
+        Data::bodyItemsArray()[2][3] = 1;
+        Data::decoLockedArray()[2][1][3] = 1;
+        Data::foodQuantityArray()[5] = 9;
+        Data::gymStatus()[1] = true;
+        Data::rateChoice() = false;
+        Data::highscores()[3] = 41.5;
+        Needs::hungerValue() = 0;
+        Needs::sleepCounter() = 0;
+        Needs::energyValue() = 0.9999999999999961;
         g.play("suspend\n");
         mainBefore = readJson(dir.path() / "pomvela.json");
         needsBefore = readJson(dir.path() / "Quillomar.json");
@@ -105,14 +105,14 @@ TEST(Saving, ARestartReadsBackEveryKeyUnchanged) {
     }
     GameRun g(dir.path());
     g.toTitle();
-    EXPECT_EQ(Data::money, 123);
-    EXPECT_EQ(Data::diamonds, 0);
-    EXPECT_EQ(Data::currentCharacterLevel, 4);
-    EXPECT_EQ(Data::bodyItemsArray[2][3], 1);
-    EXPECT_EQ(Data::decoLockedArray[2][1][3], 1);
-    EXPECT_FALSE(Data::rateChoice);
-    EXPECT_EQ(Data::highscores[3], 41.5);
-    EXPECT_EQ(Needs::hungerValue, 0);
+    EXPECT_EQ(Data::money(), 123);
+    EXPECT_EQ(Data::diamonds(), 0);
+    EXPECT_EQ(Data::currentCharacterLevel(), 4);
+    EXPECT_EQ(Data::bodyItemsArray()[2][3], 1);
+    EXPECT_EQ(Data::decoLockedArray()[2][1][3], 1);
+    EXPECT_FALSE(Data::rateChoice());
+    EXPECT_EQ(Data::highscores()[3], 41.5);
+    EXPECT_EQ(Needs::hungerValue(), 0);
     // Saved again at the title (its common start saves): every key comes back as it was.
     Data::saveData();
     Needs::setNeeds();
@@ -128,10 +128,10 @@ TEST(Suspend, TenMinutesAwayLowerEveryNeedByAFifth) {
     GameRun g(dir.path());
     g.toRoom();
     g.play("suspend\nclock +600000\nresume\n");
-    for (double v : {Needs::energyValue, Needs::hungerValue, Needs::poopValue, Needs::happinessValue, Needs::hairValue})
+    for (double v : {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(), Needs::hairValue()})
         EXPECT_NEAR(v, 0.05, 1e-12);
     EXPECT_EQ(g.label(), "RoomScreen");
-    EXPECT_EQ(Data::currentScreen, "RoomScreen");
+    EXPECT_EQ(Data::currentScreen(), "RoomScreen");
 }
 
 TEST(Suspend, TheExitCountdownQuitsAfter180sNotBefore) {
@@ -146,7 +146,7 @@ TEST(Suspend, TheExitCountdownQuitsAfter180sNotBefore) {
     }
     GameRun g(dir.path());
     g.toRoom();
-    Data::money = 55;
+    Data::money() = 55;
     EXPECT_EQ(g.play("suspend\nwait 180\nwait 10\n"), 0);
     EXPECT_TRUE(g.rt->quitRequested());
     EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 55.0);
@@ -162,7 +162,7 @@ TEST(BackKey, ShowsTheExitQuestionAndYesSavesAndQuits) {
     EXPECT_FALSE(g.rt->quitRequested());  // the back key never leaves by itself
     g.play("tap no\n");
     EXPECT_FALSE(shown(g, "exit_panel"));
-    Data::money = 321;
+    Data::money() = 321;
     g.play("key back\ntap yes\nwait 5\n");
     EXPECT_TRUE(g.rt->quitRequested());
     EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
@@ -176,7 +176,7 @@ TEST(Leaving, AStopSignalEndsTheRunWithTheExitSave) {
         TempDir dir;
         GameRun g(dir.path());
         g.toRoom();
-        Data::money = 321;
+        Data::money() = 321;
         eng::catchStopSignals();
         std::raise(sig);
         g.ticks(1);
@@ -202,7 +202,7 @@ TEST(Saving, ASaveThatCannotLandIsShownAndTriedUntilItDoes) {
     const auto blocker = dir.path() / ("pomvela.json.tmp-" + std::to_string(::getpid()));
     std::filesystem::create_directory(blocker);
 
-    Data::money = 470;
+    Data::money() = 470;
     Data::saveData();
     g.ticks(2);
     EXPECT_TRUE(sign()->visible());
@@ -224,14 +224,14 @@ TEST(Levels, ExperienceOfTwoAndMoreGivesOneLevelPerCheck) {
     TempDir dir;
     GameRun g(dir.path());
     g.toRoom(true);  // a new pet, level 0
-    Data::XP = 2.1;
+    Data::XP() = 2.1;
     game::MainScreen::updateLevel();
-    EXPECT_EQ(Data::currentCharacterLevel, 1);
-    EXPECT_NEAR(Data::XP, 1.1, 1e-12);
+    EXPECT_EQ(Data::currentCharacterLevel(), 1);
+    EXPECT_NEAR(Data::XP(), 1.1, 1e-12);
     EXPECT_TRUE(shown(g, "level_up"));
     game::MainScreen::updateLevel();
-    EXPECT_EQ(Data::currentCharacterLevel, 2);
-    EXPECT_NEAR(Data::XP, 0.1, 1e-12);
+    EXPECT_EQ(Data::currentCharacterLevel(), 2);
+    EXPECT_NEAR(Data::XP(), 0.1, 1e-12);
     EXPECT_FALSE(shown(g, "rate_mc"));
     auto* badge = g.root().overlay("char_level");
     ASSERT_NE(badge, nullptr);
@@ -243,8 +243,8 @@ TEST(Levels, LevelThreeShowsTheRatingPromptAndTheLevelUpLeadsToTheWardrobe) {
     TempDir dir;
     GameRun g(dir.path());
     g.toRoom();
-    Data::currentCharacterLevel = 2;
-    Data::XP = 1;
+    Data::currentCharacterLevel() = 2;
+    Data::XP() = 1;
     game::MainScreen::updateLevel();
     EXPECT_TRUE(shown(g, "rate_mc"));
     EXPECT_TRUE(shown(g, "level_up"));
@@ -272,12 +272,12 @@ TEST(Levels, TheStartUpsLevelChecksKeepWhatTheyShow) {
         dir.write("pomvela.json", nlohmann::json{{"currentCharacterLevel", c.level}, {"XP", c.xp}}.dump());
         GameRun g(dir.path());
         g.toTitle();
-        EXPECT_NEAR(Data::currentCharacterLevel + Data::XP, c.level + c.xp, 1e-9);
-        EXPECT_EQ(shown(g, "rate_mc"), c.level < 3 && Data::currentCharacterLevel >= 3);
-        EXPECT_EQ(shown(g, "level_up"), Data::currentCharacterLevel > c.level);
-        EXPECT_NEAR(g.root().overlay("char_level")->find("lvl_mask")->scaleY(), std::min(Data::XP, 1.0), 1e-12);
+        EXPECT_NEAR(Data::currentCharacterLevel() + Data::XP(), c.level + c.xp, 1e-9);
+        EXPECT_EQ(shown(g, "rate_mc"), c.level < 3 && Data::currentCharacterLevel() >= 3);
+        EXPECT_EQ(shown(g, "level_up"), Data::currentCharacterLevel() > c.level);
+        EXPECT_NEAR(g.root().overlay("char_level")->find("lvl_mask")->scaleY(), std::min(Data::XP(), 1.0), 1e-12);
         if (c.xp > 10) {
-            EXPECT_GT(Data::XP, 1) << "experience kept for later checks";
+            EXPECT_GT(Data::XP(), 1) << "experience kept for later checks";
         }
     }
 }
@@ -286,16 +286,16 @@ TEST(Sleep, FromHalfEnergyCountsDownFrom150AndAddsATenthOfExperience) {
     TempDir dir;
     GameRun g(dir.path());
     g.toRoom();
-    Needs::energyValue = 0.5;
-    Needs::isSleeping = true;
+    Needs::energyValue() = 0.5;
+    Needs::isSleeping() = true;
     Needs::resetSleepTimer();
-    EXPECT_EQ(Needs::sleepCounter, 150);
-    Needs::sleepTimer->start();
-    const double xp = Data::XP;
+    EXPECT_EQ(Needs::sleepCounter(), 150);
+    Needs::sleepTimer()->start();
+    const double xp = Data::XP();
     g.ticks(150 * 60);
-    EXPECT_EQ(Needs::sleepCounter, 300);  // the count ran out and was set back
-    EXPECT_NEAR(Data::XP - xp, 0.1, 1e-9);
-    EXPECT_NEAR(Needs::energyValue, 1, 1e-9);
+    EXPECT_EQ(Needs::sleepCounter(), 300);  // the count ran out and was set back
+    EXPECT_NEAR(Data::XP() - xp, 0.1, 1e-9);
+    EXPECT_NEAR(Needs::energyValue(), 1, 1e-9);
     auto* text = g.root().overlay("sleep_timer_UI")->find("timer_text");
     EXPECT_EQ(static_cast<eng::TextField*>(text)->text(), "00:00");
 }
@@ -358,8 +358,8 @@ TEST(Pet, PettingAtNinetyPercentFillsHappinessAndGivesExperience) {
     TempDir dir;
     PetInRoom pet(dir.path());
     ASSERT_NE(pet.baby, nullptr);
-    Needs::happinessValue = 0.9;
-    const double xp = Data::XP;
+    Needs::happinessValue() = 0.9;
+    const double xp = Data::XP();
     // A stroke across the tummy through the real input, one frame at a time.
     eng::Vec2 start = pet.baby->find("bpart_chest_2")->bounds(nullptr).centre();
     std::ostringstream script;
@@ -367,8 +367,8 @@ TEST(Pet, PettingAtNinetyPercentFillsHappinessAndGivesExperience) {
     for (int i = 0; i < 6; ++i) script << "move +20 +0\nticks 1\n";
     script << "release\nticks 2\n";
     ASSERT_EQ(pet.g.play(script.str()), 0) << pet.g.lastError;
-    EXPECT_EQ(Needs::happinessValue, 1);
-    EXPECT_NEAR(Data::XP - xp, 0.03, 1e-12);
+    EXPECT_EQ(Needs::happinessValue(), 1);
+    EXPECT_NEAR(Data::XP() - xp, 0.03, 1e-12);
     EXPECT_EQ(pet.baby->currentLabel(), "HappyWhenPetted");
 }
 
@@ -377,7 +377,7 @@ TEST(LoadingScreen, TouchesAndTheBackKeyWaitForTheTitle) {
     {
         GameRun g(dir.path());
         g.toRoom();
-        Needs::energyValue = 0.9;
+        Needs::energyValue() = 0.9;
         g.play("suspend\n");  // stores the needs
     }
     GameRun g(dir.path());
@@ -434,7 +434,7 @@ TEST(Pet, ANewPetOfASleepingGameIsShownAsleep) {
     {
         GameRun g(dir.path());
         g.toTitle();
-        Needs::isSleeping = true;
+        Needs::isSleeping() = true;
         Needs::setNeeds();
     }
     GameRun g(dir.path());

@@ -133,7 +133,7 @@ TEST(Hints, TheWholeTutorialPlayedThroughItsPointersReachesLevelOne) {
         if (!touchByName) expectHintsPassTouches(g, g.label() + " after \"" + line + "\"");
     }
     EXPECT_GT(touched, 30);
-    EXPECT_EQ(game::Data::currentCharacterLevel, 1) << "a step did not answer through its pointer";
+    EXPECT_EQ(game::Data::currentCharacterLevel(), 1) << "a step did not answer through its pointer";
 }
 
 TEST(Hints, NoHintOfAnyScreenTakesATouchOnceItShows) {

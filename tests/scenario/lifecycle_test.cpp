@@ -142,13 +142,13 @@ TEST(Lifecycle, ABugLevelLeftByAnIndicatorPaysItsCoinsAndItsClockNeverEndsItLate
     TempDir dir;
     GameRun g(dir.path());
     clearFirstBugLevel(g);
-    const double money = Data::money;
+    const double money = Data::money();
     // A second left on the next level's clock (it gives at least ten).
     g.play("wait 9\n");
     ASSERT_EQ(g.play("tap need_FOOD\nwait 3\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "FOOD");
     EXPECT_FALSE(overlayShown(g, "end_panel"));
-    EXPECT_EQ(Data::money, money + 3) << "the cleared level's coins";
+    EXPECT_EQ(Data::money(), money + 3) << "the cleared level's coins";
 }
 
 TEST(Lifecycle, EveryWayOutOfAGameEndsItOncePayingWhatItEarned) {
@@ -158,11 +158,11 @@ TEST(Lifecycle, EveryWayOutOfAGameEndsItOncePayingWhatItEarned) {
         TempDir dir;
         GameRun g(dir.path());
         clearFirstBugLevel(g);
-        const double money = Data::money;
+        const double money = Data::money();
         ASSERT_EQ(g.play(way), 0) << g.lastError;
         EXPECT_NE(g.label(), "SadOne");
-        EXPECT_EQ(Data::money, money + 3);
-        EXPECT_GE(Data::highscores.at(6), 30);
+        EXPECT_EQ(Data::money(), money + 3);
+        EXPECT_GE(Data::highscores().at(6), 30);
         EXPECT_FALSE(overlayShown(g, "end_panel"));
     }
 }
@@ -218,10 +218,10 @@ TEST(Lifecycle, ALevelGainedOverAGameReturnsToTheGameAndOffersTheWardrobeOnTheNe
     GameRun g(dir.path());
     startGame(g, "goto_BalloonGame_3");
     g.play("wait 1\n");
-    Data::XP = 1.2;
+    Data::XP() = 1.2;
     game::MainScreen::updateLevel();
     ASSERT_TRUE(overlayShown(g, "level_up"));
-    const int level = Data::currentCharacterLevel;
+    const int level = Data::currentCharacterLevel();
     ASSERT_EQ(g.play("wait 0.5\ntap root/level_up/close\nwait 1\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "BalloonGame");
     EXPECT_FALSE(gameShown(g).ended());
@@ -230,7 +230,7 @@ TEST(Lifecycle, ALevelGainedOverAGameReturnsToTheGameAndOffersTheWardrobeOnTheNe
     ASSERT_EQ(g.play("tap need_FOOD\nwait 1\n"), 0) << g.lastError;
     ASSERT_EQ(g.label(), "FOOD");
     EXPECT_TRUE(overlayShown(g, "level_up"));
-    EXPECT_EQ(Data::currentCharacterLevel, level);
+    EXPECT_EQ(Data::currentCharacterLevel(), level);
     for (const auto& e : g.rt->sound().history()) EXPECT_NE(e.asset, "LvlUp");
     ASSERT_EQ(g.play("wait 0.5\ntap root/level_up/close\nwait 1\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "DRESSUP");

@@ -110,9 +110,9 @@ void expectSameOnTheModelAlone(Match3& m) {
     EXPECT_EQ(alone.grid(), m.model().grid());
     EXPECT_EQ(alone.score(), m.model().score());
     EXPECT_EQ(alone.movesLeft(), m.model().movesLeft());
-    EXPECT_EQ(p.score, Data::score);
-    EXPECT_EQ(p.currentMatchLevel, Data::currentMatchLevel);
-    EXPECT_EQ(p.boosters[0], Data::boosterArray[0]);
+    EXPECT_EQ(p.score, Data::score());
+    EXPECT_EQ(p.currentMatchLevel, Data::currentMatchLevel());
+    EXPECT_EQ(p.boosters[0], Data::boosterArray()[0]);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     Match3* m = level(g);
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(shown(g.root().overlay("booster_panel")));
-    EXPECT_EQ(Data::diamonds, 3) << "nothing bought on the way";
+    EXPECT_EQ(Data::diamonds(), 3) << "nothing bought on the way";
     EXPECT_EQ(m->model().entry().number, 1);
     EXPECT_TRUE(shown(m->find("target_panel")));
     EXPECT_FALSE(m->inputEnabled()) << "the board waits 1.7 s";
@@ -181,10 +181,10 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
         EXPECT_LE(target.bottom(), m->find("bar")->bounds(nullptr).bottom());
     }
     EXPECT_EQ(m->model().targetLeft(), 0);
-    EXPECT_EQ(Data::currentMatchLevel, 2);
-    EXPECT_EQ(Data::actualMatchLevel, 2);
-    EXPECT_GT(Data::score, 0);
-    EXPECT_EQ(Data::money, 701) << "one coin for the win";
+    EXPECT_EQ(Data::currentMatchLevel(), 2);
+    EXPECT_EQ(Data::actualMatchLevel(), 2);
+    EXPECT_GT(Data::score(), 0);
+    EXPECT_EQ(Data::money(), 701) << "one coin for the win";
     expectSameOnTheModelAlone(*m);
     auto* next = m->findAs<eng::TextField>("level_text");
     ASSERT_NE(next, nullptr);
@@ -311,7 +311,7 @@ TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
     Match3* m = level(g);
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(m->inputEnabled());
-    EXPECT_EQ(Data::boosterArray[1], 1) << "level 5 gives a column booster";
+    EXPECT_EQ(Data::boosterArray()[1], 1) << "level 5 gives a column booster";
     // Level 5's vertical bonus in column 7, row 3: a double tap costs a move and clears the column.
     ASSERT_EQ(m->model().at(3, 7), Match3Model::VERTICAL);
     ASSERT_EQ(g.play("tap r_3_c_7\ntap r_3_c_7\nwait 0.1\n"), 0) << g.lastError;
@@ -325,7 +325,7 @@ TEST(Match3Level, ADoubleTapSetsABonusOffAndABoosterBreaksWithoutAMove) {
     ASSERT_EQ(g.play("tap booster_button_1\ntap r_5_c_2\nwait 0.2\n"), 0) << g.lastError;
     settle(g, wait);
     EXPECT_EQ(m->model().movesLeft(), 24);
-    EXPECT_EQ(Data::boosterArray[1], 0);
+    EXPECT_EQ(Data::boosterArray()[1], 0);
     EXPECT_GT(m->model().score(), score);
     EXPECT_EQ(m->cellClip({5, 2})->currentFrame(), m->model().at(5, 2)) << "the board shows the model";
     expectSameOnTheModelAlone(*m);
@@ -361,19 +361,19 @@ TEST(Match3Boosters, TheFirstTapOnACardGrowsItOntoItsPriceAndOnlyASecondTapBuys)
     EXPECT_EQ(hammer->currentFrame(), 1) << "at rest the card shows no price";
     p.g().rt->sound().clearHistory();
     ASSERT_EQ(p.g().play("tap buy_1_0\nwait 0.3\n"), 0) << p.g().lastError;
-    EXPECT_EQ(Data::boosterArray[0], 0) << "one tap buys nothing";
-    EXPECT_EQ(Data::diamonds, 5);
+    EXPECT_EQ(Data::boosterArray()[0], 0) << "one tap buys nothing";
+    EXPECT_EQ(Data::diamonds(), 5);
     EXPECT_EQ(hammer->currentFrame(), 2) << "the price shows";
     EXPECT_DOUBLE_EQ(hammer->scaleX(), game::BoosterPanel::CHOSEN_SCALE);
     const auto heard = p.g().rt->sound().recent();
     EXPECT_NE(std::find(heard.begin(), heard.end(), "PopIn"), heard.end()) << "the card answers the first tap";
     ASSERT_EQ(p.g().play("tap buy_1_0\nwait 0.3\n"), 0) << p.g().lastError;
-    EXPECT_EQ(Data::boosterArray[0], 1);
-    EXPECT_EQ(Data::diamonds, 4);
+    EXPECT_EQ(Data::boosterArray()[0], 1);
+    EXPECT_EQ(Data::diamonds(), 4);
     EXPECT_EQ(hammer->currentFrame(), 1) << "bought, the card rests again";
     EXPECT_DOUBLE_EQ(hammer->scaleX(), 1.0);
     ASSERT_EQ(p.g().play("tap buy_1_0\nwait 0.3\n"), 0) << p.g().lastError;
-    EXPECT_EQ(Data::boosterArray[0], 1) << "the next one asks for two taps again";
+    EXPECT_EQ(Data::boosterArray()[0], 1) << "the next one asks for two taps again";
 }
 
 TEST(Match3Boosters, ATapElsewhereOrOnAnotherCardPutsTheChosenCardBackWithoutBuying) {
@@ -395,9 +395,9 @@ TEST(Match3Boosters, ATapElsewhereOrOnAnotherCardPutsTheChosenCardBackWithoutBuy
         EXPECT_DOUBLE_EQ(p.card("buy_1_0")->scaleX(), 1.0) << c.elsewhere;
         EXPECT_EQ(p.panel->chosenBuy(), c.grown ? p.panel->find(c.grown) : nullptr) << c.elsewhere;
         ASSERT_EQ(p.g().play("tap buy_1_0\nwait 0.3\n"), 0) << p.g().lastError;
-        EXPECT_EQ(Data::boosterArray[0], 0) << "a tap after it chooses again, it does not buy: " << c.elsewhere;
-        EXPECT_EQ(Data::boosterArray[1], 0) << c.elsewhere;
-        EXPECT_EQ(Data::diamonds, 9) << c.elsewhere;
+        EXPECT_EQ(Data::boosterArray()[0], 0) << "a tap after it chooses again, it does not buy: " << c.elsewhere;
+        EXPECT_EQ(Data::boosterArray()[1], 0) << c.elsewhere;
+        EXPECT_EQ(Data::diamonds(), 9) << c.elsewhere;
     }
 }
 
@@ -405,15 +405,15 @@ TEST(Match3Boosters, TooFewDiamondsOrAFullStockBuyNothingOnTheSecondTap) {
     {
         PowerUps p(3);
         ASSERT_EQ(p.g().play("tap buy_5_3\ntap buy_5_3\nwait 0.3\n"), 0) << p.g().lastError;
-        EXPECT_EQ(Data::boosterArray[3], 0);
-        EXPECT_EQ(Data::diamonds, 3);
+        EXPECT_EQ(Data::boosterArray()[3], 0);
+        EXPECT_EQ(Data::diamonds(), 3);
         EXPECT_EQ(p.card("buy_5_3")->currentFrame(), 1) << "the card rests again";
     }
     {
         PowerUps p(3, "[2147483647, 0, 0, 0]");
         ASSERT_EQ(p.g().play("tap buy_1_0\ntap buy_1_0\n"), 0) << p.g().lastError;
-        EXPECT_EQ(Data::boosterArray[0], Data::MAX_COUNT);
-        EXPECT_EQ(Data::diamonds, 3) << "no diamond spent";
+        EXPECT_EQ(Data::boosterArray()[0], Data::MAX_COUNT);
+        EXPECT_EQ(Data::diamonds(), 3) << "no diamond spent";
     }
 }
 
@@ -521,8 +521,8 @@ TEST(Match3Level, OutOfMovesTheGameOverPanelRestartsTheSameLevel) {
     ASSERT_EQ(play("wait 1\n"), 0) << g.lastError;
     ASSERT_TRUE(shown(m->find("game_over"))) << "targets left " << m->model().targetLeft();
     EXPECT_EQ(m->model().movesLeft(), 0);
-    EXPECT_EQ(Data::currentMatchLevel, 117) << "a loss does not move on";
-    EXPECT_EQ(Data::score, m->model().score()) << "no moves left: a factor of 1";
+    EXPECT_EQ(Data::currentMatchLevel(), 117) << "a loss does not move on";
+    EXPECT_EQ(Data::score(), m->model().score()) << "no moves left: a factor of 1";
     expectSameOnTheModelAlone(*m);
     if (const char* out = std::getenv("BURROW_WRITE_MATCH3_LOSS_SCRIPT")) std::ofstream(out) << script;
     ASSERT_EQ(g.play("tap game_over/restart\nwait 3\n"), 0) << g.lastError;
@@ -542,7 +542,7 @@ TEST(Match3Level, BoosterButtonsTheGiftTutorialAndTheHint) {
     Match3* m = level(g);
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(m->inputEnabled());
-    EXPECT_EQ(Data::boosterArray[0], 1);
+    EXPECT_EQ(Data::boosterArray()[0], 1);
     auto* tutorial = dynamic_cast<eng::Clip*>(m->find("tutorial"));
     ASSERT_TRUE(shown(tutorial));
     auto* steps = dynamic_cast<eng::Clip*>(tutorial->childAt(0));
@@ -555,17 +555,17 @@ TEST(Match3Level, BoosterButtonsTheGiftTutorialAndTheHint) {
     EXPECT_FALSE(m->inputEnabled());
     ASSERT_EQ(g.play("tap booster_button_0\n"), 0) << g.lastError;
     EXPECT_TRUE(m->inputEnabled());
-    EXPECT_EQ(Data::boosterArray[0], 1);
+    EXPECT_EQ(Data::boosterArray()[0], 1);
     // Chosen again and used on a cell: one cell breaks, no move is spent, the tutorial hides.
     ASSERT_EQ(g.play("tap booster_button_0\ntap r_6_c_6\nwait 0.2\n"), 0) << g.lastError;
-    EXPECT_EQ(Data::boosterArray[0], 0);
+    EXPECT_EQ(Data::boosterArray()[0], 0);
     EXPECT_EQ(m->model().movesLeft(), m->model().movesAtStart());
     EXPECT_FALSE(shown(tutorial));
     // While the board settles the buttons do not answer.
     EXPECT_FALSE(m->inputEnabled());
-    const int before = Data::boosterArray[2];
+    const int before = Data::boosterArray()[2];
     ASSERT_EQ(g.play("tap booster_button_2\n"), 0) << g.lastError;
-    EXPECT_EQ(Data::boosterArray[2], before);
+    EXPECT_EQ(Data::boosterArray()[2], before);
     auto wait = [&g](const std::string& lines) { return g.play(lines); };
     settle(g, wait);
     ASSERT_TRUE(m->inputEnabled());

@@ -30,7 +30,7 @@ TEST_P(MiniGameScript, PlaysToTheEndPanelAndPaysOnce) {
     GameRun g(dir.path());
     g.toRoom();
     openMenu(g);
-    const double money = Data::money;
+    const double money = Data::money();
     std::ifstream in(std::filesystem::path(BURROW_SOURCE_DIR) / "tests/scenario/scripts" / c.file);
     ASSERT_TRUE(in) << c.file;
     // Line by line, so that the taps stop once the game is over and never touch the panel.
@@ -42,19 +42,19 @@ TEST_P(MiniGameScript, PlaysToTheEndPanelAndPaysOnce) {
     }
     ASSERT_TRUE(overlayShown(g, "end_panel")) << c.file << " did not end its game";
     eng::DisplayObject* panel = g.root().overlay("end_panel");
-    EXPECT_EQ(textOf(panel, "scoreTxt"), std::to_string(static_cast<long long>(Data::score)));
-    EXPECT_EQ(textOf(panel, "coinsTxt"), std::to_string(Data::coins));
-    EXPECT_EQ(textOf(panel, "highScoreTxt"), std::to_string(static_cast<long long>(Data::highscores[c.number])));
-    EXPECT_EQ(Data::highscores[c.number], Data::score);  // a first game is its own best
-    EXPECT_EQ(Data::money, money + Data::coins);
-    if (c.coinsPerPoint > 0) { EXPECT_EQ(Data::coins, c.coinsPerPoint * Data::score); }
+    EXPECT_EQ(textOf(panel, "scoreTxt"), std::to_string(static_cast<long long>(Data::score())));
+    EXPECT_EQ(textOf(panel, "coinsTxt"), std::to_string(Data::coins()));
+    EXPECT_EQ(textOf(panel, "highScoreTxt"), std::to_string(static_cast<long long>(Data::highscores()[c.number])));
+    EXPECT_EQ(Data::highscores()[c.number], Data::score());  // a first game is its own best
+    EXPECT_EQ(Data::money(), money + Data::coins());
+    if (c.coinsPerPoint > 0) { EXPECT_EQ(Data::coins(), c.coinsPerPoint * Data::score()); }
     g.play("wait 5\n");
-    EXPECT_EQ(Data::money, money + Data::coins);
+    EXPECT_EQ(Data::money(), money + Data::coins());
     ASSERT_EQ(g.play("tap root/end_panel/close_1\nwait 1\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "RoomScreen");
     // The stored game holds the same.
     const auto saved = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
-    EXPECT_EQ(saved["money"].get<double>(), Data::money);
+    EXPECT_EQ(saved["money"].get<double>(), Data::money());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryArcadeGame, MiniGameScript,

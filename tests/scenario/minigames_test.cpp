@@ -25,8 +25,8 @@ TEST(MiniGamesMenu, AFirstStartShowsNoughtOnEveryLineAndABeatenBestTheNextTimeIt
         EXPECT_EQ(textOf(menu->find(tile), "highscore_text"), "0") << tile;
     menu->setVisible(false);
     g.ticks(1);
-    Data::highscores[3] = 45;
-    Data::highscores[5] = 1200;  // the match-3 line is the running total
+    Data::highscores()[3] = 45;
+    Data::highscores()[5] = 1200;  // the match-3 line is the running total
     openMenu(g);
     EXPECT_EQ(textOf(menu->find("goto_BalloonGame_3"), "highscore_text"), "45");
     EXPECT_EQ(textOf(menu->find("match3_button"), "highscore_text"), "1200");
@@ -65,18 +65,18 @@ TEST(MiniGamesMenu, AGameTileSetsTheNumberAndTheLabelTheReloadComesBackTo) {
     GameRun g(dir.path());
     startGame(g, "goto_BalloonGame_3");
     EXPECT_EQ(g.label(), "BalloonGame");
-    EXPECT_EQ(Data::currentMinigameNR, 3);
-    EXPECT_EQ(Data::currentMinigame, "BalloonGame");
+    EXPECT_EQ(Data::currentMinigameNR(), 3);
+    EXPECT_EQ(Data::currentMinigame(), "BalloonGame");
 }
 
 TEST(Difficulty, EachSpawnShortensTheWaitsAndRaisesTheBombAndWaveChancesWithinTheirBounds) {
     Data::reset();
     std::vector<double> waves, bombs, minDelays, maxDelays;
     for (int spawn = 1; spawn <= 45; ++spawn) {
-        waves.push_back(*Data::waveChance);
-        bombs.push_back(*Data::bombChance);
-        minDelays.push_back(*Data::minDelay);
-        maxDelays.push_back(*Data::maxDelay);
+        waves.push_back(*Data::waveChance());
+        bombs.push_back(*Data::bombChance());
+        minDelays.push_back(*Data::minDelay());
+        maxDelays.push_back(*Data::maxDelay());
         MiniGamesMain::raiseDifficulty(true);
     }
     // The chance each throw used: 20, 25 ... 80 on the 13th, then 75, 80, 75 ...
@@ -91,9 +91,9 @@ TEST(Difficulty, EachSpawnShortensTheWaitsAndRaisesTheBombAndWaveChancesWithinTh
     EXPECT_NEAR(maxDelays[17], 1.3, 1e-9);
     EXPECT_DOUBLE_EQ(maxDelays[18], 1.2);  // the 19th on
     Data::reset();
-    EXPECT_EQ(*Data::bombChance, 10);
-    EXPECT_EQ(*Data::waveChance, 20);
-    EXPECT_EQ(Data::coins, 0);
+    EXPECT_EQ(*Data::bombChance(), 10);
+    EXPECT_EQ(*Data::waveChance(), 20);
+    EXPECT_EQ(Data::coins(), 0);
 }
 
 TEST(GameOverPanel, RestartReloadsTheGameAndExitLeadsHomeBothStoppingTheLevelFirst) {

@@ -60,7 +60,7 @@ void expectHandAway() {
 
 int visibleIndicators() {
     int n = 0;
-    for (game::BaseNeed* ui : {Needs::happinessUI.get(), Needs::poopUI.get(), Needs::energyUI.get(), Needs::hungerUI.get()}) n += ui && ui->visible();
+    for (game::BaseNeed* ui : {Needs::happinessUI().get(), Needs::poopUI().get(), Needs::energyUI().get(), Needs::hungerUI().get()}) n += ui && ui->visible();
     return n;
 }
 
@@ -73,7 +73,7 @@ TEST(RoomTutorial, ANewPetIsPettedOnceAndTheHungerIndicatorIsPointedAt) {
     game::Baby* baby = Data::global_baby();
     ASSERT_NE(baby, nullptr);
     // The room step: only happiness, the pet hint over the pet, no way out, a still pet.
-    EXPECT_TRUE(shown(Needs::happinessUI));
+    EXPECT_TRUE(shown(Needs::happinessUI()));
     EXPECT_EQ(visibleIndicators(), 1);
     EXPECT_FALSE(shown(g.rt->stage().findPath("root/RoomScreen/goto_MapScreen")));
     EXPECT_FALSE(shown(g.rt->stage().findPath("root/RoomScreen/open_minigames")));
@@ -84,18 +84,18 @@ TEST(RoomTutorial, ANewPetIsPettedOnceAndTheHungerIndicatorIsPointedAt) {
 
     // One press on the pet is the whole step.
     ASSERT_EQ(g.play("press bpart_chest_2\nrelease\nticks 2\n"), 0) << g.lastError;
-    EXPECT_EQ(Needs::happinessValue, 1);
-    EXPECT_NEAR(Data::XP, 0.2, 1e-12);
+    EXPECT_EQ(Needs::happinessValue(), 1);
+    EXPECT_NEAR(Data::XP(), 0.2, 1e-12);
     EXPECT_TRUE(soundPlayed(g, "Sparkle"));
     EXPECT_EQ(baby->currentLabel(), "HappyWhenPetted") << "the bunny answers the first touch";
     EXPECT_TRUE(dynamic_cast<eng::Clip*>(g.root().overlay("stelutze"))->playing());
     EXPECT_FALSE(tutorial().petHint->playing());
-    EXPECT_TRUE(shown(Needs::hungerUI));
-    expectHandOver(Needs::hungerUI, "hunger");
+    EXPECT_TRUE(shown(Needs::hungerUI()));
+    expectHandOver(Needs::hungerUI(), "hunger");
 
     // A second press adds nothing: the step is over.
     ASSERT_EQ(g.play("press bpart_chest_2\nrelease\nticks 2\n"), 0) << g.lastError;
-    EXPECT_NEAR(Data::XP, 0.2, 1e-12);
+    EXPECT_NEAR(Data::XP(), 0.2, 1e-12);
 
     // The hunger indicator leads on, through the hand hint lying over it.
     ASSERT_EQ(g.play("tap need_FOOD\nwait 1\n"), 0) << g.lastError;
@@ -106,7 +106,7 @@ TEST(RoomTutorial, ANewPetIsPettedOnceAndTheHungerIndicatorIsPointedAt) {
 TEST(RoomTutorial, TheRoomResumesTheTutorialWhereASuspensionLeftIt) {
     struct Case {
         const char* left;                     // currentScreen at the last suspension
-        eng::Ref<game::BaseNeed>* pointedNeed;         // the indicator shown with the hand hint, if any
+        eng::Ref<game::BaseNeed>& (*pointedNeed)();  // the indicator shown with the hand hint, if any
         const char* movesTo;                  // the screen it switches to at once, if any
     };
     const Case cases[] = {
@@ -127,8 +127,8 @@ TEST(RoomTutorial, TheRoomResumesTheTutorialWhereASuspensionLeftIt) {
         EXPECT_FALSE(tutorial().petHint->playing()) << c.left << ": not the room step";
         if (c.pointedNeed) {
             EXPECT_EQ(visibleIndicators(), 1) << c.left;
-            EXPECT_TRUE(shown(*c.pointedNeed)) << c.left;
-            expectHandOver(*c.pointedNeed, c.left);
+            EXPECT_TRUE(shown(c.pointedNeed())) << c.left;
+            expectHandOver(c.pointedNeed(), c.left);
         } else {
             EXPECT_EQ(visibleIndicators(), 0) << c.left;
             expectHandAway();
@@ -153,15 +153,15 @@ TEST(RoomTutorial, SuspendedOnTheFeedingScreenTheNextStartShowsTheHungerHint) {
         GameRun g(dir.path());
         g.toRoom(true);
         ASSERT_EQ(g.play("press bpart_chest_2\nrelease\nticks 2\ntap need_FOOD\nwait 1\nsuspend\n"), 0) << g.lastError;
-        EXPECT_EQ(Data::currentScreen, "FOOD");
+        EXPECT_EQ(Data::currentScreen(), "FOOD");
     }
     GameRun g(dir.path());
     g.toRoom(true);
     EXPECT_EQ(g.label(), "RoomScreen");
-    EXPECT_EQ(Data::currentCharacterLevel, 0);
+    EXPECT_EQ(Data::currentCharacterLevel(), 0);
     EXPECT_FALSE(tutorial().petHint->playing());
-    EXPECT_TRUE(shown(Needs::hungerUI));
-    expectHandOver(Needs::hungerUI, "hunger after a restart");
+    EXPECT_TRUE(shown(Needs::hungerUI()));
+    expectHandOver(Needs::hungerUI(), "hunger after a restart");
 }
 
 TEST(Room, OutsideTheTutorialAllIndicatorsShowAndBothToysAndTheButtonOpenTheGames) {
@@ -260,11 +260,11 @@ TEST(Map, ThePuzzleAddsExperienceOnEveryPressAndOpensTheBoosterChoice) {
     EXPECT_TRUE(shown(g.root().overlay("booster_panel")));
     ASSERT_EQ(g.play("tap booster_panel/close\ntap open_match3\ntap booster_panel/close\ntap open_match3\n"), 0)
         << g.lastError;
-    EXPECT_NEAR(Data::XP, 1.0, 1e-12);
-    EXPECT_EQ(Data::currentCharacterLevel, 2) << "the level rises at the next change of screen";
+    EXPECT_NEAR(Data::XP(), 1.0, 1e-12);
+    EXPECT_EQ(Data::currentCharacterLevel(), 2) << "the level rises at the next change of screen";
     ASSERT_EQ(g.play("tap booster_panel/close\ntap goto_GYM\nwait 1\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "GYM");
-    EXPECT_EQ(Data::currentCharacterLevel, 3);
+    EXPECT_EQ(Data::currentCharacterLevel(), 3);
 }
 
 TEST(Map, BeforeTheFirstLevelAndInThePuzzlesTutorialStepThePuzzleGoesStraightToTheGame) {
@@ -287,7 +287,7 @@ TEST(Map, BeforeTheFirstLevelAndInThePuzzlesTutorialStepThePuzzleGoesStraightToT
         GameRun& g = s.run();
         toMap(g);
         ASSERT_EQ(g.play("tap open_match3\n"), 0) << g.lastError;
-        EXPECT_NEAR(Data::XP, c.xp + 0.3, 1e-9) << "the press still adds its experience";
+        EXPECT_NEAR(Data::XP(), c.xp + 0.3, 1e-9) << "the press still adds its experience";
         EXPECT_EQ(shown(g.root().overlay("booster_panel")), c.boosters) << "level " << c.level << ", puzzle " << c.matchLevel;
         if (c.level == 1) {
             // On the way the map shows every place but the notice, which keeps the level-one set-up.
@@ -350,7 +350,7 @@ TEST(Vet, ACheckUpLaysTheStethoscopeOnTheChestWithAHeartbeatAndALittleHappinessO
     eng::DisplayObject* tool = vet->find("checkup");
     ASSERT_NE(tool, nullptr);
     const eng::Vec2 home{tool->x(), tool->y()};
-    game::Needs::happinessValue = 0.5;
+    game::Needs::happinessValue() = 0.5;
     g.rt->sound().clearHistory();
     ASSERT_EQ(g.play("tap checkup\nwait 0.6\n"), 0) << g.lastError;
     // On the chest: the heartbeat, the glad bunny, a little happiness.
@@ -359,18 +359,18 @@ TEST(Vet, ACheckUpLaysTheStethoscopeOnTheChestWithAHeartbeatAndALittleHappinessO
     EXPECT_TRUE(soundPlayed(g, "Tap")) << "it answers the tap at once";
     EXPECT_TRUE(soundPlayed(g, "Heartbeat"));
     EXPECT_EQ(Data::global_baby()->currentLabel(), game::Baby::PETTING_ANIM);
-    EXPECT_NEAR(game::Needs::happinessValue, 0.5 + game::Hospital::CHECKUP_HAPPINESS, 1e-12);
+    EXPECT_NEAR(game::Needs::happinessValue(), 0.5 + game::Hospital::CHECKUP_HAPPINESS, 1e-12);
     // A tap during it is answered but starts no second one.
     ASSERT_EQ(g.play("tap checkup\nwait 0.6\n"), 0) << g.lastError;
-    EXPECT_NEAR(game::Needs::happinessValue, 0.5 + game::Hospital::CHECKUP_HAPPINESS, 1e-12);
+    EXPECT_NEAR(game::Needs::happinessValue(), 0.5 + game::Hospital::CHECKUP_HAPPINESS, 1e-12);
     ASSERT_EQ(g.play("wait 1.5\n"), 0) << g.lastError;
     EXPECT_FALSE(vet->checking());
     EXPECT_EQ(tool->x(), home.x) << "back where it lay";
     EXPECT_EQ(tool->y(), home.y);
     // The next one gives again, never past full.
-    game::Needs::happinessValue = 0.98;
+    game::Needs::happinessValue() = 0.98;
     ASSERT_EQ(g.play("tap checkup\nwait 0.6\n"), 0) << g.lastError;
-    EXPECT_EQ(game::Needs::happinessValue, 1.0);
+    EXPECT_EQ(game::Needs::happinessValue(), 1.0);
 }
 
 TEST(Map, LeavingTheTutorialMapPutsTheHandAway) {
@@ -430,8 +430,8 @@ TEST(RoomTutorial, AGameClosedInTheKitchenWithoutASuspendResumesTheKitchenStep) 
     }
     GameRun g(dir.path());
     g.toRoom(true);
-    EXPECT_EQ(Data::currentScreen, "FOOD");
+    EXPECT_EQ(Data::currentScreen(), "FOOD");
     EXPECT_FALSE(tutorial().petHint->playing());
-    EXPECT_TRUE(shown(Needs::hungerUI));
+    EXPECT_TRUE(shown(Needs::hungerUI()));
     EXPECT_EQ(visibleIndicators(), 1);
 }

@@ -85,7 +85,7 @@ TEST(ScreenSequence, AMiniGameNumberIsSetBeforeItsScreenIsBuiltAndTheNodeIsNamed
     ASSERT_NE(flappy, nullptr);
     int seenNumber = -1;
     flappy->make = [&] {
-        seenNumber = Data::currentMinigameNR;
+        seenNumber = Data::currentMinigameNR();
         return std::make_unique<game::MainScreen>("Flappy");
     };
     g.root().currentScreen()->gotoScreenLabel("Flappy");
@@ -197,10 +197,10 @@ TEST(Navigator, AfterAChangeOfScreenEveryIndicatorCyclesHairIncluded) {
     g.toRoom();
     ASSERT_EQ(g.play("tap need_FOOD\nwait 1\n"), 0) << g.lastError;
     ASSERT_EQ(g.label(), "FOOD");
-    ASSERT_NE(game::Needs::hairUI, nullptr);
+    ASSERT_NE(game::Needs::hairUI(), nullptr);
     // Restarted with the others, it keeps step with them (within a tick).
-    const game::BaseNeed* energy = game::Needs::energyUI;
-    const game::BaseNeed* hair = game::Needs::hairUI;
+    const game::BaseNeed* energy = game::Needs::energyUI();
+    const game::BaseNeed* hair = game::Needs::hairUI();
     for (int i = 0; i < 8; ++i) {
         g.play("wait 0.75\n");
         EXPECT_NEAR(hair->percentage->alpha(), energy->percentage->alpha(), 0.05);
@@ -219,11 +219,11 @@ TEST(Navigator, TheTitleShowsTheSavedNeedsNotThePlaceholder) {
     GameRun g(dir.path());
     g.toTitle();
     ASSERT_EQ(g.label(), "TitleScreen");
-    const std::pair<const game::BaseNeed*, double> shown[] = {{game::Needs::energyUI, 0.49},
-                                                              {game::Needs::hungerUI, 0.45},
-                                                              {game::Needs::poopUI, 0.33},
-                                                              {game::Needs::happinessUI, 0.35},
-                                                              {game::Needs::hairUI, 0.0}};
+    const std::pair<const game::BaseNeed*, double> shown[] = {{game::Needs::energyUI(), 0.49},
+                                                              {game::Needs::hungerUI(), 0.45},
+                                                              {game::Needs::poopUI(), 0.33},
+                                                              {game::Needs::happinessUI(), 0.35},
+                                                              {game::Needs::hairUI(), 0.0}};
     for (const auto& [ui, value] : shown) {
         ASSERT_NE(ui, nullptr);
         ASSERT_TRUE(ui->percentageText);
@@ -243,7 +243,7 @@ TEST(Saves, FromLaunchToFeedingTheMainStoreIsWrittenAtMostOncePerScreenChange) {
     EXPECT_GE(main.writes(), 1u);
 
     // A change reaches the disk by the end of the tick it was saved in.
-    Data::money = 5;
+    Data::money() = 5;
     game::MainScreen::updateLevel();  // saves
     g.ticks(1);
     const auto file = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
@@ -258,14 +258,14 @@ TEST(Suspend, TheMinuteTimerWaitsWhileTheTitleIsReachedInTheBackground) {
     g.ticks(10);
     ASSERT_EQ(g.play("suspend\nwait 10\n"), 0) << g.lastError;
     ASSERT_EQ(g.label(), "TitleScreen");  // the opening went on behind
-    ASSERT_TRUE(game::Needs::needsTimer);
-    EXPECT_FALSE(game::Needs::needsTimer->running());
+    ASSERT_TRUE(game::Needs::needsTimer());
+    EXPECT_FALSE(game::Needs::needsTimer()->running());
     g.play("wait 120\n");
-    EXPECT_EQ(game::Needs::hungerValue, 0.25);  // no time passes in the background
+    EXPECT_EQ(game::Needs::hungerValue(), 0.25);  // no time passes in the background
     // Back after two whole minutes since the title: the catch-up counts them, once.
     g.play("resume\n");
-    EXPECT_TRUE(game::Needs::needsTimer->running());
-    EXPECT_NEAR(game::Needs::hungerValue, 0.21, 1e-12);
+    EXPECT_TRUE(game::Needs::needsTimer()->running());
+    EXPECT_NEAR(game::Needs::hungerValue(), 0.21, 1e-12);
 }
 
 // --- the hospital -------------------------------------------------------------------------------

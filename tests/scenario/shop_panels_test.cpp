@@ -95,7 +95,7 @@ TEST(ShopPanel, TheBedroomsShopLeadsOnLettingAnAwakeBunnyMoveAgainAndASleepingOn
         s.play("wait 1\n");
         ASSERT_EQ(s.g->label(), "BED");
         if (asleep) s.play("tap category_5/lamp\nwait 1\n");
-        ASSERT_EQ(game::Needs::isSleeping, asleep);
+        ASSERT_EQ(game::Needs::isSleeping(), asleep);
         game::Baby* bunny = Data::global_baby();
         ASSERT_NE(bunny, nullptr);
         // The bedroom holds the bunny still while it decides about sleep.
@@ -106,10 +106,10 @@ TEST(ShopPanel, TheBedroomsShopLeadsOnLettingAnAwakeBunnyMoveAgainAndASleepingOn
         s.play("tap goto_DRESSUP_tween\n");
         EXPECT_FALSE(s.panel().visible());
         EXPECT_EQ(bunny->tapReactionsArmed(), !asleep);
-        if (game::Needs::rewardVideo) { EXPECT_FALSE(game::Needs::rewardVideo->visibleOnStage()); }
+        if (game::Needs::rewardVideo()) { EXPECT_FALSE(game::Needs::rewardVideo()->visibleOnStage()); }
         s.play("wait 1\n");
         EXPECT_EQ(s.g->label(), "DRESSUP");
-        EXPECT_EQ(game::Needs::isSleeping, asleep) << "the sleep goes on away from the bedroom";
+        EXPECT_EQ(game::Needs::isSleeping(), asleep) << "the sleep goes on away from the bedroom";
         EXPECT_EQ(Data::global_baby(), bunny);
     }
 }

@@ -47,10 +47,10 @@ int plays(GameRun& g, const std::string& asset) {
     return static_cast<int>(std::count(recent.begin(), recent.end(), asset));
 }
 
-bool snoring(GameRun& g) { return game::Sounds::snorSC != 0 && g.rt->sound().isPlaying(game::Sounds::snorSC); }
+bool snoring(GameRun& g) { return game::Sounds::snorSC() != 0 && g.rt->sound().isPlaying(game::Sounds::snorSC()); }
 
 std::string countdown() {
-    auto* t = dynamic_cast<eng::TextField*>(Needs::sleepTimerUI->find("timer_text"));
+    auto* t = dynamic_cast<eng::TextField*>(Needs::sleepTimerUI()->find("timer_text"));
     return t ? t->text() : std::string("(none)");
 }
 
@@ -93,28 +93,28 @@ TEST(Sleep, TheCountFollowsTheEnergyAndFillsItWithExperienceOnTheWay) {
         ASSERT_EQ(g.label(), "BED");
         game::Sleep& bed = bedroom(g);
         EXPECT_EQ(bed.lamp->currentFrame(), 1);
-        EXPECT_FALSE(shown(Needs::sleepTimerUI));
+        EXPECT_FALSE(shown(Needs::sleepTimerUI()));
         s.play(std::string("tap ") + kLamp + "\n");
         EXPECT_EQ(plays(g, "Lamp"), 1);
-        EXPECT_TRUE(Needs::isSleeping);
-        EXPECT_EQ(Needs::sleepCounter, c.count);
+        EXPECT_TRUE(Needs::isSleeping());
+        EXPECT_EQ(Needs::sleepCounter(), c.count);
         EXPECT_EQ(countdown(), c.text);
-        EXPECT_TRUE(shown(Needs::sleepTimerUI));
+        EXPECT_TRUE(shown(Needs::sleepTimerUI()));
         EXPECT_TRUE(shown(bed.darkLayer));
         EXPECT_EQ(bed.lamp->currentFrame(), 2);
         EXPECT_EQ(headFrame(), game::Baby::SLEEPING_FACE_FRAME);
         EXPECT_TRUE(snoring(g));
         // Stored at once: a game killed now still sleeps when it comes back.
         EXPECT_TRUE(g.rt->stores().get("Quillomar").get("isSleeping")->asBool(false));
-        EXPECT_EQ(Needs::sleepTimer->running(), c.count > 0);
+        EXPECT_EQ(Needs::sleepTimer()->running(), c.count > 0);
 
         s.play("wait " + std::to_string(c.count + 5) + "\n");
-        EXPECT_NEAR(Data::XP, 0.3 + c.xpAfterCount, 1e-9);
+        EXPECT_NEAR(Data::XP(), 0.3 + c.xpAfterCount, 1e-9);
         EXPECT_EQ(countdown(), "00:00");
-        EXPECT_TRUE(Needs::isSleeping) << "it sleeps on until woken";
+        EXPECT_TRUE(Needs::isSleeping()) << "it sleeps on until woken";
         // The sum of the steps, just below full: the count's fraction was cut.
-        EXPECT_NEAR(Needs::energyValue, c.energy + c.count / 300.0, 1e-9);
-        EXPECT_LE(Needs::energyValue, 1);
+        EXPECT_NEAR(Needs::energyValue(), c.energy + c.count / 300.0, 1e-9);
+        EXPECT_LE(Needs::energyValue(), 1);
     }
 }
 
@@ -126,9 +126,9 @@ TEST(Sleep, KilledAsleepTheNextStartCountsOnlyTheTimeSinceFallingAsleep) {
         Saved s(R"({"currentCharacterLevel": 1})", needs);
         s.play(kToBed);
         s.play(std::string("tap ") + kLamp + "\nwait 0.5\n");
-        ASSERT_TRUE(Needs::isSleeping);
-        const int count = Needs::sleepCounter;
-        const double energy = Needs::energyValue;
+        ASSERT_TRUE(Needs::isSleeping());
+        const int count = Needs::sleepCounter();
+        const double energy = Needs::energyValue();
         ASSERT_GT(count, 150);
         const auto stored = nlohmann::json::parse(readFile(s.dir.path() / "Quillomar.json"));
         const double asleepAt = stored.at("savedTime").get<double>();
@@ -138,9 +138,9 @@ TEST(Sleep, KilledAsleepTheNextStartCountsOnlyTheTimeSinceFallingAsleep) {
         GameRun again(s.dir.path(), true, static_cast<std::int64_t>(asleepAt) + 60'000);
         again.toTitle();
         const double slept = std::floor((static_cast<double>(again.rt->clock().nowMs()) - asleepAt) / 1000);
-        EXPECT_TRUE(Needs::isSleeping);
-        EXPECT_EQ(Needs::sleepCounter, count - static_cast<int>(slept));
-        EXPECT_NEAR(Needs::energyValue, energy + slept / 300, 1e-9);
+        EXPECT_TRUE(Needs::isSleeping());
+        EXPECT_EQ(Needs::sleepCounter(), count - static_cast<int>(slept));
+        EXPECT_NEAR(Needs::energyValue(), energy + slept / 300, 1e-9);
     }
 }
 
@@ -149,22 +149,22 @@ TEST(Sleep, SwitchingTheLightOnKeepsWhatWasSleptAndTheNextCountFollowsIt) {
     GameRun& g = s.run();
     s.play(kToBed);
     s.play("tap BED/hint\nwait 60\n");  // the pointer over the lamp switches it too
-    ASSERT_TRUE(Needs::isSleeping);
+    ASSERT_TRUE(Needs::isSleeping());
     s.play(std::string("tap ") + kLamp + "\n");
     game::Sleep& bed = bedroom(g);
-    EXPECT_FALSE(Needs::isSleeping);
-    EXPECT_NEAR(Needs::energyValue, 0.7, 1e-9);
-    EXPECT_EQ(Needs::sleepCounter, 90);
-    EXPECT_FALSE(Needs::sleepTimer->running());
-    EXPECT_FALSE(shown(Needs::sleepTimerUI));
+    EXPECT_FALSE(Needs::isSleeping());
+    EXPECT_NEAR(Needs::energyValue(), 0.7, 1e-9);
+    EXPECT_EQ(Needs::sleepCounter(), 90);
+    EXPECT_FALSE(Needs::sleepTimer()->running());
+    EXPECT_FALSE(shown(Needs::sleepTimerUI()));
     EXPECT_FALSE(shown(bed.darkLayer));
-    EXPECT_FALSE(shown(Needs::rewardVideo));
+    EXPECT_FALSE(shown(Needs::rewardVideo()));
     EXPECT_EQ(bed.lamp->currentFrame(), 1);
     EXPECT_FALSE(snoring(g));
     EXPECT_EQ(plays(g, "Lamp"), 2);
     // Awake and at rest: nothing counts on.
     s.play("wait 5\n");
-    EXPECT_NEAR(Needs::energyValue, 0.7, 1e-9);
+    EXPECT_NEAR(Needs::energyValue(), 0.7, 1e-9);
 }
 
 TEST(Sleep, LeavingTheBedroomAsleepAndComingBackFindsItStillAsleepAndCounting) {
@@ -172,19 +172,19 @@ TEST(Sleep, LeavingTheBedroomAsleepAndComingBackFindsItStillAsleepAndCounting) {
     GameRun& g = s.run();
     s.play(kToBed);
     s.play(std::string("tap ") + kLamp + "\nwait 1\n");
-    ASSERT_EQ(Needs::sleepCounter, 239);
-    EXPECT_TRUE(shown(Needs::rewardVideo));  // a video is ready
+    ASSERT_EQ(Needs::sleepCounter(), 239);
+    EXPECT_TRUE(shown(Needs::rewardVideo()));  // a video is ready
 
     s.play("tap need_RoomScreen\nwait 10\n");
     ASSERT_EQ(g.label(), "RoomScreen");
-    EXPECT_TRUE(Needs::isSleeping);
-    EXPECT_TRUE(shown(Needs::sleepTimerUI));
-    EXPECT_FALSE(shown(Needs::rewardVideo)) << "the video button belongs to the bedroom";
+    EXPECT_TRUE(Needs::isSleeping());
+    EXPECT_TRUE(shown(Needs::sleepTimerUI()));
+    EXPECT_FALSE(shown(Needs::rewardVideo())) << "the video button belongs to the bedroom";
     EXPECT_FALSE(shown(tutorial().sleepPotion));
     EXPECT_TRUE(shown(g.root().currentScreen()->darkLayer));
     EXPECT_FALSE(Data::global_baby()->visible()) << "the pet sleeps under the room's night";
     EXPECT_TRUE(snoring(g));
-    EXPECT_EQ(Needs::sleepCounter, 229);
+    EXPECT_EQ(Needs::sleepCounter(), 229);
 
     s.play(kToBed);
     game::Sleep& bed = bedroom(g);
@@ -192,12 +192,12 @@ TEST(Sleep, LeavingTheBedroomAsleepAndComingBackFindsItStillAsleepAndCounting) {
     EXPECT_TRUE(shown(bed.darkLayer));
     EXPECT_TRUE(Data::global_baby()->visible()) << "in bed, seen through the night";
     EXPECT_EQ(headFrame(), game::Baby::SLEEPING_FACE_FRAME);
-    EXPECT_TRUE(shown(Needs::sleepTimerUI));
-    EXPECT_TRUE(shown(Needs::rewardVideo));
+    EXPECT_TRUE(shown(Needs::sleepTimerUI()));
+    EXPECT_TRUE(shown(Needs::rewardVideo()));
     EXPECT_TRUE(snoring(g));
-    const int counted = Needs::sleepCounter;
+    const int counted = Needs::sleepCounter();
     s.play("wait 3\n");
-    EXPECT_EQ(Needs::sleepCounter, counted - 3);
+    EXPECT_EQ(Needs::sleepCounter(), counted - 3);
     EXPECT_EQ(countdown(), game::Needs::countdownText(counted - 3));
 }
 
@@ -208,13 +208,13 @@ TEST(Sleep, AVideoWatchedToItsEndWakesThePetInTheBedroomWithFullEnergyAndClearsT
     s.play(kToBed);
     s.play(std::string("tap ") + kLamp + "\nwait 2\ntap reward_video\nwait 6\ntap video_close\nwait 1\n");
     game::Sleep& bed = bedroom(g);
-    EXPECT_FALSE(Needs::isSleeping);
-    EXPECT_EQ(Needs::energyValue, 1);
-    EXPECT_EQ(Data::gymStatus, std::vector<bool>(5, false));
+    EXPECT_FALSE(Needs::isSleeping());
+    EXPECT_EQ(Needs::energyValue(), 1);
+    EXPECT_EQ(Data::gymStatus(), std::vector<bool>(5, false));
     EXPECT_EQ(bed.lamp->currentFrame(), 1);
     EXPECT_FALSE(shown(bed.darkLayer));
-    EXPECT_FALSE(shown(Needs::sleepTimerUI));
-    EXPECT_FALSE(shown(Needs::rewardVideo));
+    EXPECT_FALSE(shown(Needs::sleepTimerUI()));
+    EXPECT_FALSE(shown(Needs::rewardVideo()));
     EXPECT_FALSE(snoring(g));
     EXPECT_NE(headFrame(), game::Baby::SLEEPING_FACE_FRAME);
 
@@ -236,14 +236,14 @@ TEST(SleepTutorial, TheLampWorksOnceAndThePotionWakesThePetWithFullEnergy) {
     ASSERT_EQ(g.label(), "BED");
     game::Sleep& bed = bedroom(g);
     // Only the energy indicator, and no way on but the lamp.
-    EXPECT_TRUE(shown(Needs::energyUI));
-    for (game::BaseNeed* ui : {Needs::hungerUI.get(), Needs::poopUI.get(), Needs::happinessUI.get()}) EXPECT_FALSE(shown(ui));
+    EXPECT_TRUE(shown(Needs::energyUI()));
+    for (game::BaseNeed* ui : {Needs::hungerUI().get(), Needs::poopUI().get(), Needs::happinessUI().get()}) EXPECT_FALSE(shown(ui));
     for (const char* way : {"goto_MapScreen", "goto_RoomScreen"}) EXPECT_FALSE(shown(bed.childByName(way))) << way;
     EXPECT_TRUE(shown(bed.childByName("hint")));
 
     s.play(std::string("tap ") + kLamp + "\n");
-    EXPECT_TRUE(Needs::isSleeping);
-    EXPECT_FALSE(shown(Needs::rewardVideo)) << "never in the tutorial";
+    EXPECT_TRUE(Needs::isSleeping());
+    EXPECT_FALSE(shown(Needs::rewardVideo())) << "never in the tutorial";
     EXPECT_FALSE(shown(bed.childByName("hint")));
     eng::DisplayObject* potion = tutorial().sleepPotion;
     ASSERT_TRUE(shown(potion));
@@ -253,18 +253,18 @@ TEST(SleepTutorial, TheLampWorksOnceAndThePotionWakesThePetWithFullEnergy) {
     EXPECT_TRUE(p.contains({tutorial().handHint->x(), tutorial().handHint->y() - 50})) << "the hand points at it";
     // The lamp's part is done: it does not wake the pet.
     s.play(std::string("tap ") + kLamp + "\n");
-    EXPECT_TRUE(Needs::isSleeping);
+    EXPECT_TRUE(Needs::isSleeping());
     EXPECT_EQ(plays(g, "Lamp"), 1);
 
     s.play("wait 3\ntap potion\n");
-    EXPECT_FALSE(Needs::isSleeping);
+    EXPECT_FALSE(Needs::isSleeping());
     EXPECT_FALSE(shown(potion));
-    EXPECT_EQ(Needs::energyValue, 1);
-    EXPECT_EQ(Data::gymStatus, std::vector<bool>(5, false));
-    EXPECT_NEAR(Data::XP, 0.7 + 0.2, 1e-9);  // counts 179 to 177 earn nothing; the potion 0.2
+    EXPECT_EQ(Needs::energyValue(), 1);
+    EXPECT_EQ(Data::gymStatus(), std::vector<bool>(5, false));
+    EXPECT_NEAR(Data::XP(), 0.7 + 0.2, 1e-9);  // counts 179 to 177 earn nothing; the potion 0.2
     EXPECT_FALSE(snoring(g));
     EXPECT_FALSE(shown(bed.darkLayer));
-    EXPECT_FALSE(shown(Needs::sleepTimerUI));
+    EXPECT_FALSE(shown(Needs::sleepTimerUI()));
     EXPECT_EQ(bed.lamp->currentFrame(), 1);
     EXPECT_GE(plays(g, "Sparkle"), 1);
     eng::DisplayObject* map = bed.childByName("goto_MapScreen");
@@ -360,14 +360,14 @@ TEST(Gym, AFinishedExerciseCostsHungerNotBelowZeroAndEarnsExperience) {
         }
         s->play(std::string("press zone\nticks ") + (c.level < 1 ? "332" : "333") + "\n");
         EXPECT_NEAR(gym(g).progress(), 0.999, 1e-9);
-        EXPECT_NEAR(Needs::hungerValue, c.hunger, 1e-9) << "not yet";
+        EXPECT_NEAR(Needs::hungerValue(), c.hunger, 1e-9) << "not yet";
         s->play("ticks 1\n");
         EXPECT_EQ(gym(g).progress(), 0);
-        EXPECT_NEAR(Needs::hungerValue, c.hungerAfter, 1e-9);
-        EXPECT_GE(Needs::hungerValue, 0);
-        EXPECT_EQ(Data::currentCharacterLevel, c.levelAfter);
-        EXPECT_NEAR(Data::XP, c.xpAfter, 1e-9);
-        EXPECT_EQ(Data::gymStatus, (std::vector<bool>{true, false, false, false, false}));
+        EXPECT_NEAR(Needs::hungerValue(), c.hungerAfter, 1e-9);
+        EXPECT_GE(Needs::hungerValue(), 0);
+        EXPECT_EQ(Data::currentCharacterLevel(), c.levelAfter);
+        EXPECT_NEAR(Data::XP(), c.xpAfter, 1e-9);
+        EXPECT_EQ(Data::gymStatus(), (std::vector<bool>{true, false, false, false, false}));
         EXPECT_EQ(startButton(g, kSquats)->currentFrame(), 2);
         EXPECT_EQ(plays(g, "Sparkle"), 1);
         EXPECT_FALSE(shown(gym(g).childByName("zone")));
@@ -419,7 +419,7 @@ TEST(Gym, LiftingTheFingerPausesAndPressingAgainContinuesFromTheSameProgress) {
     s->play("press zone\nticks 133\n");
     EXPECT_NEAR(gym(g).progress(), 0.999, 1e-9);
     s->play("ticks 1\n");
-    EXPECT_TRUE(Data::gymStatus[4]);
+    EXPECT_TRUE(Data::gymStatus()[4]);
 }
 
 TEST(Gym, AMarkedExerciseCanBeDoneAgainAndEarnsAgain) {
@@ -428,8 +428,8 @@ TEST(Gym, AMarkedExerciseCanBeDoneAgainAndEarnsAgain) {
     ASSERT_EQ(startButton(g, "start_ExtensiiPicior_3")->currentFrame(), 2);
     for (int round = 1; round <= 2; ++round) {
         s->play("tap start_ExtensiiPicior_3\nticks 2\npress zone\nticks 334\nrelease\n");
-        EXPECT_NEAR(Data::XP, 0.3 + 0.04 * round, 1e-9) << round;
-        EXPECT_NEAR(Needs::hungerValue, 0.9 - 0.15 * round, 1e-9) << round;
+        EXPECT_NEAR(Data::XP(), 0.3 + 0.04 * round, 1e-9) << round;
+        EXPECT_NEAR(Needs::hungerValue(), 0.9 - 0.15 * round, 1e-9) << round;
         EXPECT_EQ(startButton(g, "start_ExtensiiPicior_3")->currentFrame(), 2);
         s->play("tap menu\nticks 2\n");
         EXPECT_TRUE(shown(gym(g).childByName("panel")));
@@ -450,8 +450,8 @@ TEST(Gym, LeavingInTheMiddleOfAnExerciseLeavesNothingBehind) {
     s->play("wait 1\nrelease\npress 400 700\nticks 30\nrelease\nwait 5\n");
     ASSERT_EQ(g.label(), "RoomScreen");
     EXPECT_EQ(g.rt->onEnterFrame.size(), listeners);
-    EXPECT_FALSE(Data::gymStatus[0]);
-    EXPECT_NEAR(Needs::hungerValue, 0.5, 1e-9);
+    EXPECT_FALSE(Data::gymStatus()[0]);
+    EXPECT_NEAR(Needs::hungerValue(), 0.5, 1e-9);
     // The pet wears its own clothes again and moves by itself.
     game::Baby* baby = Data::global_baby();
     auto* clothes = dynamic_cast<eng::Clip*>(baby->findPath("bpart_tank_3/category_2"));
@@ -470,9 +470,9 @@ TEST(Sleep, LeavingTheBedroomAwakeLeavesNoPointerPotionOrStillPet) {
     ASSERT_EQ(g.label(), "RoomScreen");
     EXPECT_EQ(g.rt->onEnterFrame.size(), listeners);
     EXPECT_FALSE(snoring(g));
-    EXPECT_FALSE(shown(Needs::sleepTimerUI));
-    EXPECT_FALSE(shown(Needs::rewardVideo));
-    EXPECT_FALSE(Needs::sleepTimer->running());
+    EXPECT_FALSE(shown(Needs::sleepTimerUI()));
+    EXPECT_FALSE(shown(Needs::rewardVideo()));
+    EXPECT_FALSE(Needs::sleepTimer()->running());
     game::Baby* baby = Data::global_baby();
     EXPECT_TRUE(baby->visible());
     EXPECT_TRUE(baby->tapReactionsArmed());
@@ -496,7 +496,7 @@ TEST(Sleep, TheChosenLampIsTheOneSwitchedAndTheBlanketFollowsTheBed) {
     const eng::Rect r = bed.lamp->bounds(nullptr);
     EXPECT_GE(std::min(r.w, r.h), 120) << "big enough for a small finger";
     s.play(std::string("tap ") + kLamp + "\n");
-    EXPECT_TRUE(Needs::isSleeping);
+    EXPECT_TRUE(Needs::isSleeping());
     EXPECT_EQ(bed.lamp->currentFrame(), 2);
 }
 
@@ -508,11 +508,11 @@ TEST(SleepTutorial, BackInTheBedroomStillAsleepAfterARestartThePotionWaits) {
     game::Sleep& bed = bedroom(g);
     EXPECT_EQ(bed.lamp->currentFrame(), 2);
     EXPECT_TRUE(shown(tutorial().sleepPotion));
-    EXPECT_FALSE(shown(Needs::rewardVideo));
+    EXPECT_FALSE(shown(Needs::rewardVideo()));
     EXPECT_FALSE(shown(bed.childByName("hint")));
     s.play(std::string("tap ") + kLamp + "\ntap potion\n");
-    EXPECT_FALSE(Needs::isSleeping);
-    EXPECT_EQ(Needs::energyValue, 1);
+    EXPECT_FALSE(Needs::isSleeping());
+    EXPECT_EQ(Needs::energyValue(), 1);
     EXPECT_EQ(plays(g, "Lamp"), 0) << "the lamp's part was done before the restart";
 }
 
@@ -523,8 +523,8 @@ TEST(SleepTutorial, SuspendedAndResumedAsleepInTheBedroomTheVideoButtonStaysHidd
     ASSERT_EQ(g.label(), "BED");
     s.play(std::string("tap ") + kLamp + "\nwait 2\nsuspend\nwait 10\nresume\nwait 1\n");
     ASSERT_TRUE(g.video->ready());
-    EXPECT_TRUE(Needs::isSleeping);
-    EXPECT_TRUE(shown(Needs::sleepTimerUI));
+    EXPECT_TRUE(Needs::isSleeping());
+    EXPECT_TRUE(shown(Needs::sleepTimerUI()));
     EXPECT_TRUE(shown(tutorial().sleepPotion));
-    EXPECT_FALSE(shown(Needs::rewardVideo)) << "never in the tutorial, a resume included";
+    EXPECT_FALSE(shown(Needs::rewardVideo())) << "never in the tutorial, a resume included";
 }

@@ -296,8 +296,8 @@ TEST(Settings, MusicOffAndQualityOneChosenBeforeQuittingAreThereAtTheNextStart) 
     }
     GameRun g(dir.path());
     g.toTitle();
-    EXPECT_EQ(game::Sounds::musicVolume, 0);
-    EXPECT_EQ(Data::quality, 1);
+    EXPECT_EQ(game::Sounds::musicVolume(), 0);
+    EXPECT_EQ(Data::quality(), 1);
     EXPECT_EQ(g.rt->quality(), 1);
     ASSERT_EQ(g.play("tap settings_button\nwait 1\n"), 0);
     auto* settings = g.root().childByName("settings");
@@ -343,7 +343,7 @@ TEST(PauseMenu, PausesTheGameAndRestartRebuildsItAboutASecondLater) {
     g.root().screens().find("Match3")->make = game::ScreenRegistry::make<FakeGame>();
     FakeGame::paused = FakeGame::resumed = FakeGame::exited = FakeGame::built = 0;
     g.toRoom();
-    Data::currentMinigame = "Match3";
+    Data::currentMinigame() = "Match3";
     g.root().currentScreen()->gotoScreenLabel("Match3");
     ASSERT_EQ(g.play("wait 1\n"), 0);
     ASSERT_EQ(g.label(), "Match3");

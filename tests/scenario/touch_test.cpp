@@ -120,16 +120,16 @@ struct Situation {
 
 /// A pet past the first run and the puzzle's first level: the map offers the power-ups.
 void pastLevelOne() {
-    game::Data::currentCharacterLevel = 2;
-    game::Data::XP = 0.5;
-    game::Data::currentMatchLevel = game::Data::actualMatchLevel = 2;
+    game::Data::currentCharacterLevel() = 2;
+    game::Data::XP() = 0.5;
+    game::Data::currentMatchLevel() = game::Data::actualMatchLevel() = 2;
 }
 
 const std::vector<Situation>& extraSituations() {
     static const std::vector<Situation> list = {
         {"RoomScreen", "tap open_minigames\nwait 1\n"},   // the games menu
         {"RoomScreen", "key back\nwait 0.5\n"},           // the exit question
-        {"FOOD", "", [] { game::Data::foodQuantityArray.assign(game::Data::foodQuantityArray.size(), 0); }},  // an empty plate
+        {"FOOD", "", [] { game::Data::foodQuantityArray().assign(game::Data::foodQuantityArray().size(), 0); }},  // an empty plate
         // The power-ups; the map lies under the panel.
         {"MapScreen", "tap open_match3\nwait 0.5\n", pastLevelOne, "root/booster_panel"},
     };

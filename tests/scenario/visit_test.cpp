@@ -70,7 +70,7 @@ TEST(VisitEveryScreen, ComingBackToTheRoomLeavesNothingBehind) {
             g.play("ticks 7\n");  // something is going on when the move starts
             // Arriving on a tutorial screen stores it as the step reached, and the room would go
             // straight on to it: back in the room, the tutorial is kept at its petting step.
-            if (tutorial) game::Data::currentScreen = "RoomScreen";
+            if (tutorial) game::Data::currentScreen() = "RoomScreen";
             moveTo(g, "RoomScreen");
             ASSERT_EQ(g.label(), "RoomScreen") << "back from " << label;
             g.play("wait 5\n");
@@ -128,7 +128,7 @@ TEST(VisitEveryScreen, LeavingACareScreenMidActivityByAnIndicatorOrTheExitQuesti
         TempDir dir;
         GameRun g(dir.path());
         g.toRoom();
-        game::Data::money = 100;
+        game::Data::money() = 100;
         g.play("wait 5\n");
         const Live before = live(g);
         moveTo(g, c.label);
@@ -173,7 +173,7 @@ const WayOut kWaysOut[] = {
          return played(g, "key back\nwait 0.5\ntap exit_panel/goto_BED\nwait 1\n");
      }},
     {"the level-up panel", [](GameRun& g, const std::string&) {
-         game::Data::XP = 1;
+         game::Data::XP() = 1;
          game::MainScreen::updateLevel();
          if (!played(g, "wait 0.5\ntap root/level_up/close\nwait 1\n")) return false;
          // The rating prompt of level 3 is the character's: it waits for its own answer.

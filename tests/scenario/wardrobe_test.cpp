@@ -58,7 +58,7 @@ struct Wardrobe {
     }
     bool overlayShown(const char* name) { return g->root().overlay(name)->visible(); }
     int worn(int c) { return screen().temporaryArray[static_cast<std::size_t>(c)]; }
-    static bool owned(int c, int i) { return Data::bodyItemsArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] == 1; }
+    static bool owned(int c, int i) { return Data::bodyItemsArray()[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] == 1; }
     /// The main store as the disk has it, once this tick's save is written.
     nlohmann::json stored() {
         g->ticks(1);
@@ -76,9 +76,9 @@ struct Wardrobe {
 TEST(Wardrobe, ANewGameOwnsSkinOneEveryHairstyleEyesOneAndTheSevenCostumesOnly) {
     Wardrobe w;
     std::vector<std::pair<int, int>> owned;
-    for (std::size_t c = 1; c < Data::bodyItemsArray.size(); ++c)
-        for (std::size_t i = 1; i < Data::bodyItemsArray[c].size(); ++i)
-            if (Data::bodyItemsArray[c][i] == 1) owned.emplace_back(static_cast<int>(c), static_cast<int>(i));
+    for (std::size_t c = 1; c < Data::bodyItemsArray().size(); ++c)
+        for (std::size_t i = 1; i < Data::bodyItemsArray()[c].size(); ++i)
+            if (Data::bodyItemsArray()[c][i] == 1) owned.emplace_back(static_cast<int>(c), static_cast<int>(i));
     std::vector<std::pair<int, int>> expected = {{1, 1}};
     for (int i = 11; i <= 17; ++i) expected.emplace_back(2, i);
     for (int i = 11; i <= 17; ++i) expected.emplace_back(3, i);
@@ -102,7 +102,7 @@ TEST(Wardrobe, ALockedItemShowsItsLevelAndIsOfferedForATenthOfItsPriceInDiamonds
     for (const Case& c : cases) {
         SCOPED_TRACE("category " + std::to_string(c.category) + " item " + std::to_string(c.item));
         Wardrobe w(J{{"diamonds", 60}, {"money", 1000}});
-        Data::currentCharacterLevel = c.level;
+        Data::currentCharacterLevel() = c.level;
         w.show(c.category, c.item);
         EXPECT_TRUE(w.visible("locked"));
         EXPECT_EQ(w.text("panel/strip/locked", "level_text"), c.lockLevel);
@@ -114,8 +114,8 @@ TEST(Wardrobe, ALockedItemShowsItsLevelAndIsOfferedForATenthOfItsPriceInDiamonds
         w.play("tap unlock_panel/buy\n");
         EXPECT_FALSE(w.visible("unlock_panel"));
         EXPECT_TRUE(Wardrobe::owned(c.category, c.item));
-        EXPECT_EQ(Data::diamonds, 60 - c.diamonds);
-        EXPECT_EQ(Data::money, 1000);  // diamonds only
+        EXPECT_EQ(Data::diamonds(), 60 - c.diamonds);
+        EXPECT_EQ(Data::money(), 1000);  // diamonds only
         EXPECT_EQ(w.worn(c.category), c.item);
         EXPECT_FALSE(w.visible("locked"));
         EXPECT_EQ(w.screen().actionButton().frame(), Frame::Worn);
@@ -124,16 +124,16 @@ TEST(Wardrobe, ALockedItemShowsItsLevelAndIsOfferedForATenthOfItsPriceInDiamonds
 
 TEST(Wardrobe, TooFewDiamondsOrAClosedOfferLeaveTheItemLocked) {
     Wardrobe w(J{{"diamonds", 9}});
-    Data::currentCharacterLevel = 0;
+    Data::currentCharacterLevel() = 0;
     w.show(2, 1);
     w.play("tap item\ntap unlock_panel/close\n");
     EXPECT_FALSE(w.visible("unlock_panel"));
     EXPECT_FALSE(Wardrobe::owned(2, 1));
-    EXPECT_EQ(Data::diamonds, 9);
+    EXPECT_EQ(Data::diamonds(), 9);
     w.play("tap item\ntap unlock_panel/buy\n");
     EXPECT_TRUE(w.overlayShown("nodiamonds_panel"));
     EXPECT_FALSE(Wardrobe::owned(2, 1));
-    EXPECT_EQ(Data::diamonds, 9);
+    EXPECT_EQ(Data::diamonds(), 9);
     EXPECT_EQ(w.worn(2), 0);
 }
 
@@ -143,10 +143,10 @@ TEST(Wardrobe, BuyingWithExactlyEnoughMoneyLeavesNoneAndWearsTheItem) {
     EXPECT_FALSE(w.visible("locked"));
     EXPECT_EQ(w.text("panel/strip/item", "price_text"), "100");
     w.play("tap item\n");
-    EXPECT_EQ(Data::money, 0);
+    EXPECT_EQ(Data::money(), 0);
     EXPECT_TRUE(Wardrobe::owned(2, 1));
     EXPECT_EQ(w.worn(2), 1);
-    EXPECT_EQ(Data::itemsPositionArray[2], 1);
+    EXPECT_EQ(Data::itemsPositionArray()[2], 1);
     EXPECT_EQ(w.stored()["itemsPositionArray"][2], 1);
     // The next one costs more than is left: the no-money panel, nothing changes.
     w.play("tap panel/right\ntap panel/right\ntap item\n");
@@ -161,21 +161,21 @@ TEST(Wardrobe, APreviewNeverOutlivesLeavingASuspendOrAKilledGame) {
         SCOPED_TRACE(way);
         Wardrobe w(J{{"currentCharacterLevel", 5}});
         w.show(2, 4);  // clothes 4, not owned: tried on only
-        EXPECT_EQ(Data::itemsPositionArray[2], 4);
+        EXPECT_EQ(Data::itemsPositionArray()[2], 4);
         const std::string w_ = way;
         if (w_ == "leave") {
             w.play("tap goto_RoomScreen\nwait 1\n");
             EXPECT_EQ(w.g->label(), "RoomScreen");
-            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+            EXPECT_EQ(Data::itemsPositionArray()[2], 0);
         } else if (w_ == "need") {
             w.play("tap need_FOOD\nwait 1\n");
             EXPECT_EQ(w.g->label(), "FOOD");
-            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+            EXPECT_EQ(Data::itemsPositionArray()[2], 0);
         } else if (w_ == "exit panel") {
             // The exit question's way to bed moves without the wardrobe's own way out.
             w.play("key back\ntap exit_panel/goto_BED\nwait 1\n");
             EXPECT_EQ(w.g->label(), "BED");
-            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+            EXPECT_EQ(Data::itemsPositionArray()[2], 0);
             EXPECT_EQ(w.stored()["itemsPositionArray"][2], 0);
         } else if (w_ == "level-up") {
             // Closing the level-up panel moves to the wardrobe, even from the wardrobe.
@@ -183,31 +183,31 @@ TEST(Wardrobe, APreviewNeverOutlivesLeavingASuspendOrAKilledGame) {
             w.play("wait 1\ntap level_up/close\nwait 1\n");
             ASSERT_EQ(w.g->label(), "DRESSUP");
             EXPECT_EQ(w.worn(2), 0);
-            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+            EXPECT_EQ(Data::itemsPositionArray()[2], 0);
         } else if (w_ == "suspend") {
             w.play("suspend\n");
-            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+            EXPECT_EQ(Data::itemsPositionArray()[2], 0);
             EXPECT_EQ(w.stored()["itemsPositionArray"][2], 0);
             // Back again, the card still shown goes on with one tap once it is owned.
             w.play("resume\n");
-            Data::bodyItemsArray[2][4] = 1;
+            Data::bodyItemsArray()[2][4] = 1;
             w.screen().handleItemsUI();
             w.play("tap item\n");
             EXPECT_EQ(w.worn(2), 4);
         } else {
             w.start();  // killed while browsing: the save already holds only the committed outfit
-            EXPECT_EQ(Data::itemsPositionArray[2], 0);
+            EXPECT_EQ(Data::itemsPositionArray()[2], 0);
         }
     }
 }
 
 TEST(Wardrobe, OpeningWithNothingWornTriesSkinOneAndLeavingLeavesTheCategoryEmpty) {
     Wardrobe w;
-    EXPECT_EQ(Data::itemsPositionArray[1], 1);
+    EXPECT_EQ(Data::itemsPositionArray()[1], 1);
     EXPECT_EQ(w.worn(1), 0);
     EXPECT_FALSE(w.visible("panel"));
     w.play("tap goto_RoomScreen\nwait 1\n");
-    EXPECT_EQ(Data::itemsPositionArray[1], 0);
+    EXPECT_EQ(Data::itemsPositionArray()[1], 0);
 }
 
 TEST(Wardrobe, TakingOffAnItemOrACostumeAndPuttingItBackWithTheNextTap) {
@@ -221,8 +221,8 @@ TEST(Wardrobe, TakingOffAnItemOrACostumeAndPuttingItBackWithTheNextTap) {
     EXPECT_EQ(w.worn(4), 3);
 
     w.show(8, 5);  // browsing costumes tries each on, top and bottom
-    EXPECT_EQ(Data::itemsPositionArray[2], 15);
-    EXPECT_EQ(Data::itemsPositionArray[3], 15);
+    EXPECT_EQ(Data::itemsPositionArray()[2], 15);
+    EXPECT_EQ(Data::itemsPositionArray()[3], 15);
     w.play("tap item\n");
     EXPECT_EQ(w.worn(2), 15);
     EXPECT_EQ(w.worn(3), 15);
@@ -246,9 +246,9 @@ TEST(Wardrobe, TheArrowsWrapAndAFingerScrollsTheStripWithoutTappingTheCard) {
     // A finger pressed on the card and slid left brings the next card in; lifting it buys nothing.
     w.play("press item\nmove +0 +0\nmove -40 +0\nmove -140 +0\nrelease\n");
     EXPECT_EQ(w.screen().shownItem(), 2);
-    EXPECT_EQ(Data::itemsPositionArray[1], 2);
+    EXPECT_EQ(Data::itemsPositionArray()[1], 2);
     EXPECT_FALSE(Wardrobe::owned(1, 2));
-    EXPECT_EQ(Data::money, 1000);
+    EXPECT_EQ(Data::money(), 1000);
     w.play("wait 0.5\n");
     EXPECT_DOUBLE_EQ(w.screen().actionButton().clip()->parent()->x(), 0);
     // A short slide springs back to the same card.
@@ -283,7 +283,7 @@ TEST(Wardrobe, WithoutAVideoAVideoItemCostsFiftyMoney) {
         w.play("tap ads_panel/buy\n");
         EXPECT_FALSE(w.visible("ads_panel"));
         EXPECT_EQ(Wardrobe::owned(2, 2), c.bought);
-        EXPECT_EQ(Data::money, c.bought ? 0 : c.money);
+        EXPECT_EQ(Data::money(), c.bought ? 0 : c.money);
         EXPECT_EQ(w.worn(2), c.bought ? 2 : 0);
         EXPECT_EQ(w.overlayShown("nomoney_panel"), !c.bought);
         // Either way the card answers the next tap: worn, or the offer again.
@@ -296,11 +296,11 @@ TEST(Wardrobe, TheFiftyMoneyOfferTakesEveryTouchAndPaysOnlyForItsOwnItem) {
     Wardrobe w(J{{"money", 1000}, {"currentCharacterLevel", 30}}, /*adsReady*/ false);
     auto ownedCount = [] {
         int n = 0;
-        for (const auto& row : Data::bodyItemsArray)
+        for (const auto& row : Data::bodyItemsArray())
             for (int v : row) n += v == 1;
         return n;
     };
-    const std::size_t rows = Data::bodyItemsArray.size();
+    const std::size_t rows = Data::bodyItemsArray().size();
     const int before = ownedCount();
     w.show(2, 2);
     w.play("tap item\n");
@@ -311,10 +311,10 @@ TEST(Wardrobe, TheFiftyMoneyOfferTakesEveryTouchAndPaysOnlyForItsOwnItem) {
     EXPECT_EQ(w.screen().shownItem(), 2);
     w.play("tap ads_panel/buy\n");
     EXPECT_TRUE(Wardrobe::owned(2, 2));
-    EXPECT_EQ(Data::money, 950);
+    EXPECT_EQ(Data::money(), 950);
     EXPECT_EQ(w.worn(2), 2);
     EXPECT_EQ(ownedCount(), before + 1) << "nothing else was bought";
-    EXPECT_EQ(Data::bodyItemsArray.size(), rows) << "no row is added";
+    EXPECT_EQ(Data::bodyItemsArray().size(), rows) << "no row is added";
 }
 
 TEST(Wardrobe, EarlyInLevelOneTheWayOutIsTheMapOtherwiseHome) {

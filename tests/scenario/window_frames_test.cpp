@@ -148,7 +148,7 @@ TEST_F(WindowFrames, MatchADrawingFromNothingInTheBathWithTheBunnyUnderTheFoamAn
 TEST_F(WindowFrames, MatchADrawingFromNothingWhileTheWardrobeStripSlides) {
     ticks(1);
     g.toTitle();
-    game::Data::currentCharacterLevel = 2;
+    game::Data::currentCharacterLevel() = 2;
     play("tap goto_RoomScreen\nwait 1.5\ntap goto_MapScreen\nwait 1.5\ntap goto_MALL\nwait 1.5\n"
          "tap goto_DRESSUP_tween\nwait 1.5\ntap frame_2\n");
     ticks(30);

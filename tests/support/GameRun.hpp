@@ -59,7 +59,7 @@ public:
     /// tutorial (level 1) unless `tutorial` asks for it.
     void toRoom(bool tutorial = false) {
         toTitle();
-        if (!tutorial && game::Data::currentCharacterLevel < 1) game::Data::currentCharacterLevel = 1;
+        if (!tutorial && game::Data::currentCharacterLevel() < 1) game::Data::currentCharacterLevel() = 1;
         play("tap goto_RoomScreen\nwait 1\n");
     }
     [[nodiscard]] game::MainClass& root() { return game->root(); }

@@ -385,7 +385,7 @@ private:
         ticks_ += s_->rt->tickCount() - before;
         ++tutorials_;
         if (code != 0) fault("the first-run tutorial stopped: " + err.str());
-        else if (game::Data::currentCharacterLevel < 1) fault("the first-run tutorial ended below level 1");
+        else if (game::Data::currentCharacterLevel() < 1) fault("the first-run tutorial ended below level 1");
     }
 
     /// Leaves as the window's close button does, or now and then as a killed process does (what
@@ -576,9 +576,9 @@ private:
 
     /// Shops and games want coins and diamonds: the purse never runs dry for long.
     void topUp() {
-        if (game::Data::currentCharacterLevel < 1) return;
-        if (game::Data::money < 300) game::Data::money = 3000;
-        if (game::Data::diamonds < 10) game::Data::diamonds = 60;
+        if (game::Data::currentCharacterLevel() < 1) return;
+        if (game::Data::money() < 300) game::Data::money() = 3000;
+        if (game::Data::diamonds() < 10) game::Data::diamonds() = 60;
     }
 
     void watchPanels() {
