@@ -2,11 +2,13 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Links.hpp"
+#include "game/base/GrownUpsOptions.hpp"
 
 namespace game {
 
 bool OutsideLinks::open(const std::string& address) {
-    if (!eng::isOpenableLink(address)) return false;
+    // Links switched off by a grown-up: nothing leaves the game, not even the gate shows.
+    if (!GrownUpsOptions::links || !eng::isOpenableLink(address)) return false;
     if (gateOn && gate) {
         gate([address] { eng::Runtime::get().openLink(address); });
         return true;

@@ -10,7 +10,7 @@ namespace game {
 class OutsideLinks {
 public:
     /// Asks the gate, then opens `address`. An address that may not be opened never reaches the
-    /// gate. False when it was refused at once.
+    /// gate, nor does any while the grown-ups switched links off. False when it was refused at once.
     static bool open(const std::string& address);
     /// The gate: shows the question and calls `pass` once the right answer is given (never when
     /// cancelled). Installed by the root; without it links open at once.

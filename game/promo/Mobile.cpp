@@ -1,3 +1,4 @@
+#include "game/base/GrownUpsOptions.hpp"
 #include "game/promo/Mobile.hpp"
 
 #include <cctype>
@@ -122,9 +123,10 @@ void Mobile::init() {
                   watch());
     }
     auto& rt = eng::Runtime::get();
-    eng::FetchLimits limits{MAX_LIST_BYTES, timeout};
-    busy_ = true;
-    rt.net().fetch(listAddress, limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
+    fetchList();
+    GrownUpsOptions::linksTurnedOn = [w = watch(), this] {
+        if (w.alive()) fetchList();
+    };
     rt.tweens().delayedCall(
         eng::Seconds{0.5},
         [this] {
@@ -141,6 +143,15 @@ void Mobile::init() {
             }
         },
         watch());
+}
+
+void Mobile::fetchList() {
+    // Links off: the list and its pictures lead out of the game, so nothing is asked for.
+    if (fetched_ || !GrownUpsOptions::links) return;
+    fetched_ = true;
+    eng::FetchLimits limits{MAX_LIST_BYTES, timeout};
+    busy_ = true;
+    eng::Runtime::get().net().fetch(listAddress, limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
 }
 
 void Mobile::listArrived(const eng::FetchResult& r) {

@@ -14,6 +14,7 @@
 #include "engine/display/DisplayObject.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/store/Value.hpp"
+#include "game/state/ChildStores.hpp"
 
 namespace game {
 
@@ -351,14 +352,14 @@ void Data::reset() {
 }
 
 void Data::initData() {
-    const eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    const eng::LocalStore& store = ChildStores::get(STORE_NAME);
     for (const Field& f : fields())
         if (f.kept == Kept::main)
             if (const Value* v = store.get(f.name)) f.load(*v);
 }
 
 void Data::saveData() {
-    eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    eng::LocalStore& store = ChildStores::get(STORE_NAME);
     for (const Field& f : fields()) {
         if (f.kept != Kept::main) continue;
         // Re-adding puts the key in the table's place even if an older file had another order.
