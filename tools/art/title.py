@@ -249,16 +249,16 @@ gate = [layer("dim", shape=DIM),
                              {"rect": [-320, -450, 640, 900], "radius": 48, "fill": "#fff8ee", "stroke": OUTLINE,
                               "width": 5},
                              {"rect": [-296, -428, 592, 150], "radius": 32, "fill": "#9fd8ff"},
-                             {"rect": [-110, -262, 220, 84], "radius": 26, "fill": "#ffffff", "stroke": "#9fd8ff",
+                             {"rect": [-110, -268, 220, 76], "radius": 26, "fill": "#ffffff", "stroke": "#9fd8ff",
                               "width": 5}]),
         # The question has the whole band but the close button's corner; a longer one shrinks.
         layer("question", -284, -420, txt=text("Grown-ups only:\nwhat is six plus seven?", 40, "#4a6a8a", 470, 134)),
-        layer("typed", -110, -255, txt=text("_ _", 54, WORD, 220, 70))]
+        layer("typed", -110, -266, txt=text("_ _", 48, WORD, 220, 72))]
 for n in range(10):
-    button("Number%d" % n, str(n), 140, 140, fill="#fff8ee", dark="#d9c9a8", size=64)
+    button("Number%d" % n, str(n), 130, 130, fill="#fff8ee", dark="#d9c9a8", size=60)
     S["Number%d" % n]["layers"][2]["text"]["color"] = WORD
     r, c = divmod(n - 1, 3) if n else (3, 1)
-    gate.append(layer("number_%d" % n, (c - 1) * 170, -90 + r * 160, symbol="Number%d" % n))
+    gate.append(layer("number_%d" % n, (c - 1) * 165, -110 + r * 148, symbol="Number%d" % n))
 gate.append(layer("close", 262, -392, symbol="TitleCloseButton"))
 S["GrownUpsGate"] = clip(gate)
 
@@ -301,6 +301,7 @@ button("CornerNo", "No", 220, 120, fill="#7fd48a", dark="#4f9f5b", size=48)
 S["CornerConfirm"] = clip([
     layer("dim", shape=[{"rect": [-400, -640, 800, 1280], "fill": "#3b2d4a66"}]),
     layer("card", shape=card(600, 520, band="#ff9a9a")),
+    layer("title", -270, -228, txt=text("Are you sure?", 44, W, 540, 66, outline=5, oc="#c96262")),
     layer("question", -270, -150, txt=text("Start this child's game again from the very beginning?\n"
                                            "Everything will be lost.", 34, WORD, 540, 200)),
     layer("yes", -140, 150, symbol="CornerYes"),
@@ -309,8 +310,11 @@ S["CornerConfirm"] = clip([
 
 
 def row(y, items):
+    """Four controls across with a word under each; round buttons a little smaller to fit."""
     out = []
     for x, (name, symbol, w, extra) in zip(COLS, items):
+        if not extra and not symbol.startswith("Quality"):
+            extra = {"scale": 0.9}
         out.append(layer(name, x, y, symbol=symbol, **extra))
         out.append(word(name + "_word", w, x, y + 68, 186, 28))
     return out
@@ -321,30 +325,30 @@ S["GrownUpsCorner"] = clip([
                          {"rect": [-390, -626, 780, 1252], "radius": 48, "fill": "#fff8ee", "stroke": OUTLINE,
                           "width": 5},
                          {"rect": [-366, -604, 732, 100], "radius": 32, "fill": "#b48be0"},
-                         {"rect": [-366, -154, 732, 180], "radius": 32, "fill": "#f1e4f7"}]),
+                         {"rect": [-366, -124, 732, 192], "radius": 32, "fill": "#f1e4f7"}]),
     layer("title", -340, -592, txt=text("Grown-ups' corner", 50, W, 560, 76, outline=5, oc="#7e5bb0")),
     layer("close", 318, -554, symbol="TitleCloseButton"),
-] + row(-410, [("music_button", "MusicButton", "Music", {"scale": 1.15}),
-               ("sound_button", "SoundButton", "Sounds", {"scale": 1.15}),
+] + row(-420, [("music_button", "MusicButton", "Music", {"scale": 1.1}),
+               ("sound_button", "SoundButton", "Sounds", {"scale": 1.1}),
                ("language", "LanguageRoundButton", "Language", {}),
                ("links", "LinksToggle", "Links out", {})])
-  + row(-250, [("quality_1", "Quality1", "Simple", {}), ("quality_2", "Quality2", "Nice", {}),
+  + row(-228, [("quality_1", "Quality1", "Simple", {}), ("quality_2", "Quality2", "Nice", {}),
                ("quality_3", "Quality3", "Best", {}), ("gentle", "GentleToggle", "Gentle games", {})])
-  + [layer("limit_clock", -325, -112, shape=[{"circle": [0, 0, 22], "fill": W, "stroke": OUTLINE, "width": 4},
+  + [layer("limit_clock", -325, -88, shape=[{"circle": [0, 0, 22], "fill": W, "stroke": OUTLINE, "width": 4},
                                               {"path": "M 0 0 L 0 -13 M 0 0 L 10 6", "stroke": OUTLINE,
                                                "width": 4}]),
-     layer("limit_word", -290, -134, txt=text("Play time a day (minutes)", 30, WORD, 600, 44, align="left"))]
-  + [layer("limit_%d" % m, -296 + 148 * i, -40, symbol="Limit%d" % m) for i, m in enumerate((0, 15, 30, 45, 60))]
-  + row(110, [("reset", "ResetRoundButton", "Start again", {}),
+     layer("limit_word", -290, -110, txt=text("Play time a day (minutes)", 30, WORD, 600, 44, align="left"))]
+  + [layer("limit_%d" % m, -296 + 148 * i, 0, symbol="Limit%d" % m) for i, m in enumerate((0, 15, 30, 45, 60))]
+  + row(150, [("reset", "ResetRoundButton", "Start again", {}),
               ("backup", "BackupRoundButton", "Save a copy", {}),
               ("restore", "RestoreRoundButton", "Bring back", {}),
               ("exit", "ExitDoorButton", "Leave the game", {})])
-  + row(290, [("notifButton", "NotifToggle", "Notifications", {}),
+  + row(325, [("notifButton", "NotifToggle", "Notifications", {}),
               ("vibrateButton", "VibrateToggle", "Vibration", {}),
               ("creditsButton", "CreditsRoundButton", "Credits", {}),
               ("rate", "RateRoundButton", "Rate", {})])
-  + row(470, [("facebookButton", "SocialRoundButton", "Social page", {})])
-  + [layer("message", -180, 430, txt=text("", 30, "#4a6a8a", 540, 130)),
+  + row(500, [("facebookButton", "SocialRoundButton", "Social page", {})])
+  + [layer("message", -180, 450, txt=text("", 30, "#4a6a8a", 550, 130)),
      layer("confirm", symbol="CornerConfirm", visible=False)])
 
 # --- the play-time limit: the friendly warning and the bedtime screen --------------------------
