@@ -154,7 +154,7 @@ WORD = "#6d5a7d"
 
 def word(name, t, x, y, w=200, size=30):
     """A word under a control whose centre is at x; its box's top edge at y."""
-    return layer(name, x - w / 2, y, txt=text(t, size, WORD, w, int(size * 1.5)))
+    return layer(name, x - w / 2, y, txt=text(t, size, WORD, w, int(size * 1.6)))
 
 
 LOCK = [{"path": "M -16 -4 L -16 -18 Q -16 -34 0 -34 Q 16 -34 16 -18 L 16 -4", "stroke": OUTLINE, "width": 7},
@@ -325,7 +325,7 @@ S["GrownUpsCorner"] = clip([
                          {"rect": [-390, -626, 780, 1252], "radius": 48, "fill": "#fff8ee", "stroke": OUTLINE,
                           "width": 5},
                          {"rect": [-366, -604, 732, 100], "radius": 32, "fill": "#b48be0"},
-                         {"rect": [-366, -124, 732, 192], "radius": 32, "fill": "#f1e4f7"}]),
+                         {"rect": [-366, -112, 732, 186], "radius": 32, "fill": "#f1e4f7"}]),
     layer("title", -340, -592, txt=text("Grown-ups' corner", 50, W, 560, 76, outline=5, oc="#7e5bb0")),
     layer("close", 318, -554, symbol="TitleCloseButton"),
 ] + row(-420, [("music_button", "MusicButton", "Music", {"scale": 1.1}),
@@ -334,11 +334,11 @@ S["GrownUpsCorner"] = clip([
                ("links", "LinksToggle", "Links out", {})])
   + row(-228, [("quality_1", "Quality1", "Simple", {}), ("quality_2", "Quality2", "Nice", {}),
                ("quality_3", "Quality3", "Best", {}), ("gentle", "GentleToggle", "Gentle games", {})])
-  + [layer("limit_clock", -325, -88, shape=[{"circle": [0, 0, 22], "fill": W, "stroke": OUTLINE, "width": 4},
+  + [layer("limit_clock", -325, -78, shape=[{"circle": [0, 0, 22], "fill": W, "stroke": OUTLINE, "width": 4},
                                               {"path": "M 0 0 L 0 -13 M 0 0 L 10 6", "stroke": OUTLINE,
                                                "width": 4}]),
-     layer("limit_word", -290, -110, txt=text("Play time a day (minutes)", 30, WORD, 600, 44, align="left"))]
-  + [layer("limit_%d" % m, -296 + 148 * i, 0, symbol="Limit%d" % m) for i, m in enumerate((0, 15, 30, 45, 60))]
+     layer("limit_word", -290, -100, txt=text("Play time a day (minutes)", 30, WORD, 600, 44, align="left"))]
+  + [layer("limit_%d" % m, -296 + 148 * i, 8, symbol="Limit%d" % m) for i, m in enumerate((0, 15, 30, 45, 60))]
   + row(150, [("reset", "ResetRoundButton", "Start again", {}),
               ("backup", "BackupRoundButton", "Save a copy", {}),
               ("restore", "RestoreRoundButton", "Bring back", {}),
@@ -352,8 +352,10 @@ S["GrownUpsCorner"] = clip([
      layer("confirm", symbol="CornerConfirm", visible=False)])
 
 # --- the play-time limit: the friendly warning and the bedtime screen --------------------------
-MOON = [{"circle": [0, 0, 46], "fill": "#ffe27a", "stroke": OUTLINE, "width": 4},
-        {"circle": [22, -14, 40], "fill": "#fff8ee"}]
+# A crescent: the full moon with the night sky's own colour over most of it.
+MOON = [
+        {"circle": [0, 0, 46], "fill": "#ffe27a", "stroke": OUTLINE, "width": 4},
+        {"circle": [24, -16, 40], "fill": "#2e3863"}]
 button("RestOk", "OK", 240, 120, fill="#7fd48a", dark="#4f9f5b", size=52)
 S["RestPanel"] = clip([
     layer("dim", shape=DIM),
@@ -377,8 +379,9 @@ SLEEPING = [
     {"path": "M 420 820 Q 440 836 460 820", "stroke": OUTLINE, "width": 5},
     {"ellipse": [400, 855, 10, 7], "fill": "#ff8fb1"},
     {"ellipse": [345, 852, 16, 9], "fill": "#ffc9d6"}, {"ellipse": [455, 852, 16, 9], "fill": "#ffc9d6"},
-    {"path": "M 170 900 Q 400 980 630 900 L 660 1010 Q 400 1060 140 1010 Z", "fill": "#b48be0",
-     "stroke": OUTLINE, "width": 4},                                                       # the blanket
+    {"path": "M 150 895 Q 270 850 400 885 Q 530 920 650 870 L 665 1010 Q 400 1065 135 1010 Z",
+     "fill": "#b48be0", "stroke": OUTLINE, "width": 4},                                     # the blanket
+    {"path": "M 200 950 Q 400 1000 600 945", "stroke": "#d6c0f2", "width": 6}
 ]
 S["Bedtime"] = clip([
     layer("sky", shape=[{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280],
