@@ -482,3 +482,42 @@ TEST(GentleMode, TheShellGameGivesTheSameLevelAgainAfterAMiss) {
     EXPECT_EQ(cups.currentLevel(), 2);
     EXPECT_EQ(cups.triesLeft(), 2);
 }
+
+// --- fingertips -------------------------------------------------------------------------------
+
+namespace {
+
+/// Every control shown under `panel` (what answers a tap), with its size on the stage.
+void eachControl(eng::DisplayObject& panel, const std::function<void(eng::DisplayObject&)>& fn) {
+    for (eng::DisplayObject* c : panel.children()) {
+        if (!c->visible()) continue;
+        if (c->listenerCount(eng::EventType::Tap) > 0) fn(*c);
+        else eachControl(*c, fn);
+    }
+}
+
+}  // namespace
+
+TEST(GrownUpsPanels, EveryControlOfTheCornerTheGateAndTheBedtimeScreenIsAFingertipWide) {
+    TempDir dir;
+    writeOptions(dir.path(), R"({"limitMinutes": 15, "playDay": 99991231, "playedMs": 900000})");
+    GameRun g(dir.path(), true, START_MS, {{"social_page", "https://example.invalid/burrow"}});
+    g.toTitle();
+    ASSERT_TRUE(bedtimeOf(g).showing());
+    int seen = 0;
+    auto measure = [&](eng::DisplayObject& c) {
+        const eng::Rect b = c.bounds(nullptr);
+        EXPECT_GE(std::min(b.w, b.h), 120) << c.name() << " is " << b.w << " x " << b.h;
+        ++seen;
+    };
+    eachControl(bedtimeOf(g), measure);
+    ASSERT_EQ(g.play("tap bedtime/grownups\nticks 2\n"), 0) << g.lastError;
+    eachControl(gateOf(g), measure);
+    ASSERT_EQ(g.play(rightAnswer(gateOf(g)) + "ticks 2\n"), 0) << g.lastError;
+    ASSERT_FALSE(bedtimeOf(g).showing());
+    openCorner(g);
+    eachControl(cornerOf(g), measure);
+    tapInCorner(g, "reset");
+    eachControl(*cornerOf(g).find("confirm"), measure);
+    EXPECT_GT(seen, 30);
+}

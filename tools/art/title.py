@@ -288,9 +288,9 @@ icon_button("BackupRoundButton", BOX_DOWN, "#7fc7ff", "#4a90c2")
 icon_button("RestoreRoundButton", BOX_UP, "#7fd48a", "#4f9f5b")
 for m in (0, 15, 30, 45, 60):
     label = "Off" if m == 0 else str(m)
-    face = [{"rect": [-64, -52, 128, 104], "radius": 32, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]
-    chosen = [{"rect": [-64, -46, 128, 104], "radius": 32, "fill": "#c98a2a"},
-              {"rect": [-64, -52, 128, 104], "radius": 32, "fill": "#ffe27a", "stroke": OUTLINE, "width": 5}]
+    face = [{"rect": [-64, -60, 128, 120], "radius": 34, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]
+    chosen = [{"rect": [-64, -54, 128, 120], "radius": 34, "fill": "#c98a2a"},
+              {"rect": [-64, -60, 128, 120], "radius": 34, "fill": "#ffe27a", "stroke": OUTLINE, "width": 5}]
     S["Limit%d" % m] = clip([
         {"name": "off", "shape": face, "from": 1, "to": 1, "keys": [{"frame": 1}]},
         {"name": "on", "shape": chosen, "from": 2, "to": 2, "keys": [{"frame": 2}]},
@@ -313,8 +313,8 @@ def row(y, items):
     """Four controls across with a word under each; round buttons a little smaller to fit."""
     out = []
     for x, (name, symbol, w, extra) in zip(COLS, items):
-        if not extra and not symbol.startswith("Quality"):
-            extra = {"scale": 0.9}
+        if not extra and not symbol.startswith("Quality") and not symbol.endswith("Toggle"):
+            extra = {"scale": 0.92}  # still 120 across, a fingertip
         out.append(layer(name, x, y, symbol=symbol, **extra))
         out.append(word(name + "_word", w, x, y + 68, 186, 28))
     return out
@@ -328,8 +328,8 @@ S["GrownUpsCorner"] = clip([
                          {"rect": [-366, -112, 732, 186], "radius": 32, "fill": "#f1e4f7"}]),
     layer("title", -340, -592, txt=text("Grown-ups' corner", 50, W, 560, 76, outline=5, oc="#7e5bb0")),
     layer("close", 318, -554, symbol="TitleCloseButton"),
-] + row(-420, [("music_button", "MusicButton", "Music", {"scale": 1.1}),
-               ("sound_button", "SoundButton", "Sounds", {"scale": 1.1}),
+] + row(-420, [("music_button", "MusicButton", "Music", {"scale": 1.2}),
+               ("sound_button", "SoundButton", "Sounds", {"scale": 1.2}),
                ("language", "LanguageRoundButton", "Language", {}),
                ("links", "LinksToggle", "Links out", {})])
   + row(-228, [("quality_1", "Quality1", "Simple", {}), ("quality_2", "Quality2", "Nice", {}),
