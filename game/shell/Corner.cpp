@@ -184,8 +184,13 @@ void GrownUpsCorner::showChoices() {
 }
 
 void GrownUpsCorner::showWaysOut() {
-    if (auto* rate = find("rate")) rate->setVisible(GrownUpsOptions::links);
-    if (auto* fb = find("facebookButton")) fb->setVisible(GrownUpsOptions::links && !Data::facebookLink.empty());
+    // A control and the word under it show together.
+    auto show = [this](const std::string& name, bool on) {
+        for (const std::string& part : {name, name + "_word"})
+            if (auto* o = find(part)) o->setVisible(on);
+    };
+    show("rate", GrownUpsOptions::links && !RatePanel::storePage.empty());
+    show("facebookButton", GrownUpsOptions::links && !Data::facebookLink.empty());
     if (Shell* r = root()) {
         if (auto* more = r->currentScreen() ? r->currentScreen()->childByName(MORE_GAMES) : nullptr)
             more->setVisible(GrownUpsOptions::links);
