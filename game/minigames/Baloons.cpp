@@ -132,7 +132,7 @@ void Baloons::tapBaloon(Baloon& b, eng::Vec2 stagePoint) {
     if (b.isBomb) {
         Sounds::playCustomSound("BaloonBad");
         b.gotoAndStop(2);  // the burst stays where it stopped
-        if (spendTry()) eng::Runtime::get().tweens().delayedCall(eng::Seconds{0.5}, [this, &b] {
+        if (spendTry()) eng::Runtime::get().tweens().delayedCall(eng::Seconds{0.5}, [&b] {
             eng::Runtime::get().destroyLater(b.removeFromParent());
         }, b);
         else setLife(0);

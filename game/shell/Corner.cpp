@@ -347,7 +347,8 @@ void Bedtime::count() {
         return;
     }
     playedMs_ += 1000.0 / eng::TICKS_PER_SECOND;
-    if (++sinceSave_ >= SAVE_EVERY_TICKS) store();
+    // Without a limit the count is only written at a suspend or the exit: no disk write for it.
+    if (GrownUpsOptions::limitMinutes && ++sinceSave_ >= SAVE_EVERY_TICKS) store();
     check();
 }
 

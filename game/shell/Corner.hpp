@@ -61,7 +61,8 @@ class Bedtime : public RootPanel {
 public:
     /// The rest panel shows this long before the limit.
     static constexpr double WARN_BEFORE_MS = 2 * 60 * 1000;
-    /// The day's count reaches the disk this often (and at every suspend and exit).
+    /// The day's count reaches the disk this often while a limit is set (and at every suspend
+    /// and exit).
     static constexpr std::uint64_t SAVE_EVERY_TICKS = 5 * 60;
 
     Bedtime() : RootPanel("Bedtime") {}
