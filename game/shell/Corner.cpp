@@ -212,7 +212,7 @@ void GrownUpsCorner::setLimit(int minutes) {
     GrownUpsOptions::save(GrownUpsOptions::store());
     showChoices();
     if (Shell* r = root())
-        if (auto* bed = dynamic_cast<Bedtime*>(r->overlay("bedtime"))) bed->check();
+        if (auto* bed = dynamic_cast<Bedtime*>(r->overlay("bedtime"))) bed->limitChanged();
 }
 
 void GrownUpsCorner::setGentle(bool on) {
@@ -352,6 +352,13 @@ void Bedtime::count() {
     check();
 }
 
+void Bedtime::limitChanged() {
+    // A new limit warns again before its own end.
+    warnedDay_ = 0;
+    store();
+    check();
+}
+
 void Bedtime::check() {
     if (!GrownUpsOptions::limitMinutes || passedToday() || showing()) return;
     const double limit = GrownUpsOptions::limitMinutes * 60000.0;
@@ -379,10 +386,12 @@ void Bedtime::goToBed() {
         }
         Data::saveData();
         if (auto* rest = main->overlay("rest_panel")) rest->setVisible(false);
+        // Over whatever panel is up (at the start the art's order already has it on top, and the
+        // root's overlays are still being set up: nothing is moved then).
+        if (parent()) parent()->bringToFront(this);
+        main->holdCoveredGame();
     }
     setVisible(true);
-    if (parent()) parent()->bringToFront(this);
-    if (auto* main2 = MainClass::instance()) main2->holdCoveredGame();
 }
 
 void Bedtime::letPlay() {

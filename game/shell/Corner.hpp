@@ -84,6 +84,8 @@ public:
     void count();
     /// Applies the limit at once (a new choice in the corner, the start).
     void check();
+    /// A grown-up chose another limit: it applies at once and warns before its end.
+    void limitChanged();
 
 private:
     void load();

@@ -238,6 +238,26 @@ TEST(PlayTimeLimit, OnlyAGrownUpPastTheGateLetsPlayGoOnForTheRestOfTheDay) {
     EXPECT_FALSE(bedtimeOf(g).showing());
 }
 
+TEST(PlayTimeLimit, ALimitChosenBelowWhatWasPlayedTodayEndsPlayAtOnce) {
+    TempDir dir;
+    // Twenty minutes played today without a limit.
+    writeOptions(dir.path(), R"({"playDay": )" + std::to_string(game::Bedtime::dayOf(START_MS)) +
+                                 R"(, "playedMs": 1200000})");
+    GameRun g(dir.path(), true, START_MS);
+    g.toRoom();
+    EXPECT_FALSE(bedtimeOf(g).showing());
+    openCorner(g);
+    tapInCorner(g, "limit_30");
+    EXPECT_FALSE(bedtimeOf(g).showing());
+    tapInCorner(g, "limit_15");
+    EXPECT_TRUE(bedtimeOf(g).showing());
+    // A grown-up is right there: past the gate the corner is as it was.
+    ASSERT_EQ(g.play("tap bedtime/grownups\nticks 2\n"), 0) << g.lastError;
+    ASSERT_EQ(g.play(rightAnswer(gateOf(g)) + "ticks 2\n"), 0) << g.lastError;
+    EXPECT_FALSE(bedtimeOf(g).showing());
+    EXPECT_TRUE(cornerOf(g).visible());
+}
+
 TEST(PlayTimeLimit, ReachedInAGameItEndsTheGamePayingItsCoinsAndCoversTheRoom) {
     TempDir dir;
     // Ten seconds of the day's quarter of an hour are left.
