@@ -6,6 +6,7 @@
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
+#include "game/audio/MusicHandler.hpp"
 #include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/GrownUpsOptions.hpp"
@@ -42,7 +43,7 @@ void raise(const char* name) {
 
 NeededNames GrownUpsCorner::neededNames() const {
     return addNames(RootPanel::neededNames(),
-                    {needs("music_button"), needs("sound_button"), needs("quality_1"), needs("quality_2"),
+                    {needs("music_level"), needs("sound_level"), needs("quality_1"), needs("quality_2"),
                      needs("quality_3"), needs("language"), needs("links"), needs("limit_0"), needs("limit_15"),
                      needs("limit_30"), needs("limit_45"), needs("limit_60"), needs("gentle"), needs("reset"),
                      needs("backup"), needs("restore"), needs("confirm/yes"), needs("confirm/no"),
@@ -59,6 +60,15 @@ void GrownUpsCorner::initScreen() {
         confirm->setModal(true);
     }
     wire("close", [this] { close(); });
+    // Loud, soft, off: the Tap sounds at the volume before the change, as the toggles' does.
+    wire("music_level", [this] {
+        Sounds::playCustomSound(snd::Tap);
+        setMusicVolume(nextVolume(Sounds::musicVolume));
+    });
+    wire("sound_level", [this] {
+        Sounds::playCustomSound(snd::Tap);
+        setEffectsVolume(nextVolume(Sounds::effectsVolume));
+    });
     for (int q = 1; q <= 3; ++q)
         wire("quality_" + std::to_string(q), [this, q] {
             Settings::chooseQualityOf(q);
@@ -156,8 +166,6 @@ void GrownUpsCorner::initScreen() {
 void GrownUpsCorner::open() {
     say("");
     if (auto* confirm = find("confirm")) confirm->setVisible(false);
-    if (auto* m = dynamic_cast<MusicButton*>(find("music_button"))) m->initMusicButton();
-    if (auto* s = dynamic_cast<SoundButton*>(find("sound_button"))) s->initSoundButton();
     showChoices();
     setVisible(true);
     if (parent()) parent()->bringToFront(this);
@@ -171,7 +179,30 @@ void GrownUpsCorner::close() {
     if (auto* main = MainClass::instance()) main->holdCoveredGame();
 }
 
+double GrownUpsCorner::nextVolume(double v) { return v > SOFT ? SOFT : v > 0 ? 0 : 1; }
+
+void GrownUpsCorner::setMusicVolume(double v) {
+    if (MusicHandler* music = MusicHandler::current()) {
+        music->musicIsMuted = v == 0;
+        Sounds::musicVolume = v;
+        music->updateOnce();
+    } else {
+        Sounds::musicVolume = v;
+    }
+    Settings::setSounds();
+    showChoices();
+}
+
+void GrownUpsCorner::setEffectsVolume(double v) {
+    Sounds::effectsVolume = v;
+    Settings::setSounds();
+    showChoices();
+}
+
 void GrownUpsCorner::showChoices() {
+    auto level = [](double v) { return v > SOFT ? 1 : v > 0 ? 2 : 3; };
+    if (auto* m = findAs<eng::Clip>("music_level")) m->gotoAndStop(level(Sounds::musicVolume));
+    if (auto* s = findAs<eng::Clip>("sound_level")) s->gotoAndStop(level(Sounds::effectsVolume));
     Settings::showQualityOn(*this);
     if (Shell* r = root())
         if (auto* settings = r->overlay(SETTINGS_TAG)) Settings::showQualityOn(*settings);

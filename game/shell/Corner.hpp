@@ -24,6 +24,14 @@ public:
     /// Every control shows the options as they are.
     void showChoices();
 
+    /// The soft step of the music's and the effects' volume (loud is 1, off 0).
+    static constexpr double SOFT = 0.5;
+    /// Loud, then soft, then off, then loud again.
+    [[nodiscard]] static double nextVolume(double volume);
+    /// The music's volume, applied to the playing track and stored at once.
+    void setMusicVolume(double volume);
+    /// The effects' volume, stored at once.
+    void setEffectsVolume(double volume);
     /// Switches links out on or off (stored at once); off hides the ways out.
     void setLinks(bool on);
     void setLimit(int minutes);

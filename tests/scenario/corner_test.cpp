@@ -7,6 +7,7 @@
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
+#include "game/audio/Sounds.hpp"
 #include "game/base/GrownUpsOptions.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/minigames/AlbaNeagraEngine.hpp"
@@ -540,4 +541,38 @@ TEST(GrownUpsPanels, EveryControlOfTheCornerTheGateAndTheBedtimeScreenIsAFingert
     tapInCorner(g, "reset");
     eachControl(*cornerOf(g).find("confirm"), measure);
     EXPECT_GT(seen, 30);
+}
+
+TEST(CornerVolumes, MusicAndEffectsGoLoudSoftOffAndRoundAgainStoredAtOnce) {
+    struct Case {
+        const char* control;
+        const char* key;
+        double* volume;
+    };
+    for (const Case& c : {Case{"music_level", "musicVolume", &game::Sounds::musicVolume},
+                          Case{"sound_level", "effectsVolume", &game::Sounds::effectsVolume}}) {
+        SCOPED_TRACE(c.control);
+        TempDir dir;
+        {
+            GameRun g(dir.path());
+            g.toTitle();
+            openCorner(g);
+            auto* button = cornerOf(g).findAs<eng::Clip>(c.control);
+            EXPECT_EQ(button->currentFrame(), 1);
+            const std::pair<double, int> steps[] = {{0.5, 2}, {0, 3}, {1, 1}, {0.5, 2}};
+            for (const auto& [volume, frame] : steps) {
+                tapInCorner(g, c.control);
+                EXPECT_EQ(*c.volume, volume);
+                EXPECT_EQ(button->currentFrame(), frame);
+                EXPECT_EQ(g.rt->stores().get("BrenthawSound").get(c.key)->asNumber(-1), volume);
+            }
+        }
+        // Soft is kept, and the settings panel's toggle shows it as on.
+        GameRun g(dir.path());
+        g.toTitle();
+        EXPECT_EQ(*c.volume, 0.5);
+        ASSERT_EQ(g.play("tap settings_button\nwait 1\n"), 0) << g.lastError;
+        const char* toggle = std::string_view(c.control) == "music_level" ? "music_button" : "sound_button";
+        EXPECT_EQ(g.root().overlay("settings")->findAs<eng::Clip>(toggle)->currentFrame(), 1);
+    }
 }

@@ -309,6 +309,28 @@ S["CornerConfirm"] = clip([
 ])
 
 
+def level_button(name, icon):
+    """Loud (frame 1), soft (frame 2) and off (frame 3): the sound toggles' faces with a small
+    three-bar meter."""
+    def bars(lit):
+        badge = [{"rect": [14, 14, 44, 34], "radius": 12, "fill": W, "stroke": OUTLINE, "width": 3}]
+        return badge + [{"rect": [22 + 10 * i, 40 - (8 + 6 * i), 7, 8 + 6 * i], "radius": 2,
+                         "fill": OUTLINE if i < lit else "#d9d2df"} for i in range(3)]
+    S[name] = clip([
+        {"name": "face_on", "symbol": "AudioToggleOn", "from": 1, "to": 2, "keys": [{"frame": 1}]},
+        {"name": "face_off", "symbol": "AudioToggleOff", "from": 3, "to": 3, "keys": [{"frame": 3}]},
+        layer("icon", symbol=icon),
+        {"name": "loud", "shape": bars(3), "from": 1, "to": 1, "keys": [{"frame": 1}]},
+        {"name": "soft", "shape": bars(1), "from": 2, "to": 2, "keys": [{"frame": 2}]},
+        {"name": "slash", "symbol": "AudioToggleSlash", "from": 3, "to": 3, "keys": [{"frame": 3}]},
+    ], frames=3, actions={"1": "stop", "2": "stop", "3": "stop"})
+    return name
+
+
+level_button("MusicLevel", "AudioNoteIcon")
+level_button("SoundLevel", "AudioSpeakerIcon")
+
+
 def row(y, items):
     """Four controls across with a word under each; round buttons a little smaller to fit."""
     out = []
@@ -328,8 +350,8 @@ S["GrownUpsCorner"] = clip([
                          {"rect": [-366, -112, 732, 186], "radius": 32, "fill": "#f1e4f7"}]),
     layer("title", -340, -592, txt=text("Grown-ups' corner", 50, W, 560, 76, outline=5, oc="#7e5bb0")),
     layer("close", 318, -554, symbol="TitleCloseButton"),
-] + row(-420, [("music_button", "MusicButton", "Music", {"scale": 1.2}),
-               ("sound_button", "SoundButton", "Sounds", {"scale": 1.2}),
+] + row(-420, [("music_level", "MusicLevel", "Music", {"scale": 1.2}),
+               ("sound_level", "SoundLevel", "Sounds", {"scale": 1.2}),
                ("language", "LanguageRoundButton", "Language", {}),
                ("links", "LinksToggle", "Links out", {})])
   + row(-228, [("quality_1", "Quality1", "Simple", {}), ("quality_2", "Quality2", "Nice", {}),
