@@ -374,7 +374,15 @@ void Bedtime::count() {
     rollDay();
     if (showing()) {
         // A new day outside the bedtime screen's stillness: the game is open again.
-        if (!GrownUpsOptions::limitMinutes || passedToday() || playedMs_ < GrownUpsOptions::limitMinutes * 60000.0) letPlay();
+        if (!GrownUpsOptions::limitMinutes || passedToday() || playedMs_ < GrownUpsOptions::limitMinutes * 60000.0) {
+            letPlay();
+            return;
+        }
+        // Whatever screen is under the bedtime screen (another may come, by the exit question's
+        // bed) stands still: nothing moves or is drawn again behind it all night.
+        if (MainClass* main = MainClass::instance())
+            if (MainScreen* screen = main->currentScreen(); screen && !screen->stillFor(MainScreen::Still::Covered))
+                screen->setStill(MainScreen::Still::Covered, true);
         return;
     }
     playedMs_ += 1000.0 / eng::TICKS_PER_SECOND;
@@ -430,7 +438,12 @@ void Bedtime::letPlay() {
         passedDay_ = day_;
     store();
     setVisible(false);
-    if (auto* main = MainClass::instance()) main->holdCoveredGame();
+    if (auto* main = MainClass::instance()) {
+        // A game is let go by the root's own check; any other screen by this.
+        if (MainScreen* screen = main->currentScreen(); screen && !dynamic_cast<PausableGame*>(screen))
+            screen->setStill(MainScreen::Still::Covered, false);
+        main->holdCoveredGame();
+    }
 }
 
 }  // namespace game

@@ -224,6 +224,9 @@ TEST(PlayTimeLimit, OnlyAGrownUpPastTheGateLetsPlayGoOnForTheRestOfTheDay) {
         g.toRoom();
         playUntil(g, 15 * 60'000.0);
         ASSERT_TRUE(bedtimeOf(g).showing());
+        // The room under it stands still: the bunny does not go on moving all night.
+        g.ticks(2);
+        EXPECT_TRUE(g.root().currentScreen()->stillFor(game::MainScreen::Still::Covered));
         ASSERT_EQ(g.play("tap bedtime/grownups\nticks 2\n"), 0) << g.lastError;
         ASSERT_TRUE(gateOf(g).visible());
         ASSERT_EQ(g.play(wrongAnswer(gateOf(g)) + "ticks 2\n"), 0);
@@ -231,6 +234,7 @@ TEST(PlayTimeLimit, OnlyAGrownUpPastTheGateLetsPlayGoOnForTheRestOfTheDay) {
         ASSERT_EQ(g.play("tap bedtime/grownups\nticks 2\n"), 0) << g.lastError;
         ASSERT_EQ(g.play(rightAnswer(gateOf(g)) + "ticks 2\n"), 0) << g.lastError;
         EXPECT_FALSE(bedtimeOf(g).showing());
+        EXPECT_FALSE(g.root().currentScreen()->stillFor(game::MainScreen::Still::Covered));
         g.play("wait 120\n");
         EXPECT_FALSE(bedtimeOf(g).showing());
     }
