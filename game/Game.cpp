@@ -17,11 +17,13 @@
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/base/BaseState.hpp"
+#include "game/base/GrownUpsOptions.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/care/Sleep.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/promo/Mobile.hpp"
+#include "game/shell/Corner.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/Panels.hpp"
@@ -103,6 +105,9 @@ void installHooks() {
     };
     MusicButton::onVolumesChanged() = &Settings::setSounds;
     Needs::onVideoWake() = &Sleep::wakeByVideo;
+    GrownUpsOptions::linksTurnedOn() = [] {
+        if (Mobile* m = Mobile::instance()) m->fetchList();
+    };
 }
 
 }  // namespace
@@ -113,6 +118,7 @@ struct Game::States {
     Owned<BaseState> base;
     Owned<SoundsState> sounds;
     Owned<ShellState> shell;
+    Owned<GrownUpsOptionsState> options;
     Owned<MobileState> mobile;
     Owned<Match3State> match3;
     Owned<NeedsState> needs;
@@ -137,6 +143,9 @@ void registerGameClasses(eng::Library& lib) {
     lib.bindClass("PauseButton", factory<PauseButton>());
     lib.bindClass("LeaderButton", factory<LeaderButton>());
     lib.bindClass("GrownUpsGate", factory<GrownUpsGate>());
+    lib.bindClass("GrownUpsCorner", factory<GrownUpsCorner>());
+    lib.bindClass("RestPanel", factory<RestPanel>());
+    lib.bindClass("Bedtime", factory<Bedtime>());
     registerAudioClasses(lib);
     registerNeedsClasses(lib);
     registerPetClasses(lib);
@@ -156,8 +165,17 @@ void registerGameScreens(ScreenRegistry& screens) {
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video) : Game(rt, video, nlohmann::json::object()) {}
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings)
-    : rt_(rt), states_(std::make_unique<States>()) {
+    : rt_(rt), video_(video), settings_(settings.dump()) {
+    build(settings);
+}
+
+void Game::build(const nlohmann::json& settings) {
+    auto& rt = rt_;
+    auto& video = video_;
+    states_ = std::make_unique<States>();
     installHooks();
+    // The grown-ups' choices before anything may ask the network.
+    GrownUpsOptions::load(GrownUpsOptions::store());
     Data::facebookLink() = setting(settings, "social_page");
     Data::adAppId() = setting(settings, "ad_app_id");
     Data::adRewardedUnitId() = setting(settings, "ad_rewarded_unit");
@@ -179,15 +197,31 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
     // Made while the loading screen shows: it starts fetching the promotion list at once.
     Mobile::getInstance(*root_);
     SaveSign::place(rt);
+    // After a reset or a restore the game starts again from its stores, between two ticks (the
+    // tap that asked for it is still being handled).
+    GrownUpsCorner::restartGame() = [this, w = life_.watch()] {
+        rt_.post([this, w] {
+            if (w.alive()) restart();
+        });
+    };
 }
 
-Game::~Game() {
+void Game::tearDown() {
     Mobile::reset();
     if (root_) root_->removeFromParent();
+    root_ = nullptr;
     if (auto* sign = rt_.stage().childByName(SaveSign::NAME)) sign->removeFromParent();
     states_.reset();  // the spares in use again, made new
     Language::reset();
     (void)eng::Translations::choose("en");
 }
+
+void Game::restart() {
+    // Run between ticks (posted): no handler of the old root is on the stack.
+    tearDown();
+    build(nlohmann::json::parse(settings_));
+}
+
+Game::~Game() { tearDown(); }
 
 }  // namespace game

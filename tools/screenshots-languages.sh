@@ -16,7 +16,9 @@ screenshot $out/lang-$lang-title.png
 tap settings_button
 wait 1
 screenshot $out/lang-$lang-settings.png
-tap settings/exit
+tap settings/close
+wait 1
+key back
 wait 1
 screenshot $out/lang-$lang-exit.png
 tap exit_panel/close
@@ -26,8 +28,9 @@ wait 1
 tap settings/language
 wait 1
 screenshot $out/lang-$lang-gate.png
-# With --seed 3 the sum is three plus one.
-tap grownups_gate/number_4
+# With --seed 3 the sum is seven plus five: two digits, one tap each.
+tap grownups_gate/number_1
+tap grownups_gate/number_2
 wait 1
 screenshot $out/lang-$lang-languages.png
 EOF

@@ -15,6 +15,45 @@ run() {  # run DATA_DIR SCRIPT_TEXT
   "$burrow" --headless --seed 3 --data-dir "$1" --script "$work/script.txt"
 }
 
+# The grown-ups' corner (the settings file switches the gate off, as its sum changes each run),
+# the second question before a reset, the friendly warning before the day's limit and the
+# bedtime screen after it.
+corner() {
+  mkdir -p "$work/corner"
+  printf '{"grownups_gate": false, "social_page": "https://example.invalid/burrow", "store_page": "market://details?id=burrow"}\n' >"$work/corner-settings.json"
+  printf '%s\n' "wait 3
+tap settings_button
+wait 1
+screenshot $out/settings.png
+tap settings/grownups
+wait 0.7
+screenshot $out/corner.png
+tap grownups_corner/reset
+wait 0.5
+screenshot $out/corner-reset.png
+tap grownups_corner/confirm/no
+tap grownups_corner/limit_15
+tap grownups_corner/close
+wait 0.5
+tap goto_RoomScreen
+wait 790
+screenshot $out/rest-soon.png
+tap rest_panel/ok
+wait 120
+screenshot $out/bedtime.png" >"$work/corner.txt"
+  "$burrow" --headless --seed 3 --data-dir "$work/corner" --settings "$work/corner-settings.json" --script "$work/corner.txt"
+  mkdir -p "$work/gate"
+  printf '%s\n' "wait 3
+tap settings_button
+wait 1
+tap settings/grownups
+wait 0.7
+screenshot $out/grown-ups-gate.png" >"$work/gate.txt"
+  "$burrow" --headless --seed 3 --data-dir "$work/gate" --script "$work/gate.txt"
+}
+# BURROW_SHOTS=corner takes only these.
+if [ "${BURROW_SHOTS:-}" = corner ]; then corner; exit 0; fi
+
 # A first start: the title, then the first-run tutorial in the room: the stroking hand over the
 # pet, then, once it is petted, the stars and the hand over the hunger indicator.
 run "$work/first" "wait 3.5
@@ -241,18 +280,9 @@ screenshot $out/age-wheel.png
 release
 tap age_panel/ok_button
 wait 0.5
-tap settings_button
-wait 1
-tap settings/quality_2
-screenshot $out/settings.png
-tap settings/close
-wait 1
 tap moreGamesButton
 wait 0.5
-screenshot $out/more-games.png
-tap ad_mc2/buttons_mc/inside_3
-wait 0.3
-screenshot $out/grown-ups-gate.png"
+screenshot $out/more-games.png"
 # The pause menu over a game: the scenario test that opens it writes it.
 BURROW_SCREENSHOTS="$out" "$(dirname "$burrow")/scenario_tests" --gtest_filter='PauseMenu.*' >/dev/null
 # The sign of a save that cannot land: the scenario test that blocks the save writes it.
@@ -381,6 +411,8 @@ screenshot $out/match3-won.png"
 printf '{"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 117, "actualMatchLevel": 117}\n' >"$work/m3lost/pomvela.json"
 run1 "$work/m3lost" "$(cat "$scripts/match3_out_of_moves.txt")
 screenshot $out/match3-game-over.png"
+
+corner
 
 # The mini-games, in play and at their end: their scenario tests take them when asked.
 tests=$(dirname "$burrow")/scenario_tests

@@ -1,3 +1,4 @@
+#include "game/base/GrownUpsOptions.hpp"
 #include "game/base/MainScreen.hpp"
 
 #include <algorithm>
@@ -122,6 +123,9 @@ void MainScreen::initGotoScreenButtons() {
 
 void MainScreen::initGeneralButtons() {
     const eng::Watch self = watch();
+    // With links off there is nowhere for these to lead.
+    for (const char* out : {MORE_GAMES, FACEBOOK})
+        if (auto* o = childByName(out); o && !GrownUpsOptions::links()) o->setVisible(false);
     if (auto* more = childByName(MORE_GAMES))
         more->on(eng::EventType::Tap,
                  [](eng::Event&) {
@@ -229,7 +233,7 @@ void MainScreen::updateLevel() {
         Data::currentCharacterLevel() += 1;
         Data::XP() -= 1;
         if (r) {
-            if (Data::currentCharacterLevel() == 3) showOverlay("rate_mc");
+            if (Data::currentCharacterLevel() == 3 && GrownUpsOptions::links()) showOverlay("rate_mc");
             r->showLevelUp();
         }
     }

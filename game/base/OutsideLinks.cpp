@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Links.hpp"
+#include "game/base/GrownUpsOptions.hpp"
 
 namespace game {
 
@@ -20,7 +21,8 @@ void OutsideLinks::pastGate(const std::function<void()>& then) {
 }
 
 bool OutsideLinks::open(const std::string& address) {
-    if (!eng::isOpenableLink(address)) return false;
+    // Links switched off by a grown-up: nothing leaves the game, not even the gate shows.
+    if (!GrownUpsOptions::links() || !eng::isOpenableLink(address)) return false;
     if (asked([address] { eng::Runtime::get().openLink(address); })) return true;
     return eng::Runtime::get().openLink(address);
 }

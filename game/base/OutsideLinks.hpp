@@ -12,7 +12,7 @@ namespace game {
 class OutsideLinks {
 public:
     /// Asks the gate, then opens `address`. An address that may not be opened never reaches the
-    /// gate. False when it was refused at once.
+    /// gate, nor does any while the grown-ups switched links off. False when it was refused at once.
     static bool open(const std::string& address);
     /// Runs `then` once a grown-up has answered the gate; at once when the gate is off or absent.
     static void pastGate(const std::function<void()>& then);

@@ -159,7 +159,9 @@ void AlbaNeagraEngine::wrongClick() {
     Sounds::playCustomSound("ABLose");
     shuffling_ = true;
     revealKey();
-    tweens().delayedCall(eng::Seconds{2}, [this] { showEndPannel(); }, watch());
+    // With a try left the same level is played again from the key shown.
+    if (spendTry()) tweens().delayedCall(eng::Seconds{2}, [this] { coverKey(0); }, watch());
+    else tweens().delayedCall(eng::Seconds{2}, [this] { showEndPannel(); }, watch());
 }
 
 void AlbaNeagraEngine::showEndPannel() {

@@ -101,7 +101,7 @@ void Baloons::spawnBaloon() {
     rise.to = {{"y", -h}};
     rise.ease = {eng::EaseKind::Linear};
     rise.onComplete = {*this, [this, b] { escape(*b); }};
-    rt.tweens().to(*b, eng::Seconds{3}, rise);
+    rt.tweens().to(*b, eng::Seconds{3 * GrownUpsOptions::pace()}, rise);
 
     eng::TweenVars sway;
     sway.to = {{"x", b->x() + Util::randInt(0, 200)}};
@@ -112,7 +112,8 @@ void Baloons::spawnBaloon() {
 
     b->on(eng::EventType::Press, [this, b](eng::Event& e) { tapBaloon(*b, e.stagePos); }, watch());
 
-    const double wait = Util::randRange(Data::minDelay().value_or(1.5), Data::maxDelay().value_or(3));
+    const double wait =
+        Util::randRange(Data::minDelay().value_or(1.5), Data::maxDelay().value_or(3)) * GrownUpsOptions::pace();
     nextSpawn_ = rt.tweens().delayedCall(eng::Seconds{wait}, [this] { spawnBaloon(); }, watch());
     raiseDifficulty(false);
 }
@@ -131,7 +132,10 @@ void Baloons::tapBaloon(Baloon& b, eng::Vec2 stagePoint) {
     if (b.isBomb) {
         Sounds::playCustomSound("BaloonBad");
         b.gotoAndStop(2);  // the burst stays where it stopped
-        setLife(0);
+        if (spendTry()) eng::Runtime::get().tweens().delayedCall(eng::Seconds{0.5}, [&b] {
+            eng::Runtime::get().destroyLater(b.removeFromParent());
+        }, b);
+        else setLife(0);
         return;
     }
     Sounds::playCustomSound("BaloonGood");

@@ -168,7 +168,8 @@ void FruitNinja::spawnWholeFruits() {
     if (ended() || !actionLayer_) return;
     const int direction = Util::randRange(0, 100) < 50 ? 1 : -1;
     throwGroup(Util::randInt(1, TYPES), direction);
-    const double wait = Util::randRange(Data::minDelay().value_or(1.5), Data::maxDelay().value_or(3));
+    const double wait =
+        Util::randRange(Data::minDelay().value_or(1.5), Data::maxDelay().value_or(3)) * GrownUpsOptions::pace();
     nextThrow_ = tweens().delayedCall(eng::Seconds{wait}, [this] { spawnWholeFruits(); }, watch());
     if (Util::randRange(0, 100) < Data::waveChance().value_or(20)) throwGroup(Util::randInt(1, TYPES), 0);
     raiseDifficulty(true);
@@ -208,7 +209,8 @@ void FruitNinja::throwGroup(int type, int direction) {
         }
         f.setPosition(start.x, start.y);
         WholeFruit* fp = &f;
-        fly(f, end, via, 3, fruitSpace * static_cast<double>(k), [this, fp] { escape(*fp); });
+        fly(f, end, via, 3 * GrownUpsOptions::pace(), fruitSpace * static_cast<double>(k) * GrownUpsOptions::pace(),
+            [this, fp] { escape(*fp); });
         spin(f, Util::randRange(1, 3));
     }
 }
@@ -236,7 +238,8 @@ void FruitNinja::slice(WholeFruit& f) {
     tweens().killTweensOf(f);
     if (f.isBomb) {
         f.gotoAndStop(2);  // the burst stays where it stopped
-        setLife(0);
+        if (spendTry()) tweens().delayedCall(eng::Seconds{0.5}, [&f] { eng::Runtime::get().destroyLater(f.removeFromParent()); }, f);
+        else setLife(0);
         return;
     }
     const int type = f.type, direction = f.direction;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "game/base/GrownUpsOptions.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/base/PausableGame.hpp"
 
@@ -57,6 +58,8 @@ public:
 
     /// Whether the game has ended (whatever ended it).
     [[nodiscard]] bool ended() const { return ended_; }
+    /// Tries still left: one in the usual mode, more in the grown-ups' gentle mode.
+    [[nodiscard]] int triesLeft() const { return tries_; }
 
     /// A whole number as the texts show it.
     [[nodiscard]] static std::string numberText(double v);
@@ -77,8 +80,11 @@ protected:
     void afterTransition(std::function<void()> fn);
     /// The mini-game number of this screen (the index of its best score).
     [[nodiscard]] int number() const { return number_; }
+    /// A miss that ends the game unless a try is left: true when play goes on.
+    bool spendTry() { return --tries_ > 0; }
 
 private:
+    int tries_ = GrownUpsOptions::tries();
     bool ended_ = false;
     bool paid_ = false;
     bool uncovered_ = false;

@@ -142,7 +142,7 @@ void SadOne::handleBugClick(eng::Clip& bug) {
     bug.setVisible(false);
     if (bug.currentFrame() != 2) {
         Sounds::playCustomSound("ABLose");
-        eng::Runtime::get().tweens().delayedCall(eng::Seconds{2}, [this] { showEndPannel(); }, watch());
+        if (!spendTry()) eng::Runtime::get().tweens().delayedCall(eng::Seconds{2}, [this] { showEndPannel(); }, watch());
         return;
     }
     ++_sad_count;

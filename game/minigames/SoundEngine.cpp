@@ -153,7 +153,8 @@ void SoundEngine::playSound(int n) {
         if (eng::Clip* d = drum(n)) d->gotoAndPlay("Sound_wrong");
         Sounds::playCustomSound("ABLose");
         canPlay_ = false;
-        tweens().delayedCall(eng::Seconds{1}, [this] { goInitaiteEnd(); }, watch());
+        if (spendTry()) tweens().delayedCall(eng::Seconds{1}, [this] { replayLesson(); }, watch());
+        else tweens().delayedCall(eng::Seconds{1}, [this] { goInitaiteEnd(); }, watch());
         return;
     }
     if (auto* tut = findAs<eng::Clip>("tutorial_mc")) tut->nextFrame();
@@ -204,6 +205,16 @@ void SoundEngine::goNext() {
 }
 
 void SoundEngine::goInitaiteEnd() { showEndPannel(); }
+
+void SoundEngine::replayLesson() {
+    if (ended()) return;
+    if (auto* bar = findAs<eng::Clip>("level_mc")) bar->gotoAndStop(1);
+    showTurn(false);
+    currentArrayPos_ = 0;
+    currentNr_ = currentLesson_.front();
+    setText("txt", "0/" + std::to_string(currentLesson_.size()));
+    startLesson(0);
+}
 
 void SoundEngine::showEndPannel() {
     if (!claimEnd()) return;

@@ -41,6 +41,8 @@ public:
     void correctActions();
     void goNext();
     void goInitaiteEnd();
+    /// After a miss with a try left: the same lesson is played to the child again.
+    void replayLesson();
     void showEndPannel();
     void stopAndPay() override;
     void closeMinigame();

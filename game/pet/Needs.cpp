@@ -11,6 +11,7 @@
 #include "engine/core/Numbers.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "game/state/ChildStores.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/base/Shell.hpp"
@@ -102,7 +103,7 @@ void Needs::initNeeds() {
 }
 
 void Needs::loadStore() {
-    const eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    const eng::LocalStore& store = ChildStores::get(STORE_NAME);
     // A present key is taken when its value fits the member (0/1 counts as a flag, a real without
     // a fraction as a whole number), brought into the member's range; any other value leaves the
     // member as it is, like an absent key.
@@ -275,7 +276,7 @@ void Needs::writeCountdown(int seconds) {
 }
 
 void Needs::setNeeds() {
-    eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    eng::LocalStore& store = ChildStores::get(STORE_NAME);
     store.set("energyValue", energyValue());
     store.set("hungerValue", hungerValue());
     store.set("poopValue", poopValue());

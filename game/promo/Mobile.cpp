@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/display/Clip.hpp"
+#include "game/base/GrownUpsOptions.hpp"
 #include "engine/display/RasterPicture.hpp"
 #include "engine/net/Fetcher.hpp"
 #include "engine/platform/Links.hpp"
@@ -128,9 +129,7 @@ void Mobile::init() {
                   watch());
     }
     auto& rt = eng::Runtime::get();
-    eng::FetchLimits limits{MAX_LIST_BYTES, timeout()};
-    busy_ = true;
-    rt.net().fetch(listAddress(), limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
+    fetchList();
     rt.tweens().delayedCall(
         eng::Seconds{0.5},
         [this] {
@@ -147,6 +146,15 @@ void Mobile::init() {
             }
         },
         watch());
+}
+
+void Mobile::fetchList() {
+    // Links off: the list and its pictures lead out of the game, so nothing is asked for.
+    if (fetched_ || !GrownUpsOptions::links()) return;
+    fetched_ = true;
+    eng::FetchLimits limits{MAX_LIST_BYTES, timeout()};
+    busy_ = true;
+    eng::Runtime::get().net().fetch(listAddress(), limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
 }
 
 void Mobile::listArrived(const eng::FetchResult& r) {

@@ -65,6 +65,9 @@ public:
     explicit Mobile(MainClass& root);
     ~Mobile();
 
+    /// Fetches the promotion list once, unless links are off (then it asks for nothing; a later
+    /// call, once they are on again, fetches it).
+    void fetchList();
     /// Plays Tap, hides the rating prompt and opens this game's store page (past the gate).
     void showRate();
 
@@ -94,6 +97,7 @@ private:
     void page(bool toSecond);
     eng::Lifetime life_;
     bool busy_ = false;
+    bool fetched_ = false;
 };
 
 /// The promotion service's state, one per game (Game owns it): the one panel service, made by

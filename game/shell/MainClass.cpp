@@ -60,6 +60,7 @@ NeededNames MainClass::neededNames() const {
                      needs("settings"), needs("settings_button"), needs("pause_panel"), needs("privacy_bar"),
                      needs("close_privacy"), needs("learn_more"), mayLack("privacy_button", "the bar's link is a way too"),
                      needs("privacy_panel/dispose"), needs("age_panel"), needs("grownups_gate"),
+                     needs("grownups_corner"), needs("rest_panel"), needs("bedtime"),
                      // The promotion service's (it is no display object, so its names are listed here).
                      needs("ad_mc2/close"), needs("ad_mc2/buttons_mc/bg"), needs("ad_mc2/left_arrow"),
                      needs("ad_mc2/right_arrow"), needs("ad_mc2/dots"), needs("ad_mc2/buttons_mc/inside_0"),
@@ -186,7 +187,9 @@ void MainClass::holdCoveredGame() {
 
 void MainClass::closePanels() {
     for (const char* panel : MODAL_PANELS)
-        if (std::string_view(panel) != "level_up" && std::string_view(panel) != "rate_mc")
+        // The bedtime screen stays over whatever screen play ended on.
+        if (std::string_view(panel) != "level_up" && std::string_view(panel) != "rate_mc" &&
+            std::string_view(panel) != "bedtime")
             if (auto* p = childByName(panel)) p->setVisible(false);
     hideWebView();
 }

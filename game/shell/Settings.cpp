@@ -8,6 +8,7 @@
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/base/Shell.hpp"
+#include "game/shell/Corner.hpp"
 #include "game/shell/LanguagePanel.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/state/Data.hpp"
@@ -36,9 +37,8 @@ int qualityOf(double q) { return q <= 1 ? 1 : q >= 3 ? 3 : static_cast<int>(q + 
 NeededNames Settings::neededNames() const {
     return addNames(RootPanel::neededNames(),
                     {needs("music_button"), needs("sound_button"), needs("quality_1"), needs("quality_2"),
-                     needs("quality_3"), needs("notifButton"), needs("vibrateButton"), needs("close"),
-                     mayLack("close_1", "one close button is enough"), needs("exit"), needs("creditsButton"),
-                     needs("rate"), needs("language"), mayLack("facebookButton", "without a social page there is no button")});
+                     needs("quality_3"), needs("close"), mayLack("close_1", "one close button is enough"),
+                     needs("language"), needs("grownups")});
 }
 
 void Settings::init() {
@@ -55,39 +55,24 @@ void Settings::initScreen() {
     RootPanel::initScreen();
     showQuality();
     for (int q = 1; q <= 3; ++q) wire("quality_" + std::to_string(q), [this, q] { chooseQuality(q); });
-    if (auto* n = dynamic_cast<eng::Clip*>(find("notifButton"))) n->gotoAndStop(Data::notificationsStatus() ? 1 : 2);
-    if (auto* v = dynamic_cast<eng::Clip*>(find("vibrateButton"))) v->gotoAndStop(Data::vibrationStatus() ? 1 : 2);
-    wire("notifButton", [this] { flip("notifButton", Data::notificationsStatus()); });
-    wire("vibrateButton", [this] { flip("vibrateButton", Data::vibrationStatus()); });
     for (const char* c : {"close", "close_1"}) wire(c, [] { SettingsButton::handleSettingsPanel(); });
-    wire("exit", [this] {
-        Sounds::playCustomSound(snd::PopIn);
-        if (Shell* r = root())
-            if (auto* p = r->overlay("exit_panel")) {
-                p->setVisible(true);
-                if (p->parent()) p->parent()->bringToFront(p);
-            }
-        setVisible(false);
-    });
-    wire("creditsButton", [this] {
-        Sounds::playCustomSound(snd::PopIn);
-        if (Shell* r = root())
-            if (auto* p = r->overlay("credits")) {
-                p->setVisible(true);
-                if (p->parent()) p->parent()->bringToFront(p);
-            }
-        setVisible(false);
-    });
-    wire("rate", [] { RatePanel::showRate(); });
-    // The language is a grown-up's choice: the gate first.
-    wire("language", [this] {
+    // The language and the grown-ups' corner are a grown-up's: the gate first.
+    auto pastTheGate = [this](std::function<void()> open) {
         Sounds::playCustomSound(snd::Tap);
         setVisible(false);
-        auto open = [] {
+        OutsideLinks::pastGate(open);
+    };
+    wire("language", [pastTheGate] {
+        pastTheGate([] {
             if (Shell* r = root())
                 if (auto* p = dynamic_cast<LanguagePanel*>(r->overlay("language_panel"))) p->open();
-        };
-        OutsideLinks::pastGate(open);
+        });
+    });
+    wire("grownups", [pastTheGate] {
+        pastTheGate([] {
+            if (Shell* r = root())
+                if (auto* p = dynamic_cast<GrownUpsCorner*>(r->overlay("grownups_corner"))) p->open();
+        });
     });
 }
 
@@ -98,30 +83,30 @@ void Settings::setSounds() {
     store.requestFlush();
 }
 
-void Settings::showQuality() {
+void Settings::showQualityOn(eng::DisplayObject& panel) {
     const int chosen = qualityOf(Data::quality());
     for (int q = 1; q <= 3; ++q)
-        if (auto* b = dynamic_cast<eng::Clip*>(find("quality_" + std::to_string(q)))) b->gotoAndStop(q == chosen ? 2 : 1);
+        if (auto* b = dynamic_cast<eng::Clip*>(panel.find("quality_" + std::to_string(q)))) b->gotoAndStop(q == chosen ? 2 : 1);
     eng::Runtime::get().setQuality(chosen);
 }
 
-void Settings::chooseQuality(int quality) {
+void Settings::showQuality() { showQualityOn(*this); }
+
+void Settings::chooseQualityOf(int quality) {
     Sounds::playCustomSound(snd::Tap);
     Data::quality() = quality;
     // Written out at once like every other store write: a game killed later keeps the choice.
     auto& store = soundStore();
     store.set("quality", Data::quality());
     store.requestFlush();
-    showQuality();
 }
 
-void Settings::flip(const char* button, bool& flag) {
-    Sounds::playCustomSound(snd::Tap);
-    auto* b = dynamic_cast<eng::Clip*>(find(button));
-    const bool wasOn = !b || b->currentFrame() == 1;
-    if (b) b->gotoAndStop(wasOn ? 2 : 1);
-    flag = !wasOn;
-    Data::saveData();
+void Settings::chooseQuality(int quality) {
+    chooseQualityOf(quality);
+    showQuality();
+    // The corner shows the same choice.
+    if (Shell* r = root())
+        if (auto* corner = r->overlay("grownups_corner")) showQualityOn(*corner);
 }
 
 // --- the settings button --------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
-// The settings panel with its sound toggles, quality choice and links; its button; the pause
-// menu over a game; and the sound settings store "BrenthawSound".
+// The settings panel with its sound toggles, quality choice, and the language and the
+// grown-ups' corner behind the gate; its button; the pause menu over a game; and the sound
+// settings store "BrenthawSound".
 #include "game/base/GeneralButton.hpp"
 #include "game/shell/Panels.hpp"
 
@@ -23,9 +24,10 @@ public:
     void chooseQuality(int quality);
     /// The quality buttons show the current choice.
     void showQuality();
-
-private:
-    void flip(const char* button, bool& flag);
+    /// Rendering quality 1, 2 or 3 stored and applied to the renderer (Tap first).
+    static void chooseQualityOf(int quality);
+    /// The quality buttons "quality_N" under `panel` show the current choice.
+    static void showQualityOn(eng::DisplayObject& panel);
 };
 
 /// Opens and closes the settings panel with its fade.

@@ -1,6 +1,7 @@
 #pragma once
 // The shell's settings from the settings file, one per game (Game owns it and fills it).
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace game {
@@ -13,6 +14,8 @@ struct ShellState {
     std::string privacyPage;
     bool privacyPageIsOwn = true;
     std::chrono::milliseconds fetchTimeout{10000};
+    /// GrownUpsCorner::restartGame(): starts the game again from its stores (Game sets it).
+    std::function<void()> restartGame;
 
     /// The state in use: the running game's, else the spare.
     [[nodiscard]] static ShellState& current();

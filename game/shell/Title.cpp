@@ -1,3 +1,4 @@
+#include "game/base/GrownUpsOptions.hpp"
 #include "game/shell/Title.hpp"
 
 #include <algorithm>
@@ -91,7 +92,8 @@ void ConsentBar::showPrivacyPage(MainClass& root) {
     if (!view) return;
     view->setViewRect(VIEW_X, VIEW_Y, VIEW_W, VIEW_H);
     view->setTimeout(fetchTimeout());
-    view->load(privacyPage(), privacyPageIsOwn());
+    // With links off only the game's own page is shown: an address would be a request out.
+    if (privacyPageIsOwn() || GrownUpsOptions::links()) view->load(privacyPage(), privacyPageIsOwn());
 }
 
 void ConsentBar::hidePrivacyPage(MainClass& root) {

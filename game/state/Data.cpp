@@ -14,6 +14,7 @@
 #include "engine/display/DisplayObject.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/store/Value.hpp"
+#include "game/state/ChildStores.hpp"
 #include "game/state/Current.hpp"
 #include "game/state/DataState.hpp"
 
@@ -412,7 +413,7 @@ void Data::reset() {
 }
 
 void Data::initData() {
-    const eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    const eng::LocalStore& store = ChildStores::get(STORE_NAME);
     DataState& s = state();
     for (const Field& f : fields())
         if (f.kept == Kept::main)
@@ -420,7 +421,7 @@ void Data::initData() {
 }
 
 void Data::saveData() {
-    eng::LocalStore& store = eng::Runtime::get().stores().get(STORE_NAME);
+    eng::LocalStore& store = ChildStores::get(STORE_NAME);
     const DataState& s = state();
     for (const Field& f : fields()) {
         if (f.kept != Kept::main) continue;

@@ -64,9 +64,10 @@ protected:
             if (!t || t->text.empty()) continue;
             const std::string at = where.count(name) ? where.at(name) : name;
             if (at == "GrownUpsGate/question") {
-                for (int a = 1; a <= game::GrownUpsGate::MAX_TERM; ++a)
-                    for (int b = 1; b <= game::GrownUpsGate::MAX_TERM; ++b)
+                for (int a = game::GrownUpsGate::MIN_TERM; a <= game::GrownUpsGate::MAX_TERM; ++a)
+                    for (int b = game::GrownUpsGate::MIN_TERM; b <= game::GrownUpsGate::MAX_TERM; ++b)
                         out.push_back({{at, shown(game::GrownUpsGate::question(a, b))}, t});
+                out.push_back({{at, shown(game::GrownUpsGate::waitText())}, t});
                 continue;
             }
             out.push_back({{at, shown(eng::translatable(t->text) ? eng::tr(t->text) : t->text)}, t});
@@ -146,7 +147,8 @@ TEST_F(EveryText, EveryTranslationKeepsTheMarksTheGameFillsIn) {
 TEST_F(EveryText, TheGatesQuestionIsAmongTheTextsChecked) {
     const auto all = texts(false);
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& c) { return c.first.where == "GrownUpsGate/question"; }),
-              game::GrownUpsGate::MAX_TERM * game::GrownUpsGate::MAX_TERM);
+              (game::GrownUpsGate::MAX_TERM - game::GrownUpsGate::MIN_TERM + 1) *
+                      (game::GrownUpsGate::MAX_TERM - game::GrownUpsGate::MIN_TERM + 1) + 1);
 }
 
 TEST_F(EveryText, TheBugGamesClockStaysOnOneLineAtEveryTime) {

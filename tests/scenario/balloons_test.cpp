@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Runtime.hpp"
+#include "game/base/GrownUpsOptions.hpp"
 #include "game/minigames/Baloons.hpp"
 #include "game/state/Data.hpp"
 #include "support/MiniGameRun.hpp"
@@ -229,4 +230,48 @@ TEST(Balloons, LeftThroughTheExitQuestionDuringItsEndTheCoinsAreOnDiskOnce) {
     const auto saved = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
     EXPECT_EQ(saved["money"].get<double>(), 700 + coins);
     EXPECT_EQ(saved["highscores"][3].get<double>(), 1000);
+}
+
+// The grown-ups' gentle mode: a bomb costs one of three tries, and the balloons rise slower.
+TEST(Balloons, InGentleModeABombCostsATryAndTheThirdEndsTheGame) {
+    TempDir dir;
+    GameRun g(dir.path());
+    game::GrownUpsOptions::gentle() = true;  // as the corner's store sets it at start
+    startGame(g, "goto_BalloonGame_3");
+    Data::bombChance() = 100;  // every balloon from now on is a bomb
+    for (int bombs = 1; bombs <= 3; ++bombs) {
+        Baloon* bomb = nullptr;
+        for (int t = 0; t < 60 * 30 && !bomb; ++t) {
+            bomb = reachable(g, true);
+            if (!bomb) g.ticks(1);
+        }
+        ASSERT_NE(bomb, nullptr) << bombs;
+        const double life = pop(g).life();
+        const int layers = bomb->lifes();
+        for (int i = 0; i < layers; ++i) tapAt(g, centreOf(*bomb));
+        if (bombs < 3) {
+            EXPECT_FALSE(pop(g).ended()) << bombs;
+            EXPECT_EQ(pop(g).life(), life);
+            EXPECT_EQ(pop(g).triesLeft(), 3 - bombs);
+            g.play("wait 0.6\n");  // the burst goes
+        }
+    }
+    EXPECT_TRUE(pop(g).ended());
+    EXPECT_EQ(pop(g).life(), 0);
+}
+
+TEST(Balloons, InGentleModeABalloonTakesLongerToRiseAway) {
+    for (bool gentle : {false, true}) {
+        TempDir dir;
+        GameRun g(dir.path());
+        game::GrownUpsOptions::gentle() = gentle;
+        startGame(g, "goto_BalloonGame_3");
+        for (int t = 0; t < 600 && balloons(g).empty(); ++t) g.ticks(1);
+        ASSERT_FALSE(balloons(g).empty());
+        eng::Ref<Baloon> first = balloons(g).front();
+        g.play("wait 3.2\n");
+        EXPECT_EQ(static_cast<bool>(first), gentle) << (gentle ? "gentle" : "as the rules say");
+        g.play("wait 1.8\n");
+        EXPECT_FALSE(first);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/display/Shape.hpp"
+#include "game/base/GrownUpsOptions.hpp"
 #include "game/minigames/FruitNinja.hpp"
 #include "game/state/Data.hpp"
 #include "support/MiniGameRun.hpp"
@@ -209,4 +210,33 @@ TEST(Fruit, TheTrailFollowsAPressedFingerAndShrinksIntoItsHeadWithinNineTicks) {
     screenshotIfAsked(g, "fruit-trail.png");
     g.play("release\nticks 9\n");
     for (const eng::Vec2& p : trail->points()) EXPECT_EQ(p.x, 400);
+}
+
+// The grown-ups' gentle mode: a sliced bomb costs one of three tries, and the fruit flies slower.
+TEST(Fruit, InGentleModeASlicedBombCostsATryAndTheFruitFliesSlower) {
+    TempDir dir;
+    GameRun g(dir.path());
+    game::GrownUpsOptions::gentle() = true;  // as the corner's store sets it at start
+    startGame(g, "goto_FruitNinja_1");
+    for (int t = 0; t < 600 && fruits(g).empty(); ++t) g.ticks(1);
+    ASSERT_FALSE(fruits(g).empty());
+    eng::Ref<WholeFruit> first = fruits(g).front();
+    g.play("wait 3.2\n");
+    EXPECT_TRUE(first) << "a fruit's flight takes 3 s without gentle mode";
+    Data::bombChance() = 100;
+    for (int bombs = 1; bombs <= 3; ++bombs) {
+        WholeFruit* bomb = waitFor(g, true, 30);
+        ASSERT_NE(bomb, nullptr) << bombs;
+        const double life = ninja(g).life();
+        ASSERT_EQ(g.play("press " + std::to_string(centreOf(*bomb).x) + " " + std::to_string(centreOf(*bomb).y) +
+                         "\nmove +10 +0\nrelease\n"),
+                  0);
+        if (bombs < 3) {
+            EXPECT_FALSE(ninja(g).ended()) << bombs;
+            EXPECT_EQ(ninja(g).triesLeft(), 3 - bombs);
+            EXPECT_EQ(ninja(g).life(), life);
+            g.play("wait 0.6\n");
+        }
+    }
+    EXPECT_TRUE(ninja(g).ended());
 }

@@ -13,6 +13,7 @@
 #include "engine/i18n/Translations.hpp"
 #include "engine/net/WebView.hpp"
 #include "game/shell/GrownUpsGate.hpp"
+#include "support/Gate.hpp"
 #include "game/shell/Language.hpp"
 #include "game/shell/Settings.hpp"
 #include "support/GameRun.hpp"
@@ -104,7 +105,7 @@ TEST_F(Languages, AGrownUpChoosesBehindTheGateAndTheChoiceSurvivesARestart) {
         EXPECT_NE(question->text().find("Nur für Erwachsene"), std::string::npos) << question->text();
         EXPECT_EQ(question->text().find_first_of("0123456789"), std::string::npos)
             << "the sum is in words: " << question->text();
-        ASSERT_EQ(g->play("tap grownups_gate/number_" + std::to_string(gate->answer()) + "\nticks 2\n"), 0) << g->lastError;
+        ASSERT_EQ(g->play(testing_support::rightAnswer(*gate) + "ticks 2\n"), 0) << g->lastError;
         auto* panel = g->root().childByName("language_panel");
         ASSERT_TRUE(panel && panel->visible());
         // Each language is named in its own script.
@@ -190,8 +191,7 @@ TEST_F(Languages, AWrongAnswerAtTheGateLeavesTheLanguageAlone) {
     g->toTitle();
     ASSERT_EQ(g->play("tap settings_button\nwait 1\ntap settings/language\nticks 2\n"), 0) << g->lastError;
     auto* gate = dynamic_cast<game::GrownUpsGate*>(g->root().childByName("grownups_gate"));
-    const int wrong = gate->answer() == 9 ? 1 : gate->answer() + 1;
-    ASSERT_EQ(g->play("tap grownups_gate/number_" + std::to_string(wrong) + "\nticks 2\n"), 0) << g->lastError;
+    ASSERT_EQ(g->play(testing_support::wrongAnswer(*gate) + "ticks 2\n"), 0) << g->lastError;
     EXPECT_FALSE(g->root().childByName("language_panel")->visible());
     EXPECT_EQ(eng::Translations::language(), "en");
 }

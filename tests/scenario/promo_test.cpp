@@ -11,6 +11,7 @@
 #include "engine/display/RasterPicture.hpp"
 #include "game/promo/Mobile.hpp"
 #include "game/shell/GrownUpsGate.hpp"
+#include "support/Gate.hpp"
 #include "support/GameRun.hpp"
 #include "support/HttpServer.hpp"
 #include "support/TempDir.hpp"
@@ -167,15 +168,14 @@ TEST(GrownUpsGate, AWrongAnswerOpensNothingAndARightOneOpensTheAddressOnce) {
     auto tapSlot = [&] { ASSERT_EQ(run.g->play("tap ad_mc2/buttons_mc/inside_2\nwait 0.2\n"), 0) << run.g->lastError; };
     tapSlot();
     ASSERT_TRUE(gate->visible());
-    const int wrong = gate->answer() == 9 ? 1 : gate->answer() + 1;
-    ASSERT_EQ(run.g->play("tap grownups_gate/number_" + std::to_string(wrong) + "\n"), 0);
+    ASSERT_EQ(run.g->play(testing_support::wrongAnswer(*gate)), 0);
     EXPECT_FALSE(gate->visible());
     EXPECT_TRUE(run.g->rt->openedLinks().empty());
     tapSlot();
     ASSERT_EQ(run.g->play("tap grownups_gate/close\n"), 0);  // cancelled
     EXPECT_TRUE(run.g->rt->openedLinks().empty());
     tapSlot();
-    ASSERT_EQ(run.g->play("tap grownups_gate/number_" + std::to_string(gate->answer()) + "\nwait 0.5\n"), 0);
+    ASSERT_EQ(run.g->play(testing_support::rightAnswer(*gate) + "wait 0.5\n"), 0);
     EXPECT_EQ(run.g->rt->openedLinks(), std::vector<std::string>{"market://details?id=burrow.friends.leaf"});
     EXPECT_FALSE(gate->visible());
 }

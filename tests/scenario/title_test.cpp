@@ -15,6 +15,7 @@
 #include "game/base/PausableGame.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 #include "game/shell/GrownUpsGate.hpp"
+#include "support/Gate.hpp"
 #include "game/shell/Title.hpp"
 #include "support/GameRun.hpp"
 #include "support/HttpServer.hpp"
@@ -109,7 +110,7 @@ TEST(ConsentBar, ARelativeLinkOnAServedPageOpensItsAbsoluteAddressPastTheGate) {
     for (const auto& [link, address] : links) {
         ASSERT_EQ(g.play(std::string("tap privacy_view/") + link + "\nwait 0.2\n"), 0) << g.lastError;
         ASSERT_TRUE(gate->visible()) << link;
-        ASSERT_EQ(g.play("tap grownups_gate/number_" + std::to_string(gate->answer()) + "\nwait 0.5\n"), 0);
+        ASSERT_EQ(g.play(testing_support::rightAnswer(*gate) + "wait 0.5\n"), 0);
         opened.push_back(address);
         EXPECT_EQ(g.rt->openedLinks(), opened);
     }
@@ -291,7 +292,7 @@ TEST(Settings, MusicOffAndQualityOneChosenBeforeQuittingAreThereAtTheNextStart) 
         std::ifstream onDisk(dir.path() / "BrenthawSound.json");
         const std::string text((std::istreambuf_iterator<char>(onDisk)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("\"quality\": 1"), std::string::npos) << text;
-        ASSERT_EQ(g.play("tap settings/exit\ntap exit_panel/yes\n"), 0) << g.lastError;
+        ASSERT_EQ(g.play("tap settings/close\nwait 1\nkey back\ntap exit_panel/yes\n"), 0) << g.lastError;
         EXPECT_TRUE(g.rt->quitRequested());
     }
     GameRun g(dir.path());
@@ -305,8 +306,9 @@ TEST(Settings, MusicOffAndQualityOneChosenBeforeQuittingAreThereAtTheNextStart) 
     EXPECT_EQ(settings->findAs<eng::Clip>("sound_button")->currentFrame(), 1);
     EXPECT_EQ(settings->findAs<eng::Clip>("quality_1")->currentFrame(), 2);
     EXPECT_EQ(settings->findAs<eng::Clip>("quality_3")->currentFrame(), 1);
-    // The notification and vibration toggles always come back on.
-    EXPECT_EQ(settings->findAs<eng::Clip>("notifButton")->currentFrame(), 1);
+    // The notification and vibration toggles (in the grown-ups' corner) always come back on.
+    EXPECT_TRUE(Data::notificationsStatus());
+    EXPECT_TRUE(Data::vibrationStatus());
 }
 
 TEST(Settings, ADoubleTapOnTheButtonLeavesThePanelOpenAndCloseFadesItOut) {
@@ -375,7 +377,12 @@ TEST(Settings, RateOpensTheStorePageOnlyPastTheGate) {
     TempDir dir;
     GameRun g(dir.path(), true, 1'800'000'000'000, {{"store_page", "market://details?id=burrow"}});
     g.toTitle();
-    ASSERT_EQ(g.play("tap settings_button\nwait 1\ntap settings/rate\n"), 0) << g.lastError;
+    // The settings panel has no way out of the game: the rating is in the corner, past the gate.
+    EXPECT_EQ(g.root().childByName("settings")->find("rate"), nullptr);
+    ASSERT_EQ(g.play("tap settings_button\nwait 1\ntap settings/grownups\nticks 2\n"), 0) << g.lastError;
     EXPECT_TRUE(shown(g, "grownups_gate"));
-    EXPECT_TRUE(g.rt->openedLinks().empty());
+    auto* gate = dynamic_cast<game::GrownUpsGate*>(g.root().childByName("grownups_gate"));
+    ASSERT_EQ(g.play(testing_support::rightAnswer(*gate) + "ticks 2\ntap grownups_corner/rate\nticks 2\n"), 0)
+        << g.lastError;
+    EXPECT_EQ(g.rt->openedLinks(), std::vector<std::string>{"market://details?id=burrow"});
 }

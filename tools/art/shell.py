@@ -239,6 +239,9 @@ S["MainClass"] = clip([
     layer("ad_mc2", 400, 640, symbol="MoreGames", visible=False),
     layer("privacy_panel", symbol="PrivacyPanel", visible=False),
     layer("language_panel", 400, 640, symbol="LanguagePanel", visible=False),
+    layer("rest_panel", 400, 640, symbol="RestPanel", visible=False),
+    layer("bedtime", symbol="Bedtime", visible=False),
+    layer("grownups_corner", 400, 640, symbol="GrownUpsCorner", visible=False),
     layer("grownups_gate", 400, 640, symbol="GrownUpsGate", visible=False),
     layer("transition_clip", symbol="Transition"),
 ])

@@ -140,24 +140,38 @@ S["AgePanel"] = clip([
     layer("ok_button", 400, 990, symbol="AgeOk"),
 ])
 
-# --- the settings panel (centred on its origin) ---------------------------------------------
+# --- the settings panel (centred on its origin): a word under every picture -----------------
+WORD = "#6d5a7d"
+
+
+def word(name, t, x, y, w=200, size=30):
+    """A word under a control whose centre is at x; its box's top edge at y."""
+    return layer(name, x - w / 2, y, txt=text(t, size, WORD, w, int(size * 1.6)))
+
+
+LOCK = [{"path": "M -16 -4 L -16 -18 Q -16 -34 0 -34 Q 16 -34 16 -18 L 16 -4", "stroke": OUTLINE, "width": 7},
+        {"rect": [-26, -6, 52, 40], "radius": 9, "fill": "#ffd45c", "stroke": OUTLINE, "width": 4},
+        {"circle": [0, 10, 6], "fill": OUTLINE}, {"rect": [-2.5, 10, 5, 12], "fill": OUTLINE}]
+icon_button("GrownUpsRoundButton", LOCK, "#ffc9d6", "#d98aa0")
 S["Settings"] = clip([
     layer("dim", shape=DIM),
-    layer("card", shape=card(660, 980, band="#b48be0")),
-    layer("title", -306, -466, txt=text("Settings", 54, W, 612, 76, outline=5, oc="#7e5bb0")),
-    layer("music_button", -130, -290, symbol="MusicButton", scale=1.25),
-    layer("sound_button", 130, -290, symbol="SoundButton", scale=1.25),
-    layer("quality_1", -190, -120, symbol="Quality1"),
-    layer("quality_2", 0, -120, symbol="Quality2"),
-    layer("quality_3", 190, -120, symbol="Quality3"),
-    layer("notifButton", -130, 40, symbol="NotifToggle"),
-    layer("vibrateButton", 130, 40, symbol="VibrateToggle"),
-    layer("creditsButton", -200, 210, symbol="CreditsRoundButton"),
-    layer("rate", 0, 210, symbol="RateRoundButton"),
-    layer("facebookButton", 200, 210, symbol="SocialRoundButton"),
-    layer("exit", 0, 370, symbol="ExitDoorButton"),
-    layer("language", -200, 370, symbol="LanguageRoundButton"),
-    layer("close", 270, -430, symbol="TitleCloseButton"),
+    layer("card", shape=card(660, 860, band="#b48be0")),
+    layer("title", -306, -406, txt=text("Settings", 54, W, 540, 76, outline=5, oc="#7e5bb0")),
+    layer("music_button", -130, -220, symbol="MusicButton", scale=1.25),
+    word("music_word", "Music", -130, -146),
+    layer("sound_button", 130, -220, symbol="SoundButton", scale=1.25),
+    word("sound_word", "Sounds", 130, -146),
+    layer("quality_1", -190, -10, symbol="Quality1"),
+    word("quality_1_word", "Simple", -190, 56, 180),
+    layer("quality_2", 0, -10, symbol="Quality2"),
+    word("quality_2_word", "Nice", 0, 56, 180),
+    layer("quality_3", 190, -10, symbol="Quality3"),
+    word("quality_3_word", "Best", 190, 56, 180),
+    layer("language", -130, 210, symbol="LanguageRoundButton"),
+    word("language_word", "Language", -130, 284, 240),
+    layer("grownups", 130, 210, symbol="GrownUpsRoundButton"),
+    word("grownups_word", "Grown-ups", 130, 284, 240),
+    layer("close", 270, -370, symbol="TitleCloseButton"),
 ])
 
 # --- the languages, behind the gate: the game places one button per language it has ----------
@@ -221,17 +235,181 @@ S["MoreGames"] = clip([
     layer("close", 320, -500, symbol="TitleCloseButton"),
 ])
 
-# --- the grown-ups' gate --------------------------------------------------------------------
-gate = [layer("dim", shape=DIM), layer("card", shape=card(640, 900, band="#9fd8ff")),
-        # The question sits inside the band, clear of the close button; a longer one shrinks.
-        layer("question", -290, -424, txt=text("Grown-ups only:\nwhat is one plus one?", 40, "#4a6a8a", 486, 92))]
-for n in range(1, 10):
-    button("Number%d" % n, str(n), 150, 150, fill="#fff8ee", dark="#d9c9a8", size=64)
-    S["Number%d" % n]["layers"][2]["text"]["color"] = "#6d5a7d"
-    r, c = divmod(n - 1, 3)
-    gate.append(layer("number_%d" % n, (c - 1) * 180, -90 + r * 180, symbol="Number%d" % n))
-gate.append(layer("close", 270, -400, symbol="TitleCloseButton"))
+# --- the grown-ups' gate: a sum in words, its two-digit answer tapped digit by digit ----------
+gate = [layer("dim", shape=DIM),
+        layer("card", shape=[{"rect": [-320, -440, 640, 900], "radius": 48, "fill": "#00000022"},
+                             {"rect": [-320, -450, 640, 900], "radius": 48, "fill": "#fff8ee", "stroke": OUTLINE,
+                              "width": 5},
+                             {"rect": [-296, -428, 592, 150], "radius": 32, "fill": "#9fd8ff"},
+                             {"rect": [-110, -268, 220, 76], "radius": 26, "fill": "#ffffff", "stroke": "#9fd8ff",
+                              "width": 5}]),
+        # The question has the whole band but the close button's corner; a longer one shrinks.
+        layer("question", -284, -420, txt=text("Grown-ups only:\nwhat is six plus seven?", 40, "#4a6a8a", 470, 134)),
+        layer("typed", -110, -266, txt=text("_ _", 48, WORD, 220, 72))]
+for n in range(10):
+    button("Number%d" % n, str(n), 130, 130, fill="#fff8ee", dark="#d9c9a8", size=60)
+    S["Number%d" % n]["layers"][2]["text"]["color"] = WORD
+    r, c = divmod(n - 1, 3) if n else (3, 1)
+    gate.append(layer("number_%d" % n, (c - 1) * 165, -110 + r * 148, symbol="Number%d" % n))
+gate.append(layer("close", 262, -392, symbol="TitleCloseButton"))
 S["GrownUpsGate"] = clip(gate)
+
+# --- the grown-ups' corner: one page, a picture and a word for each control -------------------
+COLS = (-285, -95, 95, 285)
+ARROW_OUT = [{"rect": [-28, -8, 40, 36], "radius": 8, "fill": W, "stroke": OUTLINE, "width": 4},
+             {"path": "M -6 10 L 24 -20", "stroke": OUTLINE, "width": 7},
+             {"poly": [8, -26, 30, -26, 30, -4], "fill": OUTLINE}]
+TURTLE = [{"ellipse": [26, 4, 11, 9], "fill": "#bfe8a8", "stroke": OUTLINE, "width": 3},
+          {"circle": [29, 1, 2.5], "fill": OUTLINE},
+          {"ellipse": [-20, 18, 8, 7], "fill": "#bfe8a8", "stroke": OUTLINE, "width": 3},
+          {"ellipse": [12, 18, 8, 7], "fill": "#bfe8a8", "stroke": OUTLINE, "width": 3},
+          {"path": "M -30 14 Q -30 -24 0 -24 Q 30 -24 30 14 Z", "fill": "#7fd48a", "stroke": OUTLINE, "width": 4},
+          {"path": "M -14 -10 L 0 -18 L 14 -10 L 10 6 L -10 6 Z", "stroke": "#4f9f5b", "width": 3}]
+BOX_DOWN = [{"rect": [-28, 4, 56, 26], "radius": 6, "fill": W, "stroke": OUTLINE, "width": 4},
+            {"path": "M 0 -30 L 0 8", "stroke": OUTLINE, "width": 8},
+            {"poly": [-15, -6, 15, -6, 0, 12], "fill": OUTLINE}]
+BOX_UP = [{"rect": [-28, 4, 56, 26], "radius": 6, "fill": W, "stroke": OUTLINE, "width": 4},
+          {"path": "M 0 14 L 0 -20", "stroke": OUTLINE, "width": 8},
+          {"poly": [-15, -14, 15, -14, 0, -32], "fill": OUTLINE}]
+CLOCK = [{"circle": [0, 0, 30], "fill": W, "stroke": OUTLINE, "width": 4},
+         {"path": "M 0 0 L 0 -18 M 0 0 L 13 8", "stroke": OUTLINE, "width": 5}]
+toggle("LinksToggle", ARROW_OUT)
+toggle("GentleToggle", TURTLE)
+icon_button("ResetRoundButton", RESTART, "#ff9a9a", "#c96262")
+icon_button("BackupRoundButton", BOX_DOWN, "#7fc7ff", "#4a90c2")
+icon_button("RestoreRoundButton", BOX_UP, "#7fd48a", "#4f9f5b")
+for m in (0, 15, 30, 45, 60):
+    label = "Off" if m == 0 else str(m)
+    face = [{"rect": [-64, -60, 128, 120], "radius": 34, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]
+    chosen = [{"rect": [-64, -54, 128, 120], "radius": 34, "fill": "#c98a2a"},
+              {"rect": [-64, -60, 128, 120], "radius": 34, "fill": "#ffe27a", "stroke": OUTLINE, "width": 5}]
+    S["Limit%d" % m] = clip([
+        {"name": "off", "shape": face, "from": 1, "to": 1, "keys": [{"frame": 1}]},
+        {"name": "on", "shape": chosen, "from": 2, "to": 2, "keys": [{"frame": 2}]},
+        layer("label", -64, -28, txt=text(label, 40 if m else 34, WORD, 128, 56)),
+    ], frames=2, actions={"1": "stop", "2": "stop"})
+button("CornerYes", "Yes", 220, 120, fill="#ff9a9a", dark="#c96262", size=48)
+button("CornerNo", "No", 220, 120, fill="#7fd48a", dark="#4f9f5b", size=48)
+S["CornerConfirm"] = clip([
+    layer("dim", shape=[{"rect": [-400, -640, 800, 1280], "fill": "#3b2d4a66"}]),
+    layer("card", shape=card(600, 520, band="#ff9a9a")),
+    layer("title", -270, -228, txt=text("Are you sure?", 44, W, 540, 66, outline=5, oc="#c96262")),
+    layer("question", -270, -150, txt=text("Start this child's game again from the very beginning?\n"
+                                           "Everything will be lost.", 34, WORD, 540, 200)),
+    layer("yes", -140, 150, symbol="CornerYes"),
+    layer("no", 140, 150, symbol="CornerNo"),
+])
+
+
+def level_button(name, icon):
+    """Loud (frame 1), soft (frame 2) and off (frame 3): the sound toggles' faces with a small
+    three-bar meter."""
+    def bars(lit):
+        badge = [{"rect": [14, 14, 44, 34], "radius": 12, "fill": W, "stroke": OUTLINE, "width": 3}]
+        return badge + [{"rect": [22 + 10 * i, 40 - (8 + 6 * i), 7, 8 + 6 * i], "radius": 2,
+                         "fill": OUTLINE if i < lit else "#d9d2df"} for i in range(3)]
+    S[name] = clip([
+        {"name": "face_on", "symbol": "AudioToggleOn", "from": 1, "to": 2, "keys": [{"frame": 1}]},
+        {"name": "face_off", "symbol": "AudioToggleOff", "from": 3, "to": 3, "keys": [{"frame": 3}]},
+        layer("icon", symbol=icon),
+        {"name": "loud", "shape": bars(3), "from": 1, "to": 1, "keys": [{"frame": 1}]},
+        {"name": "soft", "shape": bars(1), "from": 2, "to": 2, "keys": [{"frame": 2}]},
+        {"name": "slash", "symbol": "AudioToggleSlash", "from": 3, "to": 3, "keys": [{"frame": 3}]},
+    ], frames=3, actions={"1": "stop", "2": "stop", "3": "stop"})
+    return name
+
+
+level_button("MusicLevel", "AudioNoteIcon")
+level_button("SoundLevel", "AudioSpeakerIcon")
+
+
+def row(y, items):
+    """Four controls across with a word under each; round buttons a little smaller to fit."""
+    out = []
+    for x, (name, symbol, w, extra) in zip(COLS, items):
+        if not extra and not symbol.startswith("Quality") and not symbol.endswith("Toggle"):
+            extra = {"scale": 0.92}  # still 120 across, a fingertip
+        out.append(layer(name, x, y, symbol=symbol, **extra))
+        out.append(word(name + "_word", w, x, y + 68, 186, 28))
+    return out
+
+
+S["GrownUpsCorner"] = clip([
+    layer("page", shape=[{"rect": [-400, -640, 800, 1280], "fill": "#f1e4f7"},
+                         {"rect": [-390, -626, 780, 1252], "radius": 48, "fill": "#fff8ee", "stroke": OUTLINE,
+                          "width": 5},
+                         {"rect": [-366, -604, 732, 100], "radius": 32, "fill": "#b48be0"},
+                         {"rect": [-366, -112, 732, 186], "radius": 32, "fill": "#f1e4f7"}]),
+    layer("title", -340, -592, txt=text("Grown-ups' corner", 50, W, 560, 76, outline=5, oc="#7e5bb0")),
+    layer("close", 318, -554, symbol="TitleCloseButton"),
+] + row(-420, [("music_level", "MusicLevel", "Music", {"scale": 1.2}),
+               ("sound_level", "SoundLevel", "Sounds", {"scale": 1.2}),
+               ("language", "LanguageRoundButton", "Language", {}),
+               ("links", "LinksToggle", "Links out", {})])
+  + row(-228, [("quality_1", "Quality1", "Simple", {}), ("quality_2", "Quality2", "Nice", {}),
+               ("quality_3", "Quality3", "Best", {}), ("gentle", "GentleToggle", "Gentle games", {})])
+  + [layer("limit_clock", -325, -78, shape=[{"circle": [0, 0, 22], "fill": W, "stroke": OUTLINE, "width": 4},
+                                              {"path": "M 0 0 L 0 -13 M 0 0 L 10 6", "stroke": OUTLINE,
+                                               "width": 4}]),
+     layer("limit_word", -290, -100, txt=text("Play time a day (minutes)", 30, WORD, 600, 44, align="left"))]
+  + [layer("limit_%d" % m, -296 + 148 * i, 8, symbol="Limit%d" % m) for i, m in enumerate((0, 15, 30, 45, 60))]
+  + row(150, [("reset", "ResetRoundButton", "Start again", {}),
+              ("backup", "BackupRoundButton", "Save a copy", {}),
+              ("restore", "RestoreRoundButton", "Bring back", {}),
+              ("exit", "ExitDoorButton", "Leave the game", {})])
+  + row(325, [("notifButton", "NotifToggle", "Notifications", {}),
+              ("vibrateButton", "VibrateToggle", "Vibration", {}),
+              ("creditsButton", "CreditsRoundButton", "Credits", {}),
+              ("rate", "RateRoundButton", "Rate", {})])
+  + row(500, [("facebookButton", "SocialRoundButton", "Social page", {})])
+  + [layer("message", -180, 450, txt=text("", 30, "#4a6a8a", 550, 130)),
+     layer("confirm", symbol="CornerConfirm", visible=False)])
+
+# --- the play-time limit: the friendly warning and the bedtime screen --------------------------
+# A crescent: the full moon with the night sky's own colour over most of it.
+MOON = [
+        {"circle": [0, 0, 46], "fill": "#ffe27a", "stroke": OUTLINE, "width": 4},
+        {"circle": [24, -16, 40], "fill": "#2e3863"}]
+button("RestOk", "OK", 240, 120, fill="#7fd48a", dark="#4f9f5b", size=52)
+S["RestPanel"] = clip([
+    layer("dim", shape=DIM),
+    layer("card", shape=card(600, 620, band="#b48be0")),
+    layer("moon", 0, -170, shape=[{"circle": [0, 0, 60], "fill": "#3b4a7a"},
+                                  {"circle": [0, 0, 42], "fill": "#ffe27a", "stroke": OUTLINE, "width": 4},
+                                  {"circle": [18, -12, 36], "fill": "#3b4a7a"}]),
+    layer("message", -260, -80, txt=text("Almost time to rest!\nThe bunny is getting sleepy.", 40, WORD, 520, 180)),
+    layer("ok", 0, 190, symbol="RestOk"),
+])
+STARS = [{"poly": [v * 0.35 + (x if i % 2 == 0 else y) for i, v in enumerate(STAR[0]["poly"])], "fill": "#fff3a6"}
+         for x, y in ((90, 140), (250, 90), (560, 160), (700, 80), (150, 380), (660, 330), (420, 60), (40, 560),
+                      (760, 560))]
+SLEEPING = [
+    {"ellipse": [400, 880, 250, 70], "fill": "#8f9fd9"},                                  # the pillow
+    {"ellipse": [400, 870, 230, 56], "fill": "#c9d3ff", "stroke": OUTLINE, "width": 4},
+    {"path": "M 330 800 Q 250 650 300 600 Q 350 640 370 790 Z", "fill": "#fff8ee", "stroke": OUTLINE, "width": 4},
+    {"path": "M 470 800 Q 560 660 520 610 Q 470 640 430 790 Z", "fill": "#fff8ee", "stroke": OUTLINE, "width": 4},
+    {"ellipse": [400, 830, 120, 95], "fill": "#fff8ee", "stroke": OUTLINE, "width": 4},  # the head
+    {"path": "M 340 820 Q 360 836 380 820", "stroke": OUTLINE, "width": 5},               # closed eyes
+    {"path": "M 420 820 Q 440 836 460 820", "stroke": OUTLINE, "width": 5},
+    {"ellipse": [400, 855, 10, 7], "fill": "#ff8fb1"},
+    {"ellipse": [345, 852, 16, 9], "fill": "#ffc9d6"}, {"ellipse": [455, 852, 16, 9], "fill": "#ffc9d6"},
+    {"path": "M 150 895 Q 270 850 400 885 Q 530 920 650 870 L 665 1010 Q 400 1065 135 1010 Z",
+     "fill": "#b48be0", "stroke": OUTLINE, "width": 4},                                     # the blanket
+    {"path": "M 200 950 Q 400 1000 600 945", "stroke": "#d6c0f2", "width": 6}
+]
+S["Bedtime"] = clip([
+    layer("sky", shape=[{"rect": [0, 0, 800, 1280], "fill": {"linear": [0, 0, 0, 1280],
+                                                              "stops": [[0, "#27315c"], [0.7, "#4a4f8f"],
+                                                                        [1, "#6b5e9e"]]}}] + STARS),
+    layer("moon", 600, 250, shape=MOON),
+    layer("bunny", shape=SLEEPING),
+    layer("zzz", 520, 620, txt=text("z z Z", 56, "#fff3a6", 200, 80)),
+    layer("message", 60, 320, txt=text("Time to rest!\nSee you tomorrow.", 64, W, 680, 200, outline=6,
+                                       oc="#3b4a7a")),
+    layer("grownups", 690, 1170, symbol="GrownUpsRoundButton"),
+    word("grownups_word", "Grown-ups", 690, 1070, 220),
+])
+S["Bedtime"]["layers"][-1]["text"]["color"] = W
 
 write("title.json", "Written by tools/art/title.py: edit that and run it.")
 

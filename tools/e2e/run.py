@@ -423,8 +423,8 @@ def run(args):
                 game.data.mkdir()
                 if rest:  # the JSON as written, quotes and all
                     (game.data / rest[0]).write_text(raw.split(None, 2)[2])
-            elif verb == "start":
-                game.start(rest)
+            elif verb == "start":  # an argument "data:NAME" names a file of the data folder
+                game.start([str(game.data / w[5:]) if w.startswith("data:") else w for w in rest])
             elif verb == "ends":
                 game.wait_exit()
             elif verb == "wait":

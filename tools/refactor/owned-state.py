@@ -43,6 +43,8 @@ FIELDS = {
     "ConsentBar": "privacyPage privacyPageIsOwn fetchTimeout",
     "Mobile": "listAddress timeout",
     "Match3": "itemsRemaining",
+    "GrownUpsOptions": "links limitMinutes gentle linksTurnedOn",
+    "GrownUpsCorner": "restartGame",
 }
 
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".cc", ".inl"}

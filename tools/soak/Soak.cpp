@@ -463,13 +463,21 @@ private:
         return std::nullopt;
     }
 
-    /// A control to touch, steered away from the exit question's "yes" most of the time.
+    /// A control to touch, steered away from the exit question's "yes" and the corner's day-enders
+    /// most of the time.
     std::optional<std::pair<eng::DisplayObject*, eng::Vec2>> target() {
         auto all = controls();
         for (int attempt = 0; attempt < 8 && !all.empty(); ++attempt) {
             eng::DisplayObject* c = pick(all);
             if (c->name() == "yes" && c->parent() && c->parent()->name() == "exit_panel" && !chance(0.03)) {
                 if (auto* no = c->parent()->find("no")) c = no;
+            }
+            // A parent seldom ends play for the day, cuts the links or wipes the game: the corner
+            // mostly closes again, so the run still goes round every screen.
+            if (auto* corner = root().overlay("grownups_corner"); corner && corner->contains(c) && !chance(0.1)) {
+                const std::string& n = c->name();
+                if ((n.starts_with("limit_") && n != "limit_0") || n == "links" || n == "yes")
+                    if (auto* close = corner->find("close")) c = close;
             }
             if (auto p = pointOn(*c)) return std::make_pair(c, *p);
         }
@@ -559,11 +567,13 @@ private:
         if (label == "Load" && r_.visits[label] == before && root().currentLabel() == "Reset") ++r_.visits[label];
     }
 
-    /// The grown-ups' gate asks a sum: a parent answers it right, most of the time.
+    /// The grown-ups' gate asks a sum: a parent answers it right, most of the time, digit by digit.
     bool answerGate() {
         auto* gate = dynamic_cast<game::GrownUpsGate*>(root().overlay("grownups_gate"));
         if (!gate || !gate->visibleOnStage() || !chance(0.7)) return false;
-        auto* button = gate->find("number_" + std::to_string(gate->answer()));
+        const std::string digits = std::to_string(gate->answer());
+        if (gate->typed().size() >= digits.size()) return false;
+        auto* button = gate->find(std::string("number_") + digits[gate->typed().size()]);
         if (!button) return false;
         auto p = pointOn(*button);
         if (!p) return false;
