@@ -22,6 +22,8 @@
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/Panels.hpp"
+#include "game/shell/ProfileRow.hpp"
+#include "game/shell/Profiles.hpp"
 #include "game/shell/SaveSign.hpp"
 #include "game/shell/Language.hpp"
 #include "game/shell/LanguagePanel.hpp"
@@ -87,6 +89,7 @@ void registerGameClasses(eng::Library& lib) {
     lib.bindClass("AdsNotAvailable", factory<AdsNotAvailable>());
     lib.bindClass("Tutorial", factory<Tutorial>());
     lib.bindClass("AgePanel", factory<AgePanel>());
+    lib.bindClass("ProfileRow", factory<ProfileRow>());
     lib.bindClass("Settings", factory<Settings>());
     lib.bindClass("LanguagePanel", factory<LanguagePanel>());
     lib.bindClass("SettingsButton", factory<SettingsButton>());
@@ -124,12 +127,24 @@ void resetGameStatics() {
     Mobile::reset();
     Mobile::listAddress.clear();
     Mobile::timeout = std::chrono::milliseconds{10000};
+    Profiles::reset();
 }
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video) : Game(rt, video, nlohmann::json::object()) {}
 
-Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings) : rt_(rt) {
+Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings)
+    : rt_(rt), video_(video), settings_(std::make_unique<nlohmann::json>(settings)) {
+    build();
+}
+
+Game::~Game() { tearDown(); }
+
+void Game::build() {
+    eng::Runtime& rt = rt_;
+    const nlohmann::json& settings = *settings_;
     resetGameStatics();
+    // Before the root reads the record: which child's stores it reads.
+    Profiles::open(rt.stores());
     Data::facebookLink = setting(settings, "social_page");
     Data::adAppId = setting(settings, "ad_app_id");
     Data::adRewardedUnitId = setting(settings, "ad_rewarded_unit");
@@ -147,19 +162,37 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
     });
     ScreenRegistry screens;
     registerGameScreens(screens);
-    root_ = rt.stage().add(std::make_unique<MainClass>(video, std::move(screens)));
+    root_ = rt.stage().add(std::make_unique<MainClass>(video_, std::move(screens)));
     // Made while the loading screen shows: it starts fetching the promotion list at once.
     Mobile::getInstance(*root_);
     SaveSign::place(rt);
+    // The choice is made inside a touch on the root: the old game goes at the next tick's start.
+    Profiles::switchTo = [this, root = root_->watch()](int id) {
+        rt_.post([this, root, id] {
+            if (root.alive()) switchProfile(id);
+        });
+    };
 }
 
-Game::~Game() {
+void Game::tearDown() {
     Mobile::reset();
     if (root_) root_->removeFromParent();
+    root_ = nullptr;
     if (auto* sign = rt_.stage().childByName(SaveSign::NAME)) sign->removeFromParent();
     resetGameStatics();
     Language::reset();
     (void)eng::Translations::choose("en");
+}
+
+void Game::switchProfile(int id) {
+    if (!root_ || id == Profiles::current()) return;
+    root_->saveAll();
+    rt_.flushStores();
+    if (rt_.stores().failing()) return;  // the save sign tells; this child's progress stays in memory
+    Profiles::choose(rt_.stores(), id);
+    rt_.flushStores();
+    tearDown();
+    build();
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // The whole game on a runtime: binds the art to the game's classes, applies the settings and
 // puts the application root on the stage.
+#include <memory>
+
 #include <nlohmann/json_fwd.hpp>
 
 namespace eng {
@@ -21,9 +23,16 @@ public:
     Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings);
     ~Game();
     [[nodiscard]] MainClass& root() { return *root_; }
+    /// Saves this child's game and builds the game again on profile `id` (the title's choice).
+    /// Nothing changes while a save cannot reach the disk: this child's progress would be lost.
+    void switchProfile(int id);
 
 private:
+    void build();
+    void tearDown();
     eng::Runtime& rt_;
+    eng::RewardedVideo& video_;
+    std::unique_ptr<nlohmann::json> settings_;
     MainClass* root_ = nullptr;
 };
 

@@ -1,0 +1,157 @@
+#include "game/shell/Profiles.hpp"
+
+#include <algorithm>
+#include <iostream>
+#include <system_error>
+
+#include "engine/platform/TextFile.hpp"
+#include "engine/store/LocalStore.hpp"
+#include "game/pet/Needs.hpp"
+#include "game/state/Data.hpp"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The slots named by the stored list: each 1 to MAX, once, in the stored order.
+std::vector<int> readList(const eng::Value& v) {
+    std::vector<int> out;
+    for (const eng::Value& e : v.asList()) {
+        const auto id = e.toWhole<int>();
+        if (id && *id >= 1 && *id <= Profiles::MAX && std::find(out.begin(), out.end(), *id) == out.end())
+            out.push_back(*id);
+    }
+    return out;
+}
+
+/// The profiles whose folders are there (a list that could not be read must not hide a child).
+std::vector<int> foldersPresent() {
+    std::vector<int> out;
+    std::error_code ec;
+    for (int id = 1; id <= Profiles::MAX; ++id)
+        if (fs::is_directory(Profiles::folderOf(id), ec)) out.push_back(id);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Profiles::childStores() { return {Data::STORE_NAME, Needs::STORE_NAME}; }
+
+fs::path Profiles::folderOf(int id) {
+    return dataDir_.empty() ? fs::path() : dataDir_ / FOLDER / std::to_string(id);
+}
+
+fs::path Profiles::storeFolder() { return carried_ ? folderOf(current_) : dataDir_; }
+
+void Profiles::reset() {
+    dataDir_.clear();
+    list_ = {1};
+    current_ = 1;
+    carried_ = true;
+    switchTo = nullptr;
+}
+
+void Profiles::remember(eng::Stores& stores) {
+    eng::LocalStore& store = stores.get(STORE);
+    eng::Value::List ids(list_.begin(), list_.end());
+    store.set(KEY_LIST, eng::Value(std::move(ids)));
+    store.set(KEY_CURRENT, current_);
+}
+
+void Profiles::open(eng::Stores& stores) {
+    dataDir_ = stores.directory();
+    list_ = {1};
+    current_ = 1;
+    carried_ = true;
+    if (dataDir_.empty()) return;  // nothing on disk: one child, in memory
+    eng::LocalStore& store = stores.get(STORE);
+    const bool listed = store.has(KEY_LIST);
+    if (!listed) {
+        // The first start with profiles: the single save becomes the first child's. It is copied
+        // and read back before the list names it, and only then removed from where it was, so a
+        // kill at any moment leaves one whole save to start from (a start killed before the list
+        // was written copies it again).
+        for (const std::string& name : childStores())
+            if (const std::string why = eng::copyStoreFile(name, dataDir_, folderOf(1)); !why.empty()) {
+                std::cerr << "burrow: the saved game stays where it is for now: " << why << '\n';
+                carried_ = false;
+                return;
+            }
+    }
+    list_ = listed ? readList(*store.get(KEY_LIST)) : std::vector<int>{};
+    // A list that could not be read must not hide a child whose folder is there.
+    if (list_.empty()) list_ = foldersPresent();
+    if (list_.empty()) list_ = {1};
+    if (!listed) {
+        remember(stores);
+        if (!store.flush()) {
+            list_ = {1};
+            carried_ = false;
+            return;
+        }
+    }
+    if (const eng::Value* v = store.get(KEY_CURRENT)) {
+        const auto id = v->toWhole<int>();
+        if (id && std::find(list_.begin(), list_.end(), *id) != list_.end()) current_ = *id;
+    }
+    if (current_ == 1 && std::find(list_.begin(), list_.end(), 1) == list_.end()) current_ = list_.front();
+    // What a start killed between naming the copy and removing the old save left behind.
+    std::error_code ec;
+    for (const std::string& name : childStores()) {
+        const fs::path old = dataDir_ / (name + ".json");
+        if (fs::exists(old, ec) && fs::exists(folderOf(1) / (name + ".json"), ec)) fs::remove(old, ec);
+    }
+    for (const std::string& name : childStores()) stores.place(name, folderOf(current_));
+}
+
+std::optional<int> Profiles::add(eng::Stores& stores) {
+    if (!canAdd()) return std::nullopt;
+    int id = 1;
+    while (std::find(list_.begin(), list_.end(), id) != list_.end()) ++id;
+    if (!dataDir_.empty()) {
+        std::error_code ec;
+        fs::create_directories(folderOf(id), ec);  // the folder tells the child is there even unlisted
+    }
+    list_.push_back(id);
+    remember(stores);
+    stores.get(STORE).requestFlush();
+    return id;
+}
+
+void Profiles::choose(eng::Stores& stores, int id) {
+    if (std::find(list_.begin(), list_.end(), id) == list_.end()) return;
+    current_ = id;
+    remember(stores);
+    stores.get(STORE).requestFlush();
+    if (carried_)
+        for (const std::string& name : childStores()) stores.place(name, folderOf(current_));
+}
+
+std::vector<int> Profiles::wornOf(int id) {
+    std::vector<int> worn(8, 0);
+    const eng::Value* list = nullptr;
+    // Read without opening it as a store: the other child's file is only looked at.
+    eng::LocalStore saved(Data::STORE_NAME, {});
+    if (id == current_) {
+        for (std::size_t i = 0; i < worn.size() && i < Data::itemsPositionArray.size(); ++i)
+            worn[i] = Data::itemsPositionArray[i];
+        return worn;
+    }
+    if (dataDir_.empty()) return worn;
+    try {
+        if (saved.fromJson(eng::readTextFile(folderOf(id) / (std::string(Data::STORE_NAME) + ".json"),
+                                             eng::LocalStore::kMaxFileBytes)))
+            list = saved.get("itemsPositionArray");
+    } catch (const eng::FileError&) {
+        return worn;  // a new bunny: nothing saved yet
+    }
+    if (!list) return worn;
+    const auto& items = list->asList();
+    for (std::size_t i = 0; i < worn.size() && i < items.size(); ++i)
+        worn[i] = std::clamp(items[i].toWhole<int>().value_or(0), 0, 99);
+    return worn;
+}
+
+}  // namespace game
