@@ -248,7 +248,7 @@ S["TitleScreen"] = clip([
     layer("tagline", 0, 700, txt=text("Look after your bunny!", 44, "#8a6aa8", 800, 70, outline=4)),
     layer("goto_RoomScreen", 400, 900, symbol="StartButton"),
     layer("moreGamesButton", 700, 900, symbol="MoreGamesButton"),
-    layer("profile_row", 400, 1150, symbol="ProfileRow"),
+    layer("profile_row", 400, 420, symbol="ProfileRow"),
 ])
 
 # --- the title's row of children: one bunny face each (dressed by the game from that child's save)
