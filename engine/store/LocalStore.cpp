@@ -757,7 +757,9 @@ std::string checkDataDirectory(const fs::path& dir) {
     ::unlink(probe.c_str());
     if (err != 0) return "cannot write in " + where + ": " + errorText(err);
 
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    // The stores in its folders too (a game may keep some of them one or two folders down).
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it.depth() >= 2) it.disable_recursion_pending();
         if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
         const int rfd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (rfd < 0) return "cannot read the saved game " + it->path().string() + ": " + errorText(errno);

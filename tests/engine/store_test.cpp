@@ -820,17 +820,23 @@ TEST_F(StoreDir, DataFolderCheckFailsOnAFolderOrASaveTheUserCannotReach) {
     const fs::path mine = dir / "mine";
     fs::create_directories(locked);
     fs::create_directories(mine);
+    const fs::path child = dir / "child";
+    fs::create_directories(child / "profiles" / "2");
     spit(mine / "pomvela.json", "{}");
+    spit(child / "profiles" / "2" / "pomvela.json", "{}");
     fs::permissions(mine / "pomvela.json", fs::perms::none);
+    fs::permissions(child / "profiles" / "2" / "pomvela.json", fs::perms::none);
     testing_support::handToUnprivileged(mine);
+    testing_support::handToUnprivileged(child);
     fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
     EXPECT_EXIT(
         {
             if (!testing_support::becomeUnprivileged()) ::_exit(3);
-            std::cerr << eng::checkDataDirectory(locked) << '\n' << eng::checkDataDirectory(mine) << '\n';
+            std::cerr << eng::checkDataDirectory(locked) << '\n' << eng::checkDataDirectory(mine) << '\n'
+                      << eng::checkDataDirectory(child) << '\n';
             ::_exit(0);
         },
         ::testing::ExitedWithCode(0),
         "cannot write in the data folder .*locked: Permission denied\ncannot read the saved game .*mine/pomvela.json: "
-        "Permission denied");
+        "Permission denied\ncannot read the saved game .*child/profiles/2/pomvela.json: Permission denied");
 }
