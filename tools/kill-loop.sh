@@ -239,7 +239,7 @@ for i in range(kills):
     before = {f: open(os.path.join(data, f), "rb").read() for f in stores if os.path.exists(os.path.join(data, f))}
     proc = subprocess.Popen([burrow, "--headless", "--seed", str(i), "--data-dir", data, "--script", script],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if i % 25 == 0:
+    if i % 25 == 0 and not older:  # an older game's run ends at once: its script wants two children
         refused += second_copy_refuses(i, proc)
     # A start of an older game is killed while it carries its save over, at the start.
     time.sleep(rng.uniform(0, min(run_ms, 80) if older else run_ms * 1.2) / 1000)

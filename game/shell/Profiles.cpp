@@ -97,11 +97,19 @@ void Profiles::open(eng::Stores& stores) {
         if (id && std::find(list_.begin(), list_.end(), *id) != list_.end()) current_ = *id;
     }
     if (current_ == 1 && std::find(list_.begin(), list_.end(), 1) == list_.end()) current_ = list_.front();
-    // What a start killed between naming the copy and removing the old save left behind.
-    std::error_code ec;
+    // The old files once their copies are named, and what a start killed between naming the
+    // copies and removing them left behind: still the same bytes, as nothing saved in between. A
+    // file that differs (written by an older game since) is not this game's to remove.
     for (const std::string& name : childStores()) {
         const fs::path old = dataDir_ / (name + ".json");
-        if (fs::exists(old, ec) && fs::exists(folderOf(1) / (name + ".json"), ec)) fs::remove(old, ec);
+        std::error_code ec;
+        if (!fs::exists(old, ec)) continue;
+        try {
+            if (eng::readTextFile(old, eng::LocalStore::kMaxFileBytes) ==
+                eng::readTextFile(folderOf(1) / (name + ".json"), eng::LocalStore::kMaxFileBytes))
+                fs::remove(old, ec);
+        } catch (const eng::FileError&) {
+        }
     }
     for (const std::string& name : childStores()) stores.place(name, folderOf(current_));
 }

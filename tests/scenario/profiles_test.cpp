@@ -256,9 +256,13 @@ TEST(Profiles, TheSaveOfAnOlderGameBecomesTheFirstChildsWithNothingLost) {
         EXPECT_EQ(nlohmann::json::parse(readFile(firstChildFile(dir.path(), "pomvela"))), nlohmann::json::parse(kOldMain));
         ASSERT_EQ(g.play("quit\n"), 0);
     }
+    // An older game played on the device since: its save is not this game's to remove, nor to read.
+    const std::string older = R"({"money": 5.0})";
+    dir.write("pomvela.json", older);
     GameRun g(dir.path());
     g.toTitle();
     expectOldSaveHeld();
+    EXPECT_EQ(readFile(dir.path() / "pomvela.json"), older);
 }
 
 // Every state a kill can leave the carrying over in (each file is copied whole by a rename, the
