@@ -27,6 +27,8 @@
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/Panels.hpp"
+#include "game/shell/ProfileRow.hpp"
+#include "game/shell/Profiles.hpp"
 #include "game/shell/SaveSign.hpp"
 #include "game/shell/Language.hpp"
 #include "game/shell/LanguagePanel.hpp"
@@ -119,6 +121,7 @@ struct Game::States {
     Owned<SoundsState> sounds;
     Owned<ShellState> shell;
     Owned<GrownUpsOptionsState> options;
+    Owned<ProfilesState> profiles;
     Owned<MobileState> mobile;
     Owned<Match3State> match3;
     Owned<NeedsState> needs;
@@ -136,6 +139,7 @@ void registerGameClasses(eng::Library& lib) {
     lib.bindClass("AdsNotAvailable", factory<AdsNotAvailable>());
     lib.bindClass("Tutorial", factory<Tutorial>());
     lib.bindClass("AgePanel", factory<AgePanel>());
+    lib.bindClass("ProfileRow", factory<ProfileRow>());
     lib.bindClass("Settings", factory<Settings>());
     lib.bindClass("LanguagePanel", factory<LanguagePanel>());
     lib.bindClass("SettingsButton", factory<SettingsButton>());
@@ -165,15 +169,19 @@ void registerGameScreens(ScreenRegistry& screens) {
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video) : Game(rt, video, nlohmann::json::object()) {}
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings)
-    : rt_(rt), video_(video), settings_(settings.dump()) {
-    build(settings);
+    : rt_(rt), video_(video), settings_(std::make_unique<nlohmann::json>(settings)) {
+    build();
 }
 
-void Game::build(const nlohmann::json& settings) {
-    auto& rt = rt_;
-    auto& video = video_;
+Game::~Game() { tearDown(); }
+
+void Game::build() {
+    eng::Runtime& rt = rt_;
+    const nlohmann::json& settings = *settings_;
     states_ = std::make_unique<States>();
     installHooks();
+    // Before the root reads the record: which child's stores it reads.
+    Profiles::open(rt.stores());
     // The grown-ups' choices before anything may ask the network.
     GrownUpsOptions::load(GrownUpsOptions::store());
     Data::facebookLink() = setting(settings, "social_page");
@@ -193,15 +201,20 @@ void Game::build(const nlohmann::json& settings) {
     });
     ScreenRegistry screens;
     registerGameScreens(screens);
-    root_ = rt.stage().add(std::make_unique<MainClass>(video, std::move(screens)));
+    root_ = rt.stage().add(std::make_unique<MainClass>(video_, std::move(screens)));
     // Made while the loading screen shows: it starts fetching the promotion list at once.
     Mobile::getInstance(*root_);
     SaveSign::place(rt);
-    // After a reset or a restore the game starts again from its stores, between two ticks (the
-    // tap that asked for it is still being handled).
-    GrownUpsCorner::restartGame() = [this, w = life_.watch()] {
-        rt_.post([this, w] {
-            if (w.alive()) restart();
+    // Both are asked inside a touch on the root: the old game goes between two ticks, when no
+    // handler of it is on the stack.
+    GrownUpsCorner::restartGame() = [this, root = root_->watch()] {
+        rt_.post([this, root] {
+            if (root.alive()) restart();
+        });
+    };
+    Profiles::switchTo() = [this, root = root_->watch()](int id) {
+        rt_.post([this, root, id] {
+            if (root.alive()) switchProfile(id);
         });
     };
 }
@@ -217,11 +230,19 @@ void Game::tearDown() {
 }
 
 void Game::restart() {
-    // Run between ticks (posted): no handler of the old root is on the stack.
     tearDown();
-    build(nlohmann::json::parse(settings_));
+    build();
 }
 
-Game::~Game() { tearDown(); }
+void Game::switchProfile(int id) {
+    if (!root_ || id == Profiles::current()) return;
+    root_->saveAll();
+    rt_.flushStores();
+    if (rt_.stores().failing()) return;  // the save sign tells; this child's progress stays in memory
+    Profiles::choose(rt_.stores(), id);
+    rt_.flushStores();
+    tearDown();
+    build();
+}
 
 }  // namespace game

@@ -2,11 +2,9 @@
 // The whole game on a runtime: binds the art to the game's classes, applies the settings and
 // puts the application root on the stage.
 #include <memory>
-#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Lifetime.hpp"
 
 namespace eng {
 class Library;
@@ -29,17 +27,19 @@ public:
     [[nodiscard]] MainClass& root() { return *root_; }
     /// Starts the game again from its stores, on the same runtime (after a reset or a restore).
     void restart();
+    /// Saves this child's game and builds the game again on profile `id` (the title's choice).
+    /// Nothing changes while a save cannot reach the disk: this child's progress would be lost.
+    void switchProfile(int id);
 
 private:
     struct States;
-    void build(const nlohmann::json& settings);
+    void build();
     void tearDown();
     eng::Runtime& rt_;
     eng::RewardedVideo& video_;
-    std::string settings_;  ///< the settings file's values, kept for a restart
+    std::unique_ptr<nlohmann::json> settings_;  ///< the settings file's values, kept for a rebuild
     std::unique_ptr<States> states_;
     MainClass* root_ = nullptr;
-    eng::Lifetime life_;
 };
 
 /// Every art symbol that is a game class, bound in the library.

@@ -25,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/TextFile.hpp"
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -652,9 +654,25 @@ Stores::Stores(fs::path dir) : dir_(std::move(dir)) {}
 
 void Stores::setDirectory(fs::path dir) { dir_ = std::move(dir); }
 
+void Stores::place(const std::string& name, fs::path dir) {
+    if (dir.empty()) placed_.erase(name);
+    else placed_[name] = std::move(dir);
+    const auto it = stores_.find(name);
+    if (it == stores_.end()) return;
+    const fs::path file = it->second->file();
+    if (!file.empty() && file.parent_path() == directoryOf(name)) return;
+    (void)it->second->flushIfRequested();
+    stores_.erase(it);
+}
+
+const fs::path& Stores::directoryOf(const std::string& name) const {
+    const auto it = placed_.find(name);
+    return it == placed_.end() ? dir_ : it->second;
+}
+
 LocalStore& Stores::get(const std::string& name) {
     std::unique_ptr<LocalStore>& slot = stores_[name];
-    if (!slot) slot = std::make_unique<LocalStore>(name, dir_);
+    if (!slot) slot = std::make_unique<LocalStore>(name, directoryOf(name));
     return *slot;
 }
 
@@ -678,6 +696,40 @@ std::string Stores::unsaved() const {
     for (const auto& [name, store] : stores_)
         if (!store->writeError().empty()) out += name + ": " + store->writeError() + "\n";
     return out;
+}
+
+std::string copyStoreFile(const std::string& name, const fs::path& from, const fs::path& to) {
+    if (!isPlainName(name)) return "\"" + name + "\" is no store name";
+    const fs::path source = from / (name + ".json");
+    const fs::path target = to / (name + ".json");
+    std::error_code ec;
+    if (!fs::exists(source, ec)) return {};  // nothing to carry over; what `to` holds stays
+    std::string text;
+    try {
+        text = readTextFile(source, LocalStore::kMaxFileBytes);
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    const bool created = fs::create_directories(to, ec);
+    if (ec) return "cannot create " + to.string() + ": " + ec.message();
+    if (created && to.has_parent_path()) syncFolder(to.parent_path());
+    const fs::path tmp = to / (name + ".json.tmp-" + std::to_string(::getpid()));
+    if (const int err = writeTemp(tmp, text); err != 0) {
+        ::unlink(tmp.c_str());
+        return "cannot write " + tmp.string() + ": " + errorText(err);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return "cannot write " + target.string() + ": " + errorText(err);
+    }
+    if (!syncFolder(to)) return "cannot sync " + to.string() + ": " + errorText(errno);
+    try {
+        if (readTextFile(target, LocalStore::kMaxFileBytes) != text) return target.string() + " does not read back as written";
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 std::string checkDataDirectory(const fs::path& dir) {
@@ -705,7 +757,9 @@ std::string checkDataDirectory(const fs::path& dir) {
     ::unlink(probe.c_str());
     if (err != 0) return "cannot write in " + where + ": " + errorText(err);
 
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    // The stores in its folders too (a game may keep some of them one or two folders down).
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it.depth() >= 2) it.disable_recursion_pending();
         if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
         const int rfd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (rfd < 0) return "cannot read the saved game " + it->path().string() + ": " + errorText(errno);

@@ -101,6 +101,12 @@ public:
     explicit Stores(std::filesystem::path dir = {});
     void setDirectory(std::filesystem::path dir);
     [[nodiscard]] const std::filesystem::path& directory() const { return dir_; }
+    /// Keeps the store `name` in `dir` rather than in the folder of the others (an empty `dir`
+    /// takes it back there). An open store of that name elsewhere is written and forgotten, so
+    /// the next get() reads it from its new folder.
+    void place(const std::string& name, std::filesystem::path dir);
+    /// The folder the store `name` lives in.
+    [[nodiscard]] const std::filesystem::path& directoryOf(const std::string& name) const;
     /// The store of that name, opened on first use.
     LocalStore& get(const std::string& name);
     /// Writes every store that requested it (LocalStore::requestFlush).
@@ -121,8 +127,16 @@ public:
 
 private:
     std::filesystem::path dir_;
+    std::map<std::string, std::filesystem::path> placed_;
     std::map<std::string, std::unique_ptr<LocalStore>> stores_;
 };
+
+/// Copies the file of the store `name` from the folder `from` into `to` (made when missing) so
+/// that a crash at any moment leaves there either the old file or the whole copy: a temporary
+/// file, fsync, rename, then read back and compared. A copy whose source is gone is removed.
+/// Empty when done, else why, naming the file.
+[[nodiscard]] std::string copyStoreFile(const std::string& name, const std::filesystem::path& from,
+                                        const std::filesystem::path& to);
 
 /// Checks at start that `dir` can hold the saves: it exists or can be made, is a folder, takes a
 /// new file, and every store already in it can be opened. Empty when fine, else what is wrong,

@@ -224,16 +224,19 @@ void MainClass::showLevelUp() {
     }
 }
 
-void MainClass::handleExit() {
-    auto& rt = eng::Runtime::get();
+void MainClass::saveAll() {
     // The needs are stored with the time of leaving, so they fall while the game is closed.
     if (beyondLoading()) {
-        Needs::savedTime() = static_cast<double>(rt.clock().nowMs());
+        Needs::savedTime() = static_cast<double>(eng::Runtime::get().clock().nowMs());
         Needs::setNeeds();
     }
     if (MainScreen* s = currentScreen()) s->onSuspend();  // a preview is never what is stored
     Data::saveData();
-    rt.requestQuit();
+}
+
+void MainClass::handleExit() {
+    saveAll();
+    eng::Runtime::get().requestQuit();
 }
 
 void MainClass::closeExit() {

@@ -73,6 +73,9 @@ public:
     /// A level gained over a game in progress: the wardrobe is offered on the next screen.
     void offerWardrobeLater() { wardrobeOffered_ = true; }
 
+    /// What leaving saves: the needs with the time of leaving, the screen's working copies, the
+    /// record.
+    void saveAll();
     /// The exit question's "yes": save and quit.
     void handleExit();
     /// The exit question's "no" and "close": hide it.

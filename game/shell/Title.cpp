@@ -18,7 +18,8 @@ namespace game {
 // --- the title ------------------------------------------------------------------------------
 
 NeededNames TitleScreen::neededNames() const {
-    return addNames(MainScreen::neededNames(), {needs("goto_RoomScreen")});
+    return addNames(MainScreen::neededNames(),
+                    {needs("goto_RoomScreen"), mayLack("profile_row", "without it one child plays on the device")});
 }
 
 void TitleScreen::initScreen() {

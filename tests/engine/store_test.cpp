@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 using eng::LocalStore;
 using testing_support::readFile;
 using eng::Stores;
+using eng::copyStoreFile;
 using eng::Value;
 using List = Value::List;
 
@@ -659,6 +660,51 @@ TEST_F(StoreDir, StoresOpensEachNameOnceInItsFolderOfTheMoment) {
     EXPECT_EQ(*stores.get("a").get("k"), Value(1));
 }
 
+TEST_F(StoreDir, APlacedStoreLivesInItsOwnFolderAndMovesWithItsWritesDone) {
+    Stores stores(dir);
+    stores.place("child", dir / "p1");
+    stores.get("child").set("money", 1);
+    stores.get("child").requestFlush();
+    stores.get("device").set("volume", 2);
+    ASSERT_TRUE(stores.get("device").flush());
+    EXPECT_EQ(stores.get("child").file(), dir / "p1" / "child.json");
+    EXPECT_EQ(stores.directoryOf("device"), dir);
+
+    // Placed elsewhere: the pending write lands in the old folder first, then the store is read
+    // from the new one.
+    stores.place("child", dir / "p2");
+    EXPECT_TRUE(fs::exists(dir / "p1" / "child.json"));
+    EXPECT_FALSE(stores.get("child").has("money"));
+    EXPECT_EQ(stores.get("child").file(), dir / "p2" / "child.json");
+    stores.place("child", dir / "p1");
+    EXPECT_EQ(*stores.get("child").get("money"), Value(1));
+    EXPECT_EQ(*stores.get("device").get("volume"), Value(2));  // never moved, never reread
+    stores.place("child", {});
+    EXPECT_EQ(stores.get("child").file(), dir / "child.json");
+}
+
+TEST_F(StoreDir, ACopiedStoreFileIsWholeOrNotThere) {
+    spit(dir / "s.json", "{\"k\": [1, 2.5, \"x\"]}");
+    EXPECT_EQ(copyStoreFile("s", dir, dir / "a" / "b"), "");
+    EXPECT_EQ(readFile(dir / "a" / "b" / "s.json"), readFile(dir / "s.json"));
+    EXPECT_EQ(listing(dir / "a" / "b"), std::set<std::string>{"s.json"});
+
+    // Nothing to copy: what the target folder holds stays.
+    EXPECT_EQ(copyStoreFile("gone", dir, dir / "a" / "b"), "");
+    EXPECT_FALSE(fs::exists(dir / "a" / "b" / "gone.json"));
+    spit(dir / "a" / "b" / "gone.json", "{}");
+    EXPECT_EQ(copyStoreFile("gone", dir, dir / "a" / "b"), "");
+    EXPECT_EQ(readFile(dir / "a" / "b" / "gone.json"), "{}");
+
+    // A source that cannot be read is told, naming it, and leaves the old copy as it was.
+    fs::create_directories(dir / "odd.json");
+    spit(dir / "a" / "odd.json", "{\"old\": 1}");  // the folder "a" exists by now
+    const std::string why = copyStoreFile("odd", dir, dir / "a");
+    EXPECT_NE(why.find("odd.json"), std::string::npos) << why;
+    EXPECT_EQ(readFile(dir / "a" / "odd.json"), "{\"old\": 1}");
+    EXPECT_NE(copyStoreFile("../s", dir, dir / "a"), "");
+}
+
 TEST(StoreStores, WithoutAFolderNothingIsWritten) {
     Stores stores;
     stores.get("a").set("k", 1);
@@ -774,17 +820,23 @@ TEST_F(StoreDir, DataFolderCheckFailsOnAFolderOrASaveTheUserCannotReach) {
     const fs::path mine = dir / "mine";
     fs::create_directories(locked);
     fs::create_directories(mine);
+    const fs::path child = dir / "child";
+    fs::create_directories(child / "profiles" / "2");
     spit(mine / "pomvela.json", "{}");
+    spit(child / "profiles" / "2" / "pomvela.json", "{}");
     fs::permissions(mine / "pomvela.json", fs::perms::none);
+    fs::permissions(child / "profiles" / "2" / "pomvela.json", fs::perms::none);
     testing_support::handToUnprivileged(mine);
+    testing_support::handToUnprivileged(child);
     fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
     EXPECT_EXIT(
         {
             if (!testing_support::becomeUnprivileged()) ::_exit(3);
-            std::cerr << eng::checkDataDirectory(locked) << '\n' << eng::checkDataDirectory(mine) << '\n';
+            std::cerr << eng::checkDataDirectory(locked) << '\n' << eng::checkDataDirectory(mine) << '\n'
+                      << eng::checkDataDirectory(child) << '\n';
             ::_exit(0);
         },
         ::testing::ExitedWithCode(0),
         "cannot write in the data folder .*locked: Permission denied\ncannot read the saved game .*mine/pomvela.json: "
-        "Permission denied");
+        "Permission denied\ncannot read the saved game .*child/profiles/2/pomvela.json: Permission denied");
 }

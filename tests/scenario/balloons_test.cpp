@@ -188,7 +188,7 @@ TEST(Balloons, SuspendedDuringItsEndTheGameHasAlreadySavedItsCoins) {
         EXPECT_EQ(Data::money(), 700 + coins);
     }
     // The store on disk holds them once, as if the game had been killed there.
-    const auto saved = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
+    const auto saved = nlohmann::json::parse(readFile(testing_support::firstChildFile(dir.path(), "pomvela")));
     EXPECT_EQ(saved["money"].get<double>(), 700 + coins);
 }
 
@@ -227,7 +227,7 @@ TEST(Balloons, LeftThroughTheExitQuestionDuringItsEndTheCoinsAreOnDiskOnce) {
         EXPECT_EQ(g.play("key back\ntap root/exit_panel/yes\n"), 0) << g.lastError;
         EXPECT_EQ(Data::highscores()[3], 1000);
     }
-    const auto saved = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
+    const auto saved = nlohmann::json::parse(readFile(testing_support::firstChildFile(dir.path(), "pomvela")));
     EXPECT_EQ(saved["money"].get<double>(), 700 + coins);
     EXPECT_EQ(saved["highscores"][3].get<double>(), 1000);
 }

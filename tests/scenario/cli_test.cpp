@@ -77,8 +77,8 @@ TEST(GameScenario, ScriptPlaysToTheRoomAndLeavesThroughTheExitQuestion) {
     RunResult r = runBurrow("--headless --seed 7 --data-dir '" + dir.path().string() + "' --script '" +
                             script.string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "pomvela.json"));  // "yes" saved before leaving
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Quillomar.json"));
+    EXPECT_TRUE(std::filesystem::exists(testing_support::firstChildFile(dir.path(), "pomvela")));  // "yes" saved before leaving
+    EXPECT_TRUE(std::filesystem::exists(testing_support::firstChildFile(dir.path(), "Quillomar")));
 
     auto j = nlohmann::json::parse(readFile(dump));
     EXPECT_EQ(j["screen"], "RoomScreen");
@@ -155,10 +155,11 @@ TEST(GameScenario, AnOddValueInASaveCostsOnlyItsOwnField) {
     EXPECT_EQ(j["needs"]["poopValue"], 1.0);
 
     std::set<std::string> aside;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    const auto kept = testing_support::firstChildFile(dir.path(), "pomvela").parent_path();
+    for (const auto& e : std::filesystem::directory_iterator(kept))
         if (e.path().filename().string().find(".json.corrupt-") != std::string::npos) aside.insert(readFile(e.path()));
     EXPECT_EQ(aside, (std::set<std::string>{main, needs}));
-    EXPECT_EQ(nlohmann::json::parse(readFile(dir.path() / "pomvela.json"))["money"], 1234.0);
+    EXPECT_EQ(nlohmann::json::parse(readFile(testing_support::firstChildFile(dir.path(), "pomvela")))["money"], 1234.0);
 }
 
 TEST(CommandLine, InputFilesThatCannotBeReadStopTheStartWithCodeTwo) {
@@ -226,7 +227,7 @@ TEST(CommandLine, FilesThatAreNotRegularNeverHoldTheStart) {
         c.make(odd);
         RunResult r = runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'", limit);
         EXPECT_EQ(r.code, 0) << r.output;
-        EXPECT_TRUE(std::filesystem::exists(data / "pomvela.json"));
+        EXPECT_TRUE(std::filesystem::exists(testing_support::firstChildFile(data, "pomvela")));
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(odd))) << "left as it was";
         for (const auto& e : std::filesystem::directory_iterator(data))
             EXPECT_FALSE(e.path().filename().string().starts_with(".write-check-")) << "a probe left: " << e.path();
@@ -302,7 +303,7 @@ TEST(CommandLine, SavesThatCannotLandAreToldAtQuitWithCodeThree) {
     EXPECT_EQ(r.code, 3) << r.output;
     EXPECT_NE(r.output.find("the last changes were not saved"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("pomvela"), std::string::npos) << r.output;
-    EXPECT_EQ(readFile(main), kept);
+    EXPECT_EQ(readFile(testing_support::firstChildFile(data, "pomvela")), kept);
     EXPECT_EQ(runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'").code, 0)
         << "with room again, nothing is left to tell";
 }

@@ -346,7 +346,7 @@ TEST(ResetGame, AskedTwiceItStartsTheChildsGameAgainAndKeepsTheDevicesChoices) {
     EXPECT_NE(Data::money(), 4321);
     EXPECT_EQ(Data::currentCharacterLevel(), 0);  // a first start: the tutorial again
     EXPECT_TRUE(GrownUpsOptions::gentle()) << "the device's choices are not the child's";
-    EXPECT_EQ(fileText(dir.path() / "pomvela.json").find("4321"), std::string::npos);
+    EXPECT_EQ(fileText(testing_support::firstChildFile(dir.path(), "pomvela")).find("4321"), std::string::npos);
 }
 
 TEST(SavedCopy, SavedAndBroughtBackTheGameIsAsItWas) {
@@ -370,7 +370,7 @@ TEST(SavedCopy, SavedAndBroughtBackTheGameIsAsItWas) {
     g.toTitle();
     EXPECT_EQ(Data::money(), 1234);
     EXPECT_EQ(Data::diamonds(), 77);
-    EXPECT_NE(fileText(dir.path() / "pomvela.json").find("1234"), std::string::npos);
+    EXPECT_NE(fileText(testing_support::firstChildFile(dir.path(), "pomvela")).find("1234"), std::string::npos);
 }
 
 TEST(SavedCopy, ABadOrForeignFileIsRefusedAndNothingIsReplaced) {
@@ -394,14 +394,14 @@ TEST(SavedCopy, ABadOrForeignFileIsRefusedAndNothingIsReplaced) {
     Data::money() = 321;
     Data::saveData();
     g.ticks(1);
-    const std::string onDisk = fileText(dir.path() / "pomvela.json");
+    const std::string onDisk = fileText(testing_support::firstChildFile(dir.path(), "pomvela"));
     openCorner(g);
     for (const auto& [what, text] : cases) {
         std::ofstream(file, std::ios::trunc) << text;
         tapInCorner(g, "restore");
         ASSERT_EQ(g.play("tap grownups_corner/confirm/yes\nticks 2\n"), 0) << g.lastError;
         EXPECT_NE(textOf(&cornerOf(g), "message").find("Nothing was changed"), std::string::npos) << what;
-        EXPECT_EQ(fileText(dir.path() / "pomvela.json"), onDisk) << what;
+        EXPECT_EQ(fileText(testing_support::firstChildFile(dir.path(), "pomvela")), onDisk) << what;
         EXPECT_EQ(Data::money(), 321) << what;
         EXPECT_TRUE(cornerOf(g).visible()) << what;
     }
@@ -412,7 +412,7 @@ TEST(SavedCopy, ABadOrForeignFileIsRefusedAndNothingIsReplaced) {
     EXPECT_NE(textOf(&cornerOf(g), "message").find("no saved copy"), std::string::npos);
     std::filesystem::create_directory(file);
     EXPECT_FALSE(game::ChildSave::restore(file).empty());
-    EXPECT_EQ(fileText(dir.path() / "pomvela.json"), onDisk);
+    EXPECT_EQ(fileText(testing_support::firstChildFile(dir.path(), "pomvela")), onDisk);
 }
 
 // --- gentle mode ------------------------------------------------------------------------------

@@ -56,7 +56,7 @@ struct Rooms {
     static int placed(int r, int c) { return Data::decoPositionArray()[r][c]; }
     J stored() {
         g->ticks(1);
-        std::ifstream in(dir.path() / "pomvela.json");
+        std::ifstream in(testing_support::firstChildFile(dir.path(), "pomvela"));
         return J::parse(in);
     }
 

@@ -110,7 +110,7 @@ TEST(Feeding, TheBitesSaveHoldsTheUnitEatenAndItsExperience) {
         ASSERT_EQ(f.dragToMouth(), 0) << f.g->lastError;
         ASSERT_EQ(f.food().state(), State::Eating);
         f.g->rt->flushStores();  // what the end of this tick writes, before anything else runs
-        const auto saved = nlohmann::json::parse(readFile(f.dir.path() / "pomvela.json"));
+        const auto saved = nlohmann::json::parse(readFile(testing_support::firstChildFile(f.dir.path(), "pomvela")));
         EXPECT_EQ(saved.at("foodQuantityArray").at(food), stock - 1);
         EXPECT_NEAR(saved.at("XP").get<double>(), Data::XP(), 1e-12);
     }
@@ -346,7 +346,7 @@ TEST(FoodShop, BuyingWithExactlyEnoughMoneyLeavesNoneAndFreeFoodsNeedNone) {
     EXPECT_TRUE(s.heard("Cash"));
     EXPECT_EQ(s.moneyShown(), "0");
     s.g->play("ticks 1\n");  // the save is written at the end of the tick
-    auto saved = nlohmann::json::parse(readFile(s.dir.path() / "pomvela.json"));
+    auto saved = nlohmann::json::parse(readFile(testing_support::firstChildFile(s.dir.path(), "pomvela")));
     EXPECT_EQ(saved["money"], 0);
     EXPECT_EQ(saved["foodQuantityArray"][13], 1);
     auto* flying = s.at("food_item");
@@ -373,7 +373,7 @@ TEST(FoodShop, AFullStockTakesNoMoreAndCostsNothing) {
     EXPECT_EQ(Data::money(), 700);
     EXPECT_FALSE(f.heard("Cash"));
     f.g->play("ticks 1\n");
-    EXPECT_EQ(nlohmann::json::parse(readFile(f.dir.path() / "pomvela.json"))["foodQuantityArray"][13], Data::MAX_COUNT);
+    EXPECT_EQ(nlohmann::json::parse(readFile(testing_support::firstChildFile(f.dir.path(), "pomvela")))["foodQuantityArray"][13], Data::MAX_COUNT);
 }
 
 TEST(FoodShop, TooLittleMoneyOpensTheNoMoneyPanelAndChangesNothing) {

@@ -98,8 +98,8 @@ TEST(Saving, ARestartReadsBackEveryKeyUnchanged) {
         Needs::sleepCounter() = 0;
         Needs::energyValue() = 0.9999999999999961;
         g.play("suspend\n");
-        mainBefore = readJson(dir.path() / "pomvela.json");
-        needsBefore = readJson(dir.path() / "Quillomar.json");
+        mainBefore = readJson(testing_support::firstChildFile(dir.path(), "pomvela"));
+        needsBefore = readJson(testing_support::firstChildFile(dir.path(), "Quillomar"));
         EXPECT_EQ(mainBefore.size(), 24u);
         EXPECT_EQ(needsBefore.size(), 10u);
     }
@@ -116,8 +116,8 @@ TEST(Saving, ARestartReadsBackEveryKeyUnchanged) {
     // Saved again at the title (its common start saves): every key comes back as it was.
     Data::saveData();
     Needs::setNeeds();
-    EXPECT_EQ(readJson(dir.path() / "pomvela.json"), mainBefore);
-    auto needsAfter = readJson(dir.path() / "Quillomar.json");
+    EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "pomvela")), mainBefore);
+    auto needsAfter = readJson(testing_support::firstChildFile(dir.path(), "Quillomar"));
     for (const char* key : {"energyValue", "hungerValue", "poopValue", "happinessValue", "hairValue", "isSleeping",
                             "sleepCounter", "nrOfMeals", "cleanType"})
         EXPECT_EQ(needsAfter[key], needsBefore[key]) << key;
@@ -149,7 +149,7 @@ TEST(Suspend, TheExitCountdownQuitsAfter180sNotBefore) {
     Data::money() = 55;
     EXPECT_EQ(g.play("suspend\nwait 180\nwait 10\n"), 0);
     EXPECT_TRUE(g.rt->quitRequested());
-    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 55.0);
+    EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "pomvela"))["money"], 55.0);
 }
 
 TEST(BackKey, ShowsTheExitQuestionAndYesSavesAndQuits) {
@@ -165,7 +165,7 @@ TEST(BackKey, ShowsTheExitQuestionAndYesSavesAndQuits) {
     Data::money() = 321;
     g.play("key back\ntap yes\nwait 5\n");
     EXPECT_TRUE(g.rt->quitRequested());
-    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
+    EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "pomvela"))["money"], 321.0);
 }
 
 // The terminal closed, Ctrl-C and a shutdown all leave as the close button does: with the needs
@@ -182,8 +182,8 @@ TEST(Leaving, AStopSignalEndsTheRunWithTheExitSave) {
         g.ticks(1);
         eng::releaseStopSignals();
         EXPECT_TRUE(g.rt->quitRequested());
-        EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 321.0);
-        EXPECT_EQ(readJson(dir.path() / "Quillomar.json")["savedTime"], static_cast<double>(g.rt->clock().nowMs()));
+        EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "pomvela"))["money"], 321.0);
+        EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "Quillomar"))["savedTime"], static_cast<double>(g.rt->clock().nowMs()));
     }
 }
 
@@ -198,8 +198,8 @@ TEST(Saving, ASaveThatCannotLandIsShownAndTriedUntilItDoes) {
     const auto sign = [&g] { return g.rt->stage().childByName("save_sign"); };
     ASSERT_NE(sign(), nullptr);
     EXPECT_FALSE(sign()->visible());
-    const double before = readJson(dir.path() / "pomvela.json")["money"].get<double>();
-    const auto blocker = dir.path() / ("pomvela.json.tmp-" + std::to_string(::getpid()));
+    const double before = readJson(testing_support::firstChildFile(dir.path(), "pomvela"))["money"].get<double>();
+    const auto blocker = testing_support::firstChildFile(dir.path(), "pomvela").parent_path() / ("pomvela.json.tmp-" + std::to_string(::getpid()));
     std::filesystem::create_directory(blocker);
 
     Data::money() = 470;
@@ -207,7 +207,7 @@ TEST(Saving, ASaveThatCannotLandIsShownAndTriedUntilItDoes) {
     g.ticks(2);
     EXPECT_TRUE(sign()->visible());
     EXPECT_FALSE(sign()->touchEnabled()) << "play goes on under it";
-    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], before);
+    EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "pomvela"))["money"], before);
     EXPECT_NE(g.rt->stores().unsaved().find("pomvela"), std::string::npos);
     g.ticks(180);
     EXPECT_TRUE(sign()->visible()) << "still failing";
@@ -215,7 +215,7 @@ TEST(Saving, ASaveThatCannotLandIsShownAndTriedUntilItDoes) {
 
     std::filesystem::remove(blocker);  // room again
     g.ticks(61);
-    EXPECT_EQ(readJson(dir.path() / "pomvela.json")["money"], 470.0);
+    EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "pomvela"))["money"], 470.0);
     EXPECT_EQ(g.rt->stores().unsaved(), "");
     EXPECT_FALSE(sign()->visible());
 }
@@ -311,7 +311,7 @@ TEST(Navigation, NeedControlsLeadToTheirScreensAndSaveOnTheWay) {
     g.play("tap goto_RoomScreen\nwait 1\n");
     EXPECT_EQ(g.label(), "RoomScreen");
     EXPECT_NE(game::Data::global_baby(), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "pomvela.json"));
+    EXPECT_TRUE(std::filesystem::exists(testing_support::firstChildFile(dir.path(), "pomvela")));
 }
 
 namespace {
@@ -386,7 +386,7 @@ TEST(LoadingScreen, TouchesAndTheBackKeyWaitForTheTitle) {
     EXPECT_FALSE(shown(g, "exit_panel"));
     g.toTitle();
     EXPECT_EQ(g.label(), "TitleScreen");
-    EXPECT_EQ(readJson(dir.path() / "Quillomar.json")["energyValue"], 0.9);
+    EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "Quillomar"))["energyValue"], 0.9);
 }
 
 TEST(Navigation, OnlyTheLastTouchWhileCoveredMoves) {

@@ -53,7 +53,7 @@ TEST_P(MiniGameScript, PlaysToTheEndPanelAndPaysOnce) {
     ASSERT_EQ(g.play("tap root/end_panel/close_1\nwait 1\n"), 0) << g.lastError;
     EXPECT_EQ(g.label(), "RoomScreen");
     // The stored game holds the same.
-    const auto saved = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
+    const auto saved = nlohmann::json::parse(readFile(testing_support::firstChildFile(dir.path(), "pomvela")));
     EXPECT_EQ(saved["money"].get<double>(), Data::money());
 }
 

@@ -246,7 +246,7 @@ TEST(Saves, FromLaunchToFeedingTheMainStoreIsWrittenAtMostOncePerScreenChange) {
     Data::money() = 5;
     game::MainScreen::updateLevel();  // saves
     g.ticks(1);
-    const auto file = nlohmann::json::parse(readFile(dir.path() / "pomvela.json"));
+    const auto file = nlohmann::json::parse(readFile(testing_support::firstChildFile(dir.path(), "pomvela")));
     EXPECT_EQ(file.at("money"), 5.0);
 }
 

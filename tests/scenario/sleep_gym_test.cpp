@@ -130,7 +130,7 @@ TEST(Sleep, KilledAsleepTheNextStartCountsOnlyTheTimeSinceFallingAsleep) {
         const int count = Needs::sleepCounter();
         const double energy = Needs::energyValue();
         ASSERT_GT(count, 150);
-        const auto stored = nlohmann::json::parse(readFile(s.dir.path() / "Quillomar.json"));
+        const auto stored = nlohmann::json::parse(readFile(testing_support::firstChildFile(s.dir.path(), "Quillomar")));
         const double asleepAt = stored.at("savedTime").get<double>();
         EXPECT_NEAR(asleepAt, static_cast<double>(s.run().rt->clock().nowMs()), 1000);
         s.g.reset();  // killed: nothing more is written

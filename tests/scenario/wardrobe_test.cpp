@@ -62,7 +62,7 @@ struct Wardrobe {
     /// The main store as the disk has it, once this tick's save is written.
     nlohmann::json stored() {
         g->ticks(1);
-        std::ifstream in(dir.path() / "pomvela.json");
+        std::ifstream in(testing_support::firstChildFile(dir.path(), "pomvela"));
         return nlohmann::json::parse(in);
     }
 

@@ -13,10 +13,17 @@
 #include "engine/script/Script.hpp"
 #include "game/Game.hpp"
 #include "game/shell/MainClass.hpp"
+#include "game/shell/Profiles.hpp"
 #include "game/state/Data.hpp"
 #include "support/Run.hpp"
 
 namespace testing_support {
+
+/// Where the game keeps the store `name` of the child played first (the only one, unless a test
+/// adds more).
+inline std::filesystem::path firstChildFile(const std::filesystem::path& dataDir, const std::string& name) {
+    return dataDir / game::Profiles::FOLDER / "1" / (name + ".json");
+}
 
 class GameRun {
 public:

@@ -268,7 +268,34 @@ S["TitleScreen"] = clip([
     layer("tagline", 0, 700, txt=text("Look after your bunny!", 44, "#8a6aa8", 800, 70, outline=4)),
     layer("goto_RoomScreen", 400, 900, symbol="StartButton"),
     layer("moreGamesButton", 700, 900, symbol="MoreGamesButton"),
+    layer("profile_row", 400, 420, symbol="ProfileRow"),
 ])
+
+# --- the title's row of children: one bunny face each (dressed by the game from that child's save)
+# and "+"; the game lays out the faces of the children there are, 160 apart about the row's middle.
+S["ProfileBunny"] = clip([
+    layer("ear_r", 80, -300, symbol="BunnyEarR", rotation=14),
+    layer("ear_l", -80, -300, symbol="BunnyEarL", rotation=-14),
+    layer("head", symbol="BunnyHead"),
+    layer("head_over", symbol="BunnyHeadOver"),
+])
+S["ProfileFace"] = clip([
+    layer("mark", shape=[{"circle": [0, 8, 80], "fill": "#c98a2a"},
+                         {"circle": [0, 0, 80], "fill": "#ffd45c", "stroke": OUTLINE, "width": 4}]),
+    layer("face", shape=[{"circle": [0, 6, 66], "fill": "#d9c9a8"},
+                         {"circle": [0, 0, 66], "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]),
+    layer("bunny", 0, 50, symbol="ProfileBunny", scale=0.25),
+])
+S["AddChildButton"] = clip([
+    layer("face", shape=[{"circle": [0, 6, 62], "fill": "#4f9f5b"},
+                         {"circle": [0, 0, 62], "fill": "#7fd48a", "stroke": OUTLINE, "width": 4},
+                         {"ellipse": [-16, -28, 32, 14], "fill": "#ffffff55"}]),
+    layer("plus", shape=[{"rect": [-10, -34, 20, 68], "radius": 8, "fill": "#ffffff", "stroke": OUTLINE, "width": 3},
+                         {"rect": [-34, -10, 68, 20], "radius": 8, "fill": "#ffffff", "stroke": OUTLINE, "width": 3},
+                         {"rect": [-7, -7, 14, 14], "fill": "#ffffff"}]),
+])
+S["ProfileRow"] = clip([layer("face_%d" % i, symbol="ProfileFace") for i in range(1, 5)] +
+                       [layer("add_child", symbol="AddChildButton")])
 S["Cloud"] = {"type": "shape", "items": [
     {"circle": [-60, 10, 44], "fill": "#ffffff"}, {"circle": [0, -10, 60], "fill": "#ffffff"},
     {"circle": [64, 12, 40], "fill": "#ffffff"}, {"rect": [-100, 10, 200, 44], "radius": 22, "fill": "#ffffff"}]}

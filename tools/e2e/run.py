@@ -423,6 +423,9 @@ def run(args):
                 game.data.mkdir()
                 if rest:  # the JSON as written, quotes and all
                     (game.data / rest[0]).write_text(raw.split(None, 2)[2])
+            elif verb == "write":  # write FILE JSON: one more file in the data folder (FILE may hold folders)
+                (game.data / rest[0]).parent.mkdir(parents=True, exist_ok=True)
+                (game.data / rest[0]).write_text(raw.split(None, 2)[2])
             elif verb == "start":  # an argument "data:NAME" names a file of the data folder
                 game.start([str(game.data / w[5:]) if w.startswith("data:") else w for w in rest])
             elif verb == "ends":
@@ -463,7 +466,9 @@ def run(args):
                 last_data = game.dump(time.time()).get("data", {})
                 game.close()
             elif verb == "saved":  # saved KEY...: the main store holds what the game last showed
-                stored = json.loads((game.data / "pomvela.json").read_text())
+                # The main store is the child's who played last, in that child's folder.
+                child = json.loads((game.data / "BurrowProfiles.json").read_text()).get("current", 1)
+                stored = json.loads((game.data / "profiles" / str(child) / "pomvela.json").read_text())
                 for k in rest:
                     if stored.get(k) != last_data.get(k):
                         raise Failure(f"the store's {k} is {stored.get(k)}, the game showed {last_data.get(k)}")

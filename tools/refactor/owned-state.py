@@ -45,6 +45,7 @@ FIELDS = {
     "Match3": "itemsRemaining",
     "GrownUpsOptions": "links limitMinutes gentle linksTurnedOn",
     "GrownUpsCorner": "restartGame",
+    "Profiles": "switchTo",
 }
 
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".cc", ".inl"}

@@ -46,6 +46,8 @@
 #include "game/pet/Baby.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/MainClass.hpp"
+#include "game/shell/ProfileRow.hpp"
+#include "game/shell/Profiles.hpp"
 #include "game/state/Data.hpp"
 
 namespace fs = std::filesystem;
@@ -284,6 +286,7 @@ public:
         for (const auto& [label, n] : r_.visits)
             if (n == 0) fault("the screen \"" + label + "\" was never reached");
         if (tutorials_ == 0) fault("the first-run tutorial was never played");
+        if (childChoices_ == 0 && restarts_ > 0) fault("no start ever played another child");
         r_.ticks = ticks_;
         r_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         r_.digest = digest_;
@@ -357,11 +360,42 @@ private:
         ++starts_;
         note(kind == StartKind::Fresh ? "start fresh" : kind == StartKind::Seeded ? "start seeded" : "start again");
         if (kind == StartKind::Fresh) tutorial();
+        else chooseChild();
         nextJump_ = ticks_ + static_cast<std::uint64_t>(between(10, 40) * TPS);
+    }
+
+    /// Two children share the device: a start on a save plays the other child's bunny, chosen at
+    /// the title (a second child is added past the gate the first time, and plays its first run).
+    void chooseChild() {
+        for (int i = 0; i < 10 * TPS && root().currentLabel() != "TitleScreen"; ++i)
+            if (!advance(1)) return;
+        const std::vector<int> children = game::Profiles::all();
+        const int before = game::Profiles::current();
+        if (children.size() < 2) {
+            note("add child");
+            game::ProfileRow::addChild();
+            if (!answerGate(true)) fault("the gate before a second child could not be answered");
+        } else {
+            int other = game::Profiles::current();
+            while (other == game::Profiles::current()) other = pick(children);
+            note("choose child " + std::to_string(other));
+            eng::ScriptRunner runner(*s_->host, "soak");
+            std::ostringstream err;
+            if (runner.run(eng::parseScript("tap face_" + std::to_string(other) + "\n", "soak"), err) != 0)
+                fault("the face of child " + std::to_string(other) + " could not be touched: " + err.str());
+        }
+        if (!advance(2)) return;
+        for (int i = 0; i < 10 * TPS && root().currentLabel() != "TitleScreen"; ++i)
+            if (!advance(1)) return;
+        if (game::Profiles::current() == before) fault("choosing another child changed nothing");
+        ++childChoices_;
+        countScreens();
+        if (game::Data::currentCharacterLevel() < 1) tutorial();
     }
 
     /// Every build of a screen is counted under its label: the registry's rows go through here.
     void countScreens() {
+        hooked_ = &root();
         game::ScreenRegistry& screens = root().screens();
         s_->original = screens;
         for (const std::string& label : screens.labels()) {
@@ -567,13 +601,30 @@ private:
         if (label == "Load" && r_.visits[label] == before && root().currentLabel() == "Reset") ++r_.visits[label];
     }
 
-    /// The grown-ups' gate asks a sum: a parent answers it right, most of the time, digit by digit.
-    bool answerGate() {
+    /// The grown-ups' gate asks a sum: a parent answers it right, most of the time, digit by digit
+    /// (`surely`: every digit, right).
+    bool answerGate(bool surely = false) {
         auto* gate = dynamic_cast<game::GrownUpsGate*>(root().overlay("grownups_gate"));
-        if (!gate || !gate->visibleOnStage() || !chance(0.7)) return false;
+        if (!gate || !gate->visibleOnStage() || (!surely && !chance(0.7))) return false;
         const std::string digits = std::to_string(gate->answer());
         if (gate->typed().size() >= digits.size()) return false;
+        if (surely && gate->typed().size() + 1 < digits.size()) {
+            if (!tapGateDigit(*gate, digits[gate->typed().size()])) return false;
+            return answerGate(true);
+        }
         auto* button = gate->find(std::string("number_") + digits[gate->typed().size()]);
+        if (!button) return false;
+        auto p = pointOn(*button);
+        if (!p) return false;
+        note("gate");
+        rt().input().pointerDown(*p, rt().gameMs());
+        if (advance(2)) rt().input().pointerUp(*p, rt().gameMs());
+        advance(between(10, 30));
+        return true;
+    }
+
+    bool tapGateDigit(game::GrownUpsGate& gate, char digit) {
+        auto* button = gate.find(std::string("number_") + digit);
         if (!button) return false;
         auto p = pointOn(*button);
         if (!p) return false;
@@ -604,6 +655,8 @@ private:
     }
 
     void step() {
+        // A face touched at the title built the game again on another child.
+        if (&root() != hooked_) countScreens();
         topUp();
         if (ticks_ >= nextJump_) {
             jump();
@@ -646,7 +699,8 @@ private:
         s.pictures = svg.documents;
         s.pictureKb = svg.bytes / 1024;
         s.rasterKb = eng::rasterCacheStats().bytes / 1024;
-        s.saveBytes = folderBytes(data_);
+        // One child's saves: a second child added doubles the folder without anything growing.
+        s.saveBytes = folderBytes(game::Profiles::storeFolder());
         s.screensVisited = static_cast<std::size_t>(
             std::count_if(r_.visits.begin(), r_.visits.end(), [](const auto& v) { return v.second > 0; }));
         s.label = root().currentLabel();
@@ -669,7 +723,8 @@ private:
     std::unique_ptr<Session> s_;
     std::uint64_t ticks_ = 0, nextSample_ = 0, nextRestart_ = 0, nextJump_ = 0;
     std::int64_t wallMs_ = 1'800'000'000'000;
-    int saves_ = 0, starts_ = 0, restarts_ = 0, tutorials_ = 0;
+    int saves_ = 0, starts_ = 0, restarts_ = 0, tutorials_ = 0, childChoices_ = 0;
+    game::MainClass* hooked_ = nullptr;  ///< the root whose screens are counted
     std::uint64_t digest_ = 1469598103934665603ull;
     std::set<std::string> shownPanels_;
 };

@@ -47,7 +47,7 @@ struct Sample {
     std::size_t pictures = 0;        ///< SVG files open
     std::size_t pictureKb = 0;       ///< their rasters
     std::size_t rasterKb = 0;        ///< kept pictures of faded groups
-    std::size_t saveBytes = 0;       ///< every store file together
+    std::size_t saveBytes = 0;       ///< every store file of the child playing together
     std::size_t screensVisited = 0;  ///< labels reached so far
     std::string label;               ///< where it was taken
 };
