@@ -27,6 +27,8 @@ public:
     /// The cup the key is always under.
     static constexpr int KEY_CUP = 2;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* COIN_GUESS = "CoinGuess";
     AlbaNeagraEngine() : MiniGamesMain(COIN_GUESS) {}
 
     void initMiniGames() override;

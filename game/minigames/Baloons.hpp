@@ -34,6 +34,8 @@ public:
 
 class Baloons : public LifeBarGame {
 public:
+    /// Its screen label (and art symbol).
+    static constexpr const char* BALLOON_GAME = "BalloonGame";
     Baloons() : LifeBarGame(BALLOON_GAME) {}
 
     void initMiniGames() override;

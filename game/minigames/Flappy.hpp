@@ -20,6 +20,8 @@ public:
     static constexpr double OVERLAP = 165;
     static constexpr int COINS_PER_POINT = 10;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* FLAPPY_GAME = "Flappy";
     Flappy() : MiniGamesMain(FLAPPY_GAME) {}
 
     void initMiniGames() override;

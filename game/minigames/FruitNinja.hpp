@@ -59,6 +59,8 @@ public:
     static constexpr double fruitSpace = 0.15;
     static constexpr double FRUIT_SCALE = 0.75;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* FRUIT_NINJA = "FruitNinja";
     FruitNinja() : LifeBarGame(FRUIT_NINJA) {}
 
     void initMiniGames() override;

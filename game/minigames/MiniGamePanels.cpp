@@ -5,6 +5,7 @@
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
 #include "game/base/Squash.hpp"
+#include "game/minigames/MiniGameScreens.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
 #include "game/state/Data.hpp"
 
@@ -86,7 +87,7 @@ void MiniGamesMenu::initHighScores() {
         setText(*c, "highscore_text", MiniGamesMain::numberText(bestOf(std::stoi(nr))));
     }
     if (auto* m3 = childByName("match3_button"))
-        setText(*m3, "highscore_text", MiniGamesMain::numberText(bestOf(5)));
+        setText(*m3, "highscore_text", MiniGamesMain::numberText(bestOf(MATCH3_NUMBER)));
 }
 
 void MiniGamesMenu::advanceFrame() {

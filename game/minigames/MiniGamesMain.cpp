@@ -25,6 +25,11 @@ void MiniGamesMain::initMiniGames() {
     if (Shell* r = root()) endPanel = r->overlay("end_panel");
 }
 
+double MiniGamesMain::storedBest() const {
+    const auto i = static_cast<std::size_t>(number_);
+    return number_ > 0 && i < Data::highscores.size() ? Data::highscores[i] : 0;
+}
+
 void MiniGamesMain::handleExitGame() {
     if (!claimEnd()) return;
     stopAndPay();
@@ -67,12 +72,12 @@ void MiniGamesMain::raiseDifficulty(bool withWaves) {
     double& minDelay = Data::minDelay.emplace(Data::minDelay.value_or(1.5));
     double& maxDelay = Data::maxDelay.emplace(Data::maxDelay.value_or(3));
     double& bombChance = Data::bombChance.emplace(Data::bombChance.value_or(10));
-    minDelay -= DelayModifier;
-    maxDelay -= DelayModifier;
-    bombChance += BombModifier;
+    minDelay -= Data::DelayModifier;
+    maxDelay -= Data::DelayModifier;
+    bombChance += Data::BombModifier;
     if (withWaves) {
         double& waveChance = Data::waveChance.emplace(Data::waveChance.value_or(20));
-        waveChance += WaveModifier;
+        waveChance += Data::WaveModifier;
         if (waveChance > 80) waveChance = 75;  // back to 75, so it swings 75, 80, 75...
     }
     minDelay = std::max(minDelay, 0.5);

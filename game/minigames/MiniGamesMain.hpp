@@ -1,7 +1,6 @@
 #pragma once
 // The base of every mini-game screen: its label kept for the reload, the three optional text
 // fields, the end panel, and the one way a game ends: once, paying its coins once.
-#include <array>
 #include <functional>
 #include <string>
 
@@ -18,15 +17,6 @@ class MiniGamesMain : public MainScreen, public PausableGame {
 public:
     static constexpr const char* SUCCES = "succes";
     static constexpr const char* FAIL = "fail";
-
-    // Tables of the balloon and fruit games, by type (entry 0 unused).
-    static constexpr std::array<int, 9> LifePenalty{0, 5, 5, 5, 5, 10, 10, 15, 30};
-    static constexpr std::array<int, 9> ScoreValue{0, 5, 5, 5, 5, 10, 10, 15, 30};
-    static constexpr std::array<int, 9> CoinsValue{0, 1, 1, 1, 1, 2, 2, 2, 2};
-    static constexpr double DelayModifier = 0.1;
-    static constexpr double BombModifier = 1;
-    static constexpr double WaveModifier = 5;
-    static constexpr double CoinChance = 50;
 
     using MainScreen::MainScreen;
 
@@ -77,6 +67,8 @@ protected:
     void afterTransition(std::function<void()> fn);
     /// The mini-game number of this screen (the index of its best score).
     [[nodiscard]] int number() const { return number_; }
+    /// The stored best score of this screen's number (0 without one).
+    [[nodiscard]] double storedBest() const;
 
 private:
     bool ended_ = false;

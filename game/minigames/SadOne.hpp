@@ -15,6 +15,8 @@ public:
     static constexpr int MAX_SIDE = 6;
     static constexpr int MAX_SAD = 12;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* SAD_ONE_GAME = "SadOne";
     SadOne() : MiniGamesMain(SAD_ONE_GAME) {}
 
     void initMiniGames() override;

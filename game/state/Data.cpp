@@ -14,6 +14,7 @@
 #include "engine/display/DisplayObject.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/store/Value.hpp"
+#include "game/state/HighscoreSlots.hpp"
 
 namespace game {
 
@@ -63,8 +64,11 @@ Value toValue(bool b) { return Value(b); }
 Value toValue(const std::string& s) { return Value(s); }
 Value toValue(const std::optional<double>& d) { return d ? Value(*d) : Value(); }
 
-template <typename T>
-Value toValue(const std::vector<T>& items) {
+template <typename List>
+Value toValue(const List& items)
+    requires requires { items.size(); items.begin(); }
+{
+    using T = typename List::value_type;
     Value::List list;
     list.reserve(items.size());
     for (const auto& e : items) list.push_back(toValue(static_cast<const T&>(e)));
@@ -258,7 +262,7 @@ const std::vector<Field>& fields() {
                    Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}),
             stored("money", D::money, 700.0, wholeAmount),
             stored("diamonds", D::diamonds, 50.0, wholeAmount),
-            stored("highscores", D::highscores, Reals(8, 0.0)),
+            stored("highscores", D::highscores, Reals(highscoreSlots(), 0.0)),
             stored("currentMatchLevel", D::currentMatchLevel, 1, tableLevel),
             stored("actualMatchLevel", D::actualMatchLevel, 1, matchLevel),
             stored("boosterArray", D::boosterArray, Row(4, 0), counts),
