@@ -22,7 +22,7 @@ namespace {
 
 eng::Runtime& rt() { return eng::Runtime::get(); }
 
-bool validFood(int i) { return i >= 1 && i <= Food::FOOD_COUNT; }
+bool validFood(int i) { return i >= 1 && i <= FOOD_COUNT; }
 
 double hungerValueOf(int i) {
     const auto& pct = Data::foodPercentageArray;
@@ -32,6 +32,12 @@ double hungerValueOf(int i) {
 }  // namespace
 
 Food::Food() : CaringScreen(FOOD_SCREEN) {}
+
+NeededNames Food::neededNames() const {
+    return addNames(CaringScreen::neededNames(),
+                    {needs("food_BUYFOOD"), needs("food_UI"), needs("food_UI/food_text"), needs("zone"), needs("barf"),
+                     needs("left"), needs("right"), needs("baby_container"), needs("shop"), needs("goto_MapScreen")});
+}
 
 Food::~Food() = default;
 

@@ -14,6 +14,7 @@
 #include "engine/display/DisplayObject.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/store/Value.hpp"
+#include "game/state/FoodTable.hpp"
 #include "game/state/HighscoreSlots.hpp"
 
 namespace game {
@@ -176,9 +177,22 @@ std::vector<Data::Table> decoLockedDefault() {
     return rooms;
 }
 
+// The food rows from the food table, with the unused entry 0 first.
 Data::Row foodQuantityDefault() {
-    Data::Row r(17, 0);
-    r[16] = 1;  // one unit of the last food
+    Data::Row r(FOODS.size() + 1, 0);
+    r[TUTORIAL_FOOD] = 1;
+    return r;
+}
+
+Data::Row foodPrices() {
+    Data::Row r{0};
+    for (const FoodRow& f : FOODS) r.push_back(f.price);
+    return r;
+}
+
+std::vector<double> foodHunger() {
+    std::vector<double> r{0};
+    for (const FoodRow& f : FOODS) r.push_back(f.hunger);
     return r;
 }
 
@@ -298,9 +312,8 @@ const std::vector<Field>& fields() {
                       {0, 0, 50, VIDEO, 100},
                       {0, 0, 50, VIDEO, 100},
                       {0, 0, 50, VIDEO, 125}}),
-            run("foodPricesArray", D::foodPricesArray, Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}),
-            run("foodPercentageArray", D::foodPercentageArray,
-                Reals{0, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.1, 0.2, 0.3, 0.3, 0.6, 0.6, 0.8, 1}),
+            run("foodPricesArray", D::foodPricesArray, foodPrices()),
+            run("foodPercentageArray", D::foodPercentageArray, foodHunger()),
             run("match3FirstTime", D::match3FirstTime, false),
             run("score", D::score, 0.0),
             run("coins", D::coins, 0),

@@ -55,7 +55,7 @@ public:
     static inline const Row* committedItems = nullptr;
     static inline const Table* committedDeco = nullptr;
 
-    // --- food (items 1 to 16) ---
+    // --- food (items 1 to FOOD_COUNT, from the food table) ---
     static inline Row foodQuantityArray;
     static inline Row foodPricesArray;
     static inline std::vector<double> foodPercentageArray;
