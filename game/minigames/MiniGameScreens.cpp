@@ -21,11 +21,6 @@ namespace game {
 namespace {
 
 template <typename T>
-std::unique_ptr<MainScreen> makeScreen() {
-    return std::make_unique<T>();
-}
-
-template <typename T>
 std::function<std::unique_ptr<eng::DisplayObject>()> factory() {
     return [] { return std::make_unique<T>(); };
 }
@@ -65,8 +60,12 @@ std::size_t highscoreSlots() { return slotsOf(kMiniGames); }
 
 std::span<const MiniGameRow> miniGames() { return kMiniGames; }
 
+void addMiniGame(ScreenRegistry& screens, const MiniGameRow& game) {
+    screens.add({.label = game.label, .make = game.make, .minigame = game.number});
+}
+
 void registerMiniGameScreens(ScreenRegistry& screens) {
-    for (const MiniGameRow& g : kMiniGames) screens.add({.label = g.label, .make = g.make, .minigame = g.number});
+    for (const MiniGameRow& g : kMiniGames) addMiniGame(screens, g);
 }
 
 void registerMiniGameClasses(eng::Library& lib) {

@@ -24,6 +24,12 @@ struct MiniGameRow {
     std::unique_ptr<MainScreen> (*make)();
 };
 
+/// A row's `make`: the game's class with its default constructor.
+template <typename T>
+std::unique_ptr<MainScreen> makeScreen() {
+    return std::make_unique<T>();
+}
+
 /// The match-3 game's number. Its screen stands a layer above this one and is registered there,
 /// and its menu button is not a tile of the grid; its entry keeps a running total, not a best.
 inline constexpr int MATCH3_NUMBER = 5;
@@ -31,7 +37,9 @@ inline constexpr int MATCH3_NUMBER = 5;
 /// The arcade games, in the menu's order.
 [[nodiscard]] std::span<const MiniGameRow> miniGames();
 
-/// One screen row per arcade game, with its mini-game number.
+/// The screen row of one game of the table, with its mini-game number.
+void addMiniGame(ScreenRegistry& screens, const MiniGameRow& game);
+/// One screen row per arcade game of the table.
 void registerMiniGameScreens(ScreenRegistry& screens);
 /// The heads-up display, the end panel, the menu and the match-3 failure panel.
 void registerMiniGameClasses(eng::Library& lib);
