@@ -11,7 +11,7 @@
 #include "app/Options.hpp"
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/i18n/Translations.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/platform/Settings.hpp"

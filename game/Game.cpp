@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/ads/RewardedVideo.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"

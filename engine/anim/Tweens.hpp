@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/anim/Ease.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Lifetime.hpp"
 #include "engine/core/Time.hpp"

@@ -12,9 +12,9 @@
 #include "engine/backend/Backdrop.hpp"
 #include "engine/backend/Letterbox.hpp"
 #include "engine/backend/WindowMemory.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace eng {

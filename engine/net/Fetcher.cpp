@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <memory>
+#include <utility>
 
 #include <curl/curl.h>
 
-#include "engine/core/Runtime.hpp"
 #include "engine/platform/Links.hpp"
 
 namespace eng {
@@ -45,7 +45,7 @@ struct CurlGlobal {
 
 }  // namespace
 
-Fetcher::Fetcher(Runtime& rt) : rt_(rt) {
+Fetcher::Fetcher(Post post) : post_(std::move(post)) {
     static CurlGlobal global;  // once per process, before the first worker
     (void)global;
 }
@@ -73,7 +73,7 @@ void Fetcher::fetchThen(std::string address, FetchLimits limits, std::function<T
     if (!isFetchableAddress(address)) {
         // Answered like any other fetch: on a later tick, never inside the caller.
         Watch w = owner.watch();
-        rt_.post([work = std::move(work), w] {
+        post_([work = std::move(work), w] {
             if (w.alive()) work({FetchStatus::Refused, {}, "not an http, https or file address"})();
         });
         return;
@@ -115,7 +115,7 @@ void Fetcher::run() {
         if (stopping_) return;
         // The owner is checked on the game thread, where it lives.
         // The work goes too: what it holds is let go of on the game thread.
-        rt_.post([then = std::move(then), work = std::move(job.work), w = job.owner] {
+        post_([then = std::move(then), work = std::move(job.work), w = job.owner] {
             if (w.alive() && then) then();
         });
         --inFlight_;

@@ -1,6 +1,7 @@
 #pragma once
 // Network fetches: texts and pictures by address, with libcurl on worker threads. Results come
-// back on the game thread at the start of a tick (Runtime::post), so the game stays
+// back on the game thread through the poster it is given (the runtime's post, which runs them at the
+// start of a tick), so the game stays
 // single-threaded. Only http, https and file addresses are fetched; a redirect may lead to http or
 // https only, never to a file. Every fetch has a size and a time limit.
 #include <chrono>
@@ -16,8 +17,6 @@
 #include "engine/core/Lifetime.hpp"
 
 namespace eng {
-
-class Runtime;
 
 enum class FetchStatus {
     Ok,        ///< the whole answer arrived
@@ -44,7 +43,9 @@ struct FetchResult {
 
 class Fetcher {
 public:
-    explicit Fetcher(Runtime& rt);
+    /// Hands a finished fetch's answer to the game thread (called from a worker).
+    using Post = std::function<void(std::function<void()>)>;
+    explicit Fetcher(Post post);
     /// Stops the transfers under way and the workers; queued fetches are dropped unanswered.
     ~Fetcher();
     Fetcher(const Fetcher&) = delete;
@@ -78,7 +79,7 @@ private:
     };
     void run();
     FetchResult transfer(const Job& job);
-    Runtime& rt_;
+    Post post_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

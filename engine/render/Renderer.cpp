@@ -19,7 +19,7 @@
 #include "engine/display/Shape.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 
 namespace eng {
 

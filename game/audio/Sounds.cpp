@@ -1,6 +1,6 @@
 #include "game/audio/Sounds.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/base/GeneralProperties.hpp"
 
 namespace game {

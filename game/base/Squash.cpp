@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 
 namespace game {
 

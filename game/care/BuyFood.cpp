@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Squash.hpp"

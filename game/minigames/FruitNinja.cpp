@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/Stage.hpp"
 #include "game/audio/Sounds.hpp"

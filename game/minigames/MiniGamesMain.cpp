@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/base/Shell.hpp"
 #include "game/minigames/MiniGamePanels.hpp"

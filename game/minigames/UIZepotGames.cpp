@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
 #include "game/state/Data.hpp"

@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/RasterPicture.hpp"
 #include "engine/net/Fetcher.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
 #include "game/audio/Sounds.hpp"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
-#include "engine/net/WebView.hpp"
+#include "engine/web/WebView.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/shell/MainClass.hpp"

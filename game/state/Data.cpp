@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/store/Value.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/ads/RewardedVideo.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/base/MainScreen.hpp"

@@ -2,7 +2,7 @@
 // the pause, the trail, one end.
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "game/minigames/FruitNinja.hpp"
 #include "game/state/Data.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Timer.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/minigames/MiniGameScreens.hpp"
 #include "game/minigames/MiniGamesMain.hpp"

@@ -1,4 +1,4 @@
-#include "engine/net/WebView.hpp"
+#include "engine/web/WebView.hpp"
 
 #include <cairo.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
 
