@@ -67,7 +67,7 @@ std::string bundled(eng::Runtime& rt, const std::filesystem::path& inAssets) {
 /// An address setting: an address with a scheme as it is, a file name of the game's assets as
 /// that file, nothing as the bundled default.
 std::string address(eng::Runtime& rt, const nlohmann::json& s, const char* key, const char* inAssets) {
-    const std::string a = setting(s, key);
+    std::string a = setting(s, key);
     if (a.empty()) return bundled(rt, inAssets);
     if (a.find("://") != std::string::npos) return a;
     if (a.find("..") != std::string::npos) return {};  // only files inside the assets

@@ -43,7 +43,7 @@ public:
 
     /// The timer counts only while `owner` is not held still (a screen that is paused, left or
     /// in the background); unowned by default.
-    void setOwner(Owner owner) { owner_ = owner.watch(); }
+    void setOwner(const Owner& owner) { owner_ = owner.watch(); }
     [[nodiscard]] bool held() const { return owner_.stilled(); }
 
     /// A watch that ends when this timer is destroyed.

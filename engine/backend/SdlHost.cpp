@@ -386,8 +386,6 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
     auto handle = [&](const SDL_Event& ev) {
         switch (ev.type) {
         case SDL_QUIT:
-            close();
-            break;
         case SDL_APP_TERMINATING:
             close();
             break;

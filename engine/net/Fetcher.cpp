@@ -61,18 +61,18 @@ Fetcher::~Fetcher() {
     for (std::thread& w : workers_) w.join();
 }
 
-void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, Owner owner) {
+void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, const Owner& owner) {
     // Called once: the answer's handler moves on with it, to be run and let go on the game thread.
     auto work = [done = std::move(done)](FetchResult r) mutable -> Then {
         return [done = std::move(done), r = std::make_shared<FetchResult>(std::move(r))] { done(std::move(*r)); };
     };
-    fetchThen(std::move(address), limits, std::move(work), std::move(owner));
+    fetchThen(std::move(address), limits, std::move(work), owner);
 }
 
-void Fetcher::fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, Owner owner) {
+void Fetcher::fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, const Owner& owner) {
     if (!isFetchableAddress(address)) {
         // Answered like any other fetch: on a later tick, never inside the caller.
-        Watch w = owner.watch();
+        const Watch& w = owner.watch();
         post_([work = std::move(work), w] {
             if (w.alive()) work({FetchStatus::Refused, {}, "not an http, https or file address"})();
         });

@@ -56,13 +56,13 @@ public:
 
     /// Fetches `address`; `done` runs on the game thread with the result, unless `owner` is gone
     /// by then. Fetches start in the order asked, up to MAX_WORKERS at a time.
-    void fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, Owner owner);
+    void fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, const Owner& owner);
     /// What runs on the game thread once the worker has made it.
     using Then = std::function<void()>;
     /// Like fetch, but `work` runs on the worker with the result (a fetched picture is decoded
     /// there, not between two frames) and what it returns runs on the game thread, unless `owner`
     /// is gone by then. `work` must touch nothing of the game's.
-    void fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, Owner owner);
+    void fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, const Owner& owner);
     /// Fetches in flight or queued.
     [[nodiscard]] std::size_t pending() const;
     /// Waits until every fetch asked for has its answer posted, or `max` has passed. The headless

@@ -142,7 +142,7 @@ void Runtime::post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
-void Runtime::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, Owner owner) {
+void Runtime::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, const Owner& owner) {
     std::erase_if(dumpSections_, [&](const DumpSection& s) { return s.key == key; });
     dumpSections_.push_back({key, std::move(fn), owner.watch()});
 }

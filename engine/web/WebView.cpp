@@ -284,7 +284,7 @@ void WebView::load(const std::string& address, bool ownTexts) {
     limits.timeout = timeout_;
     Runtime::get().net().fetch(
         address, limits,
-        [this, ownTexts](FetchResult r) {
+        [this, ownTexts](const FetchResult& r) {
             settled_ = true;
             // A page that cannot be fetched leaves the view empty.
             if (r.status == FetchStatus::Ok) show(r.body, ownTexts);

@@ -124,7 +124,7 @@ void Mobile::init() {
     auto& rt = eng::Runtime::get();
     eng::FetchLimits limits{MAX_LIST_BYTES, timeout};
     busy_ = true;
-    rt.net().fetch(listAddress, limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
+    rt.net().fetch(listAddress, limits, [this](const eng::FetchResult& r) { listArrived(r); }, watch());
     rt.tweens().delayedCall(
         eng::Seconds{0.5},
         [this] {
@@ -169,7 +169,7 @@ void Mobile::loadPicture() {
     busy_ = true;
     eng::FetchLimits limits{MAX_PICTURE_BYTES, timeout};
     // Decoded on the fetch worker: a large picture costs tens of milliseconds, a frame or two.
-    auto work = [this, i](eng::FetchResult r) -> eng::Fetcher::Then {
+    auto work = [this, i](const eng::FetchResult& r) -> eng::Fetcher::Then {
         std::shared_ptr<eng::RasterPicture::Decoded> pixels;
         if (r.status == eng::FetchStatus::Ok) pixels = eng::RasterPicture::decodePixels(r.body);
         return [this, i, pixels] {

@@ -184,6 +184,7 @@ void AgePanel::scroll(double pointerY) {
     if (rows.empty()) return;
     // In display order, each row moves, then wraps past the lowest or the highest of the others.
     std::vector<std::pair<int, eng::DisplayObject*>> ordered;
+    ordered.reserve(rows.size());
     for (auto* r : rows) ordered.push_back({childIndex(r), r});
     std::sort(ordered.begin(), ordered.end());
     for (auto [idx, row] : ordered) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/runtime/Runtime.hpp"
@@ -47,7 +48,7 @@ void ActionButton::bind(eng::Clip* button, eng::Watch owner) {
                    // A copy: the action may set the next one.
                    if (auto fn = action_) fn();
                },
-               owner);
+               std::move(owner));
 }
 
 void ActionButton::show(Frame f) {
