@@ -63,7 +63,7 @@ private:
     UIZepotGames* hud_ = nullptr;
     std::array<eng::DisplayObject*, 6> cups_{};
     std::array<eng::DisplayObject*, 6> zones_{};
-    eng::DisplayObject* key_ = nullptr;
+    eng::Ref<eng::DisplayObject> key_;
     int currentLevel_ = 1;
     int shuffleNr_ = 0;
     int randomMax_ = 3;

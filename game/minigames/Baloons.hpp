@@ -51,7 +51,7 @@ private:
     void escape(Baloon& b);
     void finish() override;
 
-    eng::DisplayObject* actionLayer_ = nullptr;
+    eng::Ref<eng::DisplayObject> actionLayer_;
     double spawnMin_ = 100;
     double spawnMax_ = 700;
     std::optional<eng::TweenId> nextSpawn_;

@@ -51,9 +51,9 @@ private:
     int _score = 0;
     bool _score_once = false;
     bool flying_ = false;
-    eng::Clip* player_ = nullptr;
-    eng::Clip* flap_ = nullptr;
-    eng::DisplayObject* hitBox_ = nullptr;
+    eng::Ref<eng::Clip> player_;
+    eng::Ref<eng::Clip> flap_;
+    eng::Ref<eng::DisplayObject> hitBox_;
     eng::Clip* obstacles_[2] = {nullptr, nullptr};
     eng::DisplayObject* bases_[2] = {nullptr, nullptr};
     eng::Ref<eng::DisplayObject> prompt_;  // gone with the screen's art, before the screen itself

@@ -49,8 +49,8 @@ private:
     std::array<eng::Vec2, POINTS> points_{};
     eng::Vec2 pointer_{};
     bool pressed_ = false;
-    eng::Shape* outline_ = nullptr;
-    eng::Shape* line_ = nullptr;
+    eng::Ref<eng::Shape> outline_;
+    eng::Ref<eng::Shape> line_;
 };
 
 class FruitNinja : public LifeBarGame {
@@ -82,7 +82,7 @@ private:
     void sweep(eng::Vec2 from, eng::Vec2 to);
     void finish() override;
 
-    eng::DisplayObject* actionLayer_ = nullptr;
+    eng::Ref<eng::DisplayObject> actionLayer_;
     bool mouseDown_ = false;
     eng::Vec2 lastPointer_{};
     // Ranges, whole numbers fixed at start.

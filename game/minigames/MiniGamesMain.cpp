@@ -41,7 +41,7 @@ void MiniGamesMain::onLeave() {
 }
 
 void MiniGamesMain::handleEndPanel() {
-    if (auto* panel = dynamic_cast<EndPanel*>(endPanel)) panel->showResult();
+    if (auto* panel = dynamic_cast<EndPanel*>(endPanel.get())) panel->showResult();
 }
 
 std::string MiniGamesMain::numberText(double v) {

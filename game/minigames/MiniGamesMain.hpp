@@ -31,10 +31,10 @@ public:
     /// and (for the fruit game) more waves, each held within its bounds.
     static void raiseDifficulty(bool withWaves);
 
-    eng::TextField* highScoreText = nullptr;
-    eng::TextField* currentScoreText = nullptr;
-    eng::TextField* coinsText = nullptr;
-    eng::DisplayObject* endPanel = nullptr;
+    eng::Ref<eng::TextField> highScoreText;
+    eng::Ref<eng::TextField> currentScoreText;
+    eng::Ref<eng::TextField> coinsText;
+    eng::Ref<eng::DisplayObject> endPanel;
 
     /// Held still under a panel, and let go again.
     void pauseGame() override { setStill(Still::Covered, true); }

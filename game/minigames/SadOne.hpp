@@ -57,7 +57,7 @@ private:
     int _coins = 0;
     int _high_score = 0;
     bool started_ = false;
-    eng::Clip* container_ = nullptr;
+    eng::Ref<eng::Clip> container_;
     std::unique_ptr<eng::Timer> timer_;
     /// The last timer stopped, kept until the next one goes: it may be the one whose handler runs.
     std::unique_ptr<eng::Timer> spentTimer_;
