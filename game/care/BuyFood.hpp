@@ -46,8 +46,8 @@ private:
         eng::ConnectionId id;
     };
 
-    eng::Clip* pages_ = nullptr;
-    eng::Clip* flying_ = nullptr;
+    eng::Ref<eng::Clip> pages_;
+    eng::Ref<eng::Clip> flying_;
     std::vector<Armed> buyButtons_;
     bool turning_ = false;
     bool buying_ = false;

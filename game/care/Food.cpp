@@ -107,7 +107,7 @@ void Food::initCaring() {
     initHints();
     if (inTutorial()) {
         // The hints are the only way on: no arrows, no way home.
-        for (eng::DisplayObject* a : {left_, right_, childByName("goto_RoomScreen")})
+        for (eng::DisplayObject* a : {left_.get(), right_.get(), childByName("goto_RoomScreen")})
             if (a) a->setVisible(false);
         if (Needs::hungerUI) Needs::hungerUI->setVisible(true);
         if (Data::foodQuantityArray.size() <= static_cast<std::size_t>(TUTORIAL_FOOD))

@@ -76,13 +76,13 @@ private:
     /// Leaving at any moment: hints away, sounds stopped, the bunny free again.
     void cleanUp();
 
-    eng::Clip* food_ = nullptr;
-    eng::DisplayObject* foodUI_ = nullptr;
-    eng::TextField* foodText_ = nullptr;
-    eng::DisplayObject* zone_ = nullptr;
-    eng::Clip* barf_ = nullptr;
-    eng::DisplayObject* left_ = nullptr;
-    eng::DisplayObject* right_ = nullptr;
+    eng::Ref<eng::Clip> food_;
+    eng::Ref<eng::DisplayObject> foodUI_;
+    eng::Ref<eng::TextField> foodText_;
+    eng::Ref<eng::DisplayObject> zone_;
+    eng::Ref<eng::Clip> barf_;
+    eng::Ref<eng::DisplayObject> left_;
+    eng::Ref<eng::DisplayObject> right_;
 
     int position_ = 0;
     int idleTicks_ = 0;  ///< ticks the food has waited untouched
