@@ -25,9 +25,16 @@ void MiniGamesMain::initMiniGames() {
     if (Shell* r = root()) endPanel = r->overlay("end_panel");
 }
 
-double MiniGamesMain::storedBest() const {
-    const auto i = static_cast<std::size_t>(number_);
-    return number_ > 0 && i < Data::highscores.size() ? Data::highscores[i] : 0;
+double MiniGamesMain::bestOf(int number) {
+    const auto i = static_cast<std::size_t>(number);
+    return number > 0 && i < Data::highscores.size() ? Data::highscores[i] : 0;
+}
+
+double MiniGamesMain::raiseBest(int number, double best) {
+    const auto i = static_cast<std::size_t>(number);
+    if (number <= 0 || i >= Data::highscores.size()) return best;
+    Data::highscores[i] = std::max(Data::highscores[i], best);
+    return Data::highscores[i];
 }
 
 void MiniGamesMain::handleExitGame() {
@@ -60,9 +67,7 @@ void MiniGamesMain::payOut(double score, int coins, double best) {
     paid_ = true;
     Data::score = score;
     Data::coins = coins;
-    if (number_ > 0 && static_cast<std::size_t>(number_) < Data::highscores.size() &&
-        best > Data::highscores[static_cast<std::size_t>(number_)])
-        Data::highscores[static_cast<std::size_t>(number_)] = best;
+    raiseBest(number_, best);
     Data::money += coins;
     updateMoney();
     Data::saveData();

@@ -48,6 +48,12 @@ public:
     /// Whether the game has ended (whatever ended it).
     [[nodiscard]] bool ended() const { return ended_; }
 
+    /// The stored best score of mini-game `number` (0 for a number without an entry).
+    [[nodiscard]] static double bestOf(int number);
+    /// Raises the stored best of `number` to `best` when it beats it (a best is only ever
+    /// raised); the best after, or `best` itself for a number without an entry.
+    static double raiseBest(int number, double best);
+
     /// A whole number as the texts show it.
     [[nodiscard]] static std::string numberText(double v);
 
@@ -68,7 +74,7 @@ protected:
     /// The mini-game number of this screen (the index of its best score).
     [[nodiscard]] int number() const { return number_; }
     /// The stored best score of this screen's number (0 without one).
-    [[nodiscard]] double storedBest() const;
+    [[nodiscard]] double storedBest() const { return bestOf(number_); }
 
 private:
     bool ended_ = false;
