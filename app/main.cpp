@@ -11,7 +11,7 @@
 #include "app/Options.hpp"
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/i18n/Translations.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/platform/Settings.hpp"
@@ -75,7 +75,7 @@ std::string readInput(const fs::path& file, const std::string& message, std::uin
 std::string checkLanguage(const std::string& wanted) {
     const auto shipped = eng::Translations::available();
     const std::string tag = eng::normaliseLanguage(wanted);
-    const std::string best = tag.empty() ? "en" : eng::bestLanguage({tag}, shipped);
+    std::string best = tag.empty() ? "en" : eng::bestLanguage({tag}, shipped);
     if (!tag.empty() && (best != "en" || tag.substr(0, tag.find('_')) == "en")) return best;
     std::string list;
     for (const auto& l : shipped) list += (list.empty() ? "" : " ") + l;
@@ -103,7 +103,9 @@ nlohmann::json readSettings(const fs::path& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception none of the handlers below expects ends the run through std::terminate, which
+// names it: there is nothing better to do with it.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     app::Options opt;
     nlohmann::json settings;
     std::vector<eng::ScriptCommand> script;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/support/GameScene.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/base/MainScreen.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/support/GameScene.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/care/Food.hpp"
 #include "game/pet/Needs.hpp"

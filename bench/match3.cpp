@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/GameScene.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/shell/MainClass.hpp"

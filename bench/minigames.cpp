@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/support/GameScene.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/minigames/Baloons.hpp"
 #include "game/minigames/FruitNinja.hpp"

@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/shell/MainClass.hpp"

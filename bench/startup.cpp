@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Library.hpp"
 #include "engine/ads/RewardedVideo.hpp"

@@ -5,3 +5,15 @@ if(Python3_Interpreter_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/art_generators_test.py ${CMAKE_SOURCE_DIR})
   set_tests_properties(ArtGenerators.EachReproducesItsCommittedJson PROPERTIES TIMEOUT 600)
 endif()
+if(Python3_Interpreter_FOUND)
+  # A new row in the mini-game or food table grows the art that follows it.
+  add_test(NAME ArtTables.ANewRowGrowsTheArtThatFollowsIt
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/art_tables_test.py ${CMAKE_SOURCE_DIR})
+  set_tests_properties(ArtTables.ANewRowGrowsTheArtThatFollowsIt PROPERTIES TIMEOUT 600)
+endif()
+if(Python3_Interpreter_FOUND)
+  # The art format's hat example quotes the real scene and can be followed as written.
+  add_test(NAME ArtHowTos.TheHatExampleFollowsTheRealSceneAndItsSteps
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/art_hat_test.py ${CMAKE_SOURCE_DIR})
+  set_tests_properties(ArtHowTos.TheHatExampleFollowsTheRealSceneAndItsSteps PROPERTIES TIMEOUT 600)
+endif()

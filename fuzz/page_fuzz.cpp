@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/Runtime.hpp"
-#include "engine/net/WebView.hpp"
+#include "engine/runtime/Runtime.hpp"
+#include "engine/web/WebView.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace {

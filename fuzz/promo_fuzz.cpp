@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/net/Fetcher.hpp"
 #include "engine/platform/Links.hpp"
 #include "game/promo/Mobile.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/backend/Host.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/script/Script.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"
@@ -77,7 +77,7 @@ std::string bundled(eng::Runtime& rt, const std::filesystem::path& inAssets) {
 /// An address setting: an address with a scheme as it is, a file name of the game's assets as
 /// that file, nothing as the bundled default.
 std::string address(eng::Runtime& rt, const nlohmann::json& s, const char* key, const char* inAssets) {
-    const std::string a = setting(s, key);
+    std::string a = setting(s, key);
     if (a.empty()) return bundled(rt, inAssets);
     if (a.find("://") != std::string::npos) return a;
     if (a.find("..") != std::string::npos) return {};  // only files inside the assets

@@ -21,8 +21,8 @@
 
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/backend/HeadlessHost.hpp"
-#include "engine/core/Runtime.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/runtime/Runtime.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/script/Script.hpp"
 #include "game/Game.hpp"

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/ads/RewardedVideo.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
@@ -101,7 +101,7 @@ void LocalRewardedVideo::show() {
             const double t = *ticks / static_cast<double>(TICKS_PER_SECOND);
             for (std::size_t i = 0; i < stars.size(); ++i) {
                 stars[i]->setRotation(t * 40 * (i % 2 ? 1 : -1));
-                stars[i]->setY(500 + (i % 3) * 90 + 30 * std::sin(t * 2 + static_cast<double>(i)));
+                stars[i]->setY(500 + static_cast<double>(i % 3) * 90 + 30 * std::sin(t * 2 + static_cast<double>(i)));
             }
             if (!played_) {
                 const int left = static_cast<int>(std::ceil(LENGTH_S - t));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
 
 namespace eng {
 
@@ -13,7 +12,7 @@ constexpr double kSlackMs = 1e-6;
 }  // namespace
 
 Timer::Timer(Millis interval, int repeatCount) : interval_(interval), repeat_(repeatCount) {
-    if (Runtime::exists()) Runtime::get().timers().add(this);
+    if (Timers* all = Timers::current()) all->add(this);
 }
 
 Timer::~Timer() {

@@ -16,7 +16,7 @@ class Timers;
 class Timer {
 public:
     /// A stopped timer firing every `interval`, `repeatCount` times (0 = forever); it joins the
-    /// runtime's timers when a runtime exists.
+    /// current registry (the runtime's) when there is one.
     Timer(Millis interval, int repeatCount = 0);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -43,7 +43,7 @@ public:
 
     /// The timer counts only while `owner` is not held still (a screen that is paused, left or
     /// in the background); unowned by default.
-    void setOwner(Owner owner) { owner_ = owner.watch(); }
+    void setOwner(const Owner& owner) { owner_ = owner.watch(); }
     [[nodiscard]] bool held() const { return owner_.stilled(); }
 
     /// A watch that ends when this timer is destroyed.
@@ -82,9 +82,15 @@ public:
     /// Timers registered now.
     [[nodiscard]] std::size_t size() const;
 
+    /// The registry a new timer joins (the runtime's, while one exists), or null.
+    [[nodiscard]] static Timers* current() { return current_; }
+    /// The runtime installs its registry here as it starts and takes it back as it ends.
+    static void setCurrent(Timers* t) { current_ = t; }
+
 private:
     std::vector<Timer*> timers_;  ///< null where a timer left during an update
     bool updating_ = false;
+    static inline Timers* current_ = nullptr;
 };
 
 }  // namespace eng

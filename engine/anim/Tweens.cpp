@@ -154,7 +154,7 @@ TweenId Tweens::from(DisplayObject& target, Seconds duration, TweenVars vars) {
     return add(std::move(it));
 }
 
-TweenId Tweens::value(Owner owner, Seconds duration, double a, double b, std::function<void(double)> set,
+TweenId Tweens::value(const Owner& owner, Seconds duration, double a, double b, std::function<void(double)> set,
                       TweenVars vars) {
     Item it;
     it.kind = Item::Kind::Value;
@@ -167,7 +167,7 @@ TweenId Tweens::value(Owner owner, Seconds duration, double a, double b, std::fu
     return add(std::move(it));
 }
 
-TweenId Tweens::delayedCall(Seconds delay, std::function<void()> fn, Owner owner) {
+TweenId Tweens::delayedCall(Seconds delay, std::function<void()> fn, const Owner& owner) {
     Item it;
     it.kind = Item::Kind::Call;
     it.life = owner.watch();

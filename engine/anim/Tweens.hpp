@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/anim/Ease.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Lifetime.hpp"
 #include "engine/core/Time.hpp"
@@ -50,10 +50,10 @@ public:
     /// Tweens from the values in `vars.to` to the current ones (sets the former at once).
     TweenId from(DisplayObject& target, Seconds duration, TweenVars vars);
     /// Tweens a plain number: calls `set` with values from `a` to `b`. Dropped when `owner` is gone.
-    TweenId value(Owner owner, Seconds duration, double a, double b, std::function<void(double)> set,
+    TweenId value(const Owner& owner, Seconds duration, double a, double b, std::function<void(double)> set,
                   TweenVars vars = {});
     /// Calls `fn` after `delay` of game time; dropped when `owner` is gone.
-    TweenId delayedCall(Seconds delay, std::function<void()> fn, Owner owner);
+    TweenId delayedCall(Seconds delay, std::function<void()> fn, const Owner& owner);
 
     /// Stops one tween or call without completing it.
     void kill(TweenId id);

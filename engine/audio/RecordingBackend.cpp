@@ -57,7 +57,8 @@ std::optional<double> wavDurationMs(const std::filesystem::path& file) {
             if (rate == 0 || blockAlign == 0) return std::nullopt;
             // A header written before the length was known may claim more than the file holds.
             const std::uintmax_t bytes = std::min<std::uintmax_t>(size, fileSize - body);
-            return double(bytes / blockAlign) * 1000.0 / rate;
+            // Whole frames only: a torn last frame does not sound.
+            return double(bytes / blockAlign) * 1000.0 / rate;  // NOLINT(bugprone-integer-division)
         }
         pos = body + size + (size & 1u);  // chunks are padded to even sizes
     }

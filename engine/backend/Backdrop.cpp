@@ -65,7 +65,7 @@ std::vector<Backdrop::Piece> Backdrop::scenery(const DisplayObject& stage, doubl
 std::vector<PixelRect> Backdrop::update(cairo_surface_t* target, const DisplayObject& stage, const Letterbox& box,
                                         int quality) {
     const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
-    const std::vector<PixelRect> bars = box.bars(tw, th);
+    std::vector<PixelRect> bars = box.bars(tw, th);
     const PixelRect s = box.stagePixels();
     const int sw = s.x1 - s.x0, sh = s.y1 - s.y0;
     if (bars.empty() || sw <= 0 || sh <= 0) return {};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/backend/Letterbox.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "engine/backend/HeadlessHost.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace eng {

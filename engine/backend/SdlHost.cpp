@@ -12,9 +12,9 @@
 #include "engine/backend/Backdrop.hpp"
 #include "engine/backend/Letterbox.hpp"
 #include "engine/backend/WindowMemory.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace eng {
@@ -386,8 +386,6 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
     auto handle = [&](const SDL_Event& ev) {
         switch (ev.type) {
         case SDL_QUIT:
-            close();
-            break;
         case SDL_APP_TERMINATING:
             close();
             break;

@@ -57,7 +57,8 @@ class Lifetime {
 public:
     Lifetime() : token_(std::make_shared<const char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}
-    Lifetime& operator=(const Lifetime&) { return *this; }
+    // A copy has a life of its own: assigning keeps this one (so it is safe on itself too).
+    Lifetime& operator=(const Lifetime&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     [[nodiscard]] Watch watch() const { return Watch(token_); }
     /// A watch that also tells whether `still` (the holder of this lifetime) is held still.
     [[nodiscard]] Watch watch(const Stillable* still) const { return Watch(token_, still); }
@@ -92,7 +93,7 @@ private:
 class Callback {
 public:
     Callback() = default;
-    Callback(Owner owner, std::function<void()> fn) : owner_(owner.watch()), fn_(std::move(fn)) {}
+    Callback(const Owner& owner, std::function<void()> fn) : owner_(owner.watch()), fn_(std::move(fn)) {}
     [[nodiscard]] explicit operator bool() const { return static_cast<bool>(fn_); }
     [[nodiscard]] bool ownerAlive() const { return owner_.alive(); }
     /// Runs it if its owner is still there.

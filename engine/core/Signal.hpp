@@ -17,7 +17,7 @@ public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler; it is dropped once `owner` is gone.
-    ConnectionId connect(Handler fn, Owner owner) {
+    ConnectionId connect(Handler fn, const Owner& owner) {
         slots_.push_back({++nextId_, std::move(fn), owner.watch(), true});
         return nextId_;
     }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/Ease.hpp"
-#include "engine/scene/Library.hpp"
-#include "engine/scene/Symbol.hpp"
+#include "engine/display/Timeline.hpp"
 
 namespace eng {
 
@@ -44,7 +42,7 @@ Placement placementAt(const Layer& layer, int frame) {
 
 Clip::Clip(std::string name) : DisplayObject(std::move(name)) {}
 
-Clip::Clip(const Library& lib, const ClipSymbol& sym, std::string name)
+Clip::Clip(const SymbolSource& lib, const ClipSymbol& sym, std::string name)
     : DisplayObject(std::move(name)), lib_(&lib), sym_(&sym) {
     playing_ = sym.totalFrames > 1;
     layerObjects_.assign(sym.layers.size(), nullptr);
@@ -52,10 +50,8 @@ Clip::Clip(const Library& lib, const ClipSymbol& sym, std::string name)
     applyTimeline();
 }
 
-Clip::Clip(const Library& lib, std::string_view symbolName, std::string name) : DisplayObject(std::move(name)) {
-    const Symbol* s = lib.find(symbolName);
-    if (!s) return;
-    if (auto* cs = std::get_if<ClipSymbol>(&s->def)) {
+Clip::Clip(const SymbolSource& lib, std::string_view symbolName, std::string name) : DisplayObject(std::move(name)) {
+    if (const ClipSymbol* cs = lib.findClip(symbolName)) {
         lib_ = &lib;
         sym_ = cs;
         playing_ = cs->totalFrames > 1;

@@ -11,7 +11,7 @@
 namespace eng {
 
 struct ClipSymbol;
-class Library;
+class SymbolSource;
 
 class Clip : public DisplayObject {
 public:
@@ -19,10 +19,10 @@ public:
 
     /// An empty one-frame clip (a plain container).
     explicit Clip(std::string name = {});
-    /// A clip showing a clip symbol of `lib`; both must outlive the clip.
-    Clip(const Library& lib, const ClipSymbol& sym, std::string name = {});
+    /// A clip showing a clip symbol of `lib` (the art library); both must outlive the clip.
+    Clip(const SymbolSource& lib, const ClipSymbol& sym, std::string name = {});
     /// Builds from the library symbol of that name; an unknown name gives an empty clip.
-    Clip(const Library& lib, std::string_view symbolName, std::string name = {});
+    Clip(const SymbolSource& lib, std::string_view symbolName, std::string name = {});
 
     [[nodiscard]] int currentFrame() const { return frame_; }
     [[nodiscard]] int totalFrames() const;
@@ -62,7 +62,7 @@ private:
     void applyTimeline();
     void runFrameActions();
 
-    const Library* lib_ = nullptr;
+    const SymbolSource* lib_ = nullptr;
     const ClipSymbol* sym_ = nullptr;
     int frame_ = 1;
     bool playing_ = false;

@@ -141,7 +141,7 @@ void DisplayObject::missed(std::string_view n) const {
     // Names from the top of this object's tree (the stage left out) down to it.
     std::string where;
     for (const DisplayObject* o = this; o && o != stage_; o = o->parent_)
-        where = where.empty() ? o->name_ : o->name_ + '/' + where;
+        where.insert(0, where.empty() ? o->name_ : o->name_ + '/');
     if (where.empty()) where = name_;
     m.log("no \"" + std::string(n) + "\" under \"" + where + "\"");
 }
@@ -363,11 +363,11 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
 
 // --- events -------------------------------------------------------------------------------
 
-ConnectionId DisplayObject::on(EventType type, Listener fn, Owner owner) {
+ConnectionId DisplayObject::on(EventType type, Listener fn, const Owner& owner) {
     for (auto& l : listeners_)
-        if (l->type == type) return l->signal.connect(std::move(fn), std::move(owner));
+        if (l->type == type) return l->signal.connect(std::move(fn), owner);
     listeners_.push_back(std::make_unique<Listeners>(Listeners{type, {}}));
-    return listeners_.back()->signal.connect(std::move(fn), std::move(owner));
+    return listeners_.back()->signal.connect(std::move(fn), owner);
 }
 
 void DisplayObject::off(EventType type, ConnectionId id) {

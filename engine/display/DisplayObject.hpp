@@ -13,7 +13,7 @@
 #include "engine/core/Signal.hpp"
 #include "engine/display/Event.hpp"
 
-typedef struct _cairo cairo_t;
+typedef struct _cairo cairo_t;  // NOLINT(bugprone-reserved-identifier): cairo's own name
 
 namespace eng {
 
@@ -152,7 +152,7 @@ public:
     // --- events -------------------------------------------------------------------------
     /// Listens for an event at this object; the listener is dropped when `owner` is gone
     /// (and always with this object).
-    ConnectionId on(EventType type, Listener fn, Owner owner);
+    ConnectionId on(EventType type, Listener fn, const Owner& owner);
     void off(EventType type, ConnectionId id);
     void offAll(EventType type);
     /// Sends an event to its target and up through the parents.

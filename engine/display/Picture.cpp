@@ -12,7 +12,7 @@
 
 #include <librsvg/rsvg.h>
 
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 
 namespace eng {
 

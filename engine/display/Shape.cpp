@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/render/CairoPtr.hpp"
-#include "engine/render/Gradient.hpp"
+#include "engine/display/CairoPtr.hpp"
+#include "engine/display/Gradient.hpp"
 
 namespace eng {
 

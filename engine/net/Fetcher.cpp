@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <memory>
+#include <utility>
 
 #include <curl/curl.h>
 
-#include "engine/core/Runtime.hpp"
 #include "engine/platform/Links.hpp"
 
 namespace eng {
@@ -45,7 +45,7 @@ struct CurlGlobal {
 
 }  // namespace
 
-Fetcher::Fetcher(Runtime& rt) : rt_(rt) {
+Fetcher::Fetcher(Post post) : post_(std::move(post)) {
     static CurlGlobal global;  // once per process, before the first worker
     (void)global;
 }
@@ -61,19 +61,19 @@ Fetcher::~Fetcher() {
     for (std::thread& w : workers_) w.join();
 }
 
-void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, Owner owner) {
+void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, const Owner& owner) {
     // Called once: the answer's handler moves on with it, to be run and let go on the game thread.
     auto work = [done = std::move(done)](FetchResult r) mutable -> Then {
         return [done = std::move(done), r = std::make_shared<FetchResult>(std::move(r))] { done(std::move(*r)); };
     };
-    fetchThen(std::move(address), limits, std::move(work), std::move(owner));
+    fetchThen(std::move(address), limits, std::move(work), owner);
 }
 
-void Fetcher::fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, Owner owner) {
+void Fetcher::fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, const Owner& owner) {
     if (!isFetchableAddress(address)) {
         // Answered like any other fetch: on a later tick, never inside the caller.
-        Watch w = owner.watch();
-        rt_.post([work = std::move(work), w] {
+        const Watch& w = owner.watch();
+        post_([work = std::move(work), w] {
             if (w.alive()) work({FetchStatus::Refused, {}, "not an http, https or file address"})();
         });
         return;
@@ -115,7 +115,7 @@ void Fetcher::run() {
         if (stopping_) return;
         // The owner is checked on the game thread, where it lives.
         // The work goes too: what it holds is let go of on the game thread.
-        rt_.post([then = std::move(then), work = std::move(job.work), w = job.owner] {
+        post_([then = std::move(then), work = std::move(job.work), w = job.owner] {
             if (w.alive() && then) then();
         });
         --inFlight_;

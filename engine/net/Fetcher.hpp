@@ -1,6 +1,7 @@
 #pragma once
 // Network fetches: texts and pictures by address, with libcurl on worker threads. Results come
-// back on the game thread at the start of a tick (Runtime::post), so the game stays
+// back on the game thread through the poster it is given (the runtime's post, which runs them at the
+// start of a tick), so the game stays
 // single-threaded. Only http, https and file addresses are fetched; a redirect may lead to http or
 // https only, never to a file. Every fetch has a size and a time limit.
 #include <chrono>
@@ -16,8 +17,6 @@
 #include "engine/core/Lifetime.hpp"
 
 namespace eng {
-
-class Runtime;
 
 enum class FetchStatus {
     Ok,        ///< the whole answer arrived
@@ -44,7 +43,9 @@ struct FetchResult {
 
 class Fetcher {
 public:
-    explicit Fetcher(Runtime& rt);
+    /// Hands a finished fetch's answer to the game thread (called from a worker).
+    using Post = std::function<void(std::function<void()>)>;
+    explicit Fetcher(Post post);
     /// Stops the transfers under way and the workers; queued fetches are dropped unanswered.
     ~Fetcher();
     Fetcher(const Fetcher&) = delete;
@@ -55,13 +56,13 @@ public:
 
     /// Fetches `address`; `done` runs on the game thread with the result, unless `owner` is gone
     /// by then. Fetches start in the order asked, up to MAX_WORKERS at a time.
-    void fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, Owner owner);
+    void fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, const Owner& owner);
     /// What runs on the game thread once the worker has made it.
     using Then = std::function<void()>;
     /// Like fetch, but `work` runs on the worker with the result (a fetched picture is decoded
     /// there, not between two frames) and what it returns runs on the game thread, unless `owner`
     /// is gone by then. `work` must touch nothing of the game's.
-    void fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, Owner owner);
+    void fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, const Owner& owner);
     /// Fetches in flight or queued.
     [[nodiscard]] std::size_t pending() const;
     /// Waits until every fetch asked for has its answer posted, or `max` has passed. The headless
@@ -78,7 +79,7 @@ private:
     };
     void run();
     FetchResult transfer(const Job& job);
-    Runtime& rt_;
+    Post post_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

@@ -32,7 +32,7 @@ std::vector<std::filesystem::path> systemProgramFolders() { return {"/usr/bin", 
 
 std::filesystem::path findProgram(std::string_view name, const std::vector<std::filesystem::path>& folders) {
     for (const auto& folder : folders) {
-        const std::filesystem::path p = folder / name;
+        std::filesystem::path p = folder / name;
         struct stat st {};
         if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0) return p;
     }

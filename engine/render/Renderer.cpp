@@ -19,7 +19,7 @@
 #include "engine/display/Shape.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 
 namespace eng {
 
@@ -99,7 +99,8 @@ struct Unit {
 
     [[nodiscard]] bool sameAs(const Unit& o) const {
         return !live && !o.live && obj == o.obj && kind == o.kind && content == o.content &&
-               std::memcmp(&m, &o.m, sizeof m) == 0;
+               // Bit-equal matrices draw alike; a -0 against a 0 only costs a redraw.
+               std::memcmp(&m, &o.m, sizeof m) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
     }
     /// The same shape or text as `o`, placed the same but for whole pixels.
     [[nodiscard]] bool movedByWholePixels(const Unit& o) const {
@@ -1162,7 +1163,8 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
 
     // The target still holds the last picture only if nothing about how it is drawn changed.
     const bool same = s.lastTarget == target && s.targetW == tw && s.targetH == th && s.clip == clip && s.aa == aa &&
-                      s.background == background && std::memcmp(&s.base, &base, sizeof base) == 0;
+                      s.background == background &&
+                      std::memcmp(&s.base, &base, sizeof base) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
     s.lastTarget = target;
     s.targetW = tw;
     s.targetH = th;

@@ -17,7 +17,7 @@ namespace eng {
 class DisplayObject;
 class Clip;
 
-class Library {
+class Library : public SymbolSource {
 public:
     /// Loads every *.json in `dir`; the files may use each other's symbols. Throws SceneError
     /// and then keeps nothing of the folder.
@@ -38,6 +38,10 @@ public:
     }
 
     [[nodiscard]] const Symbol* find(std::string_view name) const;
+    [[nodiscard]] const ClipSymbol* findClip(std::string_view name) const override {
+        const Symbol* s = find(name);
+        return s ? std::get_if<ClipSymbol>(&s->def) : nullptr;
+    }
     [[nodiscard]] bool has(std::string_view name) const { return find(name) != nullptr; }
     [[nodiscard]] std::size_t size() const { return symbols_.size(); }
     /// Every symbol name, sorted (inline layer art included, as "clip/layer").
@@ -53,7 +57,7 @@ public:
 
     /// A new display object showing the symbol (through its class binding if it has one);
     /// null when there is no such symbol.
-    [[nodiscard]] std::unique_ptr<DisplayObject> create(std::string_view name) const;
+    [[nodiscard]] std::unique_ptr<DisplayObject> create(std::string_view name) const override;
 
 private:
     /// Where a picture's file really is, once every link is followed; empty (the picture draws

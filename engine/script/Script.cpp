@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/backend/Host.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/platform/TextFile.hpp"

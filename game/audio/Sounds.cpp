@@ -1,6 +1,7 @@
 #include "game/audio/Sounds.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
+#include "game/base/GeneralProperties.hpp"
 #include "game/state/Current.hpp"
 
 namespace game {

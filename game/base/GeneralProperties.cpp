@@ -1,6 +1,6 @@
 #include "game/base/GeneralProperties.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/base/BaseState.hpp"
 #include "game/base/Shell.hpp"
 

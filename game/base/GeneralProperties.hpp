@@ -15,7 +15,8 @@ class Shell;
 
 class GeneralProperties : public eng::Clip {
 public:
-    // Screen labels.
+    // Screen labels shared across the subsystems; a mini-game's label is its class's own, beside
+    // its row of the mini-game table.
     static constexpr const char* TITLE_SCREEN = "TitleScreen";
     static constexpr const char* ROOM_SCREEN = "RoomScreen";
     static constexpr const char* FOOD_SCREEN = "FOOD";
@@ -32,13 +33,6 @@ public:
     static constexpr const char* MAP_SCREEN = "MapScreen";
     static constexpr const char* LEVEL_SCREEN = "LevelSelect";
     static constexpr const char* HOSPITAL_SCREEN = "HOSPITAL";
-    static constexpr const char* MATCH3_GAME = "Match3";
-    static constexpr const char* FRUIT_NINJA = "FruitNinja";
-    static constexpr const char* COIN_GUESS = "CoinGuess";
-    static constexpr const char* BALLOON_GAME = "BalloonGame";
-    static constexpr const char* SOUND_GAME = "SoundGame";
-    static constexpr const char* SAD_ONE_GAME = "SadOne";
-    static constexpr const char* FLAPPY_GAME = "Flappy";
     static constexpr const char* LOAD_GAME = "Load";
     static constexpr const char* RESET_GAME = "Reset";
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/display/TextField.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/Shell.hpp"
 #include "game/base/Squash.hpp"

@@ -1,6 +1,6 @@
 #include "game/base/OutsideLinks.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/platform/Links.hpp"
 #include "game/base/GrownUpsOptions.hpp"
 

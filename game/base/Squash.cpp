@@ -1,6 +1,8 @@
 #include "game/base/Squash.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include <unordered_map>
+
+#include "engine/runtime/Runtime.hpp"
 #include "game/base/BaseState.hpp"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/care/Bath.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
@@ -29,10 +29,10 @@ void cleanUp() {
 
 BathMenu::BathMenu() : CaringScreen(BATH_MENU_SCREEN) {}
 
-const std::vector<std::string>& BathMenu::requiredNames() {
-    static const std::vector<std::string> names{"goto_BATH", "goto_TEETH", "goto_MapScreen", "shop",
-                                                "goto_RoomScreen", "baby_container"};
-    return names;
+NeededNames BathMenu::neededNames() const {
+    return addNames(CaringScreen::neededNames(), {
+        needs("goto_BATH"), needs("goto_TEETH"), needs("goto_MapScreen"), needs("shop"), needs("goto_RoomScreen"),
+        needs("baby_container")});
 }
 
 void BathMenu::initCaring() {
@@ -58,12 +58,13 @@ void BathMenu::initCaring() {
 
 Bath::Bath() : StepScreen(BATH_SCREEN, StepRules{}) {}
 
-const std::vector<std::string>& Bath::requiredNames() {
-    static const std::vector<std::string> names{
-        "button_dragAnim_1", "button_dragAnim_3", "button_drag_5", "button_sponge", "button_shower",
-        "item_1", "item_2", "item_3", "item_4", "item_5", "zone", "loading_bar", "loading_bar/mask_bar",
-        "toys", "goto_BATHMENU", "goto_BATHMENU_1", "goto_HAIRSALON_1", "baby_container"};
-    return names;
+NeededNames Bath::neededNames() const {
+    return addNames(StepScreen::neededNames(), {
+        needs("button_dragAnim_1"), needs("button_dragAnim_3"), needs("button_drag_5"),
+        needs("button_sponge"), needs("button_shower"), needs("item_1"), needs("item_2"), needs("item_3"),
+        needs("item_4"), needs("item_5"), needs("zone"), needs("loading_bar"), needs("loading_bar/mask_bar"),
+        needs("toys"), needs("goto_BATHMENU"), needs("goto_BATHMENU_1"), needs("goto_HAIRSALON_1"),
+        needs("baby_container")});
 }
 
 void Bath::initCaring() {

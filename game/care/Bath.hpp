@@ -9,8 +9,7 @@ class BathMenu : public CaringScreen {
 public:
     BathMenu();
     void initCaring() override;
-    /// The names the art must have.
-    static const std::vector<std::string>& requiredNames();
+    [[nodiscard]] NeededNames neededNames() const override;
 };
 
 class Bath : public StepScreen {
@@ -18,7 +17,7 @@ public:
     Bath();
     void initCaring() override;
     void onLeave() override;
-    static const std::vector<std::string>& requiredNames();
+    [[nodiscard]] NeededNames neededNames() const override;
 
 protected:
     void finishTutorial() override;

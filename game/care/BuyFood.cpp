@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Squash.hpp"
@@ -20,7 +20,7 @@ int foodOf(std::string_view name) {
     const std::string f = GeneralProperties::field(name, 1);
     int n = 0;
     auto [p, ec] = std::from_chars(f.data(), f.data() + f.size(), n);
-    return ec == std::errc{} && p == f.data() + f.size() && n >= 1 && n <= Food::FOOD_COUNT ? n : 0;
+    return ec == std::errc{} && p == f.data() + f.size() && n >= 1 && n <= FOOD_COUNT ? n : 0;
 }
 
 int priceOf(int food) {
@@ -37,6 +37,11 @@ void scaleTo(eng::DisplayObject& o, double s, double seconds) {
 }  // namespace
 
 BuyFood::BuyFood() : MainScreen(BUY_FOOD_SCREEN) {}
+
+NeededNames BuyFood::neededNames() const {
+    return addNames(MainScreen::neededNames(),
+                    {needs("buttons_container"), needs("food_item"), needs("goto_FOOD"), needs("goto_RoomScreen")});
+}
 
 BuyFood::~BuyFood() = default;
 

@@ -18,10 +18,9 @@ public:
     static constexpr double FLY_TO_X = 430;
     static constexpr double FLY_TO_Y = 1100;
 
-    /// The instances the shop's art must hold; each page of "buttons_container" holds the arrows
-    /// and "buy_i", "price_i" (with "price_text") and "tween_i" for each of its foods.
-    static constexpr std::array<const char*, 4> INSTANCE_NAMES = {"buttons_container", "food_item", "goto_FOOD",
-                                                                  "goto_RoomScreen"};
+    /// Each page of "buttons_container" also holds the arrows and "buy_i", "price_i" (with
+    /// "price_text") and "tween_i" for each of its foods.
+    [[nodiscard]] NeededNames neededNames() const override;
 
     BuyFood();
     ~BuyFood() override;
@@ -47,8 +46,8 @@ private:
         eng::ConnectionId id;
     };
 
-    eng::Clip* pages_ = nullptr;
-    eng::Clip* flying_ = nullptr;
+    eng::Ref<eng::Clip> pages_;
+    eng::Ref<eng::Clip> flying_;
     std::vector<Armed> buyButtons_;
     bool turning_ = false;
     bool buying_ = false;

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Squash.hpp"
@@ -22,7 +22,7 @@ namespace {
 
 eng::Runtime& rt() { return eng::Runtime::get(); }
 
-bool validFood(int i) { return i >= 1 && i <= Food::FOOD_COUNT; }
+bool validFood(int i) { return i >= 1 && i <= FOOD_COUNT; }
 
 double hungerValueOf(int i) {
     const auto& pct = Data::foodPercentageArray();
@@ -32,6 +32,12 @@ double hungerValueOf(int i) {
 }  // namespace
 
 Food::Food() : CaringScreen(FOOD_SCREEN) {}
+
+NeededNames Food::neededNames() const {
+    return addNames(CaringScreen::neededNames(),
+                    {needs("food_BUYFOOD"), needs("food_UI"), needs("food_UI/food_text"), needs("zone"), needs("barf"),
+                     needs("left"), needs("right"), needs("baby_container"), needs("shop"), needs("goto_MapScreen")});
+}
 
 Food::~Food() = default;
 
@@ -101,7 +107,7 @@ void Food::initCaring() {
     initHints();
     if (inTutorial()) {
         // The hints are the only way on: no arrows, no way home.
-        for (eng::DisplayObject* a : {left_, right_, childByName("goto_RoomScreen")})
+        for (eng::DisplayObject* a : {left_.get(), right_.get(), childByName("goto_RoomScreen")})
             if (a) a->setVisible(false);
         if (Needs::hungerUI()) Needs::hungerUI()->setVisible(true);
         if (Data::foodQuantityArray().size() <= static_cast<std::size_t>(TUTORIAL_FOOD))

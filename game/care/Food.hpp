@@ -8,6 +8,7 @@
 
 #include "engine/core/Signal.hpp"
 #include "game/care/CaringScreen.hpp"
+#include "game/state/FoodTable.hpp"
 
 namespace eng {
 class TextField;
@@ -17,10 +18,7 @@ namespace game {
 
 class Food : public CaringScreen {
 public:
-    /// Foods are numbered 1 to 16; frame i of the food clip shows food i.
-    static constexpr int FOOD_COUNT = 16;
-    /// The tutorial's meal, of which there is always one unit on entering in the tutorial.
-    static constexpr int TUTORIAL_FOOD = 16;
+    // Frame i of the food clip shows food i (FOOD_COUNT and TUTORIAL_FOOD: the food table).
     /// Where a food leaves and comes from when the arrows page.
     static constexpr double PAGE_LEFT_X = 240;
     static constexpr double PAGE_RIGHT_X = 1200;
@@ -28,9 +26,7 @@ public:
     static constexpr double RETURN_SECONDS = 0.6;
     static constexpr double EATING_SECONDS = 2;
 
-    /// The instances the feeding screen's art must hold (a missing one leaves its feature out).
-    static constexpr std::array<const char*, 9> INSTANCE_NAMES = {
-        "food_BUYFOOD", "food_UI", "zone", "barf", "left", "right", "baby_container", "shop", "goto_MapScreen"};
+    [[nodiscard]] NeededNames neededNames() const override;
 
     /// What the screen is doing, for tests and the dump.
     enum class State { Waiting, Dragging, Returning, Eating, ThrowingUp, Paging, Empty };
@@ -80,13 +76,13 @@ private:
     /// Leaving at any moment: hints away, sounds stopped, the bunny free again.
     void cleanUp();
 
-    eng::Clip* food_ = nullptr;
-    eng::DisplayObject* foodUI_ = nullptr;
-    eng::TextField* foodText_ = nullptr;
-    eng::DisplayObject* zone_ = nullptr;
-    eng::Clip* barf_ = nullptr;
-    eng::DisplayObject* left_ = nullptr;
-    eng::DisplayObject* right_ = nullptr;
+    eng::Ref<eng::Clip> food_;
+    eng::Ref<eng::DisplayObject> foodUI_;
+    eng::Ref<eng::TextField> foodText_;
+    eng::Ref<eng::DisplayObject> zone_;
+    eng::Ref<eng::Clip> barf_;
+    eng::Ref<eng::DisplayObject> left_;
+    eng::Ref<eng::DisplayObject> right_;
 
     int position_ = 0;
     int idleTicks_ = 0;  ///< ticks the food has waited untouched

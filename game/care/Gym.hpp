@@ -43,12 +43,12 @@ private:
     /// In the first run, the hand hint over `target`.
     void pointTheWay(const eng::DisplayObject* target);
 
-    eng::DisplayObject* panel_ = nullptr;
-    eng::Clip* zone_ = nullptr;
-    eng::DisplayObject* menu_ = nullptr;
-    eng::DisplayObject* bar_ = nullptr;
-    eng::DisplayObject* mask_ = nullptr;
-    eng::Clip* button_ = nullptr;
+    eng::Ref<eng::DisplayObject> panel_;
+    eng::Ref<eng::Clip> zone_;
+    eng::Ref<eng::DisplayObject> menu_;
+    eng::Ref<eng::DisplayObject> bar_;
+    eng::Ref<eng::DisplayObject> mask_;
+    eng::Ref<eng::Clip> button_;
     std::string exercise_;
     int index_ = -1;
     double progress_ = 0;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/state/Data.hpp"
@@ -47,13 +47,14 @@ int hairNumber(std::string_view name) {
 
 HairSalon::HairSalon() : StepScreen(HAIR_SALON_SCREEN, salonRules()) {}
 
-const std::vector<std::string>& HairSalon::requiredNames() {
-    static const std::vector<std::string> names{
-        "button_dragAnim_1", "button_dragAnim_3", "button_drag_5", "button_sponge", "button_shower", "item_1",
-        "item_2", "item_3", "item_4", "item_5", "zone", "remove_shower", "hair_container", "hair_container/left",
-        "hair_container/right", "hair_container/close", "loading_bar", "loading_bar/mask_bar", "goto_RoomScreen",
-        "goto_RoomScreen_1", "goto_BED_1", "baby_container"};
-    return names;
+NeededNames HairSalon::neededNames() const {
+    return addNames(StepScreen::neededNames(), {
+        needs("button_dragAnim_1"), needs("button_dragAnim_3"), needs("button_drag_5"),
+        needs("button_sponge"), needs("button_shower"), needs("item_1"), needs("item_2"), needs("item_3"),
+        needs("item_4"), needs("item_5"), needs("zone"), needs("remove_shower"), needs("hair_container"),
+        needs("hair_container/left"), needs("hair_container/right"), needs("hair_container/close"),
+        needs("loading_bar"), needs("loading_bar/mask_bar"), needs("goto_RoomScreen"),
+        needs("goto_RoomScreen_1"), needs("goto_BED_1"), needs("baby_container")});
 }
 
 void HairSalon::initCaring() {

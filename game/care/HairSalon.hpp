@@ -10,7 +10,7 @@ public:
     HairSalon();
     void initCaring() override;
     void onLeave() override;
-    static const std::vector<std::string>& requiredNames();
+    [[nodiscard]] NeededNames neededNames() const override;
 
     /// Turns the chooser one page back ("left") or on ("right"), wrapping.
     void turnPage(bool forward);

@@ -1,6 +1,6 @@
 #include "game/care/RoomScreen.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Baby.hpp"

@@ -1,7 +1,7 @@
 #include "game/care/Sleep.hpp"
 
 #include "engine/ads/RewardedVideo.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
 #include "game/pet/Baby.hpp"

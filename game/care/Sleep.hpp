@@ -35,7 +35,7 @@ public:
     void onLeave() override;
 
     /// The lamp in place (null when the art has none).
-    eng::Clip* lamp = nullptr;
+    eng::Ref<eng::Clip> lamp;
 
 private:
     void initSleep();

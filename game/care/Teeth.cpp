@@ -21,12 +21,13 @@ StepRules teethRules() {
 
 Teeth::Teeth() : StepScreen(TEETH_SCREEN, teethRules()) {}
 
-const std::vector<std::string>& Teeth::requiredNames() {
-    static const std::vector<std::string> names{
-        "button_brush_1", "button_paste_2", "button_dragBrush_3", "button_floss_4", "item_brush", "brush_remove",
-        "airfloss_remove", "extra_1", "extra_11", "mouth", "mouth/nose", "loading_bar", "loading_bar/mask_bar",
-        "goto_BATHMENU", "goto_BATHMENU_1", "goto_BATH_1", "baby_container"};
-    return names;
+NeededNames Teeth::neededNames() const {
+    return addNames(StepScreen::neededNames(), {
+        needs("button_brush_1"), needs("button_paste_2"), needs("button_dragBrush_3"),
+        needs("button_floss_4"), needs("item_brush"), needs("brush_remove"), needs("airfloss_remove"),
+        needs("extra_1"), needs("extra_11"), needs("mouth"), needs("mouth/nose"), needs("loading_bar"),
+        needs("loading_bar/mask_bar"), needs("goto_BATHMENU"), needs("goto_BATHMENU_1"), needs("goto_BATH_1"),
+        needs("baby_container")});
 }
 
 void Teeth::initCaring() {

@@ -10,7 +10,7 @@ public:
     Teeth();
     void initCaring() override;
     void onLeave() override;
-    static const std::vector<std::string>& requiredNames();
+    [[nodiscard]] NeededNames neededNames() const override;
 
 protected:
     void finishTutorial() override;

@@ -2,10 +2,11 @@
 
 #include <utility>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
+#include "game/match3/Match3.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -26,7 +27,7 @@ NeededNames Booster::neededNames() const { return {needs("booster_UI")}; }
 
 bool Booster::inLevel() const {
     for (const eng::DisplayObject* p = parent(); p; p = p->parent())
-        if (p->name() == MATCH3_GAME) return true;
+        if (p->name() == Match3::MATCH3_GAME) return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
+#include "game/match3/Match3.hpp"
 #include "game/match3/Boosters.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/state/Data.hpp"
@@ -65,7 +66,7 @@ void Map::openMatch3() {
     syncHomeButton();
     if (Tutorial* tut = Tutorial::overlay()) Tutorial::hideHint(tut->handHint);
     if (boostersWait()) {
-        gotoScreenLabel(MATCH3_GAME);
+        gotoScreenLabel(Match3::MATCH3_GAME);
         return;
     }
     if (Shell* r = root())

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"

@@ -50,6 +50,9 @@ public:
     /// Target count left, for the level tutorials.
     [[nodiscard]] static int& itemsRemaining();
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* MATCH3_GAME = "Match3";
+
     Match3();
     ~Match3() override;
     [[nodiscard]] NeededNames neededNames() const override;

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "game/minigames/MiniGameScreens.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr std::size_t MATCH3_HIGHSCORE = 5;
+constexpr auto MATCH3_HIGHSCORE = static_cast<std::size_t>(MATCH3_NUMBER);
 
 constexpr SoundAsset MATCH_SOUNDS[] = {snd::Match31, snd::Match32, snd::Match33, snd::Match34, snd::Match35};
 

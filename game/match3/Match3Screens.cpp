@@ -6,6 +6,7 @@
 #include "game/match3/Map.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/match3/Match3Panels.hpp"
+#include "game/minigames/MiniGameScreens.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 
 namespace game {
@@ -13,10 +14,10 @@ namespace game {
 void registerMatch3Screens(ScreenRegistry& screens) {
     using G = GeneralProperties;
     // The pause button stands in the settings button's corner; the pause menu has the sound toggles.
-    screens.add({.label = G::MATCH3_GAME,
+    screens.add({.label = Match3::MATCH3_GAME,
                  .make = ScreenRegistry::make<Match3>(),
                  .pet = {322.5, 66.35, 0.238},
-                 .minigame = 5,
+                 .minigame = MATCH3_NUMBER,
                  .settingsButton = false});
     screens.add({.label = G::MAP_SCREEN, .make = ScreenRegistry::make<Map>()});
     screens.add({.label = G::LEVEL_SCREEN, .pet = {173.5, 48.8, 0.59}});

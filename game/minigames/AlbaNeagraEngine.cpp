@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/minigames/UIZepotGames.hpp"
@@ -42,7 +42,7 @@ void AlbaNeagraEngine::initMiniGames() {
     key_ = holder ? holder->find("keyMc") : nullptr;
     if (hud_) {
         hud_->setScore(0);
-        highScore_ = static_cast<int>(Data::highscores().at(2));
+        highScore_ = static_cast<int>(storedBest());
         hud_->setHighScore(highScore_);
         hud_->setCoins(0);
         hud_->hideLife();

@@ -27,6 +27,8 @@ public:
     /// The cup the key is always under.
     static constexpr int KEY_CUP = 2;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* COIN_GUESS = "CoinGuess";
     AlbaNeagraEngine() : MiniGamesMain(COIN_GUESS) {}
 
     void initMiniGames() override;
@@ -61,7 +63,7 @@ private:
     UIZepotGames* hud_ = nullptr;
     std::array<eng::DisplayObject*, 6> cups_{};
     std::array<eng::DisplayObject*, 6> zones_{};
-    eng::DisplayObject* key_ = nullptr;
+    eng::Ref<eng::DisplayObject> key_;
     int currentLevel_ = 1;
     int shuffleNr_ = 0;
     int randomMax_ = 3;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Stage.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/minigames/UIZepotGames.hpp"
@@ -82,7 +82,7 @@ void Baloons::initMiniGames() {
     setLife(100);
     setScore(0);
     setCoins(0);
-    highScore_ = Data::highscores().at(3);
+    highScore_ = storedBest();
     if (hud_) hud_->setHighScore(highScore_);
     afterTransition([this] { spawnBaloon(); });
 }
@@ -142,8 +142,8 @@ void Baloons::tapBaloon(Baloon& b, eng::Vec2 stagePoint) {
     const int type = b.type;
     const bool coin = b.hasCoin;
     eng::Runtime::get().destroyLater(b.removeFromParent());
-    setScore(score_ + ScoreValue[static_cast<std::size_t>(type)]);
-    if (coin) setCoins(coins_ + CoinsValue[static_cast<std::size_t>(type)]);
+    setScore(score_ + Data::ScoreValue[static_cast<std::size_t>(type)]);
+    if (coin) setCoins(coins_ + Data::CoinsValue[static_cast<std::size_t>(type)]);
 }
 
 void Baloons::escape(Baloon& b) {
@@ -152,7 +152,7 @@ void Baloons::escape(Baloon& b) {
     const bool costs = !b.isBomb && !ended();
     const int type = b.type;
     eng::Runtime::get().destroyLater(b.removeFromParent());
-    if (costs) setLife(life_ - LifePenalty[static_cast<std::size_t>(type)]);
+    if (costs) setLife(life_ - Data::LifePenalty[static_cast<std::size_t>(type)]);
 }
 
 void Baloons::finish() {

@@ -34,6 +34,8 @@ public:
 
 class Baloons : public LifeBarGame {
 public:
+    /// Its screen label (and art symbol).
+    static constexpr const char* BALLOON_GAME = "BalloonGame";
     Baloons() : LifeBarGame(BALLOON_GAME) {}
 
     void initMiniGames() override;
@@ -49,7 +51,7 @@ private:
     void escape(Baloon& b);
     void finish() override;
 
-    eng::DisplayObject* actionLayer_ = nullptr;
+    eng::Ref<eng::DisplayObject> actionLayer_;
     double spawnMin_ = 100;
     double spawnMax_ = 700;
     std::optional<eng::TweenId> nextSpawn_;

@@ -20,6 +20,8 @@ public:
     static constexpr double OVERLAP = 165;
     static constexpr int COINS_PER_POINT = 10;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* FLAPPY_GAME = "Flappy";
     Flappy() : MiniGamesMain(FLAPPY_GAME) {}
 
     void initMiniGames() override;
@@ -49,9 +51,9 @@ private:
     int _score = 0;
     bool _score_once = false;
     bool flying_ = false;
-    eng::Clip* player_ = nullptr;
-    eng::Clip* flap_ = nullptr;
-    eng::DisplayObject* hitBox_ = nullptr;
+    eng::Ref<eng::Clip> player_;
+    eng::Ref<eng::Clip> flap_;
+    eng::Ref<eng::DisplayObject> hitBox_;
     eng::Clip* obstacles_[2] = {nullptr, nullptr};
     eng::DisplayObject* bases_[2] = {nullptr, nullptr};
     eng::Ref<eng::DisplayObject> prompt_;  // gone with the screen's art, before the screen itself

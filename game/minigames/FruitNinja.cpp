@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/Stage.hpp"
 #include "game/audio/Sounds.hpp"
@@ -55,7 +55,7 @@ WholeFruit::WholeFruit(int t, bool bomb)
     : GeneralProperties(bomb ? "Bomb" : "WholeFruit_" + std::to_string(t), bomb ? "bomb" : "fruit_" + std::to_string(t)),
       type(t),
       isBomb(bomb),
-      hasCoin(!bomb && Util::randRange(0, 100) < MiniGamesMain::CoinChance) {
+      hasCoin(!bomb && Util::randRange(0, 100) < Data::CoinChance) {
     gotoAndStop(hasCoin ? 2 : 1);
     setScale(FruitNinja::FRUIT_SCALE);
     setTouchChildren(false);
@@ -133,7 +133,7 @@ void FruitNinja::initMiniGames() {
     setLife(100);
     setScore(0);
     setCoins(0);
-    highScore_ = Data::highscores().at(1);
+    highScore_ = storedBest();
     if (hud_) hud_->setHighScore(highScore_);
     // The trail draws over the fruit, under the display.
     if (actionLayer_) addChildAt(std::make_unique<SlicePointer>(), static_cast<std::size_t>(childIndex(actionLayer_) + 1));
@@ -246,8 +246,8 @@ void FruitNinja::slice(WholeFruit& f) {
     const bool coin = f.hasCoin;
     const double x = f.x(), y = f.y();
     eng::Runtime::get().destroyLater(f.removeFromParent());
-    setScore(score_ + ScoreValue[static_cast<std::size_t>(type)]);
-    if (coin) setCoins(coins_ + CoinsValue[static_cast<std::size_t>(type)]);
+    setScore(score_ + Data::ScoreValue[static_cast<std::size_t>(type)]);
+    if (coin) setCoins(coins_ + Data::CoinsValue[static_cast<std::size_t>(type)]);
     spawnHalfFruits(type, direction, x, y);
 }
 
@@ -297,7 +297,7 @@ void FruitNinja::escape(WholeFruit& f) {
     const bool costs = !f.isBomb && !ended();
     const int type = f.type;
     eng::Runtime::get().destroyLater(f.removeFromParent());
-    if (costs) setLife(life_ - LifePenalty[static_cast<std::size_t>(type)]);
+    if (costs) setLife(life_ - Data::LifePenalty[static_cast<std::size_t>(type)]);
 }
 
 void FruitNinja::togglePause() {

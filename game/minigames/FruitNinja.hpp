@@ -49,8 +49,8 @@ private:
     std::array<eng::Vec2, POINTS> points_{};
     eng::Vec2 pointer_{};
     bool pressed_ = false;
-    eng::Shape* outline_ = nullptr;
-    eng::Shape* line_ = nullptr;
+    eng::Ref<eng::Shape> outline_;
+    eng::Ref<eng::Shape> line_;
 };
 
 class FruitNinja : public LifeBarGame {
@@ -59,6 +59,8 @@ public:
     static constexpr double fruitSpace = 0.15;
     static constexpr double FRUIT_SCALE = 0.75;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* FRUIT_NINJA = "FruitNinja";
     FruitNinja() : LifeBarGame(FRUIT_NINJA) {}
 
     void initMiniGames() override;
@@ -80,7 +82,7 @@ private:
     void sweep(eng::Vec2 from, eng::Vec2 to);
     void finish() override;
 
-    eng::DisplayObject* actionLayer_ = nullptr;
+    eng::Ref<eng::DisplayObject> actionLayer_;
     bool mouseDown_ = false;
     eng::Vec2 lastPointer_{};
     // Ranges, whole numbers fixed at start.

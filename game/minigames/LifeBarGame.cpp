@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/minigames/UIZepotGames.hpp"
 #include "game/state/Data.hpp"

@@ -1,10 +1,11 @@
 #include "game/minigames/MiniGamePanels.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Shell.hpp"
 #include "game/base/Squash.hpp"
+#include "game/minigames/MiniGameScreens.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
 #include "game/state/Data.hpp"
 
@@ -14,11 +15,6 @@ namespace {
 
 void setText(eng::DisplayObject& holder, std::string_view child, const std::string& text) {
     if (auto* t = holder.findAs<eng::TextField>(child)) t->setText(text);
-}
-
-double bestOf(int nr) {
-    const auto i = static_cast<std::size_t>(nr);
-    return nr > 0 && i < Data::highscores().size() ? Data::highscores()[i] : 0;
 }
 
 /// Moves the current screen away without a transition: to "Load", which brings the mini-game
@@ -46,7 +42,7 @@ void EndPanel::showResult() {
     Sounds::playCustomSound("PopIn");
     setVisible(true);
     setText(*this, "scoreTxt", MiniGamesMain::numberText(Data::score()));
-    setText(*this, "highScoreTxt", MiniGamesMain::numberText(bestOf(Data::currentMinigameNR())));
+    setText(*this, "highScoreTxt", MiniGamesMain::numberText(MiniGamesMain::bestOf(Data::currentMinigameNR())));
     setText(*this, "coinsTxt", MiniGamesMain::numberText(Data::coins()));
 }
 
@@ -83,10 +79,10 @@ void MiniGamesMenu::initHighScores() {
         if (!hasTag(n, GO_TO_SCREEN)) continue;
         const std::string nr = field(n, 2);
         if (nr.empty() || nr.find_first_not_of("0123456789") != std::string::npos || nr.size() > 2) continue;
-        setText(*c, "highscore_text", MiniGamesMain::numberText(bestOf(std::stoi(nr))));
+        setText(*c, "highscore_text", MiniGamesMain::numberText(MiniGamesMain::bestOf(std::stoi(nr))));
     }
     if (auto* m3 = childByName("match3_button"))
-        setText(*m3, "highscore_text", MiniGamesMain::numberText(bestOf(5)));
+        setText(*m3, "highscore_text", MiniGamesMain::numberText(MiniGamesMain::bestOf(MATCH3_NUMBER)));
 }
 
 void MiniGamesMenu::advanceFrame() {

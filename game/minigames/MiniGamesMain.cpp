@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/base/Shell.hpp"
 #include "game/minigames/MiniGamePanels.hpp"
@@ -25,6 +25,18 @@ void MiniGamesMain::initMiniGames() {
     if (Shell* r = root()) endPanel = r->overlay("end_panel");
 }
 
+double MiniGamesMain::bestOf(int number) {
+    const auto i = static_cast<std::size_t>(number);
+    return number > 0 && i < Data::highscores().size() ? Data::highscores()[i] : 0;
+}
+
+double MiniGamesMain::raiseBest(int number, double best) {
+    const auto i = static_cast<std::size_t>(number);
+    if (number <= 0 || i >= Data::highscores().size()) return best;
+    Data::highscores()[i] = std::max(Data::highscores()[i], best);
+    return Data::highscores()[i];
+}
+
 void MiniGamesMain::handleExitGame() {
     if (!claimEnd()) return;
     stopAndPay();
@@ -36,7 +48,7 @@ void MiniGamesMain::onLeave() {
 }
 
 void MiniGamesMain::handleEndPanel() {
-    if (auto* panel = dynamic_cast<EndPanel*>(endPanel)) panel->showResult();
+    if (auto* panel = dynamic_cast<EndPanel*>(endPanel.get())) panel->showResult();
 }
 
 std::string MiniGamesMain::numberText(double v) {
@@ -55,9 +67,7 @@ void MiniGamesMain::payOut(double score, int coins, double best) {
     paid_ = true;
     Data::score() = score;
     Data::coins() = coins;
-    if (number_ > 0 && static_cast<std::size_t>(number_) < Data::highscores().size() &&
-        best > Data::highscores()[static_cast<std::size_t>(number_)])
-        Data::highscores()[static_cast<std::size_t>(number_)] = best;
+    raiseBest(number_, best);
     Data::money() += coins;
     updateMoney();
     Data::saveData();
@@ -67,12 +77,12 @@ void MiniGamesMain::raiseDifficulty(bool withWaves) {
     double& minDelay = Data::minDelay().emplace(Data::minDelay().value_or(1.5));
     double& maxDelay = Data::maxDelay().emplace(Data::maxDelay().value_or(3));
     double& bombChance = Data::bombChance().emplace(Data::bombChance().value_or(10));
-    minDelay -= DelayModifier;
-    maxDelay -= DelayModifier;
-    bombChance += BombModifier;
+    minDelay -= Data::DelayModifier;
+    maxDelay -= Data::DelayModifier;
+    bombChance += Data::BombModifier;
     if (withWaves) {
         double& waveChance = Data::waveChance().emplace(Data::waveChance().value_or(20));
-        waveChance += WaveModifier;
+        waveChance += Data::WaveModifier;
         if (waveChance > 80) waveChance = 75;  // back to 75, so it swings 75, 80, 75...
     }
     minDelay = std::max(minDelay, 0.5);

@@ -1,7 +1,6 @@
 #pragma once
 // The base of every mini-game screen: its label kept for the reload, the three optional text
 // fields, the end panel, and the one way a game ends: once, paying its coins once.
-#include <array>
 #include <functional>
 #include <string>
 
@@ -20,15 +19,6 @@ public:
     static constexpr const char* SUCCES = "succes";
     static constexpr const char* FAIL = "fail";
 
-    // Tables of the balloon and fruit games, by type (entry 0 unused).
-    static constexpr std::array<int, 9> LifePenalty{0, 5, 5, 5, 5, 10, 10, 15, 30};
-    static constexpr std::array<int, 9> ScoreValue{0, 5, 5, 5, 5, 10, 10, 15, 30};
-    static constexpr std::array<int, 9> CoinsValue{0, 1, 1, 1, 1, 2, 2, 2, 2};
-    static constexpr double DelayModifier = 0.1;
-    static constexpr double BombModifier = 1;
-    static constexpr double WaveModifier = 5;
-    static constexpr double CoinChance = 50;
-
     using MainScreen::MainScreen;
 
     /// The screen base's start, then `initMiniGames`.
@@ -42,10 +32,10 @@ public:
     /// and (for the fruit game) more waves, each held within its bounds.
     static void raiseDifficulty(bool withWaves);
 
-    eng::TextField* highScoreText = nullptr;
-    eng::TextField* currentScoreText = nullptr;
-    eng::TextField* coinsText = nullptr;
-    eng::DisplayObject* endPanel = nullptr;
+    eng::Ref<eng::TextField> highScoreText;
+    eng::Ref<eng::TextField> currentScoreText;
+    eng::Ref<eng::TextField> coinsText;
+    eng::Ref<eng::DisplayObject> endPanel;
 
     /// Held still under a panel, and let go again.
     void pauseGame() override { setStill(Still::Covered, true); }
@@ -60,6 +50,12 @@ public:
     [[nodiscard]] bool ended() const { return ended_; }
     /// Tries still left: one in the usual mode, more in the grown-ups' gentle mode.
     [[nodiscard]] int triesLeft() const { return tries_; }
+
+    /// The stored best score of mini-game `number` (0 for a number without an entry).
+    [[nodiscard]] static double bestOf(int number);
+    /// Raises the stored best of `number` to `best` when it beats it (a best is only ever
+    /// raised); the best after, or `best` itself for a number without an entry.
+    static double raiseBest(int number, double best);
 
     /// A whole number as the texts show it.
     [[nodiscard]] static std::string numberText(double v);
@@ -82,6 +78,8 @@ protected:
     [[nodiscard]] int number() const { return number_; }
     /// A miss that ends the game unless a try is left: true when play goes on.
     bool spendTry() { return --tries_ > 0; }
+    /// The stored best score of this screen's number (0 without one).
+    [[nodiscard]] double storedBest() const { return bestOf(number_); }
 
 private:
     int tries_ = GrownUpsOptions::tries();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/state/Data.hpp"
@@ -45,7 +45,7 @@ void SadOne::initMiniGames() {
         close->on(eng::EventType::Tap, [this](eng::Event&) { closeMinigame(); }, watch());
     }
     if (currentScoreText) currentScoreText->setText("0");
-    if (highScoreText) highScoreText->setText(numberText(Data::highscores().at(6)));
+    if (highScoreText) highScoreText->setText(numberText(storedBest()));
     if (coinsText) coinsText->setText("0");
     show("level_txt", "1");
     show("sad_count_txt", "0");

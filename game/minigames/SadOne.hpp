@@ -15,6 +15,8 @@ public:
     static constexpr int MAX_SIDE = 6;
     static constexpr int MAX_SAD = 12;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* SAD_ONE_GAME = "SadOne";
     SadOne() : MiniGamesMain(SAD_ONE_GAME) {}
 
     void initMiniGames() override;
@@ -55,7 +57,7 @@ private:
     int _coins = 0;
     int _high_score = 0;
     bool started_ = false;
-    eng::Clip* container_ = nullptr;
+    eng::Ref<eng::Clip> container_;
     std::unique_ptr<eng::Timer> timer_;
     /// The last timer stopped, kept until the next one goes: it may be the one whose handler runs.
     std::unique_ptr<eng::Timer> spentTimer_;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/MusicHandler.hpp"
 #include "game/audio/Sounds.hpp"
@@ -80,7 +80,7 @@ void SoundEngine::initScreen() {
     setText("lesson_txt", lessonText(1));
     setText("level_txt", "1");
     hud_ = findAs<UIZepotGames>("hudMc");
-    highScore_ = static_cast<int>(Data::highscores().at(4));
+    highScore_ = static_cast<int>(storedBest());
     if (hud_) {
         hud_->setScore(0);
         hud_->setHighScore(highScore_);

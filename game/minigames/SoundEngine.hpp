@@ -26,6 +26,8 @@ public:
     /// The first lesson's notes; every lesson adds one, the last stops a note short of the song.
     static constexpr int FIRST_LESSON = 3;
 
+    /// Its screen label (and art symbol).
+    static constexpr const char* SOUND_GAME = "SoundGame";
     SoundEngine() : MiniGamesMain(SOUND_GAME) {}
 
     /// Ode to Joy (62 notes) and Old MacDonald (59 notes).

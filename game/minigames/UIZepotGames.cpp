@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
 #include "game/state/Data.hpp"
@@ -47,13 +47,7 @@ void UIZepotGames::setScore(double score) {
 }
 
 void UIZepotGames::setHighScore(double best) {
-    const auto i = static_cast<std::size_t>(Data::currentMinigameNR());
-    // A stored best is only ever raised.
-    if (Data::currentMinigameNR() > 0 && i < Data::highscores().size()) {
-        Data::highscores()[i] = std::max(Data::highscores()[i], best);
-        best = Data::highscores()[i];
-    }
-    show("highScoreMc", "highScoreTxt", best);
+    show("highScoreMc", "highScoreTxt", MiniGamesMain::raiseBest(Data::currentMinigameNR(), best));
 }
 
 void UIZepotGames::setCoins(double coins) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Event.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Eyes.hpp"

@@ -9,7 +9,7 @@
 
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/core/Numbers.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/state/ChildStores.hpp"
 #include "game/audio/Sounds.hpp"

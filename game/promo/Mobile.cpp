@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "game/base/GrownUpsOptions.hpp"
 #include "engine/display/RasterPicture.hpp"
@@ -154,7 +154,7 @@ void Mobile::fetchList() {
     fetched_ = true;
     eng::FetchLimits limits{MAX_LIST_BYTES, timeout()};
     busy_ = true;
-    eng::Runtime::get().net().fetch(listAddress(), limits, [this](eng::FetchResult r) { listArrived(r); }, watch());
+    eng::Runtime::get().net().fetch(listAddress(), limits, [this](const eng::FetchResult& r) { listArrived(r); }, watch());
 }
 
 void Mobile::listArrived(const eng::FetchResult& r) {
@@ -183,7 +183,7 @@ void Mobile::loadPicture() {
     busy_ = true;
     eng::FetchLimits limits{MAX_PICTURE_BYTES, timeout()};
     // Decoded on the fetch worker: a large picture costs tens of milliseconds, a frame or two.
-    auto work = [this, i](eng::FetchResult r) -> eng::Fetcher::Then {
+    auto work = [this, i](const eng::FetchResult& r) -> eng::Fetcher::Then {
         std::shared_ptr<eng::RasterPicture::Decoded> pixels;
         if (r.status == eng::FetchStatus::Ok) pixels = eng::RasterPicture::decodePixels(r.body);
         return [this, i, pixels] {

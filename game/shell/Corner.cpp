@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
 #include "game/audio/Sounds.hpp"
@@ -37,7 +37,8 @@ void LanguagePanel::initScreen() {
         if (!b) break;
         const std::string& lang = languages[i];
         b->setName("lang_" + lang);
-        b->setPosition(COLUMN_X[i % 2], FIRST_ROW_Y + static_cast<double>(i / 2) * step);
+        // Two a row: i / 2 is the row.
+        b->setPosition(COLUMN_X[i % 2], FIRST_ROW_Y + static_cast<double>(i / 2) * step);  // NOLINT(bugprone-integer-division)
         b->setScale(scale);
         b->setTouchChildren(false);
         // The name is the language's own: it is never translated.

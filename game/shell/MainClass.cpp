@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/RewardedVideo.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/base/PausableGame.hpp"
@@ -11,7 +11,7 @@
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
-#include "engine/net/WebView.hpp"
+#include "engine/web/WebView.hpp"
 #include "game/shell/Panels.hpp"
 #include "game/shell/Title.hpp"
 #include "game/state/Current.hpp"

@@ -1,6 +1,6 @@
 #include "game/shell/Navigator.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/pet/Baby.hpp"

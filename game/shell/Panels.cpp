@@ -1,6 +1,6 @@
 #include "game/shell/Panels.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
@@ -115,7 +115,7 @@ NeededNames RatePanel::neededNames() const {
 void RatePanel::initScreen() {
     MainScreen::initScreen();
     const eng::Watch self = watch();
-    auto tapOn = [&](std::string_view n, std::function<void(eng::DisplayObject*)> fn) {
+    auto tapOn = [&](std::string_view n, const std::function<void(eng::DisplayObject*)>& fn) {
         if (auto* c = find(n)) {
             c->setTouchChildren(false);
             c->on(eng::EventType::Tap, [fn, c](eng::Event&) { fn(c); }, self);

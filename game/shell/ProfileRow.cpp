@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Squash.hpp"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/base/MainScreen.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/shell/Settings.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "game/audio/MusicHandler.hpp"
 #include "game/audio/SoundToggles.hpp"

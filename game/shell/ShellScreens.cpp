@@ -1,6 +1,6 @@
 #include "game/shell/ShellScreens.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 #include "game/shell/Title.hpp"

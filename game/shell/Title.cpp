@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
-#include "engine/net/WebView.hpp"
+#include "engine/web/WebView.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/shell/MainClass.hpp"
@@ -187,6 +187,7 @@ void AgePanel::scroll(double pointerY) {
     if (rows.empty()) return;
     // In display order, each row moves, then wraps past the lowest or the highest of the others.
     std::vector<std::pair<int, eng::DisplayObject*>> ordered;
+    ordered.reserve(rows.size());
     for (auto* r : rows) ordered.push_back({childIndex(r), r});
     std::sort(ordered.begin(), ordered.end());
     for (auto [idx, row] : ordered) {

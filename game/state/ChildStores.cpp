@@ -1,6 +1,6 @@
 #include "game/state/ChildStores.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 
 namespace game {
 

@@ -10,13 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/store/LocalStore.hpp"
 #include "engine/store/Value.hpp"
 #include "game/state/ChildStores.hpp"
 #include "game/state/Current.hpp"
 #include "game/state/DataState.hpp"
+#include "game/state/FoodTable.hpp"
+#include "game/state/HighscoreSlots.hpp"
 
 namespace game {
 
@@ -59,8 +61,11 @@ Value toValue(bool b) { return Value(b); }
 Value toValue(const std::string& s) { return Value(s); }
 Value toValue(const std::optional<double>& d) { return d ? Value(*d) : Value(); }
 
-template <typename T>
-Value toValue(const std::vector<T>& items) {
+template <typename List>
+Value toValue(const List& items)
+    requires requires { items.size(); items.begin(); }
+{
+    using T = typename List::value_type;
     Value::List list;
     list.reserve(items.size());
     for (const auto& e : items) list.push_back(toValue(static_cast<const T&>(e)));
@@ -168,9 +173,22 @@ std::vector<Data::Table> decoLockedDefault() {
     return rooms;
 }
 
+// The food rows from the food table, with the unused entry 0 first.
 Data::Row foodQuantityDefault() {
-    Data::Row r(17, 0);
-    r[16] = 1;  // one unit of the last food
+    Data::Row r(FOODS.size() + 1, 0);
+    r[TUTORIAL_FOOD] = 1;
+    return r;
+}
+
+Data::Row foodPrices() {
+    Data::Row r{0};
+    for (const FoodRow& f : FOODS) r.push_back(f.price);
+    return r;
+}
+
+std::vector<double> foodHunger() {
+    std::vector<double> r{0};
+    for (const FoodRow& f : FOODS) r.push_back(f.hunger);
     return r;
 }
 
@@ -268,7 +286,7 @@ const std::vector<Field>& fields() {
                    Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}),
             stored("money", &D::money, 700.0, wholeAmount),
             stored("diamonds", &D::diamonds, 50.0, wholeAmount),
-            stored("highscores", &D::highscores, Reals(8, 0.0)),
+            stored("highscores", &D::highscores, Reals(highscoreSlots(), 0.0)),
             stored("currentMatchLevel", &D::currentMatchLevel, 1, tableLevel),
             stored("actualMatchLevel", &D::actualMatchLevel, 1, matchLevel),
             stored("boosterArray", &D::boosterArray, Row(4, 0), counts),
@@ -304,9 +322,8 @@ const std::vector<Field>& fields() {
                       {0, 0, 50, VIDEO, 100},
                       {0, 0, 50, VIDEO, 100},
                       {0, 0, 50, VIDEO, 125}}),
-            run("foodPricesArray", &D::foodPricesArray, Row{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 5, 10, 10, 30, 30, 50, 60}),
-            run("foodPercentageArray", &D::foodPercentageArray,
-                Reals{0, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.1, 0.2, 0.3, 0.3, 0.6, 0.6, 0.8, 1}),
+            run("foodPricesArray", &D::foodPricesArray, foodPrices()),
+            run("foodPercentageArray", &D::foodPercentageArray, foodHunger()),
             run("match3FirstTime", &D::match3FirstTime, false),
             run("score", &D::score, 0.0),
             run("coins", &D::coins, 0),

@@ -4,6 +4,7 @@
 // fields themselves are a DataState, one per game (game/state/DataState.hpp), or a spare one
 // while no game is alive. Each field's default, its store key and the range a stored value is
 // read into are in the table of fields in Data.cpp; restoreDefaults() puts every default back.
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -56,7 +57,7 @@ public:
     [[nodiscard]] static const Row*& committedItems();
     [[nodiscard]] static const Table*& committedDeco();
 
-    // --- food (items 1 to 16) ---
+    // --- food (items 1 to FOOD_COUNT, from the food table) ---
     [[nodiscard]] static Row& foodQuantityArray();
     [[nodiscard]] static Row& foodPricesArray();
     [[nodiscard]] static std::vector<double>& foodPercentageArray();
@@ -86,9 +87,10 @@ public:
     static constexpr double DelayModifier = 0.1;
     static constexpr double BombModifier = 1;
     static constexpr double WaveModifier = 5;
-    static inline const std::vector<double> LifePenalty{0, 5, 5, 5, 5, 10, 10, 15, 30};
-    static inline const std::vector<double> ScoreValue{0, 5, 5, 5, 5, 10, 10, 15, 30};
-    static inline const std::vector<double> CoinsValue{0, 1, 1, 1, 1, 2, 2, 2, 2};
+    // By the type of a balloon (1 to 4) or a fruit (1 to 8); entry 0 is never used.
+    static constexpr std::array<double, 9> LifePenalty{0, 5, 5, 5, 5, 10, 10, 15, 30};
+    static constexpr std::array<double, 9> ScoreValue{0, 5, 5, 5, 5, 10, 10, 15, 30};
+    static constexpr std::array<double, 9> CoinsValue{0, 1, 1, 1, 1, 2, 2, 2, 2};
     static constexpr double CoinChance = 50;
 
     // --- settings ---

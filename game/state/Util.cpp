@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Numbers.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 
 namespace game {
 

@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/ads/RewardedVideo.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/base/MainScreen.hpp"
@@ -47,7 +48,7 @@ void ActionButton::bind(eng::Clip* button, eng::Watch owner) {
                    // A copy: the action may set the next one.
                    if (auto fn = action_) fn();
                },
-               owner);
+               std::move(owner));
 }
 
 void ActionButton::show(Frame f) {

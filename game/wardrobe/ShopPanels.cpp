@@ -1,6 +1,6 @@
 #include "game/wardrobe/ShopPanels.hpp"
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/base/Shell.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"

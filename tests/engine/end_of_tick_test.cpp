@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "support/TempDir.hpp"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/render/CairoPtr.hpp"
-#include "engine/render/Gradient.hpp"
+#include "engine/display/CairoPtr.hpp"
+#include "engine/display/Gradient.hpp"
 
 using namespace eng;
 

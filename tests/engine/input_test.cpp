@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "support/Box.hpp"
 
 using namespace eng;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Lifetime.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "support/Box.hpp"
 

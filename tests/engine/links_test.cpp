@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/platform/Links.hpp"
 #include "support/TempDir.hpp"
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <thread>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/net/Fetcher.hpp"
-#include "engine/net/WebView.hpp"
+#include "engine/web/WebView.hpp"
 #include "support/HttpServer.hpp"
 #include "support/TempDir.hpp"
 

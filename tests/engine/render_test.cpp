@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "support/Run.hpp"
 

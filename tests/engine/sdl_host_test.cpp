@@ -13,7 +13,7 @@
 
 #include "engine/backend/Letterbox.hpp"
 #include "engine/backend/SdlHost.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "support/Run.hpp"
 

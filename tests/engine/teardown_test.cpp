@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Timer.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "support/Box.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/display/Shape.hpp"

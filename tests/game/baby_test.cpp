@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"

@@ -15,7 +15,7 @@ struct FreshRecord : ::testing::Test {
     void TearDown() override { Data::restoreDefaults(); }
     /// Only the listed foods in stock, one unit each.
     static void stock(std::initializer_list<int> foods) {
-        Data::foodQuantityArray().assign(Food::FOOD_COUNT + 1, 0);
+        Data::foodQuantityArray().assign(game::FOOD_COUNT + 1, 0);
         for (int f : foods) Data::foodQuantityArray()[static_cast<std::size_t>(f)] = 1;
     }
 };
@@ -29,7 +29,7 @@ TEST_F(FoodExperience, EveryFoodGivesExactlyTheExperienceOfTheTable) {
     // printed values: a value a cent low would show here.
     const double table[17] = {0,    0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01,
                               0.02, 0.04, 0.06, 0.06, 0.12, 0.12, 0.16, 0.2};
-    for (int i = 1; i <= Food::FOOD_COUNT; ++i) EXPECT_EQ(Food::experienceOf(i), table[i]) << "food " << i;
+    for (int i = 1; i <= game::FOOD_COUNT; ++i) EXPECT_EQ(Food::experienceOf(i), table[i]) << "food " << i;
     EXPECT_EQ(Food::experienceOf(0), 0);
     EXPECT_EQ(Food::experienceOf(17), 0);
 }

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/RewardedVideo.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/Game.hpp"
 #include "game/audio/Sounds.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/RecordingBackend.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Event.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/MusicHandler.hpp"

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "game/base/GrownUpsOptions.hpp"
 #include "game/minigames/Baloons.hpp"
 #include "game/state/Data.hpp"

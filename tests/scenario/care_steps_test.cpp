@@ -206,20 +206,6 @@ TEST_F(CareSteps, EveryToolIsBigEnoughForASmallFinger) {
     }
 }
 
-TEST_F(CareSteps, EveryScreenHasTheNamesItsClassNeeds) {
-    const std::pair<const char*, const std::vector<std::string>*> screens[] = {
-        {"BATHMENU", &game::BathMenu::requiredNames()},
-        {"BATH", &game::Bath::requiredNames()},
-        {"TEETH", &game::Teeth::requiredNames()},
-        {"HAIRSALON", &game::HairSalon::requiredNames()},
-    };
-    for (auto& [label, names] : screens) {
-        auto art = g->rt->library().create(label);
-        ASSERT_NE(art, nullptr) << label;
-        for (const auto& n : *names) EXPECT_NE(art->findPath(n), nullptr) << label << " lacks " << n;
-    }
-}
-
 // --- leaving at any moment -------------------------------------------------------------------
 
 struct LeaveCase {

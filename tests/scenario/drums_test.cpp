@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "engine/audio/RecordingBackend.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/minigames/SoundEngine.hpp"

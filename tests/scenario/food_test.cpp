@@ -26,7 +26,7 @@ namespace {
 
 /// A saved game with a level, a purse and the listed foods in stock (one unit each unless given).
 void writeSave(const std::filesystem::path& dir, int level, double money, std::vector<std::pair<int, int>> stock) {
-    nlohmann::json q = std::vector<int>(Food::FOOD_COUNT + 1, 0);
+    nlohmann::json q = std::vector<int>(game::FOOD_COUNT + 1, 0);
     for (auto [food, n] : stock) q[food] = n;
     std::ofstream(dir / "pomvela.json") << nlohmann::json{{"currentCharacterLevel", level}, {"money", money},
                                                           {"foodQuantityArray", q}}.dump();
@@ -199,7 +199,7 @@ TEST(Feeding, WithASingleFoodBothArrowsShowItAndOnTheEmptyPlateTheyDoNothing) {
     EXPECT_FALSE(f.at("food_UI")->visible());
     f.g->play("tap left\nwait 1\n");
     EXPECT_EQ(f.food().state(), State::Empty);
-    EXPECT_EQ(dynamic_cast<eng::Clip*>(f.at("food_BUYFOOD"))->currentFrame(), Food::FOOD_COUNT + 1);
+    EXPECT_EQ(dynamic_cast<eng::Clip*>(f.at("food_BUYFOOD"))->currentFrame(), game::FOOD_COUNT + 1);
 }
 
 TEST(Feeding, TheTutorialMealIsOneUnitOfTheLastFoodAndLeadsToTheBath) {
@@ -268,11 +268,11 @@ struct Shop : Feeding {
 TEST(FoodArt, EachScreenHoldsTheInstancesItsClassNeeds) {
     Feeding f({{1, 1}});
     f.enter();
-    for (const char* name : Food::INSTANCE_NAMES) EXPECT_NE(f.at(name), nullptr) << "FOOD: " << name;
+    EXPECT_EQ(game::missingNames(*f.g->root().currentScreen(), f.g->root().currentScreen()->neededNames()),
+              std::vector<std::string>{});
     auto* food = dynamic_cast<eng::Clip*>(f.at("food_BUYFOOD"));
     ASSERT_NE(food, nullptr);
-    EXPECT_EQ(food->totalFrames(), Food::FOOD_COUNT + 1);  // the sixteen foods, then the empty plate
-    EXPECT_NE(f.at("food_UI")->find("food_text"), nullptr);
+    EXPECT_EQ(food->totalFrames(), game::FOOD_COUNT + 1);  // the sixteen foods, then the empty plate
     // Every food, the plate and the arrows are big enough for a small finger.
     for (int i = 1; i <= food->totalFrames(); ++i) {
         food->gotoAndStop(i);
@@ -285,7 +285,8 @@ TEST(FoodArt, EachScreenHoldsTheInstancesItsClassNeeds) {
     }
     f.g->root().currentScreen()->gotoScreenLabel("BUYFOOD");
     f.g->play("wait 1\n");
-    for (const char* name : game::BuyFood::INSTANCE_NAMES) EXPECT_NE(f.at(name), nullptr) << "BUYFOOD: " << name;
+    EXPECT_EQ(game::missingNames(*f.g->root().currentScreen(), f.g->root().currentScreen()->neededNames()),
+              std::vector<std::string>{});
     auto* pages = dynamic_cast<eng::Clip*>(f.at("buttons_container"));
     ASSERT_NE(pages, nullptr);
     for (int p = 1; p <= pages->totalFrames(); ++p) {
@@ -303,7 +304,7 @@ TEST(FoodArt, EachScreenHoldsTheInstancesItsClassNeeds) {
             EXPECT_GE(c->height(), 120);
         }
     }
-    EXPECT_EQ(dynamic_cast<eng::Clip*>(f.at("food_item"))->totalFrames(), Food::FOOD_COUNT + 1);
+    EXPECT_EQ(dynamic_cast<eng::Clip*>(f.at("food_item"))->totalFrames(), game::FOOD_COUNT + 1);
 }
 
 TEST(FoodShop, ThePagesWrapRoundAndShowTheirPrices) {
@@ -329,13 +330,13 @@ TEST(FoodShop, ThePagesWrapRoundAndShowTheirPrices) {
         EXPECT_EQ(static_cast<eng::TextField*>(c->find("price_text"))->text(), std::to_string(cost)) << c->name();
     }
     // Every food is on exactly one page.
-    std::vector<int> pageOf(Food::FOOD_COUNT + 1, 0);
+    std::vector<int> pageOf(game::FOOD_COUNT + 1, 0);
     for (int p = 1; p <= pages; ++p) {
         s.pages().gotoAndStop(p);
-        for (int i = 1; i <= Food::FOOD_COUNT; ++i)
+        for (int i = 1; i <= game::FOOD_COUNT; ++i)
             if (s.pages().childByName("buy_" + std::to_string(i))) pageOf[i] = pageOf[i] ? -1 : p;
     }
-    for (int i = 1; i <= Food::FOOD_COUNT; ++i) EXPECT_GT(pageOf[i], 0) << "food " << i;
+    for (int i = 1; i <= game::FOOD_COUNT; ++i) EXPECT_GT(pageOf[i], 0) << "food " << i;
 }
 
 TEST(FoodShop, BuyingWithExactlyEnoughMoneyLeavesNoneAndFreeFoodsNeedNone) {

@@ -2,7 +2,7 @@
 // the pause, the trail, one end.
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "game/base/GrownUpsOptions.hpp"
 #include "game/minigames/FruitNinja.hpp"
@@ -78,8 +78,8 @@ TEST(Fruit, AHoverWithoutAPressSlicesNothingAndASwipeWithOneSlicesIntoTwoHalves)
     const int type = f->type;
     const bool coin = f->hasCoin;
     swipeAcross(g, centreOf(*f), true);
-    EXPECT_EQ(ninja(g).score(), FruitNinja::ScoreValue[static_cast<std::size_t>(type)]);
-    EXPECT_EQ(ninja(g).coins(), coin ? FruitNinja::CoinsValue[static_cast<std::size_t>(type)] : 0);
+    EXPECT_EQ(ninja(g).score(), Data::ScoreValue[static_cast<std::size_t>(type)]);
+    EXPECT_EQ(ninja(g).coins(), coin ? Data::CoinsValue[static_cast<std::size_t>(type)] : 0);
     EXPECT_GE(halves(g), 2);
     // A second swipe under way, for the picture: the trail, the halves falling apart.
     g.play("ticks 8\npress 160 900\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\n"
@@ -124,7 +124,7 @@ TEST(Fruit, EveryEscapeCostsItsTypesPenaltyAndABombNothing) {
     int checked = 0;
     for (int t = 0; t < 60 * 120 && !ninja(g).ended(); ++t) {
         std::map<WholeFruit*, int> now;
-        for (WholeFruit* f : fruits(g)) now[f] = f->isBomb ? 0 : FruitNinja::LifePenalty[static_cast<std::size_t>(f->type)];
+        for (WholeFruit* f : fruits(g)) now[f] = f->isBomb ? 0 : Data::LifePenalty[static_cast<std::size_t>(f->type)];
         const double life = ninja(g).life();
         g.ticks(1);
         std::map<WholeFruit*, int> after;

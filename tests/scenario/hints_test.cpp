@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/script/Script.hpp"
 #include "game/base/MainScreen.hpp"

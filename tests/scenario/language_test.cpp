@@ -11,7 +11,7 @@
 
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
-#include "engine/net/WebView.hpp"
+#include "engine/web/WebView.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "support/Gate.hpp"
 #include "game/shell/Language.hpp"

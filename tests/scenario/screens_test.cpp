@@ -13,6 +13,13 @@
 #include "game/base/GeneralProperties.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/care/Hospital.hpp"
+#include "game/match3/Match3.hpp"
+#include "game/minigames/AlbaNeagraEngine.hpp"
+#include "game/minigames/Baloons.hpp"
+#include "game/minigames/Flappy.hpp"
+#include "game/minigames/FruitNinja.hpp"
+#include "game/minigames/SadOne.hpp"
+#include "game/minigames/SoundEngine.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
@@ -43,8 +50,9 @@ TEST(ScreenRegistry, EveryLabelOfTheSequenceHasExactlyOneRow) {
         G::TITLE_SCREEN, G::ROOM_SCREEN, G::FOOD_SCREEN, G::BUY_FOOD_SCREEN, G::BATH_MENU_SCREEN,
         G::BATH_SCREEN, G::TEETH_SCREEN, G::HAIR_SALON_SCREEN, G::SLEEP_SCREEN, G::GYM_SCREEN,
         G::DRESSUP_SCREEN, G::ROOM_DECORATION_SCREEN, G::MALL_SCREEN, G::MAP_SCREEN, G::LEVEL_SCREEN,
-        G::HOSPITAL_SCREEN, G::MATCH3_GAME, G::FRUIT_NINJA, G::COIN_GUESS, G::BALLOON_GAME,
-        G::SOUND_GAME, G::SAD_ONE_GAME, G::FLAPPY_GAME, G::LOAD_GAME, G::RESET_GAME,
+        G::HOSPITAL_SCREEN, game::Match3::MATCH3_GAME, game::FruitNinja::FRUIT_NINJA,
+        game::AlbaNeagraEngine::COIN_GUESS, game::Baloons::BALLOON_GAME, game::SoundEngine::SOUND_GAME,
+        game::SadOne::SAD_ONE_GAME, game::Flappy::FLAPPY_GAME, G::LOAD_GAME, G::RESET_GAME,
     };
     std::vector<std::string> sorted = labels;
     std::sort(sorted.begin(), sorted.end());

@@ -10,7 +10,7 @@
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
-#include "engine/net/WebView.hpp"
+#include "engine/web/WebView.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/shell/ScreenRegistry.hpp"

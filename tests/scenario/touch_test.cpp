@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/base/MainScreen.hpp"

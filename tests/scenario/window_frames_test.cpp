@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"

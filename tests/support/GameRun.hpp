@@ -9,7 +9,7 @@
 
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/backend/HeadlessHost.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/script/Script.hpp"
 #include "game/Game.hpp"
 #include "game/shell/MainClass.hpp"

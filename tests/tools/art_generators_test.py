@@ -2,8 +2,8 @@
 """Each generator in tools/art must reproduce the scene JSON committed beside it byte for byte,
 so an edit made to the JSON alone (lost at the next run of the generator) fails here.
 
-Every generator runs on its own in a scratch copy of the repository's layout: tools/art and the
-rest of assets/ are copied, and assets/scenes starts empty, so what the generator writes is
+Every generator runs on its own in a scratch copy of the repository's layout: tools/art, game/
+(whose tables some generators follow) and the rest of assets/ are copied, and assets/scenes starts empty, so what the generator writes is
 exactly what it makes, and nothing it writes reaches the repository. Whatever it leaves under
 assets/ (scenes, and pictures if it draws any) must be what is committed.
 Usage: art_generators_test.py [REPO_ROOT]"""
@@ -37,6 +37,8 @@ def scratch_repo(tmp):
     shutil.copytree(os.path.join(ROOT, "assets"), os.path.join(tmp, "assets"),
                     ignore=lambda d, names: ["scenes"] if os.path.samefile(d, os.path.join(ROOT, "assets")) else [])
     os.makedirs(os.path.join(tmp, "assets", "scenes"))
+    # Some generators follow the game's own tables (the mini-games, the foods): read, never written.
+    shutil.copytree(os.path.join(ROOT, "game"), os.path.join(tmp, "game"))
 
 
 def files_under(top):

@@ -3,6 +3,7 @@ buttons, panel cards and the four-item holders of furnishing places. Every gener
 dict S with its symbols and writes it with write()."""
 import json
 import os
+import re
 
 OUTLINE = "#5b4a6b"   # the one outline colour of the rooms, panels and buttons
 S = {}
@@ -96,3 +97,30 @@ def write(filename, comment):
     with open(out, "w") as f:
         json.dump({"comment": comment, "symbols": S}, f, indent=1)
         f.write("\n")
+
+
+# --- the game's own tables, read from its source so the art follows them -------------------------
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def game_source(path):
+    """The text of a file of the game's source tree (a path from the repository's top)."""
+    with open(os.path.join(REPO, path), encoding="utf-8") as f:
+        return f.read()
+
+
+def table_rows(path, pattern):
+    """The matches of `pattern` (one row of a C++ table a line) in a source file; a table that
+    yields no row is an error, so a reformatted table cannot silently empty the art."""
+    rows = [m.groups() for m in re.finditer(pattern, game_source(path))]
+    if not rows:
+        raise SystemExit("no table rows found in %s" % path)
+    return rows
+
+
+def string_constant(path, name):
+    """The text of `static constexpr const char* NAME = "..."` in a header."""
+    m = re.search(r'\b%s\s*=\s*"([^"]*)"' % re.escape(name), game_source(path))
+    if not m:
+        raise SystemExit("%s defines no %s" % (path, name))
+    return m.group(1)

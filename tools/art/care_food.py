@@ -30,8 +30,8 @@ OUT_FILE = os.path.join(ROOT, "assets", "scenes", "care_food.json")
 FONT_COLOUR = "#6d5a7d"
 S = {}
 
-FOODS = ["apple", "carrot", "banana", "strawberry", "pear", "grapes", "cherries", "orange", "cookie",
-         "cupcake", "sandwich", "cheese", "pizza", "pancakes", "spaghetti", "cake"]
+# The foods in the game's order, from its food table: food i is drawn by the function named as row i.
+FOODS = [name for (name,) in artkit.table_rows("game/state/FoodTable.hpp", r'FoodRow\{"(\w+)", \d+, [\d.]+\}')]
 EMPTY_FRAME = len(FOODS) + 1
 GRAB = 150  # the least a food measures each way, for a small finger
 
@@ -245,8 +245,14 @@ def cake():
     return out
 
 
-DRAWINGS = [apple, carrot, banana, strawberry, pear, grapes, cherries, orange, cookie, cupcake, sandwich,
-            cheese, pizza, pancakes, spaghetti, cake]
+def drawing(name):
+    draw = globals().get(name)
+    if not callable(draw):
+        raise SystemExit("the food table names %s, which this script does not draw: add def %s()" % (name, name))
+    return draw
+
+
+DRAWINGS = [drawing(n) for n in FOODS]
 
 
 def food_symbols():

@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artkit  # noqa: E402
-from artkit import OUTLINE, clip, layer, text  # noqa: E402
+from artkit import OUTLINE, clip, layer, string_constant, table_rows, text  # noqa: E402
 from pictures import AGAIN, HOUSE, PLAY  # noqa: E402
 
 S = {}
@@ -165,23 +165,53 @@ ICONS = {
     "gems": [{"poly": [0, -40, 34, 0, 0, 40, -34, 0], "fill": "#7fc7ff", "stroke": OUTLINE, "width": 4},
              {"poly": [0, -40, 12, 0, 0, 40, -12, 0], "fill": "#bfe3ff"}],
 }
-tile("TileFruit", "Fruit", "#ff9f7a", "#c96a4a", ICONS["fruit"])
-tile("TileCups", "Cups", "#b9a2e6", "#8a6ab8", ICONS["cups"])
-tile("TileBalloons", "Balloons", "#ff8fb1", "#c9607f", ICONS["balloon"])
-tile("TileDrums", "Drums", "#ffc15c", "#c98a2a", ICONS["drum"])
-tile("TileBugs", "Bugs", "#7fd48a", "#4f9f5b", ICONS["bug"])
-tile("TileFlappy", "Fly", "#7fc7ff", "#4a90c2", ICONS["bird"])
-tile("TileMatch3", "Gems", "#ff77a6", "#c0457a", ICONS["gems"])
+# Each game's tile: its title, colours and icon, by the tile symbol its row of the table names.
+TILES = {
+    "TileFruit": ("Fruit", "#ff9f7a", "#c96a4a", ICONS["fruit"]),
+    "TileCups": ("Cups", "#b9a2e6", "#8a6ab8", ICONS["cups"]),
+    "TileBalloons": ("Balloons", "#ff8fb1", "#c9607f", ICONS["balloon"]),
+    "TileDrums": ("Drums", "#ffc15c", "#c98a2a", ICONS["drum"]),
+    "TileBugs": ("Bugs", "#7fd48a", "#4f9f5b", ICONS["bug"]),
+    "TileFlappy": ("Fly", "#7fc7ff", "#4a90c2", ICONS["bird"]),
+    "TileMatch3": ("Gems", "#ff77a6", "#c0457a", ICONS["gems"]),
+}
+for name, (title, fill, dark, icon) in TILES.items():
+    tile(name, title, fill, dark, icon)
+
+
+def minigame_table():
+    """The arcade games' rows of the game's mini-game table: (label, number, tile)."""
+    rows = table_rows("game/minigames/MiniGameScreens.cpp",
+                      r'MiniGameRow\{(\w+)::(\w+), (\d+), "(\w+)", makeScreen<\w+>\}')
+    out = []
+    for cls, const, number, tile_name in rows:
+        if tile_name not in TILES:
+            raise SystemExit("the mini-game %s names the tile %s, which TILES does not draw" % (cls, tile_name))
+        out.append((string_constant("game/minigames/%s.hpp" % cls, const), int(number), tile_name))
+    return out
+
+
+def menu_grid(games, top=-270, bottom=170, pitch=220, col=180):
+    """Two tiles a row from the top; an odd last tile sits in the middle. More rows than fit
+    between `top` and `bottom` at `pitch` come closer and their tiles smaller (each still far
+    bigger than a finger)."""
+    rows = (len(games) + 1) // 2
+    step = pitch if (rows - 1) * pitch <= bottom - top else (bottom - top) / (rows - 1)
+    scale = min(1, step / pitch)
+    out = []
+    for i, (label, number, tile_name) in enumerate(games):
+        r, c = divmod(i, 2)
+        x = 0 if i == len(games) - 1 and len(games) % 2 else (-col if c == 0 else col)
+        kw = {} if scale == 1 else {"scaleX": scale, "scaleY": scale}
+        out.append(layer("goto_%s_%d" % (label, number), x, top + step * r, symbol=tile_name, **kw))
+    return out
+
+
 S["MiniGamesMenu"] = clip([
     layer("dim", -400, -640, shape=[{"rect": [0, 0, 800, 1280], "fill": "#3b2d5a88"}]),
     layer("card", shape=card(760, 1020, band="#bfe3ff")),
     layer("title", -380, -478, txt=text("Games", 64, "#ffffff", 760, 90, outline=6, oc="#4a90c2")),
-    layer("goto_FruitNinja_1", -180, -270, symbol="TileFruit"),
-    layer("goto_CoinGuess_2", 180, -270, symbol="TileCups"),
-    layer("goto_BalloonGame_3", -180, -50, symbol="TileBalloons"),
-    layer("goto_SoundGame_4", 180, -50, symbol="TileDrums"),
-    layer("goto_SadOne_6", -180, 170, symbol="TileBugs"),
-    layer("goto_Flappy_7", 180, 170, symbol="TileFlappy"),
+] + menu_grid(minigame_table()) + [
     layer("match3_button", 0, 390, symbol="TileMatch3"),
     layer("goto_RoomScreen", -318, -438, symbol="GameCloseButton"),
 ])

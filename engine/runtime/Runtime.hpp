@@ -104,7 +104,7 @@ public:
     void flushStores();
 
     /// What `dump` writes beside the display tree; the section is dropped with its owner.
-    void addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, Owner owner);
+    void addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, const Owner& owner);
     /// The display tree and every registered section.
     [[nodiscard]] nlohmann::json dump();
     /// One display object as the dump writes it.

@@ -1,4 +1,4 @@
-#include "engine/net/WebView.hpp"
+#include "engine/web/WebView.hpp"
 
 #include <cairo.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
 
@@ -284,7 +284,7 @@ void WebView::load(const std::string& address, bool ownTexts) {
     limits.timeout = timeout_;
     Runtime::get().net().fetch(
         address, limits,
-        [this, ownTexts](FetchResult r) {
+        [this, ownTexts](const FetchResult& r) {
             settled_ = true;
             // A page that cannot be fetched leaves the view empty.
             if (r.status == FetchStatus::Ok) show(r.body, ownTexts);

@@ -1,4 +1,4 @@
-#include "engine/anim/Ease.hpp"
+#include "engine/core/Ease.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/core/Runtime.hpp"
+#include "engine/runtime/Runtime.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,10 +24,11 @@ Runtime::Runtime(RuntimeConfig cfg)
       openerFolders_(std::move(cfg.openerFolders)) {
     // Installed before anything is built: timers and clips made from here on find this runtime.
     g_current = this;
+    Timers::setCurrent(&timers_);
     stage_ = std::make_unique<Stage>();
     input_ = std::make_unique<Input>(*stage_);
     sound_ = std::make_unique<Sound>(cfg.sound ? std::move(cfg.sound) : makeRecordingSoundBackend({}));
-    net_ = std::make_unique<Fetcher>(*this);
+    net_ = std::make_unique<Fetcher>([this](std::function<void()> fn) { post(std::move(fn)); });
 }
 
 Runtime::~Runtime() {
@@ -39,6 +40,7 @@ Runtime::~Runtime() {
     destroyRetired();
     input_.reset();
     stage_.reset();
+    if (Timers::current() == &timers_) Timers::setCurrent(nullptr);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -140,7 +142,7 @@ void Runtime::post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
-void Runtime::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, Owner owner) {
+void Runtime::addDumpSection(const std::string& key, std::function<nlohmann::json()> fn, const Owner& owner) {
     std::erase_if(dumpSections_, [&](const DumpSection& s) { return s.key == key; });
     dumpSections_.push_back({key, std::move(fn), owner.watch()});
 }

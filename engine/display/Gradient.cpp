@@ -1,4 +1,4 @@
-#include "engine/render/Gradient.hpp"
+#include "engine/display/Gradient.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #define BURROW_GRADIENT_AVX2 1
 #endif
 
-#include "engine/render/CairoPtr.hpp"
+#include "engine/display/CairoPtr.hpp"
 
 namespace eng {
 
