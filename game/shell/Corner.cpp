@@ -17,6 +17,8 @@
 #include "game/shell/ChildSave.hpp"
 #include "game/shell/LanguagePanel.hpp"
 #include "game/shell/MainClass.hpp"
+#include "game/shell/ProfileRow.hpp"
+#include "game/shell/Profiles.hpp"
 #include "game/shell/Settings.hpp"
 #include "game/shell/ShellState.hpp"
 #include "game/state/Data.hpp"
@@ -52,7 +54,8 @@ NeededNames GrownUpsCorner::neededNames() const {
                      needs("backup"), needs("restore"), needs("confirm/yes"), needs("confirm/no"),
                      needs("confirm/question"), needs("message"), needs("exit"), needs("notifButton"),
                      needs("vibrateButton"), needs("creditsButton"), needs("rate"),
-                     mayLack("facebookButton", "without a social page there is no button"), needs("close")});
+                     mayLack("facebookButton", "without a social page there is no button"), needs("add_child"),
+                     needs("close")});
 }
 
 void GrownUpsCorner::initScreen() {
@@ -159,6 +162,13 @@ void GrownUpsCorner::initScreen() {
         Sounds::playCustomSound(snd::Tap);
         if (!RatePanel::storePage().empty() && GrownUpsOptions::links()) eng::Runtime::get().openLink(RatePanel::storePage());
     });
+    // One more child, one more bunny: the new one plays at once (the title then shows the faces).
+    wire("add_child", [this] {
+        Sounds::playCustomSound(snd::Tap);
+        if (!Profiles::canAdd()) return;
+        setVisible(false);
+        ProfileRow::addChildNow();
+    });
     wire("facebookButton", [] {
         Sounds::playCustomSound(snd::Tap);
         if (!Data::facebookLink().empty() && GrownUpsOptions::links() && eng::isOpenableLink(Data::facebookLink()))
@@ -225,6 +235,7 @@ void GrownUpsCorner::showWaysOut() {
     };
     show("rate", GrownUpsOptions::links() && !RatePanel::storePage().empty());
     show("facebookButton", GrownUpsOptions::links() && !Data::facebookLink().empty());
+    show("add_child", Profiles::canAdd());
     if (Shell* r = root()) {
         if (auto* more = r->currentScreen() ? r->currentScreen()->childByName(MORE_GAMES) : nullptr)
             more->setVisible(GrownUpsOptions::links());

@@ -106,10 +106,12 @@ void ProfileRow::addChild() {
     auto* root = MainClass::instance();
     auto* gate = root ? dynamic_cast<GrownUpsGate*>(root->overlay("grownups_gate")) : nullptr;
     if (!gate) return;
-    gate->ask([] {
-        const std::optional<int> id = Profiles::add(eng::Runtime::get().stores());
-        if (id && Profiles::switchTo()) Profiles::switchTo()(*id);
-    });
+    gate->ask([] { addChildNow(); });
+}
+
+void ProfileRow::addChildNow() {
+    const std::optional<int> id = Profiles::add(eng::Runtime::get().stores());
+    if (id && Profiles::switchTo()) Profiles::switchTo()(*id);
 }
 
 }  // namespace game

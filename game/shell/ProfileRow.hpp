@@ -20,6 +20,8 @@ public:
     void showProfiles();
     /// Asks the gate, then adds a child and plays its new bunny.
     static void addChild();
+    /// Adds a child and plays its new bunny (a grown-up already past the gate: the corner).
+    static void addChildNow();
 
 private:
     void choose(int id);

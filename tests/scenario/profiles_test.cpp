@@ -72,12 +72,17 @@ void passGate(GameRun& g) {
     ASSERT_EQ(g.play(testing_support::rightAnswer(*gate)), 0) << g.lastError;
 }
 
-/// "+" (or, with one child, what the grown-ups' corner calls), the gate, and the new child's
-/// game up at its title.
+/// "+" (or, with one child, the grown-ups' corner's "Another child"), the gate, and the new
+/// child's game up at its title.
 void addChild(GameRun& g) {
-    if (row(g)->visible()) ASSERT_EQ(g.play("tap add_child\n"), 0) << g.lastError;
-    else game::ProfileRow::addChild();
-    passGate(g);
+    if (row(g)->visible()) {
+        ASSERT_EQ(g.play("tap add_child\n"), 0) << g.lastError;
+        passGate(g);
+    } else {
+        ASSERT_EQ(g.play("tap settings_button\nwait 1\ntap settings/grownups\nticks 2\n"), 0) << g.lastError;
+        passGate(g);
+        ASSERT_EQ(g.play("ticks 2\ntap grownups_corner/add_child\n"), 0) << g.lastError;
+    }
     g.ticks(2);
     g.toTitle();
 }
@@ -204,6 +209,15 @@ TEST(Profiles, PlusIsBehindTheGateAndAddsAtMostFourChildren) {
     EXPECT_EQ(Profiles::current(), 4);
     EXPECT_FALSE(row(g)->childByName("add_child")->visible());
     EXPECT_FALSE(Profiles::add(g.rt->stores()).has_value());
+    // Nor does the grown-ups' corner offer a fifth.
+    ASSERT_EQ(g.play("tap settings_button\nwait 1\ntap settings/grownups\nticks 2\n"), 0) << g.lastError;
+    passGate(g);
+    ASSERT_EQ(g.play("ticks 2\n"), 0) << g.lastError;
+    auto* corner = g.root().overlay("grownups_corner");
+    ASSERT_TRUE(corner && corner->visible());
+    EXPECT_FALSE(corner->childByName("add_child")->visible());
+    EXPECT_FALSE(corner->childByName("add_child_word")->visible());
+    ASSERT_EQ(g.play("tap grownups_corner/close\nticks 2\n"), 0) << g.lastError;
     // Four faces side by side on the stage, each a finger's size, none over another.
     double lastRight = 0;
     for (int id = 1; id <= 4; ++id) {

@@ -278,6 +278,14 @@ toggle("GentleToggle", TURTLE)
 icon_button("ResetRoundButton", RESTART, "#ff9a9a", "#c96262")
 icon_button("BackupRoundButton", BOX_DOWN, "#7fc7ff", "#4a90c2")
 icon_button("RestoreRoundButton", BOX_UP, "#7fd48a", "#4f9f5b")
+# A bunny's head with a plus: one more child, one more bunny.
+NEW_BUNNY = [{"ellipse": [-14, -26, 7, 16], "fill": W, "stroke": OUTLINE, "width": 3},
+             {"ellipse": [2, -26, 7, 16], "fill": W, "stroke": OUTLINE, "width": 3},
+             {"circle": [-6, 4, 20], "fill": W, "stroke": OUTLINE, "width": 4},
+             {"circle": [-13, 0, 3], "fill": OUTLINE}, {"circle": [1, 0, 3], "fill": OUTLINE},
+             {"circle": [22, 18, 13], "fill": "#7fd48a", "stroke": OUTLINE, "width": 3},
+             {"path": "M 22 10 L 22 26 M 14 18 L 30 18", "stroke": W, "width": 5}]
+icon_button("AddChildRoundButton", NEW_BUNNY, "#ffc9d6", "#d98aa0")
 for m in (0, 15, 30, 45, 60):
     label = "Off" if m == 0 else str(m)
     face = [{"rect": [-64, -60, 128, 120], "radius": 34, "fill": "#fff8ee", "stroke": OUTLINE, "width": 4}]
@@ -361,8 +369,9 @@ S["GrownUpsCorner"] = clip([
               ("vibrateButton", "VibrateToggle", "Vibration", {}),
               ("creditsButton", "CreditsRoundButton", "Credits", {}),
               ("rate", "RateRoundButton", "Rate", {})])
-  + row(500, [("facebookButton", "SocialRoundButton", "Social page", {})])
-  + [layer("message", -180, 450, txt=text("", 30, "#4a6a8a", 550, 130)),
+  + row(500, [("facebookButton", "SocialRoundButton", "Social page", {}),
+              ("add_child", "AddChildRoundButton", "Another child", {})])
+  + [layer("message", 10, 440, txt=text("", 30, "#4a6a8a", 360, 170)),  # beside the last row, over no control
      layer("confirm", symbol="CornerConfirm", visible=False)])
 
 # --- the play-time limit: the friendly warning and the bedtime screen --------------------------
