@@ -608,21 +608,13 @@ private:
         if (!gate || !gate->visibleOnStage() || (!surely && !chance(0.7))) return false;
         const std::string digits = std::to_string(gate->answer());
         if (gate->typed().size() >= digits.size()) return false;
-        if (surely && gate->typed().size() + 1 < digits.size()) {
+        // Surely: every digit now, one tap each; else the next digit (the next call types the rest).
+        while (surely && gate->typed().size() + 1 < digits.size())
             if (!tapGateDigit(*gate, digits[gate->typed().size()])) return false;
-            return answerGate(true);
-        }
-        auto* button = gate->find(std::string("number_") + digits[gate->typed().size()]);
-        if (!button) return false;
-        auto p = pointOn(*button);
-        if (!p) return false;
-        note("gate");
-        rt().input().pointerDown(*p, rt().gameMs());
-        if (advance(2)) rt().input().pointerUp(*p, rt().gameMs());
-        advance(between(10, 30));
-        return true;
+        return tapGateDigit(*gate, digits[gate->typed().size()]);
     }
 
+    /// One tap on the gate's digit button.
     bool tapGateDigit(game::GrownUpsGate& gate, char digit) {
         auto* button = gate.find(std::string("number_") + digit);
         if (!button) return false;
