@@ -137,13 +137,19 @@ void Clip::advanceFrame() {
         return;
     }
     if (!playing_ || totalFrames() <= 1) return;
-    enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1);
+    const bool place = ++sincePlaced_ >= placementEvery_;
+    enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1, place);
 }
 
-void Clip::enterFrame(int frame) {
+void Clip::setPlacementEvery(int ticks) {
+    placementEvery_ = std::max(ticks, 1);
+    if (placementEvery_ == 1 && sincePlaced_ > 0) applyTimeline();
+}
+
+void Clip::enterFrame(int frame, bool place) {
     frame_ = frame;
     invalidate();
-    applyTimeline();
+    applyTimeline(place);
     runFrameActions();
 }
 
@@ -175,8 +181,9 @@ void Clip::runFrameActions() {
     }
 }
 
-void Clip::applyTimeline() {
+void Clip::applyTimeline(bool place) {
     if (!sym_ || !lib_) return;
+    if (place) sincePlaced_ = 0;
     for (std::size_t i = 0; i < sym_->layers.size(); ++i) {
         const Layer& layer = sym_->layers[i];
         const bool present = frame_ >= layer.from && frame_ <= layer.to;
@@ -190,8 +197,10 @@ void Clip::applyTimeline() {
             layerPresent_[i] = false;
             continue;
         }
+        bool placeThis = place;
         if (!layerPresent_[i]) {
             layerPresent_[i] = true;
+            placeThis = true;
             auto made = lib_->create(layer.symbol);
             if (!made) continue;
             made->setName(layer.name);
@@ -208,7 +217,7 @@ void Clip::applyTimeline() {
             layerObjects_[i] = obj;
         }
         if (!obj) continue;
-        if (!obj->placedByCode()) {
+        if (placeThis && !obj->placedByCode()) {
             Placement p = placementAt(layer, frame_);
             obj->setTimelinePlacement(p.x, p.y, p.scaleX, p.scaleY, p.rotation, p.alpha, p.visible);
         }

@@ -96,6 +96,9 @@ bool isHolder(std::string_view name) {
 
 Baby::Baby() : GeneralProperties("Baby"), idleTimer(eng::Millis{1000}, 5) {
     idleTimer.setOwner(*this);  // held with the screen the pet stands on
+    // Every part moves a little each frame while the pet breathes, and drawing them is most of
+    // a frame: the pose is laid out at 30 a second, the rest of the screen runs at 60.
+    setPlacementEvery(2);
     installTimelineScripts();
 }
 
