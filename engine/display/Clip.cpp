@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Ease.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/scene/Library.hpp"
 #include "engine/scene/Symbol.hpp"
 
@@ -137,13 +138,13 @@ void Clip::advanceFrame() {
         return;
     }
     if (!playing_ || totalFrames() <= 1) return;
-    const bool place = ++sincePlaced_ >= placementEvery_;
+    const bool place = placementEvery_ == 1 || !stage() || stage()->frameCount() % static_cast<unsigned>(placementEvery_) == 0;
     enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1, place);
 }
 
 void Clip::setPlacementEvery(int ticks) {
     placementEvery_ = std::max(ticks, 1);
-    if (placementEvery_ == 1 && sincePlaced_ > 0) applyTimeline();
+    if (placementEvery_ == 1 && placementHeld_) applyTimeline();
 }
 
 void Clip::enterFrame(int frame, bool place) {
@@ -183,7 +184,7 @@ void Clip::runFrameActions() {
 
 void Clip::applyTimeline(bool place) {
     if (!sym_ || !lib_) return;
-    if (place) sincePlaced_ = 0;
+    placementHeld_ = !place;
     for (std::size_t i = 0; i < sym_->layers.size(); ++i) {
         const Layer& layer = sym_->layers[i];
         const bool present = frame_ >= layer.from && frame_ <= layer.to;

@@ -45,10 +45,11 @@ public:
     void nextFrame() { gotoAndStop(frame_ + 1); }
     void prevFrame() { gotoAndStop(frame_ - 1); }
 
-    /// While the clip plays on its own, its layers are placed every `ticks` frames (1: every
-    /// frame); the frames in between run their actions and add or remove layers as usual, but
-    /// keep the last placement. A jump (gotoAndStop, gotoAndPlay) places them at once. A
-    /// character whose every part moves each frame costs half the drawing at 2.
+    /// While the clip plays on its own, its layers are placed on every `ticks`-th frame of the
+    /// stage (1: every frame; clips with the same number are placed on the same frames); the
+    /// frames in between run their actions and add or remove layers as usual, but keep the last
+    /// placement. A jump (gotoAndStop, gotoAndPlay) places them at once. A character whose every
+    /// part moves each frame costs half the drawing at 2.
     void setPlacementEvery(int ticks);
     [[nodiscard]] int placementEvery() const { return placementEvery_; }
 
@@ -76,7 +77,7 @@ private:
     bool playing_ = false;
     bool pendingEnter_ = true;  ///< frame 1's actions wait for the first tick, as timelines do
     int placementEvery_ = 1;
-    int sincePlaced_ = 0;  ///< frames played since the layers were last placed
+    bool placementHeld_ = false;  ///< the layers keep a placement of an earlier frame
     std::map<int, FrameAction> actions_;
     std::vector<Ref<DisplayObject>> layerObjects_;  ///< one slot per layer; null when absent
     std::vector<bool> layerPresent_;  ///< the layer's span held the previous frame shown

@@ -119,6 +119,8 @@ void Baby::init() {
 void Baby::initBaby() {
     gotoAndStop(1);
     heartsAnim = dynamic_cast<eng::Clip*>(childByName(HEARTS));
+    // Laid out with the pose, on the same frames: the frames between draw nothing of the pet.
+    if (heartsAnim) heartsAnim->setPlacementEvery(2);
     if (auto* tank = childByName(TANK_PART)) skinTank = dynamic_cast<eng::Clip*>(tank->childByName(SKIN_HOLDER));
     charHead = dynamic_cast<eng::Clip*>(childByName(HEAD_PART));
     // The heart burst and the extras (shadow, little effects) are not the character: touches

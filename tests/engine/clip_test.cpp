@@ -158,13 +158,25 @@ TEST_F(ClipTest, PlacedEveryOtherFrameItStillPlaysEveryFrameAndJumpsPlaceAtOnce)
     EXPECT_NEAR(body->x(), 50, 1e-9);
     c->gotoAndStop(9);
     EXPECT_NEAR(body->x(), 80, 1e-9) << "a jump places at once";
-    c->gotoAndPlay(3);
-    rt.tick();  // frame 4, held
-    EXPECT_NEAR(body->x(), 20, 1e-9);
-    c->setPlacementEvery(1);
-    EXPECT_NEAR(body->x(), 30, 1e-9) << "back to every frame: the held frame is placed at once";
+    // Another clip set going on a held frame is held on the same frames as the first.
+    Clip* other = makeWalk();
+    other->setPlacementEvery(2);
+    c->gotoAndPlay(2);
     rt.tick();
-    EXPECT_NEAR(body->x(), 40, 1e-9);
+    rt.tick();  // a held frame of the first
+    other->gotoAndPlay(2);
+    DisplayObject* otherBody = other->childByName("body");
+    for (int i = 0; i < 4; ++i) {
+        const double x = body->x(), otherX = otherBody->x();
+        rt.tick();
+        EXPECT_EQ(body->x() != x, otherBody->x() != otherX) << "tick " << i;
+    }
+    ASSERT_EQ(c->currentFrame(), 8);
+    EXPECT_NEAR(body->x(), 60, 1e-9) << "held at frame 7's placement";
+    c->setPlacementEvery(1);
+    EXPECT_NEAR(body->x(), 70, 1e-9) << "back to every frame: the held frame is placed at once";
+    rt.tick();
+    EXPECT_NEAR(body->x(), 80, 1e-9);
 }
 
 TEST_F(ClipTest, FrameActionsAndSignalsFireOncePerFrameVisit) {
