@@ -977,3 +977,67 @@ TEST_F(RendererTest, AFadedSubtreeWhoseTopChangesStartsFromAPictureOfItsStillBot
         expectFromNothing();
     }
 }
+
+TEST_F(RendererTest, WhatLiesUnderPiecesChangingEveryFrameIsKeptForTheFrameBetweenTwoPoses) {
+    add(rect(0, 0, 800, 1280, Color::rgb(0xfff0dd)));
+    auto* rug = add(rect(150, 500, 500, 300, Color::rgb(0xc0d8a0)));
+    // A pet whose pose changes every other frame, under foam that moves every frame.
+    auto* pet = add(std::make_unique<Clip>("pet"));
+    std::vector<Shape*> parts;
+    for (int i = 0; i < 10; ++i) {
+        auto* part = add(std::make_unique<Shape>("part"), pet);
+        drawBubbles(part->graphics(), 0xb08060u + static_cast<std::uint32_t>(i) * 0x0a0a0a);
+        part->setPosition(250 + 12.0 * i, 450 + 30.0 * i);
+        parts.push_back(part);
+    }
+    auto* foam = add(std::make_unique<Shape>("foam"));
+    drawBubbles(foam->graphics(), 0xffffff);
+    int frameNo = 0;
+    auto step = [&] {
+        if (frameNo % 2 == 0)
+            for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->setRotation(0.7 * frameNo + static_cast<double>(i));
+        foam->setPosition(300 + 1.3 * frameNo, 600 + 0.7 * (frameNo % 5));
+        ++frameNo;
+        frame();
+    };
+    int used = 0;
+    for (int i = 0; i < 12; ++i) {
+        step();
+        expectSame("the pet breathing under the foam");
+        used += renderer.lastFrame().fromUnder;
+        EXPECT_TRUE(!renderer.lastFrame().fromUnder || frameNo % 2 == 0) << "only a frame between two poses, " << i;
+    }
+    EXPECT_GE(used, 4) << "the frames between two poses start from what lay under the foam";
+
+    // Something changed under the foam on a frame between two poses: drawn again, not copied.
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        enum { Used, NotUsed, InPart } fromUnder;  ///< the rectangles outside what was kept are drawn
+    };
+    const Case cases[] = {
+        {"nothing else", [] {}, Case::Used},
+        {"the rug under the pet recoloured",
+         [&] {
+             rug->graphics().clear();
+             rug->graphics().beginFill(Color::rgb(0x3050c0));
+             rug->graphics().drawRect(150, 500, 500, 300);
+             rug->graphics().endFill();
+             rug->invalidate();
+         },
+         Case::NotUsed},
+        {"a part of the pet moved", [&] { parts[3]->setX(parts[3]->x() + 5); }, Case::NotUsed},
+        {"the foam moved far off", [&] { foam->setPosition(40, 1100); }, Case::InPart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (frameNo % 2 == 1) step();  // to a frame that lays out a pose
+        step();
+        c.apply();
+        step();  // a frame between two poses
+        if (c.fromUnder != Case::InPart) { EXPECT_EQ(renderer.lastFrame().fromUnder, c.fromUnder == Case::Used); }
+        expectSame(c.what);
+        step();
+        expectSame("the next pose");
+    }
+}
