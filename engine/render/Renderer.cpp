@@ -1102,13 +1102,11 @@ struct Renderer::Impl {
         underRects.push_back(area);
     }
 
-    /// Makes `under` ready to keep the damage `rects` of this frame (widened by the pieces that
-    /// reach past their sides, within the clip); false when it cannot be had.
+    /// Makes `under` ready to keep the damage `rects` of this frame; false when it cannot be had.
     bool prepareUnder(cairo_surface_t* target, const std::vector<IRect>& rects) {
         underRects.clear();
         IRect box = rects.front();
-        for (const IRect& r : rects) box = unite(box, r);
-        box = {clip.x0, box.y0, clip.x1, box.y1};  // rows grow wider than a rectangle, never taller
+        for (const IRect& r : rects) box = unite(box, r);  // only the rectangles themselves are kept
         const cairo_format_t format = cairo_image_surface_get_format(target);
         double ox = 0, oy = 0;
         if (under) cairo_surface_get_device_offset(under.get(), &ox, &oy);
