@@ -848,15 +848,6 @@ bool writeScreenshot(const Stage& stage, const std::filesystem::path& file, int 
 
 // --- Renderer ------------------------------------------------------------------------------
 
-namespace {
-/// How a damaged rectangle is drawn with respect to the renderer's picture under the pieces that
-/// change every frame: not at all, keeping it, or starting from it.
-struct UnderSplit {
-    enum class Mode { None, Take, Use } mode = Mode::None;
-    std::size_t at = 0;  ///< the first piece drawn over it
-};
-}  // namespace
-
 struct Renderer::Impl {
     Stats stats;
     std::vector<PixelRect> damage;
@@ -878,16 +869,6 @@ struct Renderer::Impl {
     std::size_t layerCount = 0;
     std::vector<int> stable;  ///< per piece of `prev`: frames it has looked the same running
     SurfacePtr scratch;       ///< rows drawn wider than a damaged rectangle (see drawRect)
-
-    // The damage of the last frame as it stood before the pieces that change every frame were
-    // drawn over it: the base and the pieces [layerCount, underCount), which change only every
-    // other frame (a pet whose pose is laid out at 30 a second, under foam that moves at 60).
-    // When those are unchanged, a damaged rectangle inside it starts as a copy of it, and only
-    // the pieces above are drawn.
-    SurfacePtr under;         ///< addressed in device pixels (its device offset is its corner)
-    std::vector<IRect> underRects;  ///< where it holds those pixels
-    std::size_t underCount = 0, underLayerCount = 0;
-    using Split = UnderSplit;
 
     void dropLayer() {
         layer.reset();
@@ -943,30 +924,6 @@ struct Renderer::Impl {
         cairo_restore(cr);
     }
 
-    /// Whether this frame keeps the damage under the pieces that change every frame, or starts
-    /// from what the last frame kept. `units` are this frame's pieces (`stable` already counts
-    /// them); `stableBefore` and `layerBefore` are what the last frame's were.
-    [[nodiscard]] Split chooseSplit(const std::vector<Unit>& units, const std::vector<int>& stableBefore,
-                                    std::size_t layerBefore) const {
-        const std::size_t n = units.size();
-        // The pieces kept under are unchanged since the frame that kept them, over the same base.
-        if (!underRects.empty() && layerCount == underLayerCount && layerBefore == layerCount && !stats.rebuilt &&
-            underCount > layerCount && underCount < n) {
-            bool unchanged = true;
-            for (std::size_t k = layerCount; k < underCount && unchanged; ++k) unchanged = stable[k] >= 1;
-            if (unchanged) return {Split::Mode::Use, underCount};
-        }
-        // Above the base, the run of pieces that did not change this frame or the one before;
-        // it ends at the first that changes every frame.
-        std::size_t at = layerCount;
-        while (at < n && (stable[at] >= 1 || (at < stableBefore.size() && stableBefore[at] >= 1))) ++at;
-        // Worth keeping only when some of them change now and something above goes on changing.
-        bool changing = false;
-        for (std::size_t k = layerCount; k < at && !changing; ++k) changing = stable[k] == 0;
-        if (!changing || at >= n) return {};
-        return {Split::Mode::Take, at};
-    }
-
     /// The pixels that differ between the last picture and `units`.
     /// Also marks the shapes and texts that only moved by whole pixels, if at all, as still.
     void findDamage(std::vector<Unit>& units, Damage& out) const {
@@ -1016,42 +973,23 @@ struct Renderer::Impl {
     /// when a piece to draw reaches past `r`'s sides, the rows of `r` are drawn into a scratch
     /// picture wide enough for every such piece, and only `r` is copied back: the picture stays
     /// the same as one drawn whole. Pictures are rasters and do not count.
-    void drawRect(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units, Split split = {}) {
+    void drawRect(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units) {
         int left = r.x0, right = r.x1;
-        const std::size_t first = split.mode == Split::Mode::Use ? split.at : layerCount;
-        for (std::size_t i = first; i < units.size(); ++i) {
+        for (std::size_t i = layerCount; i < units.size(); ++i) {
             const Unit& u = units[i];
             IRect p = pixelsOf(u.ink, clip);
             if (p.empty() || !overlaps(p, r) || u.still || typeid(*u.obj) == typeid(Picture)) continue;
             left = std::min(left, p.x0);
             right = std::max(right, p.x1);
         }
-        const IRect area{left, r.y0, right, r.y1};
-        if (split.mode == Split::Mode::Use && !inUnder(area)) split = {};
-        // The bottom of `area` on `c` (drawing into `surface`, whose pixel (0, 0) is `origin`),
-        // then the pieces above, with a copy kept under the ones that change every frame.
-        auto draw = [&](cairo_t* c, cairo_surface_t* surface, Vec2 origin) {
-            if (split.mode == Split::Mode::Use) {
-                copyPixels(c, under.get(), area);
-                drawUnits(c, surface, r, units, split.at, units.size(), area, origin);
-                return;
-            }
-            paintBase(c, area);
-            if (split.mode == Split::Mode::Take) {
-                drawUnits(c, surface, r, units, layerCount, split.at, area, origin);
-                keepUnder(surface, r);  // only `r` is whole: the pieces drawn are those touching it
-                drawUnits(c, surface, r, units, split.at, units.size(), area, origin);
-                return;
-            }
-            drawUnits(c, surface, r, units, layerCount, units.size(), area, origin);
-        };
         if (left == r.x0 && right == r.x1) {
             cairo_save(cr);
             cairo_identity_matrix(cr);
             cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
             cairo_restore(cr);
             cairo_clip(cr);
-            draw(cr, target, {});
+            paintBase(cr, r);
+            drawUnits(cr, target, r, units, layerCount, units.size(), r);
             return;
         }
         cairo_surface_t* wide = scratchFor(target, right - left, r.y1 - r.y0);
@@ -1061,7 +999,9 @@ struct Renderer::Impl {
             CairoPtr sc(cairo_create(wide));
             cairo_set_matrix(sc.get(), &base);
             cairo_set_antialias(sc.get(), aa);
-            draw(sc.get(), wide, {static_cast<double>(left), static_cast<double>(r.y0)});
+            paintBase(sc.get(), {left, r.y0, right, r.y1});
+            drawUnits(sc.get(), wide, r, units, layerCount, units.size(), {left, r.y0, right, r.y1},
+                      {static_cast<double>(left), static_cast<double>(r.y0)});
         }
         cairo_surface_flush(wide);
         cairo_save(cr);
@@ -1072,54 +1012,6 @@ struct Renderer::Impl {
         cairo_set_source_surface(cr, wide, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
-    }
-
-    /// Whether `under` holds the pixels of all of `area`.
-    [[nodiscard]] bool inUnder(const IRect& area) const {
-        for (const IRect& u : underRects)
-            if (u.x0 <= area.x0 && u.y0 <= area.y0 && area.x1 <= u.x1 && area.y1 <= u.y1) return true;
-        return false;
-    }
-
-    /// Lays `from` (addressed in device pixels) down on `cr` over `area`, replacing what is there.
-    static void copyPixels(cairo_t* cr, cairo_surface_t* from, const IRect& area) {
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_rectangle(cr, area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
-        cairo_clip(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, from, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-
-    /// Keeps `area` of `surface` (as drawn so far) in `under`.
-    void keepUnder(cairo_surface_t* surface, const IRect& area) {
-        if (!under) return;
-        cairo_surface_flush(surface);
-        CairoPtr uc(cairo_create(under.get()));
-        copyPixels(uc.get(), surface, area);
-        underRects.push_back(area);
-    }
-
-    /// Makes `under` ready to keep the damage `rects` of this frame; false when it cannot be had.
-    bool prepareUnder(cairo_surface_t* target, const std::vector<IRect>& rects) {
-        underRects.clear();
-        IRect box = rects.front();
-        for (const IRect& r : rects) box = unite(box, r);  // only the rectangles themselves are kept
-        const cairo_format_t format = cairo_image_surface_get_format(target);
-        double ox = 0, oy = 0;
-        if (under) cairo_surface_get_device_offset(under.get(), &ox, &oy);
-        if (!under || cairo_image_surface_get_format(under.get()) != format || -ox > box.x0 || -oy > box.y0 ||
-            -ox + cairo_image_surface_get_width(under.get()) < box.x1 || -oy + cairo_image_surface_get_height(under.get()) < box.y1) {
-            under.reset(cairo_image_surface_create(format, box.x1 - box.x0, box.y1 - box.y0));
-            if (cairo_surface_status(under.get()) != CAIRO_STATUS_SUCCESS) {
-                under.reset();
-                return false;
-            }
-            cairo_surface_set_device_offset(under.get(), -box.x0, -box.y0);
-        }
-        return true;
     }
 
     /// A scratch picture of at least w x h pixels in the target's format, kept between frames
@@ -1216,7 +1108,6 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::reset() {
-    impl_->underRects.clear();
     impl_->prev.clear();
     impl_->stable.clear();
     impl_->dropLayer();
@@ -1296,32 +1187,18 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
     }
     if (!same) s.dropLayer();
     if (!s.pool && usableCores() > 1) s.pool = std::make_unique<BandPool>();
-    const std::vector<int> stableBefore = s.stable;  // per piece of the last frame
-    const std::size_t layerBefore = s.layerCount;
     s.updateLayer(target, units);
-    const Impl::Split split = same ? s.chooseSplit(units, stableBefore, layerBefore) : Impl::Split{};
     s.prev = std::move(units);
-    if (split.mode != Impl::Split::Mode::Use) s.underRects.clear();
     if (dmg.rects().empty()) {
-        s.underRects.clear();
         cairo_restore(cr);
         return;
     }
 
-    Impl::Split each = split;
-    if (each.mode == Impl::Split::Mode::Take && !s.prepareUnder(target, dmg.rects())) each = {};
     for (const IRect& r : dmg.rects()) {
         cairo_save(cr);
-        s.drawRect(cr, target, r, s.prev, each);
+        s.drawRect(cr, target, r, s.prev);
         cairo_restore(cr);
         s.stats.damagedPixels += static_cast<std::uint64_t>(r.area());
-    }
-    if (each.mode == Impl::Split::Mode::Take) {
-        s.underCount = each.at;
-        s.underLayerCount = s.layerCount;
-    } else if (each.mode == Impl::Split::Mode::Use) {
-        s.underRects.clear();  // good for the one frame after it was kept
-        s.stats.fromUnder = true;
     }
     cairo_restore(cr);
     s.damage = dmg.rects();

@@ -78,7 +78,6 @@ public:
         bool full = false;            ///< the whole picture was drawn (first frame, new target or quality)
         bool rebuilt = false;         ///< the kept picture of the still bottom pieces was drawn from nothing
         bool threaded = false;        ///< some pieces were drawn on several threads
-        bool fromUnder = false;       ///< the damage started from the last frame's picture under the pieces that change every frame
     };
     [[nodiscard]] const Stats& lastFrame() const;
 

@@ -31,7 +31,6 @@ protected:
     eng::SurfacePtr window{cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H)};
     eng::SurfacePtr fresh{cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H)};
     std::uint64_t redrawn = 0, frames = 0;
-    int fromUnder = 0;  ///< frames that started from the picture kept under what changes every frame
 
     static void place(cairo_t* cr) {
         cairo_rectangle(cr, 0, 0, W, H);
@@ -46,7 +45,6 @@ protected:
             place(cr.get());
             renderer.render(cr.get(), g.rt->stage(), 3);
             redrawn += renderer.lastFrame().damagedPixels;
-            fromUnder += renderer.lastFrame().fromUnder;
             ++frames;
         }
     }
@@ -142,9 +140,6 @@ TEST_F(WindowFrames, MatchADrawingFromNothingInTheBathWithTheBunnyUnderTheFoamAn
         EXPECT_GT(eng::rasterCacheStats().bottomHits, 0u);
         EXPECT_LE(difference(true), 2) << "rinsing, " << i;
     }
-    // The bunny's pose is laid out every other frame: the frames between start from it as it
-    // was drawn under the foam and the water.
-    EXPECT_GT(fromUnder, 0);
     play("release\n");
     ticks(30);
     EXPECT_LE(difference(true), 2) << "after the rinse";
