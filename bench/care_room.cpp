@@ -1,6 +1,7 @@
 // The room's busiest moment: the bunny petted again and again in the furnished room, with its
 // hearts, the petting wiggle and the star burst over it, drawn at 800 x 1280 at quality 3 as the
 // window draws every frame. Reports the 50th and 95th percentile of a frame (tick and draw).
+// BM_RoomIdlePose: the idle room with the pet's pose laid out every frame or every other.
 // Run it on one core as a phone would give it: taskset -c 0 build/bench_care_room
 #include <vector>
 
@@ -42,6 +43,17 @@ void BM_RoomPetting(benchmark::State& state) {
     frames.report(state);
 }
 BENCHMARK(BM_RoomPetting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+/// The idle room, the pet breathing (and breaking its idle now and then), its pose laid out every
+/// `range(0)` frames: 1 every frame, 2 the game's (30 a second).
+void BM_RoomIdlePose(benchmark::State& state) {
+    RoomScene scene({0, 1, 1, 1, 1, 1});
+    game::Data::global_baby()->setPlacementEvery(static_cast<int>(state.range(0)));
+    bench::WindowFrames frames;
+    for (auto _ : state) frames.frame(scene.rt);
+    frames.report(state);
+}
+BENCHMARK(BM_RoomIdlePose)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/Stage.hpp"
 #include "engine/display/Timeline.hpp"
 
 namespace eng {
@@ -133,13 +134,19 @@ void Clip::advanceFrame() {
         return;
     }
     if (!playing_ || totalFrames() <= 1) return;
-    enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1);
+    const bool place = placementEvery_ == 1 || !stage() || stage()->frameCount() % static_cast<unsigned>(placementEvery_) == 0;
+    enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1, place);
 }
 
-void Clip::enterFrame(int frame) {
+void Clip::setPlacementEvery(int ticks) {
+    placementEvery_ = std::max(ticks, 1);
+    if (placementEvery_ == 1 && placementHeld_) applyTimeline();
+}
+
+void Clip::enterFrame(int frame, bool place) {
     frame_ = frame;
     invalidate();
-    applyTimeline();
+    applyTimeline(place);
     runFrameActions();
 }
 
@@ -171,8 +178,9 @@ void Clip::runFrameActions() {
     }
 }
 
-void Clip::applyTimeline() {
+void Clip::applyTimeline(bool place) {
     if (!sym_ || !lib_) return;
+    placementHeld_ = !place;
     for (std::size_t i = 0; i < sym_->layers.size(); ++i) {
         const Layer& layer = sym_->layers[i];
         const bool present = frame_ >= layer.from && frame_ <= layer.to;
@@ -186,8 +194,10 @@ void Clip::applyTimeline() {
             layerPresent_[i] = false;
             continue;
         }
+        bool placeThis = place;
         if (!layerPresent_[i]) {
             layerPresent_[i] = true;
+            placeThis = true;
             auto made = lib_->create(layer.symbol);
             if (!made) continue;
             made->setName(layer.name);
@@ -204,7 +214,7 @@ void Clip::applyTimeline() {
             layerObjects_[i] = obj;
         }
         if (!obj) continue;
-        if (!obj->placedByCode()) {
+        if (placeThis && !obj->placedByCode()) {
             Placement p = placementAt(layer, frame_);
             obj->setTimelinePlacement(p.x, p.y, p.scaleX, p.scaleY, p.rotation, p.alpha, p.visible);
         }

@@ -45,6 +45,14 @@ public:
     void nextFrame() { gotoAndStop(frame_ + 1); }
     void prevFrame() { gotoAndStop(frame_ - 1); }
 
+    /// While the clip plays on its own, its layers are placed on every `ticks`-th frame of the
+    /// stage (1: every frame; clips with the same number are placed on the same frames); the
+    /// frames in between run their actions and add or remove layers as usual, but keep the last
+    /// placement. A jump (gotoAndStop, gotoAndPlay) places them at once. A character whose every
+    /// part moves each frame costs half the drawing at 2.
+    void setPlacementEvery(int ticks);
+    [[nodiscard]] int placementEvery() const { return placementEvery_; }
+
     /// Runs `fn` every time the playhead arrives at `frame` (one action per frame; a new one replaces it).
     void addFrameAction(int frame, FrameAction fn);
     void removeFrameAction(int frame) { actions_.erase(frame); }
@@ -58,8 +66,9 @@ protected:
     virtual void onFrame(int frame) { (void)frame; }
 
 private:
-    void enterFrame(int frame);
-    void applyTimeline();
+    void enterFrame(int frame, bool place = true);
+    /// Adds and removes the layers of the current frame; places them when `place` (new ones always).
+    void applyTimeline(bool place = true);
     void runFrameActions();
 
     const SymbolSource* lib_ = nullptr;
@@ -67,6 +76,8 @@ private:
     int frame_ = 1;
     bool playing_ = false;
     bool pendingEnter_ = true;  ///< frame 1's actions wait for the first tick, as timelines do
+    int placementEvery_ = 1;
+    bool placementHeld_ = false;  ///< the layers keep a placement of an earlier frame
     std::map<int, FrameAction> actions_;
     std::vector<Ref<DisplayObject>> layerObjects_;  ///< one slot per layer; null when absent
     std::vector<bool> layerPresent_;  ///< the layer's span held the previous frame shown

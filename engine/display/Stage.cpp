@@ -22,6 +22,7 @@ void Stage::collect(const DisplayObject& o) {
 void Stage::advanceClips() {
     // Snapshot with watches: a frame action may discard whole screens while we walk. The list
     // keeps its room from tick to tick.
+    ++frames_;
     walk_.clear();
     collect(*this);
     for (auto& r : walk_)

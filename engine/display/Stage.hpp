@@ -1,5 +1,6 @@
 #pragma once
 // The root of the display tree: the 800 x 1280 portrait stage.
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -25,10 +26,13 @@ public:
 
     /// Advances every clip in the tree by one frame (the frame phase of a tick).
     void advanceClips();
+    /// Frames advanced so far: clips placed every N frames are placed on the same ones.
+    [[nodiscard]] std::uint64_t frameCount() const { return frames_; }
 
 private:
     void collect(const DisplayObject& o);
     bool dirty_ = true;
+    std::uint64_t frames_ = 0;
     std::vector<Ref<DisplayObject>> walk_;
 };
 

@@ -94,7 +94,8 @@ struct Unit {
     cairo_matrix_t parent{};  ///< its parent's (a group is drawn from there)
     std::uint64_t content = 0;
     bool live = false;        ///< drawn every frame: its content cannot be told apart
-    bool still = false;       ///< a shape or text placed as last frame but for whole pixels: laid down from a picture
+    bool still = false;       ///< a shape or text placed as for two frames but for whole pixels: laid down from a picture
+    int placedAlike = 0;      ///< frames running it was placed as the frame before, but for whole pixels
     Rect ink;                 ///< device bounds
 
     [[nodiscard]] bool sameAs(const Unit& o) const {
@@ -492,6 +493,9 @@ void drawObject(cairo_t* cr, const DisplayObject& o) {
 
 // A piece joins the kept picture once it has looked the same this many frames running.
 constexpr int STABLE_FRAMES = 2;
+// A shape or text above moving ones is laid down from pictures of itself once it has been
+// placed alike this many frames running.
+constexpr int STILL_PIECE_FRAMES = 2;
 // Fewer shapes than this in a row are drawn on the calling thread (waking workers costs).
 constexpr std::size_t THREADED_MIN_SHAPES = 8;
 // Smaller damage than this is drawn on the calling thread (a breathing pet is worth waking the
@@ -939,7 +943,10 @@ struct Renderer::Impl {
             }
             const Unit& old = prev[it->second];
             matched[it->second] = true;
-            u.still = u.movedByWholePixels(old);
+            // A piece that holds still one frame only (a pose laid out every other frame) would
+            // cost its pictures more than drawing it: it is kept once it has held for two.
+            u.placedAlike = u.movedByWholePixels(old) ? old.placedAlike + 1 : 0;
+            u.still = u.placedAlike >= STILL_PIECE_FRAMES;
             if (u.sameAs(old)) {
                 sameAt.push_back(i);
                 sameOld.push_back(it->second);

@@ -96,6 +96,9 @@ bool isHolder(std::string_view name) {
 
 Baby::Baby() : GeneralProperties("Baby"), idleTimer(eng::Millis{1000}, 5) {
     idleTimer.setOwner(*this);  // held with the screen the pet stands on
+    // Every part moves a little each frame while the pet breathes, and drawing them is most of
+    // a frame: the pose is laid out at 30 a second, the rest of the screen runs at 60.
+    setPlacementEvery(2);
     installTimelineScripts();
 }
 
@@ -116,6 +119,8 @@ void Baby::init() {
 void Baby::initBaby() {
     gotoAndStop(1);
     heartsAnim = dynamic_cast<eng::Clip*>(childByName(HEARTS));
+    // Laid out with the pose, on the same frames: the frames between draw nothing of the pet.
+    if (heartsAnim) heartsAnim->setPlacementEvery(2);
     if (auto* tank = childByName(TANK_PART)) skinTank = dynamic_cast<eng::Clip*>(tank->childByName(SKIN_HOLDER));
     charHead = dynamic_cast<eng::Clip*>(childByName(HEAD_PART));
     // The heart burst and the extras (shadow, little effects) are not the character: touches

@@ -11,7 +11,7 @@ using namespace eng;
 namespace {
 
 /// A library with a dot, and a 20-frame clip "walk": a "body" layer moving x 0 -> 100 over
-/// frames 1-11, a "hat" layer present on frames 5-8 only, labels, a stop, and a signal.
+/// frames 1-11, a "hat" layer present on frames 5-8 only (at x 7), labels, a stop, and a signal.
 class ClipTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,7 +28,9 @@ protected:
         k2.at.x = 100;
         k2.at.alpha = 0.5;
         body.keys = {k1, k2};
-        Layer hat{"hat", "dot", 5, 8, {Keyframe{5, {}}}};
+        Keyframe hatKey{5, {}};
+        hatKey.at.x = 7;
+        Layer hat{"hat", "dot", 5, 8, {hatKey}};
         walk.layers = {body, hat};
         walk.signals[15] = {"HALFWAY"};
         walk.actions[20] = {"stop"};
@@ -126,6 +128,55 @@ TEST_F(ClipTest, LayerInstancesExistOnlyOnTheirFrames) {
     c->gotoAndStop(6);
     EXPECT_EQ(c->childIndex(c->childByName("hat")), 1);
     EXPECT_EQ(c->childIndex(mine), 2);
+}
+
+TEST_F(ClipTest, PlacedEveryOtherFrameItStillPlaysEveryFrameAndJumpsPlaceAtOnce) {
+    Clip* c = makeWalk();
+    c->setPlacementEvery(2);
+    DisplayObject* body = c->childByName("body");
+    ASSERT_NE(body, nullptr);
+    std::vector<int> actions;
+    for (int f = 2; f <= 6; ++f) c->addFrameAction(f, [&actions, f] { actions.push_back(f); });
+
+    c->gotoAndPlay(2);  // a jump: placed at once
+    EXPECT_NEAR(body->x(), 10, 1e-9);
+    // Frame by frame as it plays: the frame placed (the held ones keep the last placement),
+    // and where the hat, which comes in on a held frame, stands.
+    struct Step { int frame; double bodyX; bool hat; };
+    const Step steps[] = {{3, 10, false}, {4, 30, false}, {5, 30, true}, {6, 50, true}};
+    for (const Step& s : steps) {
+        rt.tick();
+        EXPECT_EQ(c->currentFrame(), s.frame);
+        EXPECT_NEAR(body->x(), s.bodyX, 1e-9) << "frame " << s.frame;
+        DisplayObject* hat = c->childByName("hat");
+        ASSERT_EQ(hat != nullptr, s.hat) << "frame " << s.frame;
+        if (hat) { EXPECT_EQ(hat->x(), 7) << "a layer that comes in is placed whatever the frame"; }
+    }
+    EXPECT_EQ(actions, (std::vector<int>{2, 3, 4, 5, 6})) << "every frame's action runs";
+
+    rt.tick();  // frame 7, held
+    EXPECT_NEAR(body->x(), 50, 1e-9);
+    c->gotoAndStop(9);
+    EXPECT_NEAR(body->x(), 80, 1e-9) << "a jump places at once";
+    // Another clip set going on a held frame is held on the same frames as the first.
+    Clip* other = makeWalk();
+    other->setPlacementEvery(2);
+    c->gotoAndPlay(2);
+    rt.tick();
+    rt.tick();  // a held frame of the first
+    other->gotoAndPlay(2);
+    DisplayObject* otherBody = other->childByName("body");
+    for (int i = 0; i < 4; ++i) {
+        const double x = body->x(), otherX = otherBody->x();
+        rt.tick();
+        EXPECT_EQ(body->x() != x, otherBody->x() != otherX) << "tick " << i;
+    }
+    ASSERT_EQ(c->currentFrame(), 8);
+    EXPECT_NEAR(body->x(), 60, 1e-9) << "held at frame 7's placement";
+    c->setPlacementEvery(1);
+    EXPECT_NEAR(body->x(), 70, 1e-9) << "back to every frame: the held frame is placed at once";
+    rt.tick();
+    EXPECT_NEAR(body->x(), 80, 1e-9);
 }
 
 TEST_F(ClipTest, FrameActionsAndSignalsFireOncePerFrameVisit) {

@@ -887,9 +887,10 @@ TEST_F(RendererTest, AStillPieceOverAMovingOneIsLaidDownFromItsPictureUntilItCha
         SCOPED_TRACE(c.what);
         step();
         step();
-        // Two frames: a changed piece is drawn directly, then kept once it looks the same again.
+        // A changed piece is drawn directly, then kept once it has held for two frames.
         before = rasterCacheStats();
         c.apply();
+        step();
         step();
         step();
         const RasterCacheStats after = rasterCacheStats();

@@ -174,3 +174,24 @@ TEST_F(WindowFrames, MatchADrawingFromNothingWhileTheWardrobeStripSlides) {
         EXPECT_LE(difference(true), 2) << "settled, card " << card;
     }
 }
+
+TEST_F(WindowFrames, TheBreathingPetIsDrawnAgainEveryOtherFrameOnly) {
+    ticks(1);
+    g.toRoom();
+    ticks(30);
+    const eng::Rect chest = g.rt->stage().find("bpart_chest_2")->bounds(nullptr);
+    const eng::PixelRect onWindow{static_cast<int>(chest.x * 0.9), static_cast<int>(chest.y * 0.9),
+                                  static_cast<int>(chest.right() * 0.9), static_cast<int>(chest.bottom() * 0.9)};
+    int touched = 0;
+    for (int i = 0; i < 120; ++i) {
+        ticks(1);
+        const auto& rects = renderer.damage();
+        touched += std::any_of(rects.begin(), rects.end(), [&](const eng::PixelRect& r) {
+            return r.x0 < onWindow.x1 && onWindow.x0 < r.x1 && r.y0 < onWindow.y1 && onWindow.y0 < r.y1;
+        });
+    }
+    // Its pose is laid out every other frame; the frames between leave it as it is.
+    EXPECT_GE(touched, 40);
+    EXPECT_LE(touched, 66);
+    EXPECT_LE(difference(), 2);
+}
