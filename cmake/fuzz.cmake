@@ -46,5 +46,6 @@ foreach(src ${FUZZ_SOURCES})
   add_test(NAME ${target}
            COMMAND ${target} -runs=20000 -max_len=${max_len} -timeout=10
                    -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${fname}/ ${work} ${seeds})
-  set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS fuzz)
+  # The fuzzers are among the longest tests: started first, they do not run alone at the end.
+  set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS fuzz COST 1500)
 endforeach()

@@ -6,6 +6,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/tools/setup.sh"
 stamp() { echo "   ($SECONDS s)"; }
+# The tests write, fsync and remove thousands of small saves in scratch folders; on a tmpfs those
+# calls return at once instead of waiting for a disk that other work keeps busy (the waits left
+# the cores idle). A TMPDIR the caller chose is kept.
+scratch=""
+cleanup() { [ -z "$scratch" ] || rm -rf "$scratch"; }
+trap cleanup EXIT
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
+  && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -ge $((4 * 1024 * 1024)) ]; then
+  scratch=$(mktemp -d /dev/shm/burrow-test-XXXXXX)
+  export TMPDIR=$scratch
+fi
 # Waits for a step run in the background, prints its log, and ends the run with the step's exit
 # code when it failed: await PID LOG WHAT [MORE]
 await() {
@@ -51,7 +62,12 @@ CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
   cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
 asan_pid=$!
 set +m
-trap 'kill "$e2e_pid" 2>/dev/null || true; kill -- "-$asan_pid" 2>/dev/null || true; rm -f "$e2e_log" "$asan_log"' EXIT
+cleanup() {
+  kill "$e2e_pid" 2>/dev/null || true
+  kill -- "-$asan_pid" 2>/dev/null || true
+  rm -f "$e2e_log" "$asan_log"
+  [ -z "$scratch" ] || rm -rf "$scratch"
+}
 
 nice -n 5 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
 stamp
