@@ -51,14 +51,15 @@ e2e_pid=$!
 # gets the processor as soon as it asks (on two busy cores a tap was otherwise missed).
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers, in the background"
 # Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
-# still reports every fault the sanitizers find.
+# still reports every fault the sanitizers find. The test programs' own units, which do little of
+# the work, are compiled at -O0: a third of the time at -O1, and still instrumented.
 # Its own process group (job control for this one start), so a failure here stops its compilers
 # too; not its own session, which would give it a scheduling group of its own beside the niced rest.
 asan_log=$(mktemp "${TMPDIR:-/tmp}/burrow-asan-build-XXXXXX.log")
 set -m
 CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
   cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
-    -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON >/dev/null
+    -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON -DBURROW_TEST_OPTIMIZE=-O0 >/dev/null
   cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
 asan_pid=$!
 set +m
