@@ -10,11 +10,17 @@ if(NOT BURROW_SANITIZE)
   message(WARNING "BURROW_FUZZ without BURROW_SANITIZE: the engine code is fuzzed without AddressSanitizer")
 endif()
 
-# The code under test lives in the engine and the game, so that is where the fuzzer needs its
-# coverage feedback. The instrumentation's hooks are weak symbols of the sanitizer runtime, which
-# the interface link option brings to every other program linking the engine.
+# The code under test lives in the engine and in the game's saved state and promotion list, so
+# that is where the fuzzer needs its coverage feedback. The rest of the game, which no fuzzer
+# reaches, stays without it: every test of this build runs through the game, and the feedback
+# (a hook at each comparison) slowed the game's tests by a quarter. The instrumentation's hooks
+# are weak symbols of the sanitizer runtime, which the interface link option brings to every
+# other program linking the engine.
 target_compile_options(burrow_engine PRIVATE -fsanitize=fuzzer-no-link)
-target_compile_options(burrow_game PRIVATE -fsanitize=fuzzer-no-link)
+file(GLOB FUZZED_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/state/*.cpp ${CMAKE_SOURCE_DIR}/game/promo/*.cpp)
+set_property(SOURCE ${FUZZED_GAME_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+# clang refuses a precompiled header built without the feedback in a unit with it.
+set_property(SOURCE ${FUZZED_GAME_SOURCES} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
 target_link_options(burrow_engine INTERFACE -fsanitize=fuzzer-no-link)
 
 # Inputs are kept small, but a reader with a size limit is fed inputs on both sides of it.
@@ -46,5 +52,6 @@ foreach(src ${FUZZ_SOURCES})
   add_test(NAME ${target}
            COMMAND ${target} -runs=20000 -max_len=${max_len} -timeout=10
                    -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${fname}/ ${work} ${seeds})
-  set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS fuzz)
+  # The fuzzers are among the longest tests: started first, they do not run alone at the end.
+  set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS fuzz COST 1500)
 endforeach()

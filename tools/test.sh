@@ -6,6 +6,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/tools/setup.sh"
 stamp() { echo "   ($SECONDS s)"; }
+# The tests write, fsync and remove thousands of small saves in scratch folders; on a tmpfs those
+# calls return at once instead of waiting for a disk that other work keeps busy (the waits left
+# the cores idle). A TMPDIR the caller chose is kept.
+scratch=""
+cleanup() { [ -z "$scratch" ] || rm -rf "$scratch"; }
+trap cleanup EXIT
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
+  && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -ge $((4 * 1024 * 1024)) ]; then
+  scratch=$(mktemp -d /dev/shm/burrow-test-XXXXXX)
+  export TMPDIR=$scratch
+fi
 # Waits for a step run in the background, prints its log, and ends the run with the step's exit
 # code when it failed: await PID LOG WHAT [MORE]
 await() {
@@ -40,18 +51,24 @@ e2e_pid=$!
 # gets the processor as soon as it asks (on two busy cores a tap was otherwise missed).
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers, in the background"
 # Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
-# still reports every fault the sanitizers find.
+# still reports every fault the sanitizers find. The test programs' own units, which do little of
+# the work, are compiled at -O0: a third of the time at -O1, and still instrumented.
 # Its own process group (job control for this one start), so a failure here stops its compilers
 # too; not its own session, which would give it a scheduling group of its own beside the niced rest.
 asan_log=$(mktemp "${TMPDIR:-/tmp}/burrow-asan-build-XXXXXX.log")
 set -m
 CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
   cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
-    -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON >/dev/null
+    -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON -DBURROW_TEST_OPTIMIZE=-O0 >/dev/null
   cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
 asan_pid=$!
 set +m
-trap 'kill "$e2e_pid" 2>/dev/null || true; kill -- "-$asan_pid" 2>/dev/null || true; rm -f "$e2e_log" "$asan_log"' EXIT
+cleanup() {
+  kill "$e2e_pid" 2>/dev/null || true
+  kill -- "-$asan_pid" 2>/dev/null || true
+  rm -f "$e2e_log" "$asan_log"
+  [ -z "$scratch" ] || rm -rf "$scratch"
+}
 
 nice -n 5 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
 stamp

@@ -119,10 +119,10 @@ TEST(ConsentBar, ARelativeLinkOnAServedPageOpensItsAbsoluteAddressPastTheGate) {
 namespace {
 
 /// Ticks the game directly (real time passing, the headless host not waiting for the network)
-/// until `done` or ~5 s of real time.
+/// until `done` or `max` of real time.
 template <typename F>
-void tickUntil(GameRun& g, F done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds{5};
+void tickUntil(GameRun& g, F done, std::chrono::seconds max) {
+    const auto end = std::chrono::steady_clock::now() + max;
     while (!done() && std::chrono::steady_clock::now() < end) {
         g.rt->tick();
         std::this_thread::sleep_for(std::chrono::milliseconds{1});
@@ -152,7 +152,9 @@ TEST(ConsentBar, ThePrivacyPageNeitherWaitsPastItsTimeLimitNorForTheMoreGamesLis
         TempDir dir;
         GameRun g(dir.path(), true, 1'800'000'000'000,
                   {{"privacy_page", c.page}, {"promo_list", c.list}, {"fetch_timeout_ms", c.timeoutMs}});
-        tickUntil(g, [&g] { return g.label() == "TitleScreen"; });
+        // How soon the title comes depends on the machine (a sanitizer build on a busy one takes
+        // seconds): the limit here only ends a run that hangs.
+        tickUntil(g, [&g] { return g.label() == "TitleScreen"; }, std::chrono::seconds{120});
         ASSERT_EQ(g.label(), "TitleScreen");
         eng::Event tap;
         tap.type = eng::EventType::Tap;
@@ -161,7 +163,8 @@ TEST(ConsentBar, ThePrivacyPageNeitherWaitsPastItsTimeLimitNorForTheMoreGamesLis
         eng::WebView* view = g.root().webView();
         ASSERT_NE(view, nullptr);
         ASSERT_FALSE(view->settled());
-        tickUntil(g, [view] { return view->settled(); });
+        // Well past the 300 ms limit, short of the game's own 10 s and of the hanging list's 60 s.
+        tickUntil(g, [view] { return view->settled(); }, std::chrono::seconds{5});
         EXPECT_TRUE(view->settled());
         EXPECT_EQ(view->blocks().size(), c.blocks);
     }

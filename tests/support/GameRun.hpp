@@ -10,6 +10,7 @@
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/runtime/Runtime.hpp"
+#include "engine/scene/Library.hpp"
 #include "engine/script/Script.hpp"
 #include "game/Game.hpp"
 #include "game/shell/MainClass.hpp"
@@ -25,6 +26,19 @@ inline std::filesystem::path firstChildFile(const std::filesystem::path& dataDir
     return dataDir / game::Profiles::FOLDER / "1" / (name + ".json");
 }
 
+/// The shipped scenes and art, read once per test program: reading the scene files is most of a
+/// game's start, and every run reads the same ones. Each run gets its own copy to change.
+inline const eng::Library& shippedLibrary() {
+    static const eng::Library library = [] {
+        const auto assets = std::filesystem::path(BURROW_SOURCE_DIR) / "assets";
+        eng::Library l;
+        l.setArtDirectory(assets / "art");
+        l.loadDirectory(assets / "scenes");
+        return l;
+    }();
+    return library;
+}
+
 class GameRun {
 public:
     /// A first start (or a restart, when the folder already holds a save).
@@ -36,9 +50,7 @@ public:
         cfg.startWallMs = wallMs;
         cfg.sound = eng::makeRecordingSoundBackend(std::filesystem::path(BURROW_BINARY_DIR) / "sounds");
         rt = std::make_unique<eng::Runtime>(std::move(cfg));
-        const auto assets = std::filesystem::path(BURROW_SOURCE_DIR) / "assets";
-        rt->library().setArtDirectory(assets / "art");
-        rt->library().loadDirectory(assets / "scenes");
+        rt->library() = shippedLibrary();
         video = std::make_unique<eng::LocalRewardedVideo>(rt->stage(), adsReady);
         game = std::make_unique<game::Game>(*rt, *video, settings);
         host = std::make_unique<eng::HeadlessHost>(*rt);
