@@ -26,10 +26,11 @@ def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
         d["shape"] = shape
     if txt is not None:
         d["text"] = txt
-    key = {"frame": kw.pop("frame", 1), "x": x, "y": y}
-    for k in ("from", "to"):  # the frames a layer lives on: from_=, to_=
-        if k + "_" in kw:
-            d[k] = kw.pop(k + "_")
+    for k in ("from", "to"):  # the frames a layer lives on: from_=, to_= (or **{"from": ...})
+        for arg in (k + "_", k):
+            if arg in kw:
+                d[k] = kw.pop(arg)
+    key = {"frame": kw.pop("frame", d.get("from", 1)), "x": x, "y": y}
     key.update(kw)
     d["keys"] = [key]
     return d
@@ -65,6 +66,29 @@ def button(name, label, w=260, h=120, fill="#7fd48a", dark="#4f9f5b", size=40, i
     return name
 
 
+def r1(v):
+    return round(v, 1)
+
+
+def icon_button(name, icon, fill, dark, r=66, into=None):
+    """A round button of 2 r across (at least 120 for a small finger) showing a picture."""
+    (S if into is None else into)[name] = clip([
+        layer("shadow", shape=[{"circle": [0, 8, r], "fill": dark}]),
+        layer("face", shape=[{"circle": [0, 0, r], "fill": fill, "stroke": OUTLINE, "width": 5},
+                             {"ellipse": [0, -r * 0.55, r * 0.6, r * 0.22], "fill": "#ffffff55"}] + icon),
+    ])
+    return name
+
+
+def two_frames(name, on, off, into=None):
+    """Frame 1 and frame 2, each a list of shape items, two looks of one thing; stops on both."""
+    (S if into is None else into)[name] = clip(
+        [{"name": "on", "shape": on, "from": 1, "to": 1, "keys": [{"frame": 1}]},
+         {"name": "off", "shape": off, "from": 2, "to": 2, "keys": [{"frame": 2}]}],
+        frames=2, actions={"1": "stop", "2": "stop"})
+    return name
+
+
 def round_close(name="CloseButton"):
     S[name] = clip([
         # A finger-sized touch area (120 across) around the drawn cross.
@@ -92,11 +116,28 @@ def holder(name, items, x=0, y=0):
     return name
 
 
-def write(filename, comment):
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes", filename)
-    with open(out, "w") as f:
-        json.dump({"comment": comment, "symbols": S}, f, indent=1)
-        f.write("\n")
+def picture(symbol, file, width, height, into=None):
+    """A picture symbol: an SVG file under assets/art, drawn width x height from its top left."""
+    (S if into is None else into)[symbol] = {"type": "picture", "file": file, "width": width, "height": height}
+    return symbol
+
+
+def write(filename, comment, symbols=None, line_before=None):
+    """Writes the symbols (S) as assets/scenes/FILENAME. With line_before (a name prefix) the JSON
+    is compact, with a line break before each symbol whose name starts with it: a large file
+    stays small and its diffs readable."""
+    out = os.path.join(REPO, "assets", "scenes", filename)
+    doc = {"comment": comment, "symbols": S if symbols is None else symbols}
+    if line_before is None:
+        with open(out, "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+        return out
+    text = json.dumps(doc, separators=(",", ":"), ensure_ascii=False)
+    text = text.replace(',"%s' % line_before, ',\n"%s' % line_before)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(text + "\n")
+    return out
 
 
 # --- the game's own tables, read from its source so the art follows them -------------------------

@@ -12,12 +12,12 @@ joint, so the timeline turns them about shoulders, hips, knees and the neck. Pos
 joint angles and foot positions; this script turns them into keys (a small rig with two-bone
 inverse kinematics for arms and legs) so that every animation stays connected.
 """
-import json
 import math
 import os
 
+import artkit
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-OUT_FILE = os.path.join(ROOT, "assets", "scenes", "bunny.json")
 
 # --- palette ------------------------------------------------------------------------------------
 LINE = "#7b5366"      # the one outline colour: a warm plum, darker than every fill
@@ -394,8 +394,7 @@ def sym_layer(name, symbol, x=0, y=0, keys=None, **kw):
 
 def picture(symbol, file, width, height, x, y):
     """An item drawn in an SVG file under assets/art instead of shapes, placed by its top left."""
-    S[symbol] = {"type": "picture", "file": file, "width": width, "height": height}
-    return {"picture": symbol, "x": x, "y": y}
+    return {"picture": artkit.picture(symbol, file, width, height, into=S), "x": x, "y": y}
 
 
 def holder(symbol, items_per_frame, comment):
@@ -2142,16 +2141,11 @@ def main():
     total, _ = build_baby()
     ordered = {"Baby": S.pop("Baby")}
     ordered.update(S)
-    doc = {"comment": "The bunny: written by tools/art/bunny.py (edit that, then run it). "
-                      "See docs/bunny.md for the parts, faces, holders and coordinates.",
-           "symbols": ordered}
-    text = json.dumps(doc, separators=(",", ":"), ensure_ascii=False)
     # one symbol a line keeps diffs readable without making the file huge
-    text = text.replace(',"Bunny', ',\n"Bunny')
-    with open(OUT_FILE, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
-    print("wrote %s: %d symbols, %d frames, %d bytes" % (os.path.relpath(OUT_FILE, ROOT), len(ordered), total,
-                                                         len(text)))
+    out = artkit.write("bunny.json", "The bunny: written by tools/art/bunny.py (edit that, then run it). "
+                       "See docs/bunny.md for the parts, faces, holders and coordinates.", ordered, line_before="Bunny")
+    print("wrote %s: %d symbols, %d frames, %d bytes" % (os.path.relpath(out, ROOT), len(ordered), total,
+                                                         os.path.getsize(out)))
 
 
 if __name__ == "__main__":
