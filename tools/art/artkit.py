@@ -4,6 +4,8 @@ dict S with its symbols and writes it with write()."""
 import json
 import os
 import re
+import stat
+import xml.etree.ElementTree as ET
 
 OUTLINE = "#5b4a6b"   # the one outline colour of the rooms, panels and buttons
 S = {}
@@ -165,3 +167,82 @@ def string_constant(path, name):
     if not m:
         raise SystemExit("%s defines no %s" % (path, name))
     return m.group(1)
+
+
+# --- hand-kept SVG pieces ------------------------------------------------------------------------
+PIECE_NAME = re.compile(r"[a-z][a-z0-9_]{0,39}\.svg")
+PIECE_MOST_BYTES = 256 * 1024
+PIECE_MOST_SIDE = 2000
+SVG_NS = "{http://www.w3.org/2000/svg}"
+
+
+def _side(path, root, field):
+    m = re.fullmatch(r"\s*(\d+(?:\.\d+)?)\s*(?:px)?\s*", root.get(field, ""))
+    v = float(m.group(1)) if m else 0
+    if not 0 < v <= PIECE_MOST_SIDE:
+        raise SystemExit("%s: the svg needs a %s in pixels, more than 0 and at most %d" % (path, field, PIECE_MOST_SIDE))
+    return int(v) if v == int(v) else v
+
+
+def _no_outside_references(path, text, root):
+    """librsvg would load an image, a font or a style another file names: a piece draws only what
+    it holds itself (references inside it, "#id", are fine)."""
+    if re.search(r"<!(DOCTYPE|ENTITY)", text, re.I):
+        raise SystemExit("%s: a piece may not declare a DOCTYPE or entities" % path)
+    for el in root.iter():
+        for k, v in el.attrib.items():
+            if (k.endswith("}href") or k == "href") and not v.strip().startswith("#"):
+                raise SystemExit("%s: <%s> names another file (%s); a piece holds all it draws"
+                                 % (path, el.tag.replace(SVG_NS, ""), v))
+        for v in list(el.attrib.values()) + [el.text or ""]:
+            for ref in re.findall(r"url\(\s*['\"]?([^)'\"]*)", v) + re.findall(r"@import", v):
+                if not ref.strip().startswith("#"):
+                    raise SystemExit("%s: <%s> names another file (%s); a piece holds all it draws"
+                                     % (path, el.tag.replace(SVG_NS, ""), ref))
+
+
+def svg_pieces(folder):
+    """The hand-kept SVG pieces of assets/art/FOLDER, in name order: (name, file, width, height),
+    the file relative to assets/art, the size read from the svg's width and height. Only plain
+    files of that folder count (no links, nothing below it), each at most 256 KiB and naming no
+    other file, so what the game draws is what the folder holds."""
+    if not re.fullmatch(r"[a-z][a-z0-9_]*", folder):
+        raise SystemExit("a pieces folder is one lower-case name, not %r" % folder)
+    art = os.path.join(REPO, "assets", "art")
+    top = os.path.join(art, folder)
+    if os.path.islink(top) or not os.path.isdir(top):
+        return []
+    pieces = []
+    for entry in sorted(os.listdir(top)):
+        if not entry.lower().endswith(".svg"):
+            continue
+        rel = "%s/%s" % (folder, entry)
+        if not PIECE_NAME.fullmatch(entry):
+            raise SystemExit("assets/art/%s: a piece's name is lower-case letters, digits and _ (at most 40), then .svg"
+                             % rel)
+        path = os.path.join(top, entry)
+        st = os.lstat(path)
+        if not stat.S_ISREG(st.st_mode):
+            raise SystemExit("assets/art/%s: a piece is a plain file, not a link or a folder" % rel)
+        if st.st_size > PIECE_MOST_BYTES:
+            raise SystemExit("assets/art/%s: %d bytes, more than a piece may have (%d)" % (rel, st.st_size, PIECE_MOST_BYTES))
+        with open(path, "rb") as f:
+            data = f.read(PIECE_MOST_BYTES + 1)
+        try:
+            text = data.decode("utf-8")
+            if re.search(r"<!(DOCTYPE|ENTITY)", text, re.I):
+                raise SystemExit("assets/art/%s: a piece may not declare a DOCTYPE or entities" % rel)
+            root = ET.fromstring(data)
+        except (UnicodeDecodeError, ET.ParseError) as e:
+            raise SystemExit("assets/art/%s: not a readable svg (%s)" % (rel, e))
+        if root.tag != SVG_NS + "svg":
+            raise SystemExit("assets/art/%s: the file's top element is not an svg" % rel)
+        _no_outside_references("assets/art/" + rel, text, root)
+        pieces.append((entry[:-4], rel, _side("assets/art/" + rel, root, "width"),
+                       _side("assets/art/" + rel, root, "height")))
+    return pieces
+
+
+def camel(name):
+    """party_hat -> PartyHat: a piece's name as part of a symbol name."""
+    return "".join(w[:1].upper() + w[1:] for w in name.split("_"))
