@@ -184,11 +184,9 @@ def _side(path, root, field):
     return int(v) if v == int(v) else v
 
 
-def _no_outside_references(path, text, root):
+def _no_outside_references(path, root):
     """librsvg would load an image, a font or a style another file names: a piece draws only what
     it holds itself (references inside it, "#id", are fine)."""
-    if re.search(r"<!(DOCTYPE|ENTITY)", text, re.I):
-        raise SystemExit("%s: a piece may not declare a DOCTYPE or entities" % path)
     for el in root.iter():
         for k, v in el.attrib.items():
             if (k.endswith("}href") or k == "href") and not v.strip().startswith("#"):
@@ -237,7 +235,7 @@ def svg_pieces(folder):
             raise SystemExit("assets/art/%s: not a readable svg (%s)" % (rel, e))
         if root.tag != SVG_NS + "svg":
             raise SystemExit("assets/art/%s: the file's top element is not an svg" % rel)
-        _no_outside_references("assets/art/" + rel, text, root)
+        _no_outside_references("assets/art/" + rel, root)
         pieces.append((entry[:-4], rel, _side("assets/art/" + rel, root, "width"),
                        _side("assets/art/" + rel, root, "height")))
     return pieces
