@@ -17,3 +17,9 @@ if(Python3_Interpreter_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/art_hat_test.py ${CMAKE_SOURCE_DIR})
   set_tests_properties(ArtHowTos.TheHatExampleFollowsTheRealSceneAndItsSteps PROPERTIES TIMEOUT 600)
 endif()
+if(Python3_Interpreter_FOUND)
+  # A hand-drawn SVG in a pieces folder becomes a labelled holder frame, as the art format's example says.
+  add_test(NAME ArtHowTos.AHandKeptSvgBecomesALabelledHolderFrame
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/art_pieces_test.py ${CMAKE_SOURCE_DIR})
+  set_tests_properties(ArtHowTos.AHandKeptSvgBecomesALabelledHolderFrame PROPERTIES TIMEOUT 600)
+endif()

@@ -11,6 +11,7 @@
 
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/display/Picture.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Eyes.hpp"
@@ -146,7 +147,8 @@ TEST_F(BabyTest, EveryBodyPartTheCodeNamesIsThere) {
 
 TEST_F(BabyTest, EveryHolderHasItsCategorysItemsAndAnEmptyLastFrame) {
     place();
-    // items per category in the wardrobe's tables; the holder has one frame more (nothing)
+    // items per category in the wardrobe's tables; the holder has one frame more (nothing), after
+    // the labelled hand-kept pieces the wardrobe does not offer yet
     const int items[] = {0, 6, 17, 17, 18, 12, 13, 9};
     int holders[8] = {};
     for (auto* p : baby->children()) {
@@ -158,7 +160,10 @@ TEST_F(BabyTest, EveryHolderHasItsCategorysItemsAndAnEmptyLastFrame) {
             ASSERT_TRUE(cat >= 1 && cat <= 6) << p->name() << "/" << n;
             auto* clip = dynamic_cast<eng::Clip*>(c);
             ASSERT_NE(clip, nullptr) << p->name() << "/" << n;
-            EXPECT_EQ(clip->totalFrames(), items[cat] + 1) << p->name() << "/" << n;
+            const int pieces = static_cast<int>(clip->labels().size());
+            for (const auto& [label, frame] : clip->labels())
+                EXPECT_GT(frame, items[cat]) << p->name() << "/" << n << " labels an item's frame: " << label;
+            EXPECT_EQ(clip->totalFrames(), items[cat] + pieces + 1) << p->name() << "/" << n;
             ++holders[cat];
         }
     }
@@ -660,6 +665,28 @@ TEST_F(BabyTest, WornItemsShowOnEveryHolderOfTheirCategoryAndNoneShowsTheEmptyFr
         for (auto* h : holdersOf(*baby, cat)) EXPECT_EQ(h->currentFrame(), h->totalFrames()) << h->path();
     EXPECT_EQ(dynamic_cast<eng::Clip*>(colour)->currentFrame(), dynamic_cast<eng::Clip*>(colour)->totalFrames());
     EXPECT_TRUE(baby->skinTank->visible());
+}
+
+TEST_F(BabyTest, AHandKeptHatShowsOnTheHeadUnderItsFilesName) {
+    rt->library().setArtDirectory(std::filesystem::path(BURROW_SOURCE_DIR) / "assets/art");
+    place();
+    eng::Clip* hat = nullptr;
+    for (auto* p : baby->children())
+        if (auto* c = dynamic_cast<eng::Clip*>(p->childByName("over_2")); c && c->hasLabel("party_hat")) hat = c;
+    ASSERT_NE(hat, nullptr) << "no costume-hat holder has the party hat of assets/art/hats";
+    EXPECT_EQ(hat->currentFrame(), hat->totalFrames()) << "nothing worn: the empty frame";
+    EXPECT_TRUE(hat->localBounds().empty);
+
+    hat->gotoAndStop("party_hat");
+    ASSERT_EQ(hat->numChildren(), 1u);
+    auto* pic = dynamic_cast<eng::Picture*>(hat->children()[0]);
+    ASSERT_NE(pic, nullptr) << "the hat is not drawn as its SVG picture";
+    EXPECT_TRUE(pic->loaded()) << pic->file();
+    const eng::Rect box = hat->localBounds();
+    EXPECT_DOUBLE_EQ(box.w, 120);
+    EXPECT_DOUBLE_EQ(box.h, 150);
+    EXPECT_DOUBLE_EQ(box.x + box.w / 2, 0) << "centred on the head";
+    EXPECT_DOUBLE_EQ(box.y + box.h, -333) << "standing on the top of the head";
 }
 
 TEST_F(BabyTest, OtherChildrenOfTheBodyPartsRestOnTheirLastFrame) {

@@ -12,12 +12,12 @@ joint, so the timeline turns them about shoulders, hips, knees and the neck. Pos
 joint angles and foot positions; this script turns them into keys (a small rig with two-bone
 inverse kinematics for arms and legs) so that every animation stays connected.
 """
-import json
 import math
 import os
 
+import artkit
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-OUT_FILE = os.path.join(ROOT, "assets", "scenes", "bunny.json")
 
 # --- palette ------------------------------------------------------------------------------------
 LINE = "#7b5366"      # the one outline colour: a warm plum, darker than every fill
@@ -394,13 +394,12 @@ def sym_layer(name, symbol, x=0, y=0, keys=None, **kw):
 
 def picture(symbol, file, width, height, x, y):
     """An item drawn in an SVG file under assets/art instead of shapes, placed by its top left."""
-    S[symbol] = {"type": "picture", "file": file, "width": width, "height": height}
-    return {"picture": symbol, "x": x, "y": y}
+    return {"picture": artkit.picture(symbol, file, width, height, into=S), "x": x, "y": y}
 
 
-def holder(symbol, items_per_frame, comment):
+def holder(symbol, items_per_frame, comment, labels=None):
     """A worn-item holder: frames 1..K show the items in table order, frame K+1 shows nothing.
-    An item is a list of shape items, or a picture()."""
+    An item is a list of shape items, or a picture(); labels name frames."""
     layers = []
     for i, items in enumerate(items_per_frame, start=1):
         if isinstance(items, dict):
@@ -410,6 +409,8 @@ def holder(symbol, items_per_frame, comment):
             layers.append({"shape": items, "from": i, "to": i})
     S[symbol] = {"type": "clip", "comment": comment, "frames": len(items_per_frame) + 1,
                  "actions": {"1": "stop"}, "layers": layers}
+    if labels:
+        S[symbol]["labels"] = labels
     return symbol
 
 
@@ -1138,6 +1139,13 @@ def hair_items():
     return out
 
 
+def hat_pieces():
+    """The hats drawn by hand in assets/art/hats: (name, item) for each file in name order, the
+    middle of the picture's bottom edge on the top of the head."""
+    return [(name, picture("BunnyHat" + artkit.camel(name), file, w, h, r1(-w / 2), TOP - h))
+            for name, file, w, h in artkit.svg_pieces("hats")]
+
+
 def costume_hats():
     """"over_2" on the part over the head: nothing for clothes 1-10, the costumes' hats for 11-17."""
     out = [[] for _ in range(10)]
@@ -1577,7 +1585,12 @@ def build_parts():
     eyes_symbol()
     head_symbol()
     holder("BunnyHair", hair_items(), "The eighteen hairstyles.")
-    holder("BunnyCostumeHat", costume_hats(), "Hats of the costumes (clothes 11-17); nothing for clothes 1-10.")
+    hats = costume_hats()
+    pieces = hat_pieces()
+    holder("BunnyCostumeHat", hats + [item for _, item in pieces],
+           "Hats of the costumes (clothes 11-17); nothing for clothes 1-10." +
+           (" Then the hand-kept hats of assets/art/hats, each labelled by its file." if pieces else ""),
+           {name: len(hats) + i for i, (name, _) in enumerate(pieces, start=1)})
     part_clip("BunnyHeadOver", [sym_layer("category_4", "BunnyHair"), sym_layer("over_2", "BunnyCostumeHat")],
               "Drawn over the head, around the head's joint: hair and hats.")
     for side in ("l", "r"):
@@ -2142,16 +2155,11 @@ def main():
     total, _ = build_baby()
     ordered = {"Baby": S.pop("Baby")}
     ordered.update(S)
-    doc = {"comment": "The bunny: written by tools/art/bunny.py (edit that, then run it). "
-                      "See docs/bunny.md for the parts, faces, holders and coordinates.",
-           "symbols": ordered}
-    text = json.dumps(doc, separators=(",", ":"), ensure_ascii=False)
     # one symbol a line keeps diffs readable without making the file huge
-    text = text.replace(',"Bunny', ',\n"Bunny')
-    with open(OUT_FILE, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
-    print("wrote %s: %d symbols, %d frames, %d bytes" % (os.path.relpath(OUT_FILE, ROOT), len(ordered), total,
-                                                         len(text)))
+    out = artkit.write("bunny.json", "The bunny: written by tools/art/bunny.py (edit that, then run it). "
+                       "See docs/bunny.md for the parts, faces, holders and coordinates.", ordered, line_before="Bunny")
+    print("wrote %s: %d symbols, %d frames, %d bytes" % (os.path.relpath(out, ROOT), len(ordered), total,
+                                                         os.path.getsize(out)))
 
 
 if __name__ == "__main__":

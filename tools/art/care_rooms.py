@@ -28,13 +28,9 @@ Where things stand, for the screens that put the pet and their tools over a room
 """
 import math
 
-from artkit import OUTLINE, S, clip, holder, layer, write
+from artkit import OUTLINE, S, clip, holder, icon_button, layer, r1, write
 
 W, H = 800, 1280
-
-
-def r1(v):
-    return round(v, 1)
 
 
 # --- motifs ---------------------------------------------------------------------------------------
@@ -318,16 +314,6 @@ S["RoomArt"] = clip([
 
 
 # --- the room screen ---------------------------------------------------------------------------
-def icon_button(name, icon, fill, dark, r=66):
-    """A round button of 2 r across (at least 120 for a small finger) showing a picture."""
-    S[name] = clip([
-        layer("shadow", shape=[{"circle": [0, 8, r], "fill": dark}]),
-        layer("face", shape=[{"circle": [0, 0, r], "fill": fill, "stroke": OUTLINE, "width": 5},
-                             {"ellipse": [0, -r * 0.55, r * 0.6, r * 0.22], "fill": "#ffffff55"}] + icon),
-    ])
-    return name
-
-
 MAP_ICON = [{"poly": [-38, -26, -12, -36, 12, -26, 38, -36, 38, 30, 12, 40, -12, 30, -38, 40], "fill": "#fff8ee",
              "stroke": OUTLINE, "width": 4},
             {"path": "M -12 -36 L -12 30 M 12 -26 L 12 40", "stroke": OUTLINE, "width": 3},

@@ -26,13 +26,9 @@ Gym ("GYM"):
 """
 import math
 
-from artkit import OUTLINE, S, clip, layer, write
+from artkit import OUTLINE, S, clip, icon_button, layer, r1, two_frames, write
 
 W, H = 800, 1280
-
-
-def r1(v):
-    return round(v, 1)
 
 
 def star(cx, cy, r, fill, points=5, inner=0.45):
@@ -42,23 +38,6 @@ def star(cx, cy, r, fill, points=5, inner=0.45):
         rr = r if i % 2 == 0 else r * inner
         pts += [r1(cx + rr * math.cos(a)), r1(cy + rr * math.sin(a))]
     return {"poly": pts, "fill": fill}
-
-
-def icon_button(name, icon, fill, dark, r=66):
-    S[name] = clip([
-        layer("shadow", shape=[{"circle": [0, 8, r], "fill": dark}]),
-        layer("face", shape=[{"circle": [0, 0, r], "fill": fill, "stroke": OUTLINE, "width": 5},
-                             {"ellipse": [0, -r * 0.55, r * 0.6, r * 0.22], "fill": "#ffffff55"}] + icon),
-    ])
-    return name
-
-
-def two_state(name, on, off):
-    """A clip whose frame 1 and frame 2 are two looks of one thing, stopped on each."""
-    S[name] = clip([{"name": "on", "shape": on, "from": 1, "to": 1, "keys": [{"frame": 1}]},
-                    {"name": "off", "shape": off, "from": 2, "to": 2, "keys": [{"frame": 2}]}],
-                   frames=2, actions={"1": "stop", "2": "stop"})
-    return name
 
 
 # === the bedroom's lamps (furnishing place 5 of room 3) =============================================
@@ -110,7 +89,7 @@ LAMPS = [  # (lit frame, unlit frame)
     (moon_lamp("#fff6c9", "#bfe3ff"), moon_lamp("#d6d0b8", "#9fb0c4")),
 ]
 for i, (lit, unlit) in enumerate(LAMPS, 1):
-    two_state("BedLamp%d" % i, [TOUCH, glow()] + lit, [TOUCH] + unlit)
+    two_frames("BedLamp%d" % i, [TOUCH, glow()] + lit, [TOUCH] + unlit)
 # The place's holder: item n is lamp n, its first (only) child, so code finds the lamp in place.
 S["BedroomLamp"] = clip([{"name": "lamp", "symbol": "BedLamp%d" % i, "from": i, "to": i, "keys": [{"frame": i}]}
                          for i in range(1, 5)], frames=4, actions={str(i): "stop" for i in range(1, 5)})
@@ -244,7 +223,7 @@ def start_face(icon, fill, dark, done):
 
 
 for label, icon, fill, dark in EXERCISES:
-    two_state("Start" + label, start_face(icon, fill, dark, False), start_face(icon, fill, dark, True))
+    two_frames("Start" + label, start_face(icon, fill, dark, False), start_face(icon, fill, dark, True))
 
 MENU_X, MENU_TOP, MENU_STEP = 690, 385, 155  # the first button clear of the root's settings button
 S["GymMenu"] = clip(

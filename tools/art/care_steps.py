@@ -18,31 +18,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artkit import OUTLINE, clip, text  # noqa: E402  (the texts and clips the other screens write)
+from artkit import OUTLINE, clip, layer, text  # noqa: E402  (the texts, layers and clips the other screens write)
 from pictures import WASH  # noqa: E402
 
 LW = 5
 WHITE = "#ffffff"
 SKINS = ["#fff8f1", "#f4cfa6", "#dedde8", "#ffd0e0", "#ddd0ff", "#c9efdc"]  # tools/art/bunny.py
 S = {}
-
-
-# --- helpers (the same vocabulary as tools/art/artkit.py; a layer here names its frames from=, to=)
-def layer(name, x=0, y=0, symbol=None, shape=None, txt=None, **kw):
-    d = {"name": name}
-    if symbol:
-        d["symbol"] = symbol
-    if shape is not None:
-        d["shape"] = shape
-    if txt is not None:
-        d["text"] = txt
-    for k in ("from", "to"):
-        if k in kw:
-            d[k] = kw.pop(k)
-    key = {"frame": kw.pop("frame", d.get("from", 1)), "x": x, "y": y}
-    key.update(kw)
-    d["keys"] = [key]
-    return d
 
 
 def keyed(name, symbol, keys, **kw):

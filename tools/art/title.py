@@ -8,7 +8,7 @@ import os
 import struct
 import zlib
 
-from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, write
+from artkit import OUTLINE, S, button, card, clip, layer, round_close, text, two_frames, write
 from pictures import DOOR, HEART, HOME, PLAY, RESTART
 
 DIM = [{"rect": [-400, -640, 800, 1280], "fill": "#3b2d4a88"}]
@@ -23,14 +23,6 @@ def disc(r, fill, dark):
 
 def icon_button(name, icon, fill="#ffc15c", dark="#c98a2a", r=66):
     S[name] = clip([layer("face", shape=disc(r, fill, dark)), layer("icon", shape=icon)])
-    return name
-
-
-def two_frames(name, on, off):
-    """Frame 1 and frame 2, each a list of shape items; stops on both."""
-    S[name] = clip([{"name": "on", "shape": on, "from": 1, "to": 1, "keys": [{"frame": 1}]},
-                    {"name": "off", "shape": off, "from": 2, "to": 2, "keys": [{"frame": 2}]}],
-                   frames=2, actions={"1": "stop", "2": "stop"})
     return name
 
 

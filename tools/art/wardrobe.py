@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bunny  # noqa: E402  (its holders; it writes nothing on import)
-from artkit import OUTLINE, S, button, clip, layer, text, write  # noqa: E402
+from artkit import OUTLINE, S, button, clip, layer, r1, text, write  # noqa: E402
 
 W, H = 800, 1280
 CARD = 170      # an item's card, centred on its origin
@@ -104,10 +104,6 @@ def bounds(symbol, frame=None):
             ys = sorted((y + inner[1] * sy, y + inner[3] * sy))
             box = union(box, (xs[0], ys[0], xs[1], ys[1]))
     return box
-
-
-def r1(v):
-    return round(v, 1)
 
 
 def picture(name, parts, box=PIC, most=2.5):
