@@ -13,8 +13,9 @@ std::uint64_t parseSeed(const std::string& s) {
     std::uint64_t v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc{} || p != s.data() + s.size())
-        throw UsageError(eng::fillIn(
-            eng::tr("--seed needs a whole number from 0 to 18446744073709551615, not \"{value}\""), {{"value", s}}));
+        throw UsageError(
+            eng::fillIn(eng::tr("--seed needs a whole number from 0 to 18446744073709551615, not \"{value}\""),
+                        {{"value", s}}));
     return v;
 }
 
@@ -58,7 +59,11 @@ std::string wrap(const std::string& text, std::size_t width, const std::string& 
     };
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = std::min<std::size_t>(lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4, text.size() - i);
+        const std::size_t length = std::min<std::size_t>(lead < 0xC0       ? 1
+                                                             : lead < 0xE0 ? 2
+                                                             : lead < 0xF0 ? 3
+                                                                           : 4,
+                                                         text.size() - i);
         const std::string ch = text.substr(i, length);
         i += length;
         if (ch == " ") {
@@ -91,18 +96,22 @@ std::string usage() {
         {"--data-dir DIR", eng::tr("where the saved game lives (default: the user's data folder)")},
         {"--headless", eng::tr("run without a window, in virtual time (needs --script)")},
         {"--script FILE", eng::tr("play an automation script")},
-        {"--quality 1|2|3", eng::tr("drawing quality: low, medium or high (default: the one chosen in the settings panel, else 3)")},
+        {"--quality 1|2|3",
+         eng::tr("drawing quality: low, medium or high (default: the one chosen in the settings panel, else 3)")},
         {"--ads ready|none", eng::tr("whether a reward video is ready to show (default ready)")},
         {"--settings FILE", eng::tr("a settings file (JSON) in place of the built-in one")},
         {"--seed N", eng::tr("fix the random draws so a scripted run repeats")},
-        {"--lang LANG", eng::tr("speak this language (de, pt_BR...) for this run; else the one a grown-up chose, the settings file's, the locale's")},
+        {"--lang LANG",
+         eng::tr(
+             "speak this language (de, pt_BR...) for this run; else the one a grown-up chose, the settings file's, the locale's")},
         {"--stats", eng::tr("print the window's frame times, CPU and memory every 2 s")},
-        {"--window WxH", eng::tr("open the window at this size in points (default: as it was left last time, else as large as the desktop holds); F11 turns full screen on and off")},
+        {"--window WxH",
+         eng::tr(
+             "open the window at this size in points (default: as it was left last time, else as large as the desktop holds); F11 turns full screen on and off")},
         {"--help", eng::tr("show this text")},
     };
     std::string out = eng::tr("Usage: burrow [options]") + "\n" +
-                      wrap(eng::tr("Look after a bunny: feed it, bathe it, dress it and play games with it."), 80, "") +
-                      "\n\n";
+        wrap(eng::tr("Look after a bunny: feed it, bathe it, dress it and play games with it."), 80, "") + "\n\n";
     const std::string indent(21, ' ');
     for (const auto& [option, text] : rows) {
         std::string name = std::string("  ") + option;
@@ -137,12 +146,14 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.script = v;
         } else if (a == "--quality") {
             const std::string& v = value();
-            if (v != "1" && v != "2" && v != "3") throw UsageError(eng::fillIn(eng::tr("--quality takes 1, 2 or 3, not \"{value}\""), {{"value", v}}));
+            if (v != "1" && v != "2" && v != "3")
+                throw UsageError(eng::fillIn(eng::tr("--quality takes 1, 2 or 3, not \"{value}\""), {{"value", v}}));
             o.quality = v[0] - '0';
             o.qualityGiven = true;
         } else if (a == "--ads") {
             const std::string& v = value();
-            if (v != "ready" && v != "none") throw UsageError(eng::fillIn(eng::tr("--ads takes ready or none, not \"{value}\""), {{"value", v}}));
+            if (v != "ready" && v != "none")
+                throw UsageError(eng::fillIn(eng::tr("--ads takes ready or none, not \"{value}\""), {{"value", v}}));
             o.adsReady = v == "ready";
         } else if (a == "--settings") {
             const std::string& v = value();
@@ -160,7 +171,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             throw UsageError(eng::fillIn(eng::tr("unknown option \"{option}\""), {{"option", a}}));
         }
     }
-    if (o.headless && !o.script && !o.help) throw UsageError(eng::tr("--headless needs --script: there is no one to play"));
+    if (o.headless && !o.script && !o.help)
+        throw UsageError(eng::tr("--headless needs --script: there is no one to play"));
     return o;
 }
 

@@ -79,8 +79,8 @@ std::string checkLanguage(const std::string& wanted) {
     if (!tag.empty() && (best != "en" || tag.substr(0, tag.find('_')) == "en")) return best;
     std::string list;
     for (const auto& l : shipped) list += (list.empty() ? "" : " ") + l;
-    throw app::UsageError(
-        eng::fillIn(eng::tr("--lang: Burrow does not speak \"{value}\"; it speaks {list}"), {{"value", wanted}, {"list", list}}));
+    throw app::UsageError(eng::fillIn(eng::tr("--lang: Burrow does not speak \"{value}\"; it speaks {list}"),
+                                      {{"value", wanted}, {"list", list}}));
 }
 
 /// --help and the command line's faults speak as the game will, before the saved choice is read:
@@ -95,7 +95,9 @@ void speakForCommandLine(const std::vector<std::string>& args) {
 
 nlohmann::json readSettings(const fs::path& file) {
     try {
-        return eng::parseSettings(readInput(file, eng::tr("cannot read the settings file {why}"), eng::kMaxSettingsBytes), file.string());
+        return eng::parseSettings(readInput(file, eng::tr("cannot read the settings file {why}"),
+                                            eng::kMaxSettingsBytes),
+                                  file.string());
     } catch (const eng::SettingsError& e) {
         throw app::UsageError(e.what());
     }
@@ -121,7 +123,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         settings = readSettings(opt.settings ? *opt.settings : assets / "settings.json");
         if (opt.lang) game::Language::commandLine = checkLanguage(*opt.lang);
         if (opt.script)
-            script = eng::parseScript(readInput(*opt.script, eng::tr("cannot read the script {why}"), eng::kMaxScriptBytes), opt.script->string());
+            script =
+                eng::parseScript(readInput(*opt.script, eng::tr("cannot read the script {why}"), eng::kMaxScriptBytes),
+                                 opt.script->string());
     } catch (const app::UsageError& e) {
         std::cerr << "burrow: " << e.what() << '\n' << eng::tr("Try 'burrow --help'.") << '\n';
         return 2;
@@ -134,7 +138,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     const fs::path dataDir = opt.dataDir ? *opt.dataDir : eng::defaultDataDirectory();
     if (const std::string why = eng::checkDataDirectory(dataDir); !why.empty()) {
         std::cerr << "burrow: " << why << '\n'
-                  << eng::tr("Nothing could be saved, so the game does not start; choose another folder with --data-dir.")
+                  << eng::tr(
+                         "Nothing could be saved, so the game does not start; choose another folder with --data-dir.")
                   << '\n';
         return 2;
     }
@@ -150,9 +155,11 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         return 2;
     }
     if (lock.state() == eng::FolderLock::State::failed) {
-        std::cerr << "burrow: " << lock.error() << '\n'
-                  << eng::tr("Nothing could be saved safely, so the game does not start; choose another folder with --data-dir.")
-                  << '\n';
+        std::cerr
+            << "burrow: " << lock.error() << '\n'
+            << eng::tr(
+                   "Nothing could be saved safely, so the game does not start; choose another folder with --data-dir.")
+            << '\n';
         return 2;
     }
 
@@ -172,8 +179,12 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     eng::Runtime rt(std::move(cfg));
     rt.library().setArtDirectory(assets / "art");
     // Where the art and the sounds were found: an installed copy must use its own.
-    rt.addDumpSection("folders", [assets, sounds] { return nlohmann::json{{"assets", assets.string()}, {"sounds", sounds.string()}}; },
-                      eng::Unowned{});
+    rt.addDumpSection(
+        "folders",
+        [assets, sounds] {
+            return nlohmann::json{{"assets", assets.string()}, {"sounds", sounds.string()}};
+        },
+        eng::Unowned{});
     // The art and the fonts are read while the window opens (which mostly waits on the display):
     // they are most of a start-up. The art's fault is still told first.
     auto art = std::async(std::launch::async | std::launch::deferred,
@@ -201,7 +212,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         return 1;
     }
     if (!host) {
-        std::cerr << "burrow: cannot open a window: " << windowFault << "\n(--headless --script FILE runs without one)\n";
+        std::cerr << "burrow: cannot open a window: " << windowFault
+                  << "\n(--headless --script FILE runs without one)\n";
         return 2;
     }
 
@@ -224,8 +236,10 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     if (const std::string lost = rt.stores().unsaved(); !lost.empty()) {
         std::cerr << "burrow: the last changes were not saved:\n" << lost;
         if (!opt.headless)
-            eng::showMessageWindow("Burrow", "The last changes were not saved: the disk is full or cannot be "
-                                             "written.\n\n" + lost);
+            eng::showMessageWindow("Burrow",
+                                   "The last changes were not saved: the disk is full or cannot be "
+                                   "written.\n\n" +
+                                       lost);
         return code == 0 ? 3 : code;
     }
     return code;

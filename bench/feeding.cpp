@@ -20,9 +20,10 @@ namespace {
 
 struct Kitchen : bench::GameScene {
     Kitchen()
-        : GameScene(Start{"food",
-                          R"({"currentCharacterLevel": 2, "foodQuantityArray": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100000]})",
-                          1}) {
+        : GameScene(
+              Start{"food",
+                    R"({"currentCharacterLevel": 2, "foodQuantityArray": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,100000]})",
+                    1}) {
         play("wait 4\ntap goto_RoomScreen\nwait 1.5\ntap need_FOOD\nwait 1.5\n");
     }
 };

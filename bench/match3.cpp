@@ -21,7 +21,9 @@ namespace {
 struct Level : bench::GameScene {
     // Level 7: no tutorial, 25 moves.
     Level()
-        : GameScene(Start{"match3", R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 7, "actualMatchLevel": 7})", 1}) {
+        : GameScene(Start{"match3",
+                          R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 7, "actualMatchLevel": 7})",
+                          1}) {
         play("wait 4\n");
         game->root().currentScreen()->gotoScreenLabel("Match3");
         play("wait 4\n");

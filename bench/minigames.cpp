@@ -103,7 +103,8 @@ void BM_FruitWithAWaveAndTheFullTrail(benchmark::State& state) {
         if (frame % 90 == 0) game.throwGroup(1 + frame / 90 % 8, 0);  // a wave from below
         // The finger circles without lifting, so all ten points of the trail are apart.
         const double a = frame * 0.35;
-        g.play("move " + std::to_string(400 + 260 * std::cos(a)) + " " + std::to_string(760 + 300 * std::sin(a)) + "\n");
+        g.play("move " + std::to_string(400 + 260 * std::cos(a)) + " " + std::to_string(760 + 300 * std::sin(a)) +
+               "\n");
         most = std::max(most, game.find("actionLayer")->numChildren());
     });
     state.counters["objects_max"] = static_cast<double>(most);

@@ -16,7 +16,9 @@ namespace {
 
 /// Two children on the device (four for the row), at the title.
 struct Children {
-    bench::GameScene scene{{"profiles", R"({"currentCharacterLevel": 2, "XP": 0.5, "itemsPositionArray": [0, 3, 11, 11, 5, 2, 4, 3]})", 1}};
+    bench::GameScene scene{
+        {"profiles", R"({"currentCharacterLevel": 2, "XP": 0.5, "itemsPositionArray": [0, 3, 11, 11, 5, 2, 4, 3]})",
+         1}};
     explicit Children(int count) {
         for (int i = 1; i < count; ++i) (void)game::Profiles::add(scene.rt.stores());
         scene.play("wait 4\n");

@@ -54,8 +54,8 @@ std::unique_ptr<Shape> randomShape(std::mt19937& rng, double size) {
         g.moveTo(-size / 2, 0);
         for (int i = 0; i < 4; ++i) {
             double a = (i + 1) * 3.14159265 / 2, r = size / 2 * (0.6 + 0.4 * unit(rng));
-            g.cubicCurveTo(-size / 2 * std::sin(a), -size / 2, size / 2, size / 2 * std::cos(a),
-                           -r * std::cos(a), r * std::sin(a));
+            g.cubicCurveTo(-size / 2 * std::sin(a), -size / 2, size / 2, size / 2 * std::cos(a), -r * std::cos(a),
+                           r * std::sin(a));
         }
         g.endFill();
         break;

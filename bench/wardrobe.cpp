@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kToWardrobe = "wait 4\ntap goto_RoomScreen\nwait 1.5\ntap goto_MapScreen\nwait 1.5\n"
-                                   "tap goto_MALL\nwait 1.5\ntap goto_DRESSUP_tween\nwait 1.5\ntap frame_2\n";
+                                    "tap goto_MALL\nwait 1.5\ntap goto_DRESSUP_tween\nwait 1.5\ntap frame_2\n";
 constexpr const char* kToKitchenFloor = "wait 4\ntap goto_RoomScreen\nwait 1.5\ntap shop\nwait 0.3\n"
                                         "tap goto_ROOMDECORATION_tween\nwait 1.5\ntap ROOMDECORATION/right\n"
                                         "tap frame_2\nwait 0.5\n";

@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<eng::FetchResult> got;
     eng::Lifetime owner;
-    rt.net().fetch(localList, {Mobile::MAX_LIST_BYTES, Mobile::timeout()},
-                   [&got](eng::FetchResult r) { got = std::move(r); }, owner.watch());
+    rt.net().fetch(
+        localList, {Mobile::MAX_LIST_BYTES, Mobile::timeout()}, [&got](eng::FetchResult r) { got = std::move(r); },
+        owner.watch());
     for (int i = 0; i < 100 && !got; ++i) {
         rt.net().waitIdle(Mobile::timeout());
         rt.tick();  // the answer comes on the game thread, at a tick

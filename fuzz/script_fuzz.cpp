@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c.verb == "dump" || c.verb == "screenshot") continue;
         try {
             runner.execute(c);
-        } catch (const eng::ScriptError&) {
-        }
+        } catch (const eng::ScriptError&) {}
     }
     return 0;
 }

@@ -169,7 +169,9 @@ void registerGameScreens(ScreenRegistry& screens) {
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video) : Game(rt, video, nlohmann::json::object()) {}
 
 Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& settings)
-    : rt_(rt), video_(video), settings_(std::make_unique<nlohmann::json>(settings)) {
+    : rt_(rt),
+      video_(video),
+      settings_(std::make_unique<nlohmann::json>(settings)) {
     build();
 }
 

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-
 namespace eng {
 class Library;
 class Runtime;

@@ -91,7 +91,8 @@ void LocalRewardedVideo::show() {
 
     overlay_ = stage_.addChild(std::move(overlay));
     const Watch self = life_.watch();
-    closeButton->on(EventType::Tap, [this](Event&) { close(); }, self);
+    closeButton->on(
+        EventType::Tap, [this](Event&) { close(); }, self);
 
     // Counted in ticks on the runtime, not with tweens: a screen change cancels every tween.
     auto ticks = std::make_shared<int>(0);

@@ -32,7 +32,7 @@ public:
     virtual void show() = 0;
 
     Signal<> opened;
-    Signal<> finished;               ///< played to its end: the reward is earned
+    Signal<> finished;                  ///< played to its end: the reward is earned
     Signal<const std::string&> closed;  ///< with the ad type ("rewarded")
     Signal<> leftApp;
 };

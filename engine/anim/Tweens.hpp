@@ -23,8 +23,8 @@ struct TweenVars {
     std::vector<std::pair<std::string, double>> to;
     Seconds delay{0};
     Ease ease{};
-    int repeat = 0;      ///< extra runs after the first; -1 = forever
-    bool yoyo = false;   ///< every other run goes back, retracing the eased way out
+    int repeat = 0;     ///< extra runs after the first; -1 = forever
+    bool yoyo = false;  ///< every other run goes back, retracing the eased way out
     /// x and y travel a quadratic curve through this point (reached halfway through the eased
     /// progress) instead of a straight line; a coordinate not in `to` comes back to its start.
     std::optional<Vec2> through;

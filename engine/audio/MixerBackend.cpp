@@ -43,7 +43,8 @@ struct MusicFree {
 class MixerSoundBackend final : public SoundBackend {
 public:
     explicit MixerSoundBackend(std::filesystem::path dir, int channels)
-        : dir_(std::move(dir)), slots_(std::size_t(channels)) {
+        : dir_(std::move(dir)),
+          slots_(std::size_t(channels)) {
         g_musicFinished.store(false);
         Mix_HookMusicFinished(&onMusicFinished);
     }
@@ -153,13 +154,16 @@ private:
     // Loaded on first use and kept; a missing file is remembered so it is not retried on every tap.
     Mix_Chunk* loadChunk(const std::string& asset) {
         auto it = chunks_.find(asset);
-        if (it == chunks_.end()) it = chunks_.emplace(asset, std::unique_ptr<Mix_Chunk, ChunkFree>(Mix_LoadWAV(fileOf(asset).c_str()))).first;
+        if (it == chunks_.end())
+            it =
+                chunks_.emplace(asset, std::unique_ptr<Mix_Chunk, ChunkFree>(Mix_LoadWAV(fileOf(asset).c_str()))).first;
         return it->second.get();
     }
 
     Mix_Music* loadMusic(const std::string& asset) {
         auto it = music_.find(asset);
-        if (it == music_.end()) it = music_.emplace(asset, std::unique_ptr<Mix_Music, MusicFree>(Mix_LoadMUS(fileOf(asset).c_str()))).first;
+        if (it == music_.end())
+            it = music_.emplace(asset, std::unique_ptr<Mix_Music, MusicFree>(Mix_LoadMUS(fileOf(asset).c_str()))).first;
         return it->second.get();
     }
 

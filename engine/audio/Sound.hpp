@@ -61,7 +61,10 @@ public:
     /// The latest starts since the last clear, oldest first (for tests): bounded, so a long
     /// afternoon of taps does not grow memory.
     [[nodiscard]] const std::vector<SoundEvent>& history() const { return history_; }
-    void clearHistory() { history_.clear(); recent_.clear(); }
+    void clearHistory() {
+        history_.clear();
+        recent_.clear();
+    }
     void update(double dtMs) { backend_->update(dtMs); }
     [[nodiscard]] SoundBackend& backend() { return *backend_; }
     /// Music ended by itself.

@@ -49,14 +49,16 @@ void collect(const DisplayObject& o, const Matrix& parent, double alpha, double 
                                        : b.y <= EDGE_SLACK && b.bottom() >= stageH - EDGE_SLACK;
         if (!b.empty && spans) out.push_back({&o, m, a});
     }
-    for (std::size_t i = 0, n = o.numChildren(); i < n; ++i) collect(*o.childAt(i), m, a, stageW, stageH, acrossWidth, out);
+    for (std::size_t i = 0, n = o.numChildren(); i < n; ++i)
+        collect(*o.childAt(i), m, a, stageW, stageH, acrossWidth, out);
 }
 
 cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
 }  // namespace
 
-std::vector<Backdrop::Piece> Backdrop::scenery(const DisplayObject& stage, double stageW, double stageH, bool acrossWidth) {
+std::vector<Backdrop::Piece> Backdrop::scenery(const DisplayObject& stage, double stageW, double stageH,
+                                               bool acrossWidth) {
     std::vector<Piece> out;
     collect(stage, Matrix{}, 1, stageW, stageH, acrossWidth, out);
     return out;
@@ -73,8 +75,9 @@ std::vector<PixelRect> Backdrop::update(cairo_surface_t* target, const DisplayOb
     const bool acrossWidth = sw < tw;
     const std::vector<Piece> pieces = scenery(stage, box.stageW, box.stageH, acrossWidth);
 
-    std::uint64_t key = mix(mix(mix(0x6261636bull, static_cast<std::uint64_t>(quality)), static_cast<std::uint64_t>(tw)),
-                            static_cast<std::uint64_t>(th));
+    std::uint64_t key =
+        mix(mix(mix(0x6261636bull, static_cast<std::uint64_t>(quality)), static_cast<std::uint64_t>(tw)),
+            static_cast<std::uint64_t>(th));
     key = mix(mix(mix(key, box.scale), box.offsetX), box.offsetY);
     for (const Piece& p : pieces) {
         std::uint64_t rev = 0;
@@ -86,16 +89,18 @@ std::vector<PixelRect> Backdrop::update(cairo_surface_t* target, const DisplayOb
     if (key == key_) return {};
     key_ = key;
 
-    if (!picture_ || cairo_image_surface_get_width(picture_.get()) != sw || cairo_image_surface_get_height(picture_.get()) != sh)
+    if (!picture_ || cairo_image_surface_get_width(picture_.get()) != sw ||
+        cairo_image_surface_get_height(picture_.get()) != sh)
         picture_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh));
     {
         CairoPtr cr(cairo_create(picture_.get()));
         // Under the scenery, the white a screenshot has under the stage.
         cairo_set_source_rgb(cr.get(), 1, 1, 1);
         cairo_paint(cr.get());
-        cairo_set_antialias(cr.get(), quality <= 1 ? CAIRO_ANTIALIAS_NONE
-                                      : quality == 2 ? CAIRO_ANTIALIAS_FAST
-                                                     : CAIRO_ANTIALIAS_BEST);
+        cairo_set_antialias(cr.get(),
+                            quality <= 1       ? CAIRO_ANTIALIAS_NONE
+                                : quality == 2 ? CAIRO_ANTIALIAS_FAST
+                                               : CAIRO_ANTIALIAS_BEST);
         cairo_translate(cr.get(), box.offsetX - s.x0, box.offsetY - s.y0);
         cairo_scale(cr.get(), box.scale, box.scale);
         for (const Piece& p : pieces) {

@@ -17,7 +17,8 @@ class Backdrop {
 public:
     /// Paints the bars of `target` (the window's picture, `box` placing the stage in it) when the
     /// scenery differs from what they show; returns the rectangles painted, none when it is the same.
-    std::vector<PixelRect> update(cairo_surface_t* target, const DisplayObject& stage, const Letterbox& box, int quality);
+    std::vector<PixelRect> update(cairo_surface_t* target, const DisplayObject& stage, const Letterbox& box,
+                                  int quality);
     /// Forgets what the bars show (a new target): the next update paints them.
     void reset() { key_ = 0; }
 

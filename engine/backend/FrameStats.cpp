@@ -40,8 +40,8 @@ double statusMb(const std::string& name) {
 int threadCount() {
     std::error_code ec;
     int n = 0;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         ++n;
     return n;
 }
@@ -63,8 +63,7 @@ double FrameStats::msSinceProcessStart() {
     if (close == std::string::npos) return 0;
     std::istringstream fields(text.substr(close + 2));
     std::string f;
-    for (int i = 3; i <= 22 && fields >> f; ++i) {
-    }
+    for (int i = 3; i <= 22 && fields >> f; ++i) {}
     const double start = std::strtod(f.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
     return (seconds(CLOCK_BOOTTIME) - start) * 1000;
 }
@@ -80,8 +79,9 @@ void FrameStats::record(const Frame& f) {
 void FrameStats::firstPresented() {
     if (firstDone_) return;
     firstDone_ = true;
-    if (out_) *out_ << "stats first frame presented " << static_cast<int>(msSinceProcessStart() + 0.5)
-                    << " ms after the process started" << std::endl;
+    if (out_)
+        *out_ << "stats first frame presented " << static_cast<int>(msSinceProcessStart() + 0.5)
+              << " ms after the process started" << std::endl;
 }
 
 void FrameStats::poll() {
@@ -114,19 +114,19 @@ void FrameStats::report(double now) {
         return window_.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(window_.size());
     };
     const double area = window_.empty() || windowPixels_ == 0
-                            ? 0
-                            : 100.0 * static_cast<double>(drawn) / static_cast<double>(window_.size() * windowPixels_);
+        ? 0
+        : 100.0 * static_cast<double>(drawn) / static_cast<double>(window_.size() * windowPixels_);
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "stats fps %.1f frames %zu draw p50 %.2f p95 %.2f max %.2f ms, push p50 %.2f p95 %.2f ms, present "
-                  "p50 %.2f p95 %.2f ms, tick p50 %.2f p95 %.2f ms, whole p50 %.2f p95 %.2f max %.2f ms, redrawn "
-                  "%.1f%% of the window and %.0f of %.0f pieces a frame, cpu %.3f cores, rss %.1f MB peak %.1f MB, threads %d",
-                  static_cast<double>(window_.size()) / elapsed, window_.size(), percentile(draw, 0.5),
-                  percentile(draw, 0.95), percentile(draw, 1), percentile(push, 0.5), percentile(push, 0.95),
-                  percentile(present, 0.5), percentile(present, 0.95), percentile(tick, 0.5), percentile(tick, 0.95),
-                  percentile(whole, 0.5), percentile(whole, 0.95), percentile(whole, 1), area,
-                  perFrame(drawnPieces), perFrame(pieces), (cpu - lastCpu_) / elapsed,
-                  statusMb("VmRSS"), statusMb("VmHWM"), threadCount());
+    std::snprintf(
+        line, sizeof line,
+        "stats fps %.1f frames %zu draw p50 %.2f p95 %.2f max %.2f ms, push p50 %.2f p95 %.2f ms, present "
+        "p50 %.2f p95 %.2f ms, tick p50 %.2f p95 %.2f ms, whole p50 %.2f p95 %.2f max %.2f ms, redrawn "
+        "%.1f%% of the window and %.0f of %.0f pieces a frame, cpu %.3f cores, rss %.1f MB peak %.1f MB, threads %d",
+        static_cast<double>(window_.size()) / elapsed, window_.size(), percentile(draw, 0.5), percentile(draw, 0.95),
+        percentile(draw, 1), percentile(push, 0.5), percentile(push, 0.95), percentile(present, 0.5),
+        percentile(present, 0.95), percentile(tick, 0.5), percentile(tick, 0.95), percentile(whole, 0.5),
+        percentile(whole, 0.95), percentile(whole, 1), area, perFrame(drawnPieces), perFrame(pieces),
+        (cpu - lastCpu_) / elapsed, statusMb("VmRSS"), statusMb("VmHWM"), threadCount());
     *out_ << line << std::endl;
     window_.clear();
     last_ = now;

@@ -19,8 +19,8 @@ public:
     };
     /// Totals since the window opened.
     struct Totals {
-        std::uint64_t frames = 0;         ///< frames drawn
-        std::uint64_t pushes = 0;         ///< times pixels were handed to the screen
+        std::uint64_t frames = 0;  ///< frames drawn
+        std::uint64_t pushes = 0;  ///< times pixels were handed to the screen
         std::uint64_t drawnPixels = 0;
         std::uint64_t pushedPixels = 0;
     };

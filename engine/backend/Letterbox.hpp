@@ -12,7 +12,7 @@
 namespace eng {
 
 struct Letterbox {
-    double scale = 1;               ///< screen pixels per stage unit
+    double scale = 1;                 ///< screen pixels per stage unit
     double offsetX = 0, offsetY = 0;  ///< top left of the stage on the screen
     double stageW = 0, stageH = 0;
 

@@ -67,7 +67,7 @@ struct SdlHost::Window {
     FrameStats stats;
     std::vector<SDL_Rect> pending;  ///< drawn and not yet on the screen
     FrameStats::Frame frame;        ///< the figures of the pending frame
-    double lastTick = 0;  ///< performance-counter time the last tick was due
+    double lastTick = 0;            ///< performance-counter time the last tick was due
 
     ~Window() {
         surface.reset();
@@ -134,8 +134,8 @@ struct SdlHost::Window {
             if (!texture) return;
             surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
         } else {
-            surface.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_RGB24,
-                                                              w, h, ws->pitch));
+            surface.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
+                                                              CAIRO_FORMAT_RGB24, w, h, ws->pitch));
         }
         drawW = w;
         drawH = h;
@@ -226,7 +226,9 @@ struct SdlHost::Window {
         stats.firstPresented();
     }
 
-    static double ms(Uint64 ticks) { return 1000.0 * static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+    static double ms(Uint64 ticks) {
+        return 1000.0 * static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
 };
 
 SdlHost::SdlHost(Runtime& rt, int quality, std::optional<WindowSize> asked) : rt_(rt) {
@@ -256,7 +258,8 @@ SdlHost::SdlHost(Runtime& rt, int quality, std::optional<WindowSize> asked) : rt
     const std::optional<WindowSize> remembered = asked ? std::nullopt : last.size;
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-    const WindowSize first = asked ? *asked : initialWindowSize(usable.w, usable.h, STAGE_WIDTH, STAGE_HEIGHT, {}, remembered);
+    const WindowSize first =
+        asked ? *asked : initialWindowSize(usable.w, usable.h, STAGE_WIDTH, STAGE_HEIGHT, {}, remembered);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (!asked && last.maximised) flags |= SDL_WINDOW_MAXIMIZED;
     win_->window = SDL_CreateWindow("Burrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.w, first.h, flags);
@@ -460,7 +463,8 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
             }
             break;
         case SDL_FINGERMOTION:
-            if (w.fingerDown && ev.tfinger.fingerId == w.finger) in.pointerMove(w.fromTouch(ev.tfinger.x, ev.tfinger.y));
+            if (w.fingerDown && ev.tfinger.fingerId == w.finger)
+                in.pointerMove(w.fromTouch(ev.tfinger.x, ev.tfinger.y));
             break;
         case SDL_FINGERUP:
             if (w.fingerDown && ev.tfinger.fingerId == w.finger) {

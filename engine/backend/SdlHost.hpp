@@ -66,7 +66,7 @@ private:
     static constexpr std::uint64_t FRAME_WAIT_TICKS = 120;
     struct Fit {
         std::uint64_t until = 0;  ///< the tick after which no frame is waited for
-        SDL_Rect area{};  ///< the desktop's work area
+        SDL_Rect area{};          ///< the desktop's work area
         std::optional<WindowSize> remembered;
         WindowSize opened;
     };

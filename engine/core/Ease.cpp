@@ -46,52 +46,60 @@ double Ease::operator()(double t) const {
     if (t >= 1) return 1;
 
     switch (kind) {
-        case EaseKind::QuadOut: return -t * (t - 2);
-        case EaseKind::QuadIn: return t * t;
-        case EaseKind::QuadInOut:
-            if (t < 0.5) return 2 * t * t;
-            t = 2 * t - 1;
-            return -0.5 * (t * (t - 2) - 1);
-        case EaseKind::Linear: return t;
-        case EaseKind::SineIn: return 1 - std::cos(t * kPi / 2);
-        case EaseKind::SineOut: return std::sin(t * kPi / 2);
-        case EaseKind::SineInOut: return -0.5 * (std::cos(kPi * t) - 1);
-        case EaseKind::BackIn: {
-            const double s = overshoot;
-            return t * t * ((s + 1) * t - s);
-        }
-        case EaseKind::BackOut: {
-            const double s = overshoot;
-            t -= 1;
-            return t * t * ((s + 1) * t + s) + 1;
-        }
-        case EaseKind::BackInOut: {
-            const double s = overshoot * 1.525;
-            t *= 2;
-            if (t < 1) return 0.5 * (t * t * ((s + 1) * t - s));
-            t -= 2;
-            return 0.5 * (t * t * ((s + 1) * t + s) + 2);
-        }
-        case EaseKind::ElasticIn: {
-            const Spring sp(amplitude, period);
-            t -= 1;
-            return -(std::pow(2, 10 * t) * sp.wave(t));
-        }
-        case EaseKind::ElasticOut: {
-            const Spring sp(amplitude, period);
-            return std::pow(2, -10 * t) * sp.wave(t) + 1;
-        }
-        case EaseKind::ElasticInOut: {
-            const Spring sp(amplitude, period);
-            t = 2 * t - 1;
-            if (t < 0) return -0.5 * (std::pow(2, 10 * t) * sp.wave(t));
-            return 0.5 * std::pow(2, -10 * t) * sp.wave(t) + 1;
-        }
-        case EaseKind::BounceIn: return bounceIn(t);
-        case EaseKind::BounceOut: return bounceOut(t);
-        case EaseKind::BounceInOut:
-            if (t < 0.5) return 0.5 * bounceIn(2 * t);
-            return 0.5 * bounceOut(2 * t - 1) + 0.5;
+    case EaseKind::QuadOut:
+        return -t * (t - 2);
+    case EaseKind::QuadIn:
+        return t * t;
+    case EaseKind::QuadInOut:
+        if (t < 0.5) return 2 * t * t;
+        t = 2 * t - 1;
+        return -0.5 * (t * (t - 2) - 1);
+    case EaseKind::Linear:
+        return t;
+    case EaseKind::SineIn:
+        return 1 - std::cos(t * kPi / 2);
+    case EaseKind::SineOut:
+        return std::sin(t * kPi / 2);
+    case EaseKind::SineInOut:
+        return -0.5 * (std::cos(kPi * t) - 1);
+    case EaseKind::BackIn: {
+        const double s = overshoot;
+        return t * t * ((s + 1) * t - s);
+    }
+    case EaseKind::BackOut: {
+        const double s = overshoot;
+        t -= 1;
+        return t * t * ((s + 1) * t + s) + 1;
+    }
+    case EaseKind::BackInOut: {
+        const double s = overshoot * 1.525;
+        t *= 2;
+        if (t < 1) return 0.5 * (t * t * ((s + 1) * t - s));
+        t -= 2;
+        return 0.5 * (t * t * ((s + 1) * t + s) + 2);
+    }
+    case EaseKind::ElasticIn: {
+        const Spring sp(amplitude, period);
+        t -= 1;
+        return -(std::pow(2, 10 * t) * sp.wave(t));
+    }
+    case EaseKind::ElasticOut: {
+        const Spring sp(amplitude, period);
+        return std::pow(2, -10 * t) * sp.wave(t) + 1;
+    }
+    case EaseKind::ElasticInOut: {
+        const Spring sp(amplitude, period);
+        t = 2 * t - 1;
+        if (t < 0) return -0.5 * (std::pow(2, 10 * t) * sp.wave(t));
+        return 0.5 * std::pow(2, -10 * t) * sp.wave(t) + 1;
+    }
+    case EaseKind::BounceIn:
+        return bounceIn(t);
+    case EaseKind::BounceOut:
+        return bounceOut(t);
+    case EaseKind::BounceInOut:
+        if (t < 0.5) return 0.5 * bounceIn(2 * t);
+        return 0.5 * bounceOut(2 * t - 1) + 0.5;
     }
     return t;
 }

@@ -33,16 +33,17 @@ struct Rect {
     [[nodiscard]] double right() const { return x + w; }
     [[nodiscard]] double bottom() const { return y + h; }
     [[nodiscard]] Vec2 centre() const { return {x + w / 2, y + h / 2}; }
-    [[nodiscard]] bool contains(Vec2 p) const {
-        return !empty && p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
-    }
+    [[nodiscard]] bool contains(Vec2 p) const { return !empty && p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     [[nodiscard]] bool intersects(const Rect& o) const {
         return !empty && !o.empty && x <= o.right() && o.x <= right() && y <= o.bottom() && o.y <= bottom();
     }
     /// Grows this rectangle to cover `o`.
     void unite(const Rect& o) {
         if (o.empty) return;
-        if (empty) { *this = o; return; }
+        if (empty) {
+            *this = o;
+            return;
+        }
         double r = std::max(right(), o.right()), b = std::max(bottom(), o.bottom());
         x = std::min(x, o.x);
         y = std::min(y, o.y);
@@ -66,8 +67,8 @@ struct Matrix {
     [[nodiscard]] Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// this * o: applies `o` first, then this.
     [[nodiscard]] Matrix operator*(const Matrix& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     [[nodiscard]] double determinant() const { return a * d - b * c; }
     /// The inverse; a degenerate (zero-scale) transform inverts to one that maps everything far away.

@@ -35,7 +35,9 @@ public:
     /// Always alive: the watch of an unowned handler.
     explicit Watch(Unowned) : always_(true) {}
     explicit Watch(std::weak_ptr<const char> w, const Stillable* still = nullptr)
-        : w_(std::move(w)), still_(still), owned_(true) {}
+        : w_(std::move(w)),
+          still_(still),
+          owned_(true) {}
     [[nodiscard]] bool alive() const { return always_ || (owned_ && !w_.expired()); }
     [[nodiscard]] bool owned() const { return owned_; }
     /// True while the owner lives and is held still (never for an unowned handler).
@@ -119,8 +121,7 @@ public:
     /// For code that sees T only declared: `life` must be the watch of `p` itself.
     Ref(T* p, Watch life) : p_(p), w_(p ? std::move(life) : Watch{}) {}
     template <typename U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     /// The object, or null when there is none or it is gone.
     [[nodiscard]] T* get() const { return w_.alive() ? p_ : nullptr; }

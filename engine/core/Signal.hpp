@@ -55,7 +55,10 @@ private:
         const std::size_t n = slots_.size();
         for (std::size_t i = 0; i < n && i < slots_.size(); ++i) {
             if (!slots_[i].live) continue;
-            if (!slots_[i].owner.alive()) { slots_[i].live = false; continue; }
+            if (!slots_[i].owner.alive()) {
+                slots_[i].live = false;
+                continue;
+            }
             if (skipHeld && slots_[i].owner.stilled()) continue;
             Handler fn = slots_[i].fn;  // a copy: the handler may disconnect itself
             fn(args...);

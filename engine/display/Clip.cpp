@@ -44,7 +44,9 @@ Placement placementAt(const Layer& layer, int frame) {
 Clip::Clip(std::string name) : DisplayObject(std::move(name)) {}
 
 Clip::Clip(const SymbolSource& lib, const ClipSymbol& sym, std::string name)
-    : DisplayObject(std::move(name)), lib_(&lib), sym_(&sym) {
+    : DisplayObject(std::move(name)),
+      lib_(&lib),
+      sym_(&sym) {
     playing_ = sym.totalFrames > 1;
     layerObjects_.assign(sym.layers.size(), nullptr);
     layerPresent_.assign(sym.layers.size(), false);
@@ -134,7 +136,8 @@ void Clip::advanceFrame() {
         return;
     }
     if (!playing_ || totalFrames() <= 1) return;
-    const bool place = placementEvery_ == 1 || !stage() || stage()->frameCount() % static_cast<unsigned>(placementEvery_) == 0;
+    const bool place =
+        placementEvery_ == 1 || !stage() || stage()->frameCount() % static_cast<unsigned>(placementEvery_) == 0;
     enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1, place);
 }
 

@@ -80,7 +80,7 @@ private:
     bool placementHeld_ = false;  ///< the layers keep a placement of an earlier frame
     std::map<int, FrameAction> actions_;
     std::vector<Ref<DisplayObject>> layerObjects_;  ///< one slot per layer; null when absent
-    std::vector<bool> layerPresent_;  ///< the layer's span held the previous frame shown
+    std::vector<bool> layerPresent_;                ///< the layer's span held the previous frame shown
 };
 
 }  // namespace eng

@@ -215,32 +215,69 @@ void DisplayObject::markTransformDirty() {
     invalidate();
 }
 
-void DisplayObject::setX(double v) { placedByCode_ = true; if (x_ != v) { x_ = v; markTransformDirty(); } }
-void DisplayObject::setY(double v) { placedByCode_ = true; if (y_ != v) { y_ = v; markTransformDirty(); } }
-void DisplayObject::setScaleX(double v) { placedByCode_ = true; if (sx_ != v) { sx_ = v; markTransformDirty(); } }
-void DisplayObject::setScaleY(double v) { placedByCode_ = true; if (sy_ != v) { sy_ = v; markTransformDirty(); } }
+void DisplayObject::setX(double v) {
+    placedByCode_ = true;
+    if (x_ != v) {
+        x_ = v;
+        markTransformDirty();
+    }
+}
+void DisplayObject::setY(double v) {
+    placedByCode_ = true;
+    if (y_ != v) {
+        y_ = v;
+        markTransformDirty();
+    }
+}
+void DisplayObject::setScaleX(double v) {
+    placedByCode_ = true;
+    if (sx_ != v) {
+        sx_ = v;
+        markTransformDirty();
+    }
+}
+void DisplayObject::setScaleY(double v) {
+    placedByCode_ = true;
+    if (sy_ != v) {
+        sy_ = v;
+        markTransformDirty();
+    }
+}
 void DisplayObject::setRotation(double d) {
     placedByCode_ = true;
     // Kept in (-180, 180] as display runtimes report it.
     double r = std::fmod(d, 360.0);
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
-    if (rot_ != r) { rot_ = r; markTransformDirty(); }
+    if (rot_ != r) {
+        rot_ = r;
+        markTransformDirty();
+    }
 }
 void DisplayObject::setAlpha(double v) {
     placedByCode_ = true;
     v = std::clamp(v, 0.0, 1.0);
-    if (alpha_ != v) { alpha_ = v; invalidate(); }
+    if (alpha_ != v) {
+        alpha_ = v;
+        invalidate();
+    }
 }
 void DisplayObject::setVisible(bool v) {
     visibleByCode_ = true;
-    if (visible_ != v) { visible_ = v; invalidate(); }
+    if (visible_ != v) {
+        visible_ = v;
+        invalidate();
+    }
 }
 
 void DisplayObject::setTimelinePlacement(double x, double y, double sx, double sy, double rot, double alpha,
                                          bool visible) {
     if (x_ != x || y_ != y || sx_ != sx || sy_ != sy || rot_ != rot) {
-        x_ = x; y_ = y; sx_ = sx; sy_ = sy; rot_ = rot;
+        x_ = x;
+        y_ = y;
+        sx_ = sx;
+        sy_ = sy;
+        rot_ = rot;
         markTransformDirty();
     }
     if (visibleByCode_) visible = visible_;  // code that hid a part keeps it hidden

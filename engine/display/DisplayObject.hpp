@@ -44,7 +44,9 @@ public:
     /// Adds a child on top of the others; returns it.
     DisplayObject* addChild(std::unique_ptr<DisplayObject> child);
     template <typename T>
-    T* add(std::unique_ptr<T> child) { return static_cast<T*>(addChild(std::move(child))); }
+    T* add(std::unique_ptr<T> child) {
+        return static_cast<T*>(addChild(std::move(child)));
+    }
     /// Adds a child at a drawing position (0 = bottom), clamped.
     DisplayObject* addChildAt(std::unique_ptr<DisplayObject> child, std::size_t index);
     /// Detaches a child and hands over its ownership; null when it is not a child.
@@ -68,7 +70,9 @@ public:
     /// Follows a path of child names "a/b/c".
     [[nodiscard]] DisplayObject* findPath(std::string_view path) const;
     template <typename T>
-    [[nodiscard]] T* findAs(std::string_view n) const { return dynamic_cast<T*>(find(n)); }
+    [[nodiscard]] T* findAs(std::string_view n) const {
+        return dynamic_cast<T*>(find(n));
+    }
     /// Path of names from the stage down to this object, "a/b/c".
     [[nodiscard]] std::string path() const;
     /// A debug aid: every lookup (childByName, find, findPath) that finds nothing is told to
@@ -86,10 +90,16 @@ public:
     [[nodiscard]] bool visible() const { return visible_; }
     void setX(double v);
     void setY(double v);
-    void setPosition(double x, double y) { setX(x); setY(y); }
+    void setPosition(double x, double y) {
+        setX(x);
+        setY(y);
+    }
     void setScaleX(double v);
     void setScaleY(double v);
-    void setScale(double v) { setScaleX(v); setScaleY(v); }
+    void setScale(double v) {
+        setScaleX(v);
+        setScaleY(v);
+    }
     void setRotation(double degrees);
     void setAlpha(double v);
     void setVisible(bool v);

@@ -24,15 +24,17 @@ namespace {
 /// them: the same single-precision steps in the same order (no fused multiply-adds), so the
 /// same colours as four at a time. Returns how many pixels it did (a multiple of eight).
 __attribute__((target("avx2"))) int radialRowAvx2(std::uint32_t* out, int w, const std::uint32_t* table, int steps,
-                                                 float pdx, float pdy, float sx, float sy, float dxf, float dyf,
-                                                 float drf, float r0f, float r0drf, float r0sqf, float af, float invaf) {
+                                                  float pdx, float pdy, float sx, float sy, float dxf, float dyf,
+                                                  float drf, float r0f, float r0drf, float r0sqf, float af,
+                                                  float invaf) {
     const __m256 dx = _mm256_set1_ps(dxf), dy = _mm256_set1_ps(dyf), dr = _mm256_set1_ps(drf), r0 = _mm256_set1_ps(r0f);
     const __m256 r0dr = _mm256_set1_ps(r0drf), r0sq = _mm256_set1_ps(r0sqf);
     const __m256 a = _mm256_set1_ps(af), inva = _mm256_set1_ps(invaf);
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1), half = _mm256_set1_ps(0.5f);
     const __m256 scale = _mm256_set1_ps(static_cast<float>(steps - 1));
     const __m256 lanes = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
-    const __m256 vpdx = _mm256_set1_ps(pdx), vpdy = _mm256_set1_ps(pdy), vsx = _mm256_set1_ps(sx), vsy = _mm256_set1_ps(sy);
+    const __m256 vpdx = _mm256_set1_ps(pdx), vpdy = _mm256_set1_ps(pdy), vsx = _mm256_set1_ps(sx),
+                 vsy = _mm256_set1_ps(sy);
     const __m256i none = _mm256_set1_epi32(steps);
     int i = 0;
     for (; i + 8 <= w; i += 8) {
@@ -159,15 +161,19 @@ void GradientFill::radialRow(std::uint32_t* out, int w, double pdx, double pdy, 
 #endif
         const __m128 dx = _mm_set1_ps(static_cast<float>(dx_)), dy = _mm_set1_ps(static_cast<float>(dy_));
         const __m128 dr = _mm_set1_ps(static_cast<float>(dr_)), r0 = _mm_set1_ps(static_cast<float>(r0_));
-        const __m128 r0dr = _mm_set1_ps(static_cast<float>(r0_ * dr_)), r0sq = _mm_set1_ps(static_cast<float>(r0_ * r0_));
+        const __m128 r0dr = _mm_set1_ps(static_cast<float>(r0_ * dr_)),
+                     r0sq = _mm_set1_ps(static_cast<float>(r0_ * r0_));
         const __m128 a = _mm_set1_ps(static_cast<float>(a_)), inva = _mm_set1_ps(static_cast<float>(1 / a_));
-        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), scale = _mm_set1_ps(STEPS - 1), half = _mm_set1_ps(0.5f);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), scale = _mm_set1_ps(STEPS - 1),
+                     half = _mm_set1_ps(0.5f);
         const __m128 lanes = _mm_set_ps(3, 2, 1, 0);
         alignas(16) std::int32_t index[4];
         for (; i + 4 <= w; i += 4) {
             const __m128 n = _mm_add_ps(_mm_set1_ps(static_cast<float>(i)), lanes);
-            const __m128 px = _mm_add_ps(_mm_set1_ps(static_cast<float>(pdx)), _mm_mul_ps(n, _mm_set1_ps(static_cast<float>(sx))));
-            const __m128 py = _mm_add_ps(_mm_set1_ps(static_cast<float>(pdy)), _mm_mul_ps(n, _mm_set1_ps(static_cast<float>(sy))));
+            const __m128 px =
+                _mm_add_ps(_mm_set1_ps(static_cast<float>(pdx)), _mm_mul_ps(n, _mm_set1_ps(static_cast<float>(sx))));
+            const __m128 py =
+                _mm_add_ps(_mm_set1_ps(static_cast<float>(pdy)), _mm_mul_ps(n, _mm_set1_ps(static_cast<float>(sy))));
             const __m128 b = _mm_add_ps(_mm_add_ps(_mm_mul_ps(px, dx), _mm_mul_ps(py, dy)), r0dr);
             const __m128 c = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(py, py)), r0sq);
             const __m128 discr = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, c));

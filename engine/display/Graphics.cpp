@@ -242,8 +242,14 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double radi
         return;
     }
     // Normalise so the corners go clockwise whatever the sign of the size.
-    if (w < 0) { x += w; w = -w; }
-    if (h < 0) { y += h; h = -h; }
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
     double k = r * (1 - KAPPA), R = x + w, B = y + h;
     moveTo(x + r, y);
     lineTo(R - r, y);

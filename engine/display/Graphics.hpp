@@ -31,7 +31,12 @@ struct Paint {
     double x0 = 0, y0 = 0, r0 = 0, x1 = 0, y1 = 0, r1 = 0;
     std::vector<GradientStop> stops;
     [[nodiscard]] bool none() const { return kind == Kind::None; }
-    static Paint solid(Color c) { Paint p; p.kind = Kind::Solid; p.color = c; return p; }
+    static Paint solid(Color c) {
+        Paint p;
+        p.kind = Kind::Solid;
+        p.color = c;
+        return p;
+    }
 };
 
 struct PathCmd {
@@ -87,9 +92,9 @@ private:
     void push(PathCmd::Op op, std::initializer_list<double> pts);
     void touch();
     std::vector<PathItem> items_;
-    bool open_ = false;        ///< items_.back() still takes drawing
-    bool subpath_ = false;     ///< the open item has an unclosed subpath
-    Vec2 pen_;                 ///< current point
+    bool open_ = false;     ///< items_.back() still takes drawing
+    bool subpath_ = false;  ///< the open item has an unclosed subpath
+    Vec2 pen_;              ///< current point
     Vec2 subpathStart_;
     Paint fill_;
     Paint stroke_;

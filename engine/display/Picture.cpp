@@ -34,9 +34,7 @@ struct Document {
     std::unique_ptr<RsvgHandle, GObjectFree> handle;
     struct Key {
         double w, h, scale;
-        bool operator<(const Key& o) const {
-            return std::tie(w, h, scale) < std::tie(o.w, o.h, o.scale);
-        }
+        bool operator<(const Key& o) const { return std::tie(w, h, scale) < std::tie(o.w, o.h, o.scale); }
     };
     struct Raster {
         SurfacePtr surface;
@@ -51,9 +49,8 @@ struct Document {
         auto it = rasters.find(key);
         if (it == rasters.end()) {
             if (rasters.size() >= MAX_RASTERS) {
-                auto oldest = std::min_element(rasters.begin(), rasters.end(), [](auto& a, auto& b) {
-                    return a.second.lastUse < b.second.lastUse;
-                });
+                auto oldest = std::min_element(rasters.begin(), rasters.end(),
+                                               [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
                 rasters.erase(oldest);
             }
             it = rasters.emplace(key, Raster{render(w, h, scale), 0}).first;
@@ -140,7 +137,7 @@ PictureCacheStats pictureCacheStats() {
             ++out.rasters;
             if (cairo_surface_t* s = raster.surface.get())
                 out.bytes += static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
-                             static_cast<std::size_t>(cairo_image_surface_get_height(s));
+                    static_cast<std::size_t>(cairo_image_surface_get_height(s));
         }
     }
     return out;
@@ -151,8 +148,12 @@ struct Picture::Cache {
 };
 
 Picture::Picture(std::string name, std::filesystem::path file, double width, double height)
-    : DisplayObject(std::move(name)), file_(std::move(file)), w_(width), h_(height),
-      revision_(++g_pictureIds), cache_(std::make_unique<Cache>()) {
+    : DisplayObject(std::move(name)),
+      file_(std::move(file)),
+      w_(width),
+      h_(height),
+      revision_(++g_pictureIds),
+      cache_(std::make_unique<Cache>()) {
     if (!file_.empty()) cache_->doc = loadDocument(file_);
 }
 
@@ -172,7 +173,8 @@ void Picture::paint(cairo_t* cr) const {
     cairo_scale(cr, 1 / scale, 1 / scale);
     cairo_set_source_surface(cr, raster, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr),
-                             cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+                             cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE ? CAIRO_FILTER_FAST
+                                                                             : CAIRO_FILTER_BILINEAR);
     cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(raster), cairo_image_surface_get_height(raster));
     cairo_fill(cr);
     cairo_restore(cr);

@@ -73,7 +73,10 @@ std::optional<Header> readHeader(std::string_view b) {
 }  // namespace
 
 RasterPicture::RasterPicture(std::string name, std::unique_ptr<Pixels> px, int w, int h)
-    : DisplayObject(std::move(name)), px_(std::move(px)), w_(w), h_(h),
+    : DisplayObject(std::move(name)),
+      px_(std::move(px)),
+      w_(w),
+      h_(h),
       revision_((std::uint64_t{1} << 63) | ++g_rasterIds) {}
 
 RasterPicture::~RasterPicture() = default;

@@ -51,8 +51,8 @@ void buildPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
         case PathCmd::Op::Quad:
             // cairo has cubics only; a quadratic is the cubic with controls 2/3 of the way to its point.
             cairo_curve_to(cr, cx + 2.0 / 3.0 * (c.p[0] - cx), cy + 2.0 / 3.0 * (c.p[1] - cy),
-                           c.p[2] + 2.0 / 3.0 * (c.p[0] - c.p[2]), c.p[3] + 2.0 / 3.0 * (c.p[1] - c.p[3]),
-                           c.p[2], c.p[3]);
+                           c.p[2] + 2.0 / 3.0 * (c.p[0] - c.p[2]), c.p[3] + 2.0 / 3.0 * (c.p[1] - c.p[3]), c.p[2],
+                           c.p[3]);
             cx = c.p[2];
             cy = c.p[3];
             break;
@@ -90,7 +90,8 @@ void Shape::prepare() const {
     if (cache_->revision != g_.revision()) {
         cache_->items.clear();
         for (const auto& item : items) {
-            Cache::Item pats{makePattern(item.fill), item.strokeWidth > 0 ? makePattern(item.stroke) : nullptr, nullptr};
+            Cache::Item pats{makePattern(item.fill), item.strokeWidth > 0 ? makePattern(item.stroke) : nullptr,
+                             nullptr};
             auto gradient = std::make_unique<GradientFill>(item.fill);
             if (gradient->usable()) pats.gradient = std::move(gradient);
             cache_->items.push_back(std::move(pats));

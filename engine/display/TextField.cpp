@@ -36,11 +36,11 @@ struct TextField::Layout {
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
 
     std::unique_ptr<PangoLayout, GObjectFree> layout;
-    double left = 0;    ///< x of the layout's top left
-    double top = 0;     ///< y of the layout's top left, centring it in the box
-    bool clip = false;  ///< the ink reaches past the box
-    bool fits = true;   ///< the text's lines stay inside the box
-    double size = 0;    ///< the size drawn at
+    double left = 0;                     ///< x of the layout's top left
+    double top = 0;                      ///< y of the layout's top left, centring it in the box
+    bool clip = false;                   ///< the ink reaches past the box
+    bool fits = true;                    ///< the text's lines stay inside the box
+    double size = 0;                     ///< the size drawn at
     const std::string* shown = nullptr;  ///< the text drawn: the field's, or its source
 };
 
@@ -113,7 +113,8 @@ bool layOut(PangoLayout* pl, PangoFontDescription* desc, double size, int width,
     // (a line's own spacing may reach past a box drawn one line high).
     const double lw = static_cast<double>(logical.width) / PANGO_SCALE;
     if (advance) *advance = lw;
-    const double top = (h - static_cast<double>(logical.height) / PANGO_SCALE) / 2 - static_cast<double>(logical.y) / PANGO_SCALE;
+    const double top =
+        (h - static_cast<double>(logical.height) / PANGO_SCALE) / 2 - static_cast<double>(logical.y) / PANGO_SCALE;
     const double inkTop = top + static_cast<double>(ink.y) / PANGO_SCALE;
     const double inkBottom = inkTop + static_cast<double>(ink.height) / PANGO_SCALE;
     return lw <= w + 0.5 && inkTop >= -0.5 && inkBottom <= h + 0.5;
@@ -147,7 +148,8 @@ const TextField::Layout& TextField::layout(cairo_antialias_t aa) const {
     pango_font_description_set_family(desc.get(), style_.font.empty() ? "Andika" : style_.font.c_str());
     pango_font_description_set_weight(desc.get(), style_.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(pl, desc.get());
-    pango_layout_set_alignment(pl, style_.align == TextStyle::Align::Center  ? PANGO_ALIGN_CENTER
+    pango_layout_set_alignment(pl,
+                               style_.align == TextStyle::Align::Center      ? PANGO_ALIGN_CENTER
                                    : style_.align == TextStyle::Align::Right ? PANGO_ALIGN_RIGHT
                                                                              : PANGO_ALIGN_LEFT);
     l->shown = &text_;
@@ -195,12 +197,15 @@ const TextField::Layout& TextField::layout(cairo_antialias_t aa) const {
     double dx = 0;
     if (pango_layout_get_width(pl) == -1) {
         const double lw = static_cast<double>(logical.width) / PANGO_SCALE;
-        dx = style_.align == TextStyle::Align::Center ? (w_ - lw) / 2 : style_.align == TextStyle::Align::Right ? w_ - lw : 0;
+        dx = style_.align == TextStyle::Align::Center ? (w_ - lw) / 2
+            : style_.align == TextStyle::Align::Right ? w_ - lw
+                                                      : 0;
         dx -= static_cast<double>(logical.x) / PANGO_SCALE;
     }
     l->left = dx;
     const double pad = style_.outline;
-    l->top = (h_ - static_cast<double>(logical.height) / PANGO_SCALE) / 2 - static_cast<double>(logical.y) / PANGO_SCALE;
+    l->top =
+        (h_ - static_cast<double>(logical.height) / PANGO_SCALE) / 2 - static_cast<double>(logical.y) / PANGO_SCALE;
     double ix = static_cast<double>(ink.x) / PANGO_SCALE + dx, iy = static_cast<double>(ink.y) / PANGO_SCALE + l->top;
     double iw = static_cast<double>(ink.width) / PANGO_SCALE, ih = static_cast<double>(ink.height) / PANGO_SCALE;
     l->clip = ix - pad < 0 || iy - pad < 0 || ix + iw + pad > w_ || iy + ih + pad > h_;

@@ -19,8 +19,8 @@ class DisplayObject;
 struct Placement {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
     bool visible = true;
-    int frame = 0;           ///< frame the instance (a clip) is sent to on this key; 0 = leave it
-    bool tween = false;      ///< interpolate from this key to the layer's next key
+    int frame = 0;                ///< frame the instance (a clip) is sent to on this key; 0 = leave it
+    bool tween = false;           ///< interpolate from this key to the layer's next key
     Ease ease{EaseKind::Linear};  ///< ease of that interpolation (named in the file, resolved on reading)
 };
 
@@ -40,10 +40,10 @@ struct Layer {
 
 struct ClipSymbol {
     int totalFrames = 1;
-    std::vector<std::pair<std::string, int>> labels;            ///< in frame order
-    std::vector<Layer> layers;                                  ///< bottom first
-    std::map<int, std::vector<std::string>> actions;            ///< "stop" / "play" per frame
-    std::map<int, std::vector<std::string>> signals;            ///< signal names per frame
+    std::vector<std::pair<std::string, int>> labels;  ///< in frame order
+    std::vector<Layer> layers;                        ///< bottom first
+    std::map<int, std::vector<std::string>> actions;  ///< "stop" / "play" per frame
+    std::map<int, std::vector<std::string>> signals;  ///< signal names per frame
 };
 
 /// Where a clip finds the symbols its layers show.

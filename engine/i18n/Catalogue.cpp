@@ -16,25 +16,47 @@ struct PluralRule::Node {
 
     [[nodiscard]] unsigned long eval(unsigned long n) const {
         switch (op) {
-        case Op::Num: return value;
-        case Op::N: return n;
-        case Op::Not: return !a->eval(n);
-        case Op::Neg: return 0 - a->eval(n);
-        case Op::Mul: return a->eval(n) * b->eval(n);
+        case Op::Num:
+            return value;
+        case Op::N:
+            return n;
+        case Op::Not:
+            return !a->eval(n);
+        case Op::Neg:
+            return 0 - a->eval(n);
+        case Op::Mul:
+            return a->eval(n) * b->eval(n);
         // A rule that divides by zero is the file's fault, not a reason to crash: read as 0.
-        case Op::Div: { unsigned long d = b->eval(n); return d ? a->eval(n) / d : 0; }
-        case Op::Mod: { unsigned long d = b->eval(n); return d ? a->eval(n) % d : 0; }
-        case Op::Add: return a->eval(n) + b->eval(n);
-        case Op::Sub: return a->eval(n) - b->eval(n);
-        case Op::Lt: return a->eval(n) < b->eval(n);
-        case Op::Le: return a->eval(n) <= b->eval(n);
-        case Op::Gt: return a->eval(n) > b->eval(n);
-        case Op::Ge: return a->eval(n) >= b->eval(n);
-        case Op::Eq: return a->eval(n) == b->eval(n);
-        case Op::Ne: return a->eval(n) != b->eval(n);
-        case Op::And: return a->eval(n) && b->eval(n);
-        case Op::Or: return a->eval(n) || b->eval(n);
-        case Op::Cond: return a->eval(n) ? b->eval(n) : c->eval(n);
+        case Op::Div: {
+            unsigned long d = b->eval(n);
+            return d ? a->eval(n) / d : 0;
+        }
+        case Op::Mod: {
+            unsigned long d = b->eval(n);
+            return d ? a->eval(n) % d : 0;
+        }
+        case Op::Add:
+            return a->eval(n) + b->eval(n);
+        case Op::Sub:
+            return a->eval(n) - b->eval(n);
+        case Op::Lt:
+            return a->eval(n) < b->eval(n);
+        case Op::Le:
+            return a->eval(n) <= b->eval(n);
+        case Op::Gt:
+            return a->eval(n) > b->eval(n);
+        case Op::Ge:
+            return a->eval(n) >= b->eval(n);
+        case Op::Eq:
+            return a->eval(n) == b->eval(n);
+        case Op::Ne:
+            return a->eval(n) != b->eval(n);
+        case Op::And:
+            return a->eval(n) && b->eval(n);
+        case Op::Or:
+            return a->eval(n) || b->eval(n);
+        case Op::Cond:
+            return a->eval(n) ? b->eval(n) : c->eval(n);
         }
         return 0;
     }
@@ -148,7 +170,8 @@ private:
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == ';' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == ';' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -161,7 +184,8 @@ PluralRule& PluralRule::operator=(PluralRule&&) noexcept = default;
 
 PluralRule PluralRule::parseHeader(std::string_view value) {
     PluralRule r;
-    const std::size_t np = value.find("nplurals="), pl = value.find("plural=", np == std::string_view::npos ? 0 : np + 9);
+    const std::size_t np = value.find("nplurals="),
+                      pl = value.find("plural=", np == std::string_view::npos ? 0 : np + 9);
     if (np == std::string_view::npos || pl == std::string_view::npos)
         throw CatalogueError("Plural-Forms \"" + std::string(value) + "\" needs nplurals= and plural=");
     std::string_view count = trim(value.substr(np + 9, value.find(';', np) - (np + 9)));

@@ -61,8 +61,7 @@ std::string Translations::nameOf(const std::string& language) {
     try {
         const Catalogue c = Catalogue::load(spoken().dir / language / "LC_MESSAGES" / DOMAIN_FILE);
         if (const std::string* name = c.find("English", "language")) return *name;
-    } catch (const CatalogueError&) {
-    }
+    } catch (const CatalogueError&) {}
     return language;
 }
 
@@ -156,8 +155,9 @@ std::string trn(std::string_view singular, std::string_view plural, unsigned lon
 
 bool translatable(std::string_view text) {
     // A lone letter is a key's name or a mark, not a word.
-    return text.size() > 1 &&
-           std::any_of(text.begin(), text.end(), [](char c) { return isAlpha(c) || (static_cast<unsigned char>(c) & 0x80); });
+    return text.size() > 1 && std::any_of(text.begin(), text.end(), [](char c) {
+               return isAlpha(c) || (static_cast<unsigned char>(c) & 0x80);
+           });
 }
 
 std::string fillIn(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {

@@ -40,8 +40,7 @@ public:
 [[nodiscard]] std::string normaliseLanguage(std::string_view tag);
 /// The languages the environment asks for, as desktop programs read it: LANGUAGE (a colon
 /// list) unless the locale is C, then the first set of LC_ALL, LC_MESSAGES, LANG.
-[[nodiscard]] std::vector<std::string> languagesFromEnvironment(
-    const std::function<const char*(const char*)>& getenv);
+[[nodiscard]] std::vector<std::string> languagesFromEnvironment(const std::function<const char*(const char*)>& getenv);
 
 /// Whether `language` ("ar", "he_IL") is written right to left.
 [[nodiscard]] bool writtenRightToLeft(std::string_view language);

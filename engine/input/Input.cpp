@@ -143,9 +143,7 @@ void Input::startDrag(DisplayObject& obj, bool lockCentre, std::optional<Rect> l
     dragOffset_ = lockCentre ? Vec2{} : local - Vec2{obj.x(), obj.y()};
 }
 
-void Input::stopDrag() {
-    drag_ = nullptr;
-}
+void Input::stopDrag() { drag_ = nullptr; }
 
 DisplayObject* Input::dragged() const { return drag_; }
 

@@ -61,7 +61,8 @@ Fetcher::~Fetcher() {
     for (std::thread& w : workers_) w.join();
 }
 
-void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done, const Owner& owner) {
+void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(FetchResult)> done,
+                    const Owner& owner) {
     // Called once: the answer's handler moves on with it, to be run and let go on the game thread.
     auto work = [done = std::move(done)](FetchResult r) mutable -> Then {
         return [done = std::move(done), r = std::make_shared<FetchResult>(std::move(r))] { done(std::move(*r)); };
@@ -69,7 +70,8 @@ void Fetcher::fetch(std::string address, FetchLimits limits, std::function<void(
     fetchThen(std::move(address), limits, std::move(work), owner);
 }
 
-void Fetcher::fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work, const Owner& owner) {
+void Fetcher::fetchThen(std::string address, FetchLimits limits, std::function<Then(FetchResult)> work,
+                        const Owner& owner) {
     if (!isFetchableAddress(address)) {
         // Answered like any other fetch: on a later tick, never inside the caller.
         const Watch& w = owner.watch();

@@ -12,7 +12,8 @@ std::int64_t systemMs() {
 }  // namespace
 
 WallClock::WallClock(bool virtualTime, std::int64_t startMs)
-    : virtual_(virtualTime), start_(startMs != 0 ? startMs : systemMs()) {}
+    : virtual_(virtualTime),
+      start_(startMs != 0 ? startMs : systemMs()) {}
 
 std::int64_t WallClock::nowMs() const {
     if (virtual_) return start_ + static_cast<std::int64_t>(gameMs_) + offset_;

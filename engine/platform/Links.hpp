@@ -22,7 +22,8 @@ namespace eng {
 [[nodiscard]] std::vector<std::filesystem::path> systemProgramFolders();
 
 /// The first regular, executable file `name` in `folders`, in their order; empty when none.
-[[nodiscard]] std::filesystem::path findProgram(std::string_view name, const std::vector<std::filesystem::path>& folders);
+[[nodiscard]] std::filesystem::path findProgram(std::string_view name,
+                                                const std::vector<std::filesystem::path>& folders);
 
 /// Opens `address` with the xdg-open of `folders`: started without a shell, the address its one
 /// argument, waited for. True when it ran and reported success.

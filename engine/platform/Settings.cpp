@@ -18,7 +18,8 @@ nlohmann::json parseSettings(std::string_view text, const std::string& origin) {
     if (tooDeep)
         throw SettingsError("the settings file " + origin + " nests lists or objects more than " +
                             std::to_string(kMaxSettingsDepth) + " deep");
-    if (j.is_discarded() || !j.is_object()) throw SettingsError("the settings file " + origin + " is not a JSON object");
+    if (j.is_discarded() || !j.is_object())
+        throw SettingsError("the settings file " + origin + " is not a JSON object");
     return j;
 }
 

@@ -27,9 +27,12 @@ namespace {
 
 cairo_antialias_t antialiasFor(int quality) {
     switch (quality) {
-    case 1: return CAIRO_ANTIALIAS_NONE;
-    case 2: return CAIRO_ANTIALIAS_FAST;
-    default: return CAIRO_ANTIALIAS_BEST;
+    case 1:
+        return CAIRO_ANTIALIAS_NONE;
+    case 2:
+        return CAIRO_ANTIALIAS_FAST;
+    default:
+        return CAIRO_ANTIALIAS_BEST;
     }
 }
 
@@ -93,22 +96,23 @@ struct Unit {
     cairo_matrix_t m{};       ///< the object's own device matrix
     cairo_matrix_t parent{};  ///< its parent's (a group is drawn from there)
     std::uint64_t content = 0;
-    bool live = false;        ///< drawn every frame: its content cannot be told apart
-    bool still = false;       ///< a shape or text placed as for two frames but for whole pixels: laid down from a picture
-    int placedAlike = 0;      ///< frames running it was placed as the frame before, but for whole pixels
-    Rect ink;                 ///< device bounds
+    bool live = false;    ///< drawn every frame: its content cannot be told apart
+    bool still = false;   ///< a shape or text placed as for two frames but for whole pixels: laid down from a picture
+    int placedAlike = 0;  ///< frames running it was placed as the frame before, but for whole pixels
+    Rect ink;             ///< device bounds
 
     [[nodiscard]] bool sameAs(const Unit& o) const {
         return !live && !o.live && obj == o.obj && kind == o.kind && content == o.content &&
-               // Bit-equal matrices draw alike; a -0 against a 0 only costs a redraw.
-               std::memcmp(&m, &o.m, sizeof m) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+            // Bit-equal matrices draw alike; a -0 against a 0 only costs a redraw.
+            std::memcmp(&m, &o.m, sizeof m) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
     }
     /// The same shape or text as `o`, placed the same but for whole pixels.
     [[nodiscard]] bool movedByWholePixels(const Unit& o) const {
         const bool piece = kind == Kind::Shape || (kind == Kind::Leaf && typeid(*obj) == typeid(TextField));
         return piece && !live && !o.live && obj == o.obj && kind == o.kind && content == o.content && m.xx == o.m.xx &&
-               m.yx == o.m.yx && m.xy == o.m.xy && m.yy == o.m.yy && m.x0 - std::floor(m.x0) == o.m.x0 - std::floor(o.m.x0) &&
-               m.y0 - std::floor(m.y0) == o.m.y0 - std::floor(o.m.y0);
+            m.yx == o.m.yx && m.xy == o.m.xy && m.yy == o.m.yy &&
+            m.x0 - std::floor(m.x0) == o.m.x0 - std::floor(o.m.x0) &&
+            m.y0 - std::floor(m.y0) == o.m.y0 - std::floor(o.m.y0);
     }
 };
 
@@ -146,15 +150,16 @@ public:
         IRect box;
         SurfacePtr surface;
         std::uint64_t lastUse = 0;
-        bool complete = true;              ///< false: the key cannot tell this look apart, never found
-        std::vector<std::uint64_t> levels;  ///< faded: keys of its own drawing and each child added
+        bool complete = true;                             ///< false: the key cannot tell this look apart, never found
+        std::vector<std::uint64_t> levels;                ///< faded: keys of its own drawing and each child added
         std::vector<std::pair<IRect, SurfacePtr>> parts;  ///< a piece: each part's picture, where it goes
     };
     /// The kept picture of `o` of this kind for `key`, or null; counts a hit.
     cairo_surface_t* find(const DisplayObject& o, Kept kind, std::uint64_t key, const IRect& box) {
         std::lock_guard lock(m_);
         auto it = entries_.find({&o, kind});
-        if (it == entries_.end() || !it->second.complete || it->second.key != key || !(it->second.box == box)) return nullptr;
+        if (it == entries_.end() || !it->second.complete || it->second.key != key || !(it->second.box == box))
+            return nullptr;
         it->second.lastUse = ++clock_;
         ++counts(kind).first;
         return it->second.surface.get();
@@ -185,7 +190,8 @@ public:
         while (bytes_ > GROUP_RASTER_BUDGET) {
             auto oldest = entries_.end();
             for (auto i = entries_.begin(); i != entries_.end(); ++i)
-                if (i->first.first != &o && (oldest == entries_.end() || i->second.lastUse < oldest->second.lastUse)) oldest = i;
+                if (i->first.first != &o && (oldest == entries_.end() || i->second.lastUse < oldest->second.lastUse))
+                    oldest = i;
             if (oldest == entries_.end()) break;
             bytes_ -= bytesOf(oldest->second);
             entries_.erase(oldest);
@@ -203,7 +209,9 @@ public:
         stats_ = {};
     }
     static std::size_t bytesOf(cairo_surface_t* s) {
-        return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * static_cast<std::size_t>(cairo_image_surface_get_height(s)) : 0;
+        return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+                static_cast<std::size_t>(cairo_image_surface_get_height(s))
+                 : 0;
     }
     static std::size_t bytesOf(const Entry& e) {
         std::size_t n = bytesOf(e.surface.get());
@@ -221,9 +229,12 @@ private:
     /// Hits and builds of one kind.
     std::pair<std::uint64_t&, std::uint64_t&> counts(Kept kind) {
         switch (kind) {
-        case Kept::Faded: return {stats_.hits, stats_.builds};
-        case Kept::Bottom: return {stats_.bottomHits, stats_.bottomBuilds};
-        default: return {stats_.pieceHits, stats_.pieceBuilds};
+        case Kept::Faded:
+            return {stats_.hits, stats_.builds};
+        case Kept::Bottom:
+            return {stats_.bottomHits, stats_.bottomBuilds};
+        default:
+            return {stats_.pieceHits, stats_.pieceBuilds};
         }
     }
     std::mutex m_;
@@ -240,7 +251,8 @@ GroupRasters& groupRasters() {
 
 /// Whole device pixels around `ink` (grown by two for antialiasing), or empty when out of reach.
 IRect rasterBox(const Rect& ink, std::int64_t maxPixels) {
-    if (ink.empty || !std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.w) || !std::isfinite(ink.h)) return {};
+    if (ink.empty || !std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.w) || !std::isfinite(ink.h))
+        return {};
     const double bx0 = std::floor(ink.x) - 2, by0 = std::floor(ink.y) - 2;
     const double bx1 = std::ceil(ink.right()) + 2, by1 = std::ceil(ink.bottom()) + 2;
     if ((bx1 - bx0) * (by1 - by0) > static_cast<double>(maxPixels)) return {};
@@ -285,8 +297,8 @@ void layDown(cairo_t* cr, cairo_surface_t* raster, double x, double y, double al
 
 /// Keys of what `o` draws at `local`: its own drawing, then with each shown child added, as far
 /// as they can be known. `ends[k]` is where in the child list the k-th level stops.
-void levelKeys(const DisplayObject& o, const cairo_matrix_t& local, std::uint64_t seed, std::vector<std::uint64_t>& keys,
-               std::vector<std::size_t>& ends) {
+void levelKeys(const DisplayObject& o, const cairo_matrix_t& local, std::uint64_t seed,
+               std::vector<std::uint64_t>& keys, std::vector<std::size_t>& ends) {
     std::uint64_t h = mix(seed, local);
     if (drawsItself(o)) {
         std::uint64_t own = 0;
@@ -428,7 +440,8 @@ bool drawPieceFromRaster(cairo_t* cr, const DisplayObject& o, const cairo_matrix
         CairoPtr pc(cairo_create(probe.get()));
         cairo_set_matrix(pc.get(), &local);
         for (std::size_t k = 0; k < count; ++k) {
-            const IRect partBox = shape ? cut(rasterBox(shape->partExtents(pc.get(), k), PIECE_RASTER_MAX_PIXELS)) : box;
+            const IRect partBox =
+                shape ? cut(rasterBox(shape->partExtents(pc.get(), k), PIECE_RASTER_MAX_PIXELS)) : box;
             if (partBox.empty()) continue;
             SurfacePtr s = clearedSurface(nullptr, partBox);
             if (!s) return false;
@@ -448,7 +461,8 @@ bool drawPieceFromRaster(cairo_t* cr, const DisplayObject& o, const cairo_matrix
     cairo_restore(cr);
     for (const auto& [partBox, s] : e.parts) {
         const double px = shiftX + partBox.x0, py = shiftY + partBox.y0;
-        if (px >= cx1 || py >= cy1 || px + (partBox.x1 - partBox.x0) <= cx0 || py + (partBox.y1 - partBox.y0) <= cy0) continue;
+        if (px >= cx1 || py >= cy1 || px + (partBox.x1 - partBox.x0) <= cx0 || py + (partBox.y1 - partBox.y0) <= cy0)
+            continue;
         layDown(cr, s.get(), px, py);
     }
     store.keep(o, Kept::Piece, std::move(e), !found);
@@ -636,8 +650,12 @@ bool overlaps(const IRect& a, const IRect& b) { return a.x0 < b.x1 && b.x0 < a.x
 /// The pixels an ink rectangle may touch, within `clip`.
 IRect pixelsOf(const Rect& r, const IRect& clip) {
     if (r.empty || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h)) return {};
-    auto lo = [](double v, int bound) { return static_cast<int>(std::max<double>(std::floor(v) - DAMAGE_MARGIN, bound)); };
-    auto hi = [](double v, int bound) { return static_cast<int>(std::min<double>(std::ceil(v) + DAMAGE_MARGIN, bound)); };
+    auto lo = [](double v, int bound) {
+        return static_cast<int>(std::max<double>(std::floor(v) - DAMAGE_MARGIN, bound));
+    };
+    auto hi = [](double v, int bound) {
+        return static_cast<int>(std::min<double>(std::ceil(v) + DAMAGE_MARGIN, bound));
+    };
     IRect p{lo(r.x, clip.x0), lo(r.y, clip.y0), hi(r.right(), clip.x1), hi(r.bottom(), clip.y1)};
     return p.empty() ? IRect{} : p;
 }
@@ -717,7 +735,8 @@ std::vector<int> balancedBands(const IRect& clip, const std::vector<Unit>& units
         int y0 = std::clamp(static_cast<int>(std::floor(r.y)) - clip.y0, 0, rows);
         int y1 = std::clamp(static_cast<int>(std::ceil(r.bottom())) - clip.y0, 0, rows);
         if (y1 <= y0) continue;
-        double w = std::clamp(r.right(), double(clip.x0), double(clip.x1)) - std::clamp(r.x, double(clip.x0), double(clip.x1));
+        double w =
+            std::clamp(r.right(), double(clip.x0), double(clip.x1)) - std::clamp(r.x, double(clip.x0), double(clip.x1));
         double perRow = std::max(w, 0.0) + FIXED / (y1 - y0);
         work[static_cast<std::size_t>(y0)] += perRow;
         work[static_cast<std::size_t>(y1)] -= perRow;
@@ -834,8 +853,8 @@ void renderTree(cairo_t* cr, const DisplayObject& root, int quality) {
 }
 
 bool writeScreenshot(const Stage& stage, const std::filesystem::path& file, int quality) {
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(STAGE_WIDTH),
-                                                  static_cast<int>(STAGE_HEIGHT)));
+    SurfacePtr surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(STAGE_WIDTH), static_cast<int>(STAGE_HEIGHT)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
     CairoPtr cr(cairo_create(surface.get()));
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
@@ -1125,7 +1144,8 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
     s.damage.clear();
     const cairo_antialias_t aa = antialiasFor(quality);
     cairo_surface_t* target = cairo_get_target(cr);
-    const int tw = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_width(target) : 0;
+    const int tw =
+        cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_width(target) : 0;
     const int th = tw > 0 ? cairo_image_surface_get_height(target) : 0;
 
     // The device rectangle being drawn (the clip, in whole pixels).
@@ -1144,9 +1164,9 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
     cairo_surface_get_device_offset(target, &ox, &oy);
     cairo_surface_get_device_scale(target, &sx, &sy);
     const bool image = tw > 0 &&
-                       (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 ||
-                        cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24) &&
-                       cairo_get_group_target(cr) == target && ox == 0 && oy == 0 && sx == 1 && sy == 1;
+        (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 ||
+         cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24) &&
+        cairo_get_group_target(cr) == target && ox == 0 && oy == 0 && sx == 1 && sy == 1;
     cairo_save(cr);
     cairo_set_antialias(cr, aa);
     if (!image) {
@@ -1170,8 +1190,8 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
 
     // The target still holds the last picture only if nothing about how it is drawn changed.
     const bool same = s.lastTarget == target && s.targetW == tw && s.targetH == th && s.clip == clip && s.aa == aa &&
-                      s.background == background &&
-                      std::memcmp(&s.base, &base, sizeof base) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+        s.background == background &&
+        std::memcmp(&s.base, &base, sizeof base) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
     s.lastTarget = target;
     s.targetW = tw;
     s.targetH = th;

@@ -24,13 +24,13 @@ bool writeScreenshot(const Stage& stage, const std::filesystem::path& file, int 
 
 /// What the kept pictures did since the last clearRasterCache(), for tests.
 struct RasterCacheStats {
-    std::uint64_t hits = 0;    ///< times a faded subtree's kept picture was laid down again
-    std::uint64_t builds = 0;  ///< times one was drawn (first use, or its subtree looked different)
+    std::uint64_t hits = 0;          ///< times a faded subtree's kept picture was laid down again
+    std::uint64_t builds = 0;        ///< times one was drawn (first use, or its subtree looked different)
     std::uint64_t bottomHits = 0;    ///< faded subtrees drawn over a kept picture of their still bottom
     std::uint64_t bottomBuilds = 0;  ///< pictures of such a bottom drawn
     std::uint64_t pieceHits = 0;     ///< still shapes and texts laid down from their kept picture
     std::uint64_t pieceBuilds = 0;   ///< pictures of such a piece drawn
-    std::size_t bytes = 0;     ///< memory they all hold (within one budget)
+    std::size_t bytes = 0;           ///< memory they all hold (within one budget)
 };
 [[nodiscard]] RasterCacheStats rasterCacheStats();
 /// Forgets every kept picture (of faded subtrees, their bottoms, still pieces), and the counts.
@@ -72,12 +72,12 @@ public:
 
     /// What the last render did, for tests and tuning.
     struct Stats {
-        std::size_t units = 0;        ///< drawn pieces in the tree
-        std::size_t drawn = 0;        ///< pieces drawn again
+        std::size_t units = 0;            ///< drawn pieces in the tree
+        std::size_t drawn = 0;            ///< pieces drawn again
         std::uint64_t damagedPixels = 0;  ///< pixels drawn again
-        bool full = false;            ///< the whole picture was drawn (first frame, new target or quality)
-        bool rebuilt = false;         ///< the kept picture of the still bottom pieces was drawn from nothing
-        bool threaded = false;        ///< some pieces were drawn on several threads
+        bool full = false;                ///< the whole picture was drawn (first frame, new target or quality)
+        bool rebuilt = false;             ///< the kept picture of the still bottom pieces was drawn from nothing
+        bool threaded = false;            ///< some pieces were drawn on several threads
     };
     [[nodiscard]] const Stats& lastFrame() const;
 

@@ -151,10 +151,8 @@ nlohmann::json Runtime::dumpTree(const DisplayObject& o) {
     nlohmann::json node;
     node["name"] = o.name();
     node["visible"] = o.visible();
-    if (auto* clip = dynamic_cast<const Clip*>(&o))
-        node["frame"] = clip->currentFrame();
-    else
-        node["frame"] = nullptr;
+    if (auto* clip = dynamic_cast<const Clip*>(&o)) node["frame"] = clip->currentFrame();
+    else node["frame"] = nullptr;
     node["x"] = o.x();
     node["y"] = o.y();
     node["alpha"] = o.alpha();

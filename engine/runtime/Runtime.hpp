@@ -28,12 +28,13 @@
 namespace eng {
 
 struct RuntimeConfig {
-    bool virtualTime = true;                 ///< headless: time moves only with ticks
-    std::filesystem::path dataDir;           ///< where stores live (empty = a fresh temp folder is not made: stores do not write)
-    std::optional<std::uint64_t> seed;       ///< fixes the random source
-    std::int64_t startWallMs = 0;            ///< virtual clock start (0 = the real time now)
-    std::unique_ptr<SoundBackend> sound;     ///< null = a recording stand-in
-    int quality = 3;                         ///< rendering quality 1..3
+    bool virtualTime = true;  ///< headless: time moves only with ticks
+    std::filesystem::path
+        dataDir;  ///< where stores live (empty = a fresh temp folder is not made: stores do not write)
+    std::optional<std::uint64_t> seed;    ///< fixes the random source
+    std::int64_t startWallMs = 0;         ///< virtual clock start (0 = the real time now)
+    std::unique_ptr<SoundBackend> sound;  ///< null = a recording stand-in
+    int quality = 3;                      ///< rendering quality 1..3
     /// Where the URL opener is taken from (the system's own folders; tests give their own).
     std::vector<std::filesystem::path> openerFolders = systemProgramFolders();
 };

@@ -23,10 +23,10 @@ namespace {
 
 // Limits that no real art comes near; they keep a broken or hostile file from exhausting the
 // machine (create() recurses once per nesting level and builds every nested instance).
-constexpr int kMaxNesting = 64;              ///< clips inside clips
-constexpr double kMaxInstances = 100000;     ///< objects one create() may build
+constexpr int kMaxNesting = 64;           ///< clips inside clips
+constexpr double kMaxInstances = 100000;  ///< objects one create() may build
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
-constexpr std::size_t kMaxLoaders = 4;      ///< threads reading scene files at once
+constexpr std::size_t kMaxLoaders = 4;  ///< threads reading scene files at once
 
 /// Checks what only the whole library can tell: duplicates, references, cycles and sizes.
 /// `known` is what is already loaded (checked before); `fresh` is what is being added.
@@ -34,12 +34,12 @@ void resolve(const std::unordered_map<std::string, Symbol>& known, const std::ve
     std::unordered_map<std::string_view, const Symbol*> index;
     for (const Symbol& s : fresh) {
         if (auto k = known.find(s.name); k != known.end())
-            throw SceneError(fileMessage(s.file, "symbol " + inQuotes(s.name) + " is already defined in " +
-                                                     k->second.file));
+            throw SceneError(
+                fileMessage(s.file, "symbol " + inQuotes(s.name) + " is already defined in " + k->second.file));
         auto [at, added] = index.emplace(s.name, &s);
         if (!added)
-            throw SceneError(fileMessage(s.file, "symbol " + inQuotes(s.name) + " is already defined in " +
-                                                     at->second->file));
+            throw SceneError(
+                fileMessage(s.file, "symbol " + inQuotes(s.name) + " is already defined in " + at->second->file));
     }
     auto lookup = [&](const std::string& n) -> const Symbol* {
         if (auto it = index.find(n); it != index.end()) return it->second;
@@ -54,17 +54,20 @@ void resolve(const std::unordered_map<std::string, Symbol>& known, const std::ve
             const Layer& l = c->layers[i];
             std::string at = indexed("layers", i);
             const Symbol* target = lookup(l.symbol);
-            if (!target) throw SceneError(symbolMessage(s.file, s.name, at + ".symbol", "unknown symbol " + inQuotes(l.symbol)));
+            if (!target)
+                throw SceneError(symbolMessage(s.file, s.name, at + ".symbol", "unknown symbol " + inQuotes(l.symbol)));
             for (std::size_t k = 0; k < l.keys.size(); ++k) {
                 int f = l.keys[k].at.frame;
                 if (f == 0) continue;
                 std::string kat = indexed(at + ".keys", k) + ".frame_of_child";
                 const auto* tc = std::get_if<ClipSymbol>(&target->def);
                 if (!tc)
-                    throw SceneError(symbolMessage(s.file, s.name, kat, inQuotes(l.symbol) + " is not a clip, so it has no frames"));
+                    throw SceneError(
+                        symbolMessage(s.file, s.name, kat, inQuotes(l.symbol) + " is not a clip, so it has no frames"));
                 if (f > tc->totalFrames)
-                    throw SceneError(symbolMessage(s.file, s.name, kat, inQuotes(l.symbol) + " has only " +
-                                                                           std::to_string(tc->totalFrames) + " frames"));
+                    throw SceneError(
+                        symbolMessage(s.file, s.name, kat,
+                                      inQuotes(l.symbol) + " has only " + std::to_string(tc->totalFrames) + " frames"));
             }
         }
     }
@@ -138,8 +141,8 @@ std::string readWhole(const std::filesystem::path& file) {
     auto size = std::filesystem::file_size(file, ec);
     if (ec) throw SceneError(fileMessage(file.string(), "cannot read the file: " + ec.message()));
     if (size > kMaxFileBytes)
-        throw SceneError(fileMessage(file.string(), "the file is larger than " +
-                                                        std::to_string(kMaxFileBytes >> 20) + " MiB"));
+        throw SceneError(
+            fileMessage(file.string(), "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(fileMessage(file.string(), "cannot open the file"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -159,9 +162,7 @@ void Library::add(std::vector<Symbol> fresh) {
 
 void Library::loadText(std::string_view text, const std::string& origin) { add(parseScene(text, origin)); }
 
-void Library::loadFile(const std::filesystem::path& file) {
-    add(parseScene(readWhole(file), file.string()));
-}
+void Library::loadFile(const std::filesystem::path& file) { add(parseScene(readWhole(file), file.string())); }
 
 void Library::loadDirectory(const std::filesystem::path& dir) {
     std::error_code ec;

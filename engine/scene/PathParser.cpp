@@ -77,40 +77,47 @@ void parseSvgPath(std::string_view s, Graphics& g) {
         const bool rel = cmd >= 'a';
         const Vec2 o = rel ? cur : Vec2{};
         switch (cmd) {
-            case 'M': case 'm': {
-                double x = num(), y = num();
-                cur = start = {o.x + x, o.y + y};
-                g.moveTo(cur.x, cur.y);
-                cmd = rel ? 'l' : 'L';  // further pairs after a move are lines
-                break;
-            }
-            case 'L': case 'l': {
-                double x = num(), y = num();
-                cur = {o.x + x, o.y + y};
-                g.lineTo(cur.x, cur.y);
-                break;
-            }
-            case 'H': case 'h':
-                cur.x = (rel ? cur.x : 0) + num();
-                g.lineTo(cur.x, cur.y);
-                break;
-            case 'V': case 'v':
-                cur.y = (rel ? cur.y : 0) + num();
-                g.lineTo(cur.x, cur.y);
-                break;
-            case 'Q': case 'q': {
-                double cx = num(), cy = num(), x = num(), y = num();
-                g.curveTo(o.x + cx, o.y + cy, o.x + x, o.y + y);
-                cur = {o.x + x, o.y + y};
-                break;
-            }
-            case 'C': case 'c': {
-                double c1x = num(), c1y = num(), c2x = num(), c2y = num(), x = num(), y = num();
-                g.cubicCurveTo(o.x + c1x, o.y + c1y, o.x + c2x, o.y + c2y, o.x + x, o.y + y);
-                cur = {o.x + x, o.y + y};
-                break;
-            }
-            default: break;
+        case 'M':
+        case 'm': {
+            double x = num(), y = num();
+            cur = start = {o.x + x, o.y + y};
+            g.moveTo(cur.x, cur.y);
+            cmd = rel ? 'l' : 'L';  // further pairs after a move are lines
+            break;
+        }
+        case 'L':
+        case 'l': {
+            double x = num(), y = num();
+            cur = {o.x + x, o.y + y};
+            g.lineTo(cur.x, cur.y);
+            break;
+        }
+        case 'H':
+        case 'h':
+            cur.x = (rel ? cur.x : 0) + num();
+            g.lineTo(cur.x, cur.y);
+            break;
+        case 'V':
+        case 'v':
+            cur.y = (rel ? cur.y : 0) + num();
+            g.lineTo(cur.x, cur.y);
+            break;
+        case 'Q':
+        case 'q': {
+            double cx = num(), cy = num(), x = num(), y = num();
+            g.curveTo(o.x + cx, o.y + cy, o.x + x, o.y + y);
+            cur = {o.x + x, o.y + y};
+            break;
+        }
+        case 'C':
+        case 'c': {
+            double c1x = num(), c1y = num(), c2x = num(), c2y = num(), x = num(), y = num();
+            g.cubicCurveTo(o.x + c1x, o.y + c1y, o.x + c2x, o.y + c2y, o.x + x, o.y + y);
+            cur = {o.x + x, o.y + y};
+            break;
+        }
+        default:
+            break;
         }
     }
 }

@@ -22,21 +22,31 @@ constexpr int kMaxFrames = kMaxSceneFrames;
 constexpr std::size_t kMaxJsonDepth = 64;  ///< arrays and objects inside each other
 
 constexpr std::pair<const char*, EaseKind> kEases[] = {
-    {"linear", EaseKind::Linear},       {"quadIn", EaseKind::QuadIn},
-    {"quadOut", EaseKind::QuadOut},     {"quadInOut", EaseKind::QuadInOut},
-    {"sineIn", EaseKind::SineIn},       {"sineOut", EaseKind::SineOut},
-    {"sineInOut", EaseKind::SineInOut}, {"backIn", EaseKind::BackIn},
-    {"backOut", EaseKind::BackOut},     {"backInOut", EaseKind::BackInOut},
-    {"elasticIn", EaseKind::ElasticIn}, {"elasticOut", EaseKind::ElasticOut},
-    {"elasticInOut", EaseKind::ElasticInOut}, {"bounceIn", EaseKind::BounceIn},
-    {"bounceOut", EaseKind::BounceOut}, {"bounceInOut", EaseKind::BounceInOut},
+    {"linear", EaseKind::Linear},
+    {"quadIn", EaseKind::QuadIn},
+    {"quadOut", EaseKind::QuadOut},
+    {"quadInOut", EaseKind::QuadInOut},
+    {"sineIn", EaseKind::SineIn},
+    {"sineOut", EaseKind::SineOut},
+    {"sineInOut", EaseKind::SineInOut},
+    {"backIn", EaseKind::BackIn},
+    {"backOut", EaseKind::BackOut},
+    {"backInOut", EaseKind::BackInOut},
+    {"elasticIn", EaseKind::ElasticIn},
+    {"elasticOut", EaseKind::ElasticOut},
+    {"elasticInOut", EaseKind::ElasticInOut},
+    {"bounceIn", EaseKind::BounceIn},
+    {"bounceOut", EaseKind::BounceOut},
+    {"bounceInOut", EaseKind::BounceInOut},
 };
 
 /// Reads one symbol's JSON; every fault names the file, the symbol and where in it.
 class SceneReader final : public StrictReader {
 public:
     SceneReader(const std::string& origin, std::string symbol)
-        : StrictReader(origin + ": symbol " + inQuotes(symbol)), origin_(origin), symbol_(std::move(symbol)) {}
+        : StrictReader(origin + ": symbol " + inQuotes(symbol)),
+          origin_(origin),
+          symbol_(std::move(symbol)) {}
 
     [[nodiscard]] int frame(const json& v, const std::string& at) const {
         if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() < 1)
@@ -66,8 +76,9 @@ public:
         if (!v.is_string()) fail(at, "a colour must be a string like \"#ff88aa\", not " + typeName(v));
         Color c;
         if (!Color::parse(v.get_ref<const std::string&>(), c))
-            fail(at, "malformed colour " + inQuotes(v.get_ref<const std::string&>()) +
-                         " (expected \"#rrggbb\" or \"#rrggbbaa\")");
+            fail(at,
+                 "malformed colour " + inQuotes(v.get_ref<const std::string&>()) +
+                     " (expected \"#rrggbb\" or \"#rrggbbaa\")");
         return c;
     }
 
@@ -122,7 +133,8 @@ public:
         const char* kind = nullptr;
         for (const char* k : kinds)
             if (field(o, k)) {
-                if (kind) fail(at, "an item draws one thing: both " + inQuotes(kind) + " and " + inQuotes(k) + " given");
+                if (kind)
+                    fail(at, "an item draws one thing: both " + inQuotes(kind) + " and " + inQuotes(k) + " given");
                 kind = k;
             }
         if (!kind) fail(at, "an item needs one of \"rect\", \"ellipse\", \"circle\", \"poly\" or \"path\"");
@@ -183,11 +195,15 @@ public:
     [[nodiscard]] TextSymbol textSymbol(const json& o, const std::string& at, bool typed) const {
         object(o, at);
         if (typed)
-            knownFields(o, {"type", "text", "font", "size", "color", "align", "bold", "width", "height", "outline",
-                            "outline_color"}, at);
+            knownFields(o,
+                        {"type", "text", "font", "size", "color", "align", "bold", "width", "height", "outline",
+                         "outline_color"},
+                        at);
         else
-            knownFields(o, {"text", "font", "size", "color", "align", "bold", "width", "height", "outline",
-                            "outline_color"}, at);
+            knownFields(o,
+                        {"text", "font", "size", "color", "align", "bold", "width", "height", "outline",
+                         "outline_color"},
+                        at);
         TextSymbol t;
         t.text = text(required(o, "text", at), joinField(at, "text"));
         if (const json* v = field(o, "font")) t.style.font = nonEmptyText(*v, joinField(at, "font"));
@@ -204,7 +220,8 @@ public:
         if (const json* v = field(o, "width")) t.width = positive(*v, joinField(at, "width"));
         if (const json* v = field(o, "height")) t.height = positive(*v, joinField(at, "height"));
         if (const json* v = field(o, "outline")) t.style.outline = atLeast(*v, 0, joinField(at, "outline"));
-        if (const json* v = field(o, "outline_color")) t.style.outlineColor = colour(*v, joinField(at, "outline_color"));
+        if (const json* v = field(o, "outline_color"))
+            t.style.outlineColor = colour(*v, joinField(at, "outline_color"));
         return t;
     }
 
@@ -284,8 +301,10 @@ public:
         if (const json* v = field(o, "to")) {
             l.to = frame(*v, joinField(at, "to"));
             out.toGiven = true;
-            if (l.to < l.from) fail(joinField(at, "to"), "the layer ends (frame " + std::to_string(l.to) +
-                                                      ") before it starts (frame " + std::to_string(l.from) + ")");
+            if (l.to < l.from)
+                fail(joinField(at, "to"),
+                     "the layer ends (frame " + std::to_string(l.to) + ") before it starts (frame " +
+                         std::to_string(l.from) + ")");
         }
 
         Placement prev;
@@ -293,23 +312,27 @@ public:
             std::string kat = indexed(joinField(at, "keys"), i);
             const json& k = (*keys)[i];
             object(k, kat);
-            knownFields(k, {"frame", "x", "y", "scaleX", "scaleY", "scale", "rotation", "alpha", "visible",
-                            "frame_of_child", "tween", "ease"}, kat);
+            knownFields(k,
+                        {"frame", "x", "y", "scaleX", "scaleY", "scale", "rotation", "alpha", "visible",
+                         "frame_of_child", "tween", "ease"},
+                        kat);
             Keyframe key;
             key.frame = frame(required(k, "frame", kat), joinField(kat, "frame"));
             if (i == 0) {
                 if (!fromV) l.from = key.frame;  // a layer starts at its first key
                 else if (key.frame != l.from)
-                    fail(joinField(kat, "frame"), "the first key must be on the layer's first frame (\"from\": " +
-                                                 std::to_string(l.from) + "), not " + std::to_string(key.frame));
+                    fail(joinField(kat, "frame"),
+                         "the first key must be on the layer's first frame (\"from\": " + std::to_string(l.from) +
+                             "), not " + std::to_string(key.frame));
             } else if (key.frame <= l.keys.back().frame) {
-                fail(joinField(kat, "frame"), "keys must go forward: frame " + std::to_string(key.frame) +
-                                             " is not after the previous key's frame " +
-                                             std::to_string(l.keys.back().frame));
+                fail(joinField(kat, "frame"),
+                     "keys must go forward: frame " + std::to_string(key.frame) +
+                         " is not after the previous key's frame " + std::to_string(l.keys.back().frame));
             }
             if (out.toGiven && key.frame > l.to)
-                fail(joinField(kat, "frame"), "frame " + std::to_string(key.frame) + " is after the layer's end (\"to\": " +
-                                             std::to_string(l.to) + ")");
+                fail(joinField(kat, "frame"),
+                     "frame " + std::to_string(key.frame) +
+                         " is after the layer's end (\"to\": " + std::to_string(l.to) + ")");
 
             // What a key leaves out stays as the previous key had it.
             Placement p = prev;
@@ -326,7 +349,8 @@ public:
             if (const json* v = field(k, "rotation")) p.rotation = number(*v, joinField(kat, "rotation"));
             if (const json* v = field(k, "alpha")) {
                 p.alpha = number(*v, joinField(kat, "alpha"));
-                if (p.alpha < 0 || p.alpha > 1) fail(joinField(kat, "alpha"), "must be from 0 to 1, not " + fmt(p.alpha));
+                if (p.alpha < 0 || p.alpha > 1)
+                    fail(joinField(kat, "alpha"), "must be from 0 to 1, not " + fmt(p.alpha));
             }
             if (const json* v = field(k, "visible")) p.visible = flag(*v, joinField(kat, "visible"));
             if (const json* v = field(k, "frame_of_child")) p.frame = frame(*v, joinField(kat, "frame_of_child"));
@@ -352,8 +376,9 @@ public:
         int last = 1;
         auto use = [&](int f, const std::string& at) {
             if (frames && f > *frames)
-                fail(at, "frame " + std::to_string(f) + " is beyond the clip's last frame (\"frames\": " +
-                             std::to_string(*frames) + ")");
+                fail(at,
+                     "frame " + std::to_string(f) +
+                         " is beyond the clip's last frame (\"frames\": " + std::to_string(*frames) + ")");
             last = std::max(last, f);
         };
 
@@ -376,7 +401,8 @@ public:
                 int f = frameKey(it.key(), at);
                 use(f, at);
                 for (auto& a : names(it.value(), at)) {
-                    if (a != "stop" && a != "play") fail(at, "unknown action " + inQuotes(a) + " (use \"stop\" or \"play\")");
+                    if (a != "stop" && a != "play")
+                        fail(at, "unknown action " + inQuotes(a) + " (use \"stop\" or \"play\")");
                     c.actions[f].push_back(a);
                 }
             }
@@ -495,8 +521,9 @@ std::vector<Symbol> parseScene(std::string_view text, const std::string& origin)
     if (!doc.is_object()) throw SceneError(fileMessage(origin, "a scene file is an object {\"symbols\": {...}}"));
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "symbols" && it.key() != "comment")
-            throw SceneError(fileMessage(origin, "unknown top-level field " + inQuotes(it.key()) +
-                                                     " (a scene file is {\"symbols\": {...}})"));
+            throw SceneError(fileMessage(origin,
+                                         "unknown top-level field " + inQuotes(it.key()) +
+                                             " (a scene file is {\"symbols\": {...}})"));
     auto syms = doc.find("symbols");
     if (syms == doc.end() || !syms->is_object())
         throw SceneError(fileMessage(origin, "a scene file needs \"symbols\": {...} (an object of named symbols)"));

@@ -74,8 +74,8 @@ private:
         bool object = false;
         std::vector<Member> members;
         std::vector<DataJson> items;
-        std::string key;                ///< the key whose value is being read
-        std::size_t repeated = NONE;    ///< where that key is already, if it is
+        std::string key;                                     ///< the key whose value is being read
+        std::size_t repeated = NONE;                         ///< where that key is already, if it is
         std::unordered_map<std::string, std::size_t> index;  ///< of a large object's keys
 
         std::size_t find(const std::string& k) {
@@ -207,7 +207,8 @@ void StrictReader::object(const DataJson& v, const std::string& at) const {
     if (!v.is_object()) fail(at, "must be an object {...}, not " + typeName(v));
 }
 
-void StrictReader::knownFields(const DataJson& o, std::initializer_list<const char*> known, const std::string& at) const {
+void StrictReader::knownFields(const DataJson& o, std::initializer_list<const char*> known,
+                               const std::string& at) const {
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (it.key() == "comment") continue;
         bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
@@ -251,7 +252,7 @@ double StrictReader::positive(const DataJson& v, const std::string& at) const {
 int StrictReader::whole(const DataJson& v, int min, int max, const std::string& at) const {
     if (!v.is_number_integer()) fail(at, "must be a whole number, not " + describe(v));
     const bool huge = v.is_number_unsigned() &&
-                      v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     const std::int64_t n = huge ? std::numeric_limits<std::int64_t>::max() : v.get<std::int64_t>();
     if (n < min) fail(at, "must be at least " + std::to_string(min) + ", not " + v.dump());
     if (n > max) fail(at, "must be at most " + std::to_string(max) + ", not " + v.dump());

@@ -197,7 +197,7 @@ void ScriptRunner::execute(const ScriptCommand& c) {
         in.pointerDown(p, rt.gameMs());
     } else if (c.verb == "move") {
         Vec2 p = (c.args.size() == 2 && isSigned(c.args[0])) ? in.pointer() + Vec2{number(c.args[0]), number(c.args[1])}
-                                                           : point(0);
+                                                             : point(0);
         in.pointerMove(p);
     } else if (c.verb == "release") {
         in.pointerUp(in.pointer(), rt.gameMs());

@@ -34,8 +34,7 @@ FolderLock::FolderLock(const std::filesystem::path& dir) {
         return;
     }
     int r = 0;
-    while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
+    while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (r == 0) {
         state_ = State::held;
         return;

@@ -37,7 +37,7 @@ namespace {
 // A name becomes a file name in the store's folder, so it must not be able to leave it.
 bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+        name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 // Builds the store straight from the parser's events, so a file never becomes a second tree in
@@ -376,8 +376,8 @@ int readCapped(const fs::path& file, std::string& out) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (st.st_size > 0)
-        out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size),
-                                                                      LocalStore::kMaxFileBytes)));
+        out.reserve(static_cast<std::size_t>(
+            std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), LocalStore::kMaxFileBytes)));
     // Read until the end rather than trusting the size: the file may grow while it is read.
     char buf[1 << 16];
     int err = 0;
@@ -438,9 +438,7 @@ int writeTemp(const fs::path& tmp, const std::string& text) {
 
 }  // namespace
 
-LocalStore::LocalStore(std::string name, fs::path dir) : name_(std::move(name)), dir_(std::move(dir)) {
-    read();
-}
+LocalStore::LocalStore(std::string name, fs::path dir) : name_(std::move(name)), dir_(std::move(dir)) { read(); }
 
 bool LocalStore::hasFile() const { return !dir_.empty() && isPlainName(name_); }
 
@@ -568,9 +566,9 @@ bool LocalStore::quarantine(bool keepFile) {
     const fs::path path = file();
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return true;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const std::string base = name_ + ".json.corrupt-" + std::to_string(ms);
     for (int n = 0; n < 1000; ++n) {
         const fs::path target = dir_ / (n == 0 ? base : base + "-" + std::to_string(n));
@@ -725,7 +723,8 @@ std::string copyStoreFile(const std::string& name, const fs::path& from, const f
     }
     if (!syncFolder(to)) return "cannot sync " + to.string() + ": " + errorText(errno);
     try {
-        if (readTextFile(target, LocalStore::kMaxFileBytes) != text) return target.string() + " does not read back as written";
+        if (readTextFile(target, LocalStore::kMaxFileBytes) != text)
+            return target.string() + " does not read back as written";
     } catch (const FileError& e) {
         return e.what();
     }

@@ -21,9 +21,9 @@ std::string lower(std::string_view s) {
 }
 
 void decodeEntity(std::string_view html, std::size_t& i, std::string& out) {
-    static const std::pair<const char*, const char*> names[] = {
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"},
-        {"&nbsp;", " "}};
+    static const std::pair<const char*, const char*> names[] = {{"&amp;", "&"},   {"&lt;", "<"},  {"&gt;", ">"},
+                                                                {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"},
+                                                                {"&nbsp;", " "}};
     for (auto [from, to] : names) {
         const std::string_view f(from);
         if (html.substr(i, f.size()) == f) {
@@ -184,7 +184,8 @@ std::vector<PageBlock> readPage(std::string_view html) {
             i = end + 1;
             const bool closing = !tag.empty() && tag[0] == '/';
             std::string tname;
-            for (std::size_t k = closing ? 1 : 0; k < tag.size() && std::isalnum(static_cast<unsigned char>(tag[k])); ++k)
+            for (std::size_t k = closing ? 1 : 0; k < tag.size() && std::isalnum(static_cast<unsigned char>(tag[k]));
+                 ++k)
                 tname += static_cast<char>(std::tolower(static_cast<unsigned char>(tag[k])));
             if (!skipUntil.empty()) {
                 if (closing && tname == skipUntil) skipUntil.clear();
@@ -195,7 +196,7 @@ std::vector<PageBlock> readPage(std::string_view html) {
                 continue;
             }
             const bool block = tname == "p" || tname == "div" || tname == "li" || tname == "br" || tname == "ul" ||
-                               tname == "ol" || tname == "section" || tname == "body";
+                tname == "ol" || tname == "section" || tname == "body";
             const bool heading = tname.size() == 2 && tname[0] == 'h' && tname[1] >= '1' && tname[1] <= '6';
             if (tname == "a") {
                 flush();
@@ -243,25 +244,28 @@ TextStyle styleOf(PageBlock::Kind kind) {
 
 WebView::WebView(std::string name) : DisplayObject(std::move(name)), loadLife_(std::make_unique<Lifetime>()) {
     // A drag that starts on the page moves it a piece per step, wherever the finger goes then.
-    on(EventType::Press,
-       [this](Event& e) {
-           dragFrom_ = e.stagePos.y;
-           dragged_ = false;
-       },
-       *this);
+    on(
+        EventType::Press,
+        [this](Event& e) {
+            dragFrom_ = e.stagePos.y;
+            dragged_ = false;
+        },
+        *this);
     Stage& stage = Runtime::get().stage();
-    stage.on(EventType::Move,
-             [this](Event& e) {
-                 if (!dragFrom_) return;
-                 while (e.stagePos.y - *dragFrom_ <= -SCROLL_STEP || e.stagePos.y - *dragFrom_ >= SCROLL_STEP) {
-                     const int step = e.stagePos.y < *dragFrom_ ? 1 : -1;
-                     *dragFrom_ -= step * SCROLL_STEP;
-                     dragged_ = true;
-                     scrollBy(step);
-                 }
-             },
-             *this);
-    stage.on(EventType::Release, [this](Event&) { dragFrom_.reset(); }, *this);
+    stage.on(
+        EventType::Move,
+        [this](Event& e) {
+            if (!dragFrom_) return;
+            while (e.stagePos.y - *dragFrom_ <= -SCROLL_STEP || e.stagePos.y - *dragFrom_ >= SCROLL_STEP) {
+                const int step = e.stagePos.y < *dragFrom_ ? 1 : -1;
+                *dragFrom_ -= step * SCROLL_STEP;
+                dragged_ = true;
+                scrollBy(step);
+            }
+        },
+        *this);
+    stage.on(
+        EventType::Release, [this](Event&) { dragFrom_.reset(); }, *this);
 }
 
 WebView::~WebView() = default;
@@ -355,25 +359,26 @@ void WebView::layout() {
         const Piece& p = pieces_[i];
         if (shown_ > 0 && y + p.height > h_ - PAD) break;  // the rest shows when the page is dragged up
         auto field = std::make_unique<TextField>(p.kind == PageBlock::Kind::Link ? "link_" + std::to_string(links++)
-                                                                                   : std::string("text"));
+                                                                                 : std::string("text"));
         field->setStyle(styleOf(p.kind));
         field->setBox(w, p.height);
         field->setText(p.text);
         field->setPosition(PAD, y);
         if (p.kind == PageBlock::Kind::Link) {
             const std::string href = resolveLink(address_, p.href);
-            field->on(EventType::Tap,
-                      [this, href](Event&) {
-                          if (dragged_) return;  // the finger moved the page: no link was meant
-                          bool cancel = false;
-                          navigating.emitGuarded(watch(), href, cancel);
-                          if (cancel) return;
-                          // Not from inside the link's own handler: loading empties the view.
-                          Runtime::get().post([w = watch(), this, href] {
-                              if (w.alive()) load(href);
-                          });
-                      },
-                      *this);
+            field->on(
+                EventType::Tap,
+                [this, href](Event&) {
+                    if (dragged_) return;  // the finger moved the page: no link was meant
+                    bool cancel = false;
+                    navigating.emitGuarded(watch(), href, cancel);
+                    if (cancel) return;
+                    // Not from inside the link's own handler: loading empties the view.
+                    Runtime::get().post([w = watch(), this, href] {
+                        if (w.alive()) load(href);
+                    });
+                },
+                *this);
         } else {
             field->setTouchEnabled(false);
         }

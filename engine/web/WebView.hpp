@@ -85,9 +85,9 @@ private:
     std::vector<PageBlock> blocks_;
     std::vector<Piece> pieces_;
     std::size_t first_ = 0;
-    std::size_t shown_ = 0;              ///< pieces on view from first_
-    std::optional<double> dragFrom_;     ///< the pointer's height where the page last moved
-    bool dragged_ = false;               ///< this press moved the page: its release is no tap
+    std::size_t shown_ = 0;           ///< pieces on view from first_
+    std::optional<double> dragFrom_;  ///< the pointer's height where the page last moved
+    bool dragged_ = false;            ///< this press moved the page: its release is no tap
     double w_ = 400, h_ = 400;
     bool settled_ = true;
     std::chrono::milliseconds timeout_{10000};

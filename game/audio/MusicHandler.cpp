@@ -16,13 +16,12 @@ MusicHandler::MusicHandler(std::string name) : GeneralProperties("MusicHandler",
     Current<MusicHandler>::set(*this);
     currentVolume = Sounds::musicVolume();
     // The track plays once; each end starts it again, so it loops for the whole run.
-    sound().musicEnded().connect([this] { startMusic(musicIsMuted || silencedForGame_ ? 0 : Sounds::musicVolume()); }, watch());
+    sound().musicEnded().connect([this] { startMusic(musicIsMuted || silencedForGame_ ? 0 : Sounds::musicVolume()); },
+                                 watch());
     startMusic(currentVolume);
 }
 
-MusicHandler::~MusicHandler() {
-    Current<MusicHandler>::clear(*this);
-}
+MusicHandler::~MusicHandler() { Current<MusicHandler>::clear(*this); }
 
 MusicHandler* MusicHandler::current() { return Current<MusicHandler>::get(); }
 

@@ -28,7 +28,8 @@ void MusicButton::initMusicButton() {
     if (armed_) return;
     armed_ = true;
     // The shared button's own listener has already played `Tap` for this touch.
-    on(eng::EventType::Tap, [this](eng::Event&) { toggle(); }, *this);
+    on(
+        eng::EventType::Tap, [this](eng::Event&) { toggle(); }, *this);
 }
 
 void MusicButton::toggle() {
@@ -57,7 +58,8 @@ void SoundButton::initSoundButton() {
     if (armed_) return;
     armed_ = true;
     // The shared listener plays `Tap` first, so it sounds at the volume before the change.
-    on(eng::EventType::Tap, [this](eng::Event&) { toggle(); }, *this);
+    on(
+        eng::EventType::Tap, [this](eng::Event&) { toggle(); }, *this);
 }
 
 void SoundButton::toggle() {

@@ -1,6 +1,5 @@
 #include "game/base/GeneralButton.hpp"
 
-
 namespace game {
 
 GeneralButton::GeneralButton(std::string_view symbol, std::string name) : MainScreen(symbol, std::move(name)) {}
@@ -12,7 +11,8 @@ void GeneralButton::initScreen() {
 
 void GeneralButton::initGeneralButton() {
     stop();
-    on(eng::EventType::Tap, [](eng::Event&) { playSound(snd::Tap); }, *this);
+    on(
+        eng::EventType::Tap, [](eng::Event&) { playSound(snd::Tap); }, *this);
 }
 
 }  // namespace game

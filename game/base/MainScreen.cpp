@@ -29,7 +29,10 @@ std::string shortNumber(double v) {
         const long long hundredths = n / (unit / 100);  // 100 to 99,999
         const std::string whole = std::to_string(hundredths / 100);
         const std::string tenth = std::to_string(hundredths / 10 % 10), hundredth = std::to_string(hundredths % 10);
-        return (hundredths < 1000 ? whole + "." + tenth + hundredth : hundredths < 10000 ? whole + "." + tenth : whole) + suffix;
+        return (hundredths < 1000        ? whole + "." + tenth + hundredth
+                    : hundredths < 10000 ? whole + "." + tenth
+                                         : whole) +
+            suffix;
     }
     if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
     char buf[32];
@@ -54,12 +57,20 @@ struct Scenery {
     std::string_view path;
 };
 constexpr Scenery SCENERY[] = {
-    {"RoomScreen", "room/lamp"},      {"RoomScreen", "room/picture"},   {"RoomScreen", "room/category_3"},  // window
-    {"RoomScreen", "room/category_5"},                                                                       // rug
-    {"FOOD", "room/category_3"},      {"FOOD", "room/category_4"},      {"FOOD", "room/category_6"},  // cupboards, fridge, window
-    {"BED", "room/window"},           {"BED", "room/category_4"},                                     // shelf
-    {"BATH", "room/category_3"},      {"BATH", "room/category_4"},                                    // mirror, towels
-    {"MapScreen", "tree"},            {"HOSPITAL", "plant"},            {"HOSPITAL", "cabinet"},
+    {"RoomScreen", "room/lamp"},
+    {"RoomScreen", "room/picture"},
+    {"RoomScreen", "room/category_3"},  // window
+    {"RoomScreen", "room/category_5"},  // rug
+    {"FOOD", "room/category_3"},
+    {"FOOD", "room/category_4"},
+    {"FOOD", "room/category_6"},  // cupboards, fridge, window
+    {"BED", "room/window"},
+    {"BED", "room/category_4"},  // shelf
+    {"BATH", "room/category_3"},
+    {"BATH", "room/category_4"},  // mirror, towels
+    {"MapScreen", "tree"},
+    {"HOSPITAL", "plant"},
+    {"HOSPITAL", "cabinet"},
 };
 
 void passTouches(eng::DisplayObject& hint) {
@@ -114,9 +125,11 @@ void MainScreen::initGotoScreenButtons() {
         const std::string& n = c->name();
         if (hasTag(n, GO_TO_SCREEN)) {
             if (auto* clip = dynamic_cast<eng::Clip*>(c)) clip->stop();
-            c->on(eng::EventType::Tap, [this, c](eng::Event&) { gotoScreen(c); }, self);
+            c->on(
+                eng::EventType::Tap, [this, c](eng::Event&) { gotoScreen(c); }, self);
         } else if (hasTag(n, NEED_TAG)) {
-            c->on(eng::EventType::Tap, [this, c](eng::Event&) { gotoNeed(c); }, self);
+            c->on(
+                eng::EventType::Tap, [this, c](eng::Event&) { gotoNeed(c); }, self);
         }
     }
 }
@@ -127,36 +140,40 @@ void MainScreen::initGeneralButtons() {
     for (const char* out : {MORE_GAMES, FACEBOOK})
         if (auto* o = childByName(out); o && !GrownUpsOptions::links()) o->setVisible(false);
     if (auto* more = childByName(MORE_GAMES))
-        more->on(eng::EventType::Tap,
-                 [](eng::Event&) {
-                     playSound(snd::Tap);
-                     showOverlay("ad_mc2");
-                 },
-                 self);
+        more->on(
+            eng::EventType::Tap,
+            [](eng::Event&) {
+                playSound(snd::Tap);
+                showOverlay("ad_mc2");
+            },
+            self);
     if (auto* fb = childByName(FACEBOOK))
-        fb->on(eng::EventType::Tap,
-               [](eng::Event&) {
-                   playSound(snd::Tap);
-                   moreGames(Data::facebookLink());
-               },
-               self);
+        fb->on(
+            eng::EventType::Tap,
+            [](eng::Event&) {
+                playSound(snd::Tap);
+                moreGames(Data::facebookLink());
+            },
+            self);
     if (auto* shop = childByName("shop"))
-        shop->on(eng::EventType::Tap,
-                 [](eng::Event&) {
-                     playSound(snd::PopIn);
-                     Shell* r = root();
-                     eng::DisplayObject* panel = r ? r->overlay("items_shop") : nullptr;
-                     if (auto* shopPanel = dynamic_cast<MainScreen*>(panel)) {
-                         shopPanel->initTweens();
-                     } else if (panel) {
-                         panel->setVisible(true);
-                     }
-                 },
-                 self);
+        shop->on(
+            eng::EventType::Tap,
+            [](eng::Event&) {
+                playSound(snd::PopIn);
+                Shell* r = root();
+                eng::DisplayObject* panel = r ? r->overlay("items_shop") : nullptr;
+                if (auto* shopPanel = dynamic_cast<MainScreen*>(panel)) {
+                    shopPanel->initTweens();
+                } else if (panel) {
+                    panel->setVisible(true);
+                }
+            },
+            self);
 }
 
 bool MainScreen::isScenery(const eng::DisplayObject& o) const {
-    return std::any_of(scenery_.begin(), scenery_.end(), [&](const eng::Ref<eng::DisplayObject>& s) { return s.get() == &o; });
+    return std::any_of(scenery_.begin(), scenery_.end(),
+                       [&](const eng::Ref<eng::DisplayObject>& s) { return s.get() == &o; });
 }
 
 void MainScreen::initScenery() {
@@ -173,12 +190,13 @@ void MainScreen::initScenery() {
         for (eng::DisplayObject* o : found) {
             scenery_.emplace_back(o);
             o->setTouchChildren(false);
-            o->on(eng::EventType::Tap,
-                  [o](eng::Event&) {
-                      playSound(snd::PopOut);
-                      wobble(*o);
-                  },
-                  watch());
+            o->on(
+                eng::EventType::Tap,
+                [o](eng::Event&) {
+                    playSound(snd::PopOut);
+                    wobble(*o);
+                },
+                watch());
         }
     }
 }

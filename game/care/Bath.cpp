@@ -30,9 +30,9 @@ void cleanUp() {
 BathMenu::BathMenu() : CaringScreen(BATH_MENU_SCREEN) {}
 
 NeededNames BathMenu::neededNames() const {
-    return addNames(CaringScreen::neededNames(), {
-        needs("goto_BATH"), needs("goto_TEETH"), needs("goto_MapScreen"), needs("shop"), needs("goto_RoomScreen"),
-        needs("baby_container")});
+    return addNames(CaringScreen::neededNames(),
+                    {needs("goto_BATH"), needs("goto_TEETH"), needs("goto_MapScreen"), needs("shop"),
+                     needs("goto_RoomScreen"), needs("baby_container")});
 }
 
 void BathMenu::initCaring() {
@@ -59,12 +59,12 @@ void BathMenu::initCaring() {
 Bath::Bath() : StepScreen(BATH_SCREEN, StepRules{}) {}
 
 NeededNames Bath::neededNames() const {
-    return addNames(StepScreen::neededNames(), {
-        needs("button_dragAnim_1"), needs("button_dragAnim_3"), needs("button_drag_5"),
-        needs("button_sponge"), needs("button_shower"), needs("item_1"), needs("item_2"), needs("item_3"),
-        needs("item_4"), needs("item_5"), needs("zone"), needs("loading_bar"), needs("loading_bar/mask_bar"),
-        needs("toys"), needs("goto_BATHMENU"), needs("goto_BATHMENU_1"), needs("goto_HAIRSALON_1"),
-        needs("baby_container")});
+    return addNames(StepScreen::neededNames(),
+                    {needs("button_dragAnim_1"), needs("button_dragAnim_3"), needs("button_drag_5"),
+                     needs("button_sponge"), needs("button_shower"), needs("item_1"), needs("item_2"), needs("item_3"),
+                     needs("item_4"), needs("item_5"), needs("zone"), needs("loading_bar"),
+                     needs("loading_bar/mask_bar"), needs("toys"), needs("goto_BATHMENU"), needs("goto_BATHMENU_1"),
+                     needs("goto_HAIRSALON_1"), needs("baby_container")});
 }
 
 void Bath::initCaring() {
@@ -106,14 +106,14 @@ void Bath::wobbleToys() {
     across.to = {{"scaleX", 0.95}, {"scaleY", 1}};
     across.delay = eng::Seconds{TOYS_REST_S};
     across.onComplete = {*this, [this, toys, alive] {
-        if (!alive.alive()) return;
-        eng::TweenVars down;
-        down.to = {{"scaleX", 1}, {"scaleY", 0.95}};
-        down.onComplete = {*this, [this, alive] {
-            if (alive.alive()) wobbleToys();
-        }};
-        eng::Runtime::get().tweens().to(*toys, eng::Seconds{WOBBLE_S}, std::move(down));
-    }};
+                             if (!alive.alive()) return;
+                             eng::TweenVars down;
+                             down.to = {{"scaleX", 1}, {"scaleY", 0.95}};
+                             down.onComplete = {*this, [this, alive] {
+                                                    if (alive.alive()) wobbleToys();
+                                                }};
+                             eng::Runtime::get().tweens().to(*toys, eng::Seconds{WOBBLE_S}, std::move(down));
+                         }};
     tw.to(*toys, eng::Seconds{WOBBLE_S}, std::move(across));
 }
 

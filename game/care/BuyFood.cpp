@@ -57,9 +57,12 @@ void BuyFood::initScreen() {
     }
     if (!pages_) return;
     pages_->stop();
-    if (auto* l = pages_->childByName(LEFT_TAG)) l->on(eng::EventType::Tap, [this](eng::Event&) { turnPage(true); }, watch());
+    if (auto* l = pages_->childByName(LEFT_TAG))
+        l->on(
+            eng::EventType::Tap, [this](eng::Event&) { turnPage(true); }, watch());
     if (auto* r = pages_->childByName(RIGHT_TAG))
-        r->on(eng::EventType::Tap, [this](eng::Event&) { turnPage(false); }, watch());
+        r->on(
+            eng::EventType::Tap, [this](eng::Event&) { turnPage(false); }, watch());
     armBuyButtons();
     writePrices();
 }
@@ -118,7 +121,8 @@ void BuyFood::turnPage(bool left) {
                     c->setScale(0);
                     scaleTo(*c, 1, TURN_SECONDS);
                 }
-            rt().tweens().delayedCall(eng::Seconds{TURN_SECONDS}, [this] { turning_ = false; }, watch());
+            rt().tweens().delayedCall(
+                eng::Seconds{TURN_SECONDS}, [this] { turning_ = false; }, watch());
         },
         watch());
 }

@@ -15,8 +15,8 @@ namespace {
 
 bool isDecorationHolder(std::string_view name) {
     return GeneralProperties::hasTag(name, GeneralProperties::CATEGORY_TAG) ||
-           GeneralProperties::hasTag(name, GeneralProperties::OVER_CATEGORY_TAG) ||
-           GeneralProperties::hasTag(name, GeneralProperties::UNDER_CATEGORY_TAG);
+        GeneralProperties::hasTag(name, GeneralProperties::OVER_CATEGORY_TAG) ||
+        GeneralProperties::hasTag(name, GeneralProperties::UNDER_CATEGORY_TAG);
 }
 
 int placeNumber(std::string_view name) {

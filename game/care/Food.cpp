@@ -125,8 +125,10 @@ void Food::initCaring() {
     rt().addDumpSection(
         "food",
         [this] {
-            return nlohmann::json{{"position", position_}, {"state", static_cast<int>(state_)},
-                                  {"overfed", overfed_}, {"stock", Data::foodQuantityArray()}};
+            return nlohmann::json{{"position", position_},
+                                  {"state", static_cast<int>(state_)},
+                                  {"overfed", overfed_},
+                                  {"stock", Data::foodQuantityArray()}};
         },
         watch());
 }
@@ -145,10 +147,12 @@ void Food::armFood() {
     if (!food_) return;
     if (position_ == 0) {
         // The empty plate leads to the shop: the label after "_" in its name.
-        tapId_ = food_->on(eng::EventType::Tap, [this](eng::Event&) { gotoScreen(food_); }, watch());
+        tapId_ = food_->on(
+            eng::EventType::Tap, [this](eng::Event&) { gotoScreen(food_); }, watch());
         tapArmed_ = true;
     } else {
-        pressId_ = food_->on(eng::EventType::Press, [this](eng::Event&) { onFoodPress(); }, watch());
+        pressId_ = food_->on(
+            eng::EventType::Press, [this](eng::Event&) { onFoodPress(); }, watch());
         pressArmed_ = true;
     }
 }
@@ -162,8 +166,12 @@ void Food::disarmFood() {
 
 void Food::armArrows() {
     if (arrowsArmed_) return;
-    if (left_) leftId_ = left_->on(eng::EventType::Tap, [this](eng::Event&) { page(true); }, watch());
-    if (right_) rightId_ = right_->on(eng::EventType::Tap, [this](eng::Event&) { page(false); }, watch());
+    if (left_)
+        leftId_ = left_->on(
+            eng::EventType::Tap, [this](eng::Event&) { page(true); }, watch());
+    if (right_)
+        rightId_ = right_->on(
+            eng::EventType::Tap, [this](eng::Event&) { page(false); }, watch());
     arrowsArmed_ = true;
 }
 
@@ -187,7 +195,8 @@ void Food::onFoodPress() {
     rt().input().startDrag(*food_);
     dragging_ = true;
     dragTickId_ = rt().onEnterFrame.connect([this] { onDragTick(); }, watch());
-    releaseId_ = rt().stage().on(eng::EventType::Release, [this](eng::Event&) { onDragRelease(); }, watch());
+    releaseId_ = rt().stage().on(
+        eng::EventType::Release, [this](eng::Event&) { onDragRelease(); }, watch());
     // Picked up: the food grows a little under the finger.
     eng::TweenVars v;
     v.to = {{"scaleX", 1.12}, {"scaleY", 1.12}};
@@ -214,9 +223,9 @@ void Food::onDragRelease() {
     eng::TweenVars v;
     v.to = {{"x", initialX}, {"y", initialY}, {"scaleX", 1}, {"scaleY", 1}};
     v.onComplete = {*this, [this] {
-        state_ = State::Waiting;
-        armFood();
-    }};
+                        state_ = State::Waiting;
+                        armFood();
+                    }};
     state_ = State::Returning;  // no press, no paging until it rests
     rt().tweens().to(*food_, eng::Seconds{RETURN_SECONDS}, std::move(v));
 }
@@ -249,7 +258,8 @@ void Food::eat() {
     if (foodText_) foodText_->setText(std::to_string(stockOf(i)));
     if (baby && baby->charHead) baby->charHead->gotoAndPlay(Baby::EATING_FACE);
     Sounds::playCustomSound("Crunch");
-    rt().tweens().delayedCall(eng::Seconds{EATING_SECONDS}, [this] { endEating(); }, watch());
+    rt().tweens().delayedCall(
+        eng::Seconds{EATING_SECONDS}, [this] { endEating(); }, watch());
 }
 
 void Food::endEating() {
@@ -313,18 +323,18 @@ void Food::page(bool left) {
     eng::TweenVars out;
     out.to = {{"x", left ? PAGE_RIGHT_X : PAGE_LEFT_X}, {"alpha", 0}};
     out.onComplete = {*this, [this, left, x0] {
-        show(left ? previousInStock(position_) : nextInStock(position_));
-        state_ = State::Paging;
-        food_->setX(left ? PAGE_LEFT_X : PAGE_RIGHT_X);
-        eng::TweenVars in;
-        in.to = {{"x", x0}, {"alpha", 1}};
-        in.onComplete = {*this, [this] {
-            state_ = position_ == 0 ? State::Empty : State::Waiting;
-            armArrows();
-            armFood();
-        }};
-        rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(in));
-    }};
+                          show(left ? previousInStock(position_) : nextInStock(position_));
+                          state_ = State::Paging;
+                          food_->setX(left ? PAGE_LEFT_X : PAGE_RIGHT_X);
+                          eng::TweenVars in;
+                          in.to = {{"x", x0}, {"alpha", 1}};
+                          in.onComplete = {*this, [this] {
+                                               state_ = position_ == 0 ? State::Empty : State::Waiting;
+                                               armArrows();
+                                               armFood();
+                                           }};
+                          rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(in));
+                      }};
     rt().tweens().to(*food_, eng::Seconds{PAGE_SECONDS}, std::move(out));
 }
 

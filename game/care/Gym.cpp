@@ -48,7 +48,8 @@ void Gym::initCaring() {
     setShown(zone_, false);
     if (zone_) zone_->setTouchEnabled(false);  // a press on it reaches the stage like any other
     if (menu_) {
-        menu_->on(eng::EventType::Tap, [this](eng::Event&) { openMenu(); }, self);
+        menu_->on(
+            eng::EventType::Tap, [this](eng::Event&) { openMenu(); }, self);
         menu_->setVisible(false);
     }
     if (baby) {
@@ -62,7 +63,8 @@ void Gym::initCaring() {
             if (!button || !hasTag(c->name(), START_TAG)) continue;
             const int i = exerciseIndex(c->name());
             button->gotoAndStop(i >= 0 && Data::gymStatus()[static_cast<std::size_t>(i)] ? DONE : NOT_DONE);
-            button->on(eng::EventType::Tap, [this, button](eng::Event&) { startExercise(button); }, self);
+            button->on(
+                eng::EventType::Tap, [this, button](eng::Event&) { startExercise(button); }, self);
         }
     openMenu();
 }
@@ -108,7 +110,8 @@ void Gym::startExercise(eng::Clip* button) {
 void Gym::waitForPress() {
     if (waiting_) return;
     waiting_ = true;
-    pressConnection_ = eng::Runtime::get().stage().on(eng::EventType::Press, [this](eng::Event&) { onPress(); }, watch());
+    pressConnection_ = eng::Runtime::get().stage().on(
+        eng::EventType::Press, [this](eng::Event&) { onPress(); }, watch());
 }
 
 void Gym::onPress() {
@@ -118,7 +121,8 @@ void Gym::onPress() {
     waiting_ = false;
     holding_ = true;
     tickConnection_ = rt.onEnterFrame.connect([this] { onTick(); }, watch());
-    releaseConnection_ = rt.stage().on(eng::EventType::Release, [this](eng::Event&) { onRelease(); }, watch());
+    releaseConnection_ = rt.stage().on(
+        eng::EventType::Release, [this](eng::Event&) { onRelease(); }, watch());
 }
 
 void Gym::onTick() {

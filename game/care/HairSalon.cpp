@@ -48,13 +48,29 @@ int hairNumber(std::string_view name) {
 HairSalon::HairSalon() : StepScreen(HAIR_SALON_SCREEN, salonRules()) {}
 
 NeededNames HairSalon::neededNames() const {
-    return addNames(StepScreen::neededNames(), {
-        needs("button_dragAnim_1"), needs("button_dragAnim_3"), needs("button_drag_5"),
-        needs("button_sponge"), needs("button_shower"), needs("item_1"), needs("item_2"), needs("item_3"),
-        needs("item_4"), needs("item_5"), needs("zone"), needs("remove_shower"), needs("hair_container"),
-        needs("hair_container/left"), needs("hair_container/right"), needs("hair_container/close"),
-        needs("loading_bar"), needs("loading_bar/mask_bar"), needs("goto_RoomScreen"),
-        needs("goto_RoomScreen_1"), needs("goto_BED_1"), needs("baby_container")});
+    return addNames(StepScreen::neededNames(),
+                    {needs("button_dragAnim_1"),
+                     needs("button_dragAnim_3"),
+                     needs("button_drag_5"),
+                     needs("button_sponge"),
+                     needs("button_shower"),
+                     needs("item_1"),
+                     needs("item_2"),
+                     needs("item_3"),
+                     needs("item_4"),
+                     needs("item_5"),
+                     needs("zone"),
+                     needs("remove_shower"),
+                     needs("hair_container"),
+                     needs("hair_container/left"),
+                     needs("hair_container/right"),
+                     needs("hair_container/close"),
+                     needs("loading_bar"),
+                     needs("loading_bar/mask_bar"),
+                     needs("goto_RoomScreen"),
+                     needs("goto_RoomScreen_1"),
+                     needs("goto_BED_1"),
+                     needs("baby_container")});
 }
 
 void HairSalon::initCaring() {
@@ -80,7 +96,9 @@ void HairSalon::initCaring() {
         chooser->setVisible(true);
         const eng::Watch self = watch();
         auto wire = [&](const char* name, std::function<void()> fn) {
-            if (auto* c = chooser->find(name)) c->on(eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, self);
+            if (auto* c = chooser->find(name))
+                c->on(
+                    eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, self);
         };
         wire(LEFT_TAG, [this] { turnPage(false); });
         wire(RIGHT_TAG, [this] { turnPage(true); });

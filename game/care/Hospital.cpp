@@ -22,7 +22,8 @@ void Hospital::initScreen() {
     if (auto* tool = childByName(CHECKUP)) {
         toolHome_ = {tool->x(), tool->y()};
         tool->setTouchChildren(false);
-        tool->on(eng::EventType::Tap, [this](eng::Event&) { checkUp(); }, watch());
+        tool->on(
+            eng::EventType::Tap, [this](eng::Event&) { checkUp(); }, watch());
     }
 }
 
@@ -50,20 +51,20 @@ void Hospital::checkUp() {
     there.to = {{"x", at.x}, {"y", at.y}};
     there.ease = eng::Ease{eng::EaseKind::SineInOut};
     there.onComplete = {*this, [this, tool] {
-        Sounds::playCustomSound(snd::Heartbeat);
-        if (baby && !Needs::isSleeping()) {
-            baby->playFromLabel(Baby::PETTING_ANIM);
-            if (baby->heartsAnim) baby->heartsAnim->gotoAndPlay(2);
-        }
-        Needs::happinessValue() = std::min(1.0, Needs::happinessValue() + CHECKUP_HAPPINESS);
-        Needs::updateNeeds();
-        eng::TweenVars back;
-        back.to = {{"x", toolHome_.x}, {"y", toolHome_.y}};
-        back.delay = eng::Seconds{LISTEN_SECONDS};
-        back.ease = eng::Ease{eng::EaseKind::SineInOut};
-        back.onComplete = {*this, [this] { checking_ = false; }};
-        eng::Runtime::get().tweens().to(*tool, eng::Seconds{0.5}, std::move(back));
-    }};
+                            Sounds::playCustomSound(snd::Heartbeat);
+                            if (baby && !Needs::isSleeping()) {
+                                baby->playFromLabel(Baby::PETTING_ANIM);
+                                if (baby->heartsAnim) baby->heartsAnim->gotoAndPlay(2);
+                            }
+                            Needs::happinessValue() = std::min(1.0, Needs::happinessValue() + CHECKUP_HAPPINESS);
+                            Needs::updateNeeds();
+                            eng::TweenVars back;
+                            back.to = {{"x", toolHome_.x}, {"y", toolHome_.y}};
+                            back.delay = eng::Seconds{LISTEN_SECONDS};
+                            back.ease = eng::Ease{eng::EaseKind::SineInOut};
+                            back.onComplete = {*this, [this] { checking_ = false; }};
+                            eng::Runtime::get().tweens().to(*tool, eng::Seconds{0.5}, std::move(back));
+                        }};
     tweens.to(*tool, eng::Seconds{0.5}, std::move(there));
 }
 

@@ -17,7 +17,8 @@ public:
     /// Its art is the symbol "HOSPITAL", with "baby_container", "goto_MapScreen" and "checkup".
     Hospital() : MainScreen(HOSPITAL_SCREEN) {}
     [[nodiscard]] NeededNames neededNames() const override {
-        return addNames(MainScreen::neededNames(), {needs("baby_container"), needs("goto_MapScreen"), needs("checkup")});
+        return addNames(MainScreen::neededNames(),
+                        {needs("baby_container"), needs("goto_MapScreen"), needs("checkup")});
     }
     void initScreen() override;
     /// The tap on the stethoscope: a check-up, unless one is under way.

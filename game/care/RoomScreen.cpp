@@ -45,7 +45,9 @@ void RoomScreen::initCaring() {
     eng::DisplayObject* room = childByName("room");
     eng::DisplayObject* toys = room ? room->childByName(TOY_CORNER) : childByName(TOY_CORNER);
     for (eng::DisplayObject* c : {toys, childByName("open_minigames")})
-        if (c) c->on(eng::EventType::Tap, [this](eng::Event&) { openMinigames(); }, self);
+        if (c)
+            c->on(
+                eng::EventType::Tap, [this](eng::Event&) { openMinigames(); }, self);
 }
 
 void RoomScreen::resumeTutorial() {

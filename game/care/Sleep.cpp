@@ -59,7 +59,9 @@ void Sleep::initSleep() {
     if (inTutorial()) {
         setShown(Needs::energyUI(), true);
         setShown(childByName("goto_RoomScreen"), false);  // the hints are the only way on
-        if (auto* p = potion()) p->on(eng::EventType::Tap, [this](eng::Event&) { wakeWithPotion(); }, self);
+        if (auto* p = potion())
+            p->on(
+                eng::EventType::Tap, [this](eng::Event&) { wakeWithPotion(); }, self);
         showVideoButton(false);
         // Come back asleep (a restart, a visit elsewhere): the lamp's part is done, the potion waits.
         if (Needs::isSleeping()) offerPotion();
@@ -72,7 +74,9 @@ void Sleep::initSleep() {
         for (auto* c : hint->children()) c->setTouchEnabled(c->name() == "touch");
     }
     for (eng::DisplayObject* c : {static_cast<eng::DisplayObject*>(lamp), childByName("hint")})
-        if (c) c->on(eng::EventType::Tap, [this](eng::Event&) { switchLight(); }, self);
+        if (c)
+            c->on(
+                eng::EventType::Tap, [this](eng::Event&) { switchLight(); }, self);
 }
 
 void Sleep::wakeByVideo() {

@@ -16,12 +16,18 @@ namespace {
 
 const char* tagOf(ToolKind k) {
     switch (k) {
-    case ToolKind::Drag: return "drag";
-    case ToolKind::DragAnim: return "dragAnim";
-    case ToolKind::Brush: return "brush";
-    case ToolKind::Paste: return "paste";
-    case ToolKind::DragBrush: return "dragBrush";
-    case ToolKind::Floss: return "floss";
+    case ToolKind::Drag:
+        return "drag";
+    case ToolKind::DragAnim:
+        return "dragAnim";
+    case ToolKind::Brush:
+        return "brush";
+    case ToolKind::Paste:
+        return "paste";
+    case ToolKind::DragBrush:
+        return "dragBrush";
+    case ToolKind::Floss:
+        return "floss";
     }
     return "";
 }
@@ -55,7 +61,9 @@ void StepScreen::removeAllChildren() {
     CaringScreen::removeAllChildren();
 }
 
-eng::DisplayObject* StepScreen::item(int n) const { return childByName(std::string(ITEM_TAG) + "_" + std::to_string(n)); }
+eng::DisplayObject* StepScreen::item(int n) const {
+    return childByName(std::string(ITEM_TAG) + "_" + std::to_string(n));
+}
 
 eng::Clip* StepScreen::clipNamed(std::string_view n) const { return dynamic_cast<eng::Clip*>(childByName(n)); }
 
@@ -100,7 +108,8 @@ void StepScreen::stopTicking() {
 
 void StepScreen::listenRelease(std::function<void()> fn) {
     stopListeningRelease();
-    releaseId_ = eng::Runtime::get().stage().on(eng::EventType::Release, [fn = std::move(fn)](eng::Event&) { fn(); }, watch());
+    releaseId_ = eng::Runtime::get().stage().on(
+        eng::EventType::Release, [fn = std::move(fn)](eng::Event&) { fn(); }, watch());
 }
 
 void StepScreen::stopListeningRelease() {
@@ -111,7 +120,9 @@ void StepScreen::stopListeningRelease() {
 void StepScreen::armPress(eng::DisplayObject* tool, std::function<void()> fn) {
     if (!tool) return;
     disarmPress(tool);
-    presses_.push_back({tool, tool->on(eng::EventType::Press, [fn = std::move(fn)](eng::Event&) { fn(); }, watch())});
+    presses_.push_back({tool,
+                        tool->on(
+                            eng::EventType::Press, [fn = std::move(fn)](eng::Event&) { fn(); }, watch())});
 }
 
 void StepScreen::disarmPress(eng::DisplayObject* tool) {
@@ -181,14 +192,14 @@ void StepScreen::animateButton(eng::DisplayObject* tool) {
     eng::TweenVars across;
     across.to = {{"scaleX", 0.95}, {"scaleY", 1}};
     across.onComplete = {*this, [this, tool, alive] {
-        if (!alive.alive()) return;
-        eng::TweenVars down;
-        down.to = {{"scaleX", 1}, {"scaleY", 0.95}};
-        down.onComplete = {*this, [this, tool, alive] {
-            if (alive.alive()) animateButton(tool);
-        }};
-        tweens().to(*tool, eng::Seconds{WOBBLE_S}, std::move(down));
-    }};
+                             if (!alive.alive()) return;
+                             eng::TweenVars down;
+                             down.to = {{"scaleX", 1}, {"scaleY", 0.95}};
+                             down.onComplete = {*this, [this, tool, alive] {
+                                                    if (alive.alive()) animateButton(tool);
+                                                }};
+                             tweens().to(*tool, eng::Seconds{WOBBLE_S}, std::move(down));
+                         }};
     tweens().to(*tool, eng::Seconds{WOBBLE_S}, std::move(across));
 }
 
@@ -488,11 +499,11 @@ void StepScreen::tweenButtonOut() {
     back.to = {{"x", initialX}, {"y", initialY}};
     const eng::Watch alive = tool->watch();
     back.onComplete = {*this, [this, tool, alive] {
-        if (!alive.alive()) return;
-        tool->setVisible(false);
-        tool->gotoAndStop(1);
-        if (currentButton == tool) currentButton = nullptr;  // no tool while the next step waits
-    }};
+                           if (!alive.alive()) return;
+                           tool->setVisible(false);
+                           tool->gotoAndStop(1);
+                           if (currentButton == tool) currentButton = nullptr;  // no tool while the next step waits
+                       }};
     tweens().to(*tool, eng::Seconds{DONE_TWEEN_S}, std::move(back));
 }
 
@@ -535,12 +546,12 @@ void StepScreen::brushTick(eng::Clip* tool) {
     back.to = {{"x", cup ? cup->x() : initialX}, {"y", cup ? cup->y() : initialY}};
     const eng::Watch alive = tool->watch();
     back.onComplete = {*this, [this, tool, alive] {
-        if (!alive.alive()) return;
-        if (stepItem_) stepItem_->setVisible(false);
-        tool->setVisible(false);
-        if (auto* cupClip = clipNamed("button_brush_1")) cupClip->gotoAndStop(1);
-        updateStep();
-    }};
+                           if (!alive.alive()) return;
+                           if (stepItem_) stepItem_->setVisible(false);
+                           tool->setVisible(false);
+                           if (auto* cupClip = clipNamed("button_brush_1")) cupClip->gotoAndStop(1);
+                           updateStep();
+                       }};
     tweens().to(*tool, eng::Seconds{RELEASE_TWEEN_S}, std::move(back));
 }
 
@@ -574,11 +585,11 @@ void StepScreen::flossTick(eng::Clip* tool) {
     back.to = {{"x", initialX}, {"y", initialY}};
     const eng::Watch alive = tool->watch();
     back.onComplete = {*this, [this, tool, alive] {
-        if (!alive.alive()) return;
-        tool->setVisible(false);
-        Sounds::playCustomSound("Sparkle");
-        updateStep();
-    }};
+                           if (!alive.alive()) return;
+                           tool->setVisible(false);
+                           Sounds::playCustomSound("Sparkle");
+                           updateStep();
+                       }};
     tweens().to(*tool, eng::Seconds{RELEASE_TWEEN_S}, std::move(back));
 }
 

@@ -22,12 +22,12 @@ StepRules teethRules() {
 Teeth::Teeth() : StepScreen(TEETH_SCREEN, teethRules()) {}
 
 NeededNames Teeth::neededNames() const {
-    return addNames(StepScreen::neededNames(), {
-        needs("button_brush_1"), needs("button_paste_2"), needs("button_dragBrush_3"),
-        needs("button_floss_4"), needs("item_brush"), needs("brush_remove"), needs("airfloss_remove"),
-        needs("extra_1"), needs("extra_11"), needs("mouth"), needs("mouth/nose"), needs("loading_bar"),
-        needs("loading_bar/mask_bar"), needs("goto_BATHMENU"), needs("goto_BATHMENU_1"), needs("goto_BATH_1"),
-        needs("baby_container")});
+    return addNames(StepScreen::neededNames(),
+                    {needs("button_brush_1"), needs("button_paste_2"), needs("button_dragBrush_3"),
+                     needs("button_floss_4"), needs("item_brush"), needs("brush_remove"), needs("airfloss_remove"),
+                     needs("extra_1"), needs("extra_11"), needs("mouth"), needs("mouth/nose"), needs("loading_bar"),
+                     needs("loading_bar/mask_bar"), needs("goto_BATHMENU"), needs("goto_BATHMENU_1"),
+                     needs("goto_BATH_1"), needs("baby_container")});
 }
 
 void Teeth::initCaring() {

@@ -15,8 +15,8 @@ namespace {
 
 int count(int index) {
     return index >= 0 && static_cast<std::size_t>(index) < Data::boosterArray().size()
-               ? Data::boosterArray()[static_cast<std::size_t>(index)]
-               : 0;
+        ? Data::boosterArray()[static_cast<std::size_t>(index)]
+        : 0;
 }
 
 }  // namespace
@@ -69,8 +69,9 @@ void BoosterButton::setChosen(bool on) {
 
 NeededNames BoosterPanel::neededNames() const {
     return addNames(MainScreen::neededNames(),
-                    {needs("boosterUI_0"), needs("boosterUI_1"), needs("boosterUI_2"), needs("boosterUI_3"), needs("buy_1_0"),
-                     needs("buy_3_1"), needs("buy_3_2"), needs("buy_5_3"), needs("goto_Match3"), needs("close")});
+                    {needs("boosterUI_0"), needs("boosterUI_1"), needs("boosterUI_2"), needs("boosterUI_3"),
+                     needs("buy_1_0"), needs("buy_3_1"), needs("buy_3_2"), needs("buy_5_3"), needs("goto_Match3"),
+                     needs("close")});
 }
 
 void BoosterPanel::initScreen() {
@@ -79,7 +80,8 @@ void BoosterPanel::initScreen() {
     for (auto* c : children())
         if (hasTag(c->name(), "buy")) {
             c->setTouchChildren(false);
-            c->on(eng::EventType::Tap, [this, c](eng::Event&) { pressBuy(c); }, *this);
+            c->on(
+                eng::EventType::Tap, [this, c](eng::Event&) { pressBuy(c); }, *this);
         }
     wire(CLOSE_TAG, [this] {
         Sounds::playCustomSound(snd::Tap);
@@ -103,11 +105,14 @@ void BoosterPanel::pressBuy(eng::DisplayObject* control) {
     chosen_ = control;
     // Any other tap (the panel's card, a counter, close, play, outside) puts it back; the stage
     // hears every tap once its target has.
-    elsewhere_ = eng::Runtime::get().stage().on(eng::EventType::Tap, [this](eng::Event& e) {
-        for (const eng::DisplayObject* o = e.target; o; o = o->parent())
-            if (o->parent() == this && hasTag(o->name(), "buy")) return;
-        putBack(true);
-    }, watch());
+    elsewhere_ = eng::Runtime::get().stage().on(
+        eng::EventType::Tap,
+        [this](eng::Event& e) {
+            for (const eng::DisplayObject* o = e.target; o; o = o->parent())
+                if (o->parent() == this && hasTag(o->name(), "buy")) return;
+            putBack(true);
+        },
+        watch());
     Sounds::playCustomSound(snd::PopIn);
     if (auto* clip = dynamic_cast<eng::Clip*>(control)) clip->gotoAndStop(2);
     bringToFront(control);

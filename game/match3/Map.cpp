@@ -25,7 +25,8 @@ void Map::initScreen() {
     auto wire = [&](const char* name, void (Map::*fn)()) {
         if (auto* c = childByName(name)) {
             c->setTouchChildren(false);
-            c->on(eng::EventType::Tap, [this, fn](eng::Event&) { (this->*fn)(); }, self);
+            c->on(
+                eng::EventType::Tap, [this, fn](eng::Event&) { (this->*fn)(); }, self);
         }
     };
     if (Data::currentCharacterLevel() < 1) {

@@ -68,14 +68,14 @@ const std::vector<std::string>& numberedNames() {
 }
 
 NeededNames Match3::neededNames() const {
-    NeededNames n = addNames(MiniGamesMain::neededNames(),
-                             {needs("score_UI"), needs("current_levelUI"), needs("moves_limit_UI"), needs("candy"), needs("candy_UI"),
-                              needs("effects_container"), needs("star_container"), needs("end_panel"), needs("game_over"),
-                              needs("goto_LevelSelect"), needs("baby_container"),
-                              mayLack("target_score_UI", "no target score shown"), mayLack("collectible", "no collectible icon"),
-                              mayLack("collectible_UI", "no collectible count"), mayLack("moves_left_animation", "no warning pulse"),
-                              mayLack("bonus_time", "the end bonuses start at once"), mayLack("tutorial", "no level tutorials"),
-                              mayLack("target_panel", "the goals are not presented")});
+    NeededNames n = addNames(
+        MiniGamesMain::neededNames(),
+        {needs("score_UI"), needs("current_levelUI"), needs("moves_limit_UI"), needs("candy"), needs("candy_UI"),
+         needs("effects_container"), needs("star_container"), needs("end_panel"), needs("game_over"),
+         needs("goto_LevelSelect"), needs("baby_container"), mayLack("target_score_UI", "no target score shown"),
+         mayLack("collectible", "no collectible icon"), mayLack("collectible_UI", "no collectible count"),
+         mayLack("moves_left_animation", "no warning pulse"), mayLack("bonus_time", "the end bonuses start at once"),
+         mayLack("tutorial", "no level tutorials"), mayLack("target_panel", "the goals are not presented")});
     for (const std::string& name : numberedNames()) n.push_back(needs(name));
     return n;
 }
@@ -143,15 +143,32 @@ void Match3::initMatch3() {
             }
             if (eng::Clip* clip = cellClip(cell)) {
                 clip->setTouchChildren(false);
-                clip->on(eng::EventType::Press, [this, cell](eng::Event& e) { onGemDown(cell, e.stagePos); }, *this);
-                clip->on(eng::EventType::DoubleTap, [this, cell](eng::Event&) { onGemDoubleClick(cell); }, *this);
-                clip->on(eng::EventType::Tap, [this, cell](eng::Event&) { if (armed_) onBoosterClick(cell); }, *this);
+                clip->on(
+                    eng::EventType::Press, [this, cell](eng::Event& e) { onGemDown(cell, e.stagePos); }, *this);
+                clip->on(
+                    eng::EventType::DoubleTap, [this, cell](eng::Event&) { onGemDoubleClick(cell); }, *this);
+                clip->on(
+                    eng::EventType::Tap,
+                    [this, cell](eng::Event&) {
+                        if (armed_) onBoosterClick(cell);
+                    },
+                    *this);
             }
         }
     // The drag and the release are watched at the stage, wherever the finger goes.
     eng::Stage& stage = eng::Runtime::get().stage();
-    stage.on(eng::EventType::Move, [this](eng::Event& e) { if (input_ == Input::Pressed) handleGemMove(e.stagePos); }, *this);
-    stage.on(eng::EventType::Release, [this](eng::Event&) { if (input_ == Input::Pressed) onGemUp(); }, *this);
+    stage.on(
+        eng::EventType::Move,
+        [this](eng::Event& e) {
+            if (input_ == Input::Pressed) handleGemMove(e.stagePos);
+        },
+        *this);
+    stage.on(
+        eng::EventType::Release,
+        [this](eng::Event&) {
+            if (input_ == Input::Pressed) onGemUp();
+        },
+        *this);
     if (auto* tut = findAs<Match3Tutorial>("tutorial")) tut->setUp(Data::actualMatchLevel());
     // The goals, once the screen has come in; the board answers 1.7 s after set-up.
     later(0.6, [this] {
@@ -203,7 +220,9 @@ void Match3::showBoard() {
         for (int c = 1; c <= 8; ++c) showCell({r, c});
 }
 
-void Match3::later(double seconds, std::function<void()> fn) { tweens().delayedCall(eng::Seconds{seconds}, std::move(fn), timed_->watch(this)); }
+void Match3::later(double seconds, std::function<void()> fn) {
+    tweens().delayedCall(eng::Seconds{seconds}, std::move(fn), timed_->watch(this));
+}
 
 void Match3::cancelTimed() { timed_ = std::make_unique<eng::Lifetime>(); }
 
@@ -273,7 +292,8 @@ void Match3::swapGems(int dr, int dc) {
               {*this, [this, pic = eng::Ref<eng::DisplayObject>(pic)] {
                    Sounds::playCustomSound(snd::SwapBack);
                    if (!pic) return addGemListeners();
-                   tween(*pic, DENIED_TWEEN_DURATION, {{"x", 0.0}, {"y", 0.0}}, 0, {}, {*this, [this] { addGemListeners(); }});
+                   tween(*pic, DENIED_TWEEN_DURATION, {{"x", 0.0}, {"y", 0.0}}, 0, {},
+                         {*this, [this] { addGemListeners(); }});
                }});
         return;
     }
@@ -293,34 +313,36 @@ void Match3::swapGems(int dr, int dc) {
                }});
     };
     glide(*other, {-d.x, -d.y}, SCALE_DOWN, {});
-    glide(*pic, d, SCALE_UP, {*this, [this, cur, partner, d, raised, ra = eng::Ref<eng::Clip>(a), rb = eng::Ref<eng::Clip>(b)] {
-        actions_.push_back({Action::Swap, cur, partner});
-        const SwapResult result = model_->swap(cur, partner);
-        if (result == SwapResult::Stands) {
-            showCell(cur);
-            showCell(*partner);
-            afterMoveSpent();
-            return;
-        }
-        // Undone: back the way they came, the pulses reversed.
-        Sounds::playCustomSound(snd::SwapBack);
-        eng::DisplayObject* p1 = picture(cur);
-        eng::DisplayObject* p2 = picture(*partner);
-        if (!p1 || !p2) return addGemListeners();
-        auto back = [this](eng::DisplayObject& p, double pulse, eng::Callback done) {
-            tween(p, TWEEN_DURATION, {{"x", 0.0}, {"y", 0.0}}, 0, {}, std::move(done));
-            tween(p, TWEEN_DURATION / 2, {{"scaleX", pulse}, {"scaleY", pulse}}, 0, {},
-                  {*this, [p = eng::Ref<eng::DisplayObject>(&p)] {
-                       if (p) tween(*p, TWEEN_DURATION / 2, {{"scaleX", 1.0}, {"scaleY", 1.0}});
-                   }});
-        };
-        back(*p2, SCALE_UP, {});
-        back(*p1, SCALE_DOWN, {*this, [this, raised, ra, rb] {
-            if (raised && ra && rb && ra->parent() == rb->parent()) ra->parent()->swapChildren(ra.get(), rb.get());
-            addGemListeners();
-        }});
-        (void)d;
-    }});
+    glide(*pic, d, SCALE_UP,
+          {*this, [this, cur, partner, d, raised, ra = eng::Ref<eng::Clip>(a), rb = eng::Ref<eng::Clip>(b)] {
+               actions_.push_back({Action::Swap, cur, partner});
+               const SwapResult result = model_->swap(cur, partner);
+               if (result == SwapResult::Stands) {
+                   showCell(cur);
+                   showCell(*partner);
+                   afterMoveSpent();
+                   return;
+               }
+               // Undone: back the way they came, the pulses reversed.
+               Sounds::playCustomSound(snd::SwapBack);
+               eng::DisplayObject* p1 = picture(cur);
+               eng::DisplayObject* p2 = picture(*partner);
+               if (!p1 || !p2) return addGemListeners();
+               auto back = [this](eng::DisplayObject& p, double pulse, eng::Callback done) {
+                   tween(p, TWEEN_DURATION, {{"x", 0.0}, {"y", 0.0}}, 0, {}, std::move(done));
+                   tween(p, TWEEN_DURATION / 2, {{"scaleX", pulse}, {"scaleY", pulse}}, 0, {},
+                         {*this, [p = eng::Ref<eng::DisplayObject>(&p)] {
+                              if (p) tween(*p, TWEEN_DURATION / 2, {{"scaleX", 1.0}, {"scaleY", 1.0}});
+                          }});
+               };
+               back(*p2, SCALE_UP, {});
+               back(*p1, SCALE_DOWN, {*this, [this, raised, ra, rb] {
+                                          if (raised && ra && rb && ra->parent() == rb->parent())
+                                              ra->parent()->swapChildren(ra.get(), rb.get());
+                                          addGemListeners();
+                                      }});
+               (void)d;
+           }});
 }
 
 void Match3::onGemDoubleClick(M3Cell c) {
@@ -414,7 +436,8 @@ void Match3::showBreak(double extraTargetDelay, bool chain) {
     int flown = 0, flownBonus = 0;
     for (const auto& b : r.broken) {
         if (b.target) {
-            const double delay = b.fromBonus ? BONUS_DELAY + extraTargetDelay + CANDY_DELAY * flownBonus++ : CANDY_DELAY * flown++;
+            const double delay =
+                b.fromBonus ? BONUS_DELAY + extraTargetDelay + CANDY_DELAY * flownBonus++ : CANDY_DELAY * flown++;
             fly(b.cell, b.code, candy, delay, true);
         }
         auto burst = [this, cell = b.cell](int code) {
@@ -423,7 +446,12 @@ void Match3::showBreak(double extraTargetDelay, bool chain) {
             a->gotoAndStop(code);
             a->setVisible(true);
             if (auto* inner = dynamic_cast<eng::Clip*>(a->childAt(0))) inner->gotoAndPlay(1);
-            tweens().delayedCall(eng::Seconds{0.32}, [a = eng::Ref<eng::Clip>(a)] { if (a) a->setVisible(false); }, *this);
+            tweens().delayedCall(
+                eng::Seconds{0.32},
+                [a = eng::Ref<eng::Clip>(a)] {
+                    if (a) a->setVisible(false);
+                },
+                *this);
         };
         if (b.delayed) {
             later(BONUS_DELAY, [this, burst, code = b.code, cell = b.cell] {
@@ -446,28 +474,35 @@ void Match3::showBreak(double extraTargetDelay, bool chain) {
     if (chain) afterBreak();
 }
 
-void Match3::afterBreak() { later(FILL_DELAY + (model_->bonusBroke() ? BONUS_DELAY : 0), [this] { runFill(); }); }
+void Match3::afterBreak() {
+    later(FILL_DELAY + (model_->bonusBroke() ? BONUS_DELAY : 0), [this] { runFill(); });
+}
 
 void Match3::runFill() {
     const double x = model_->bonusBroke() ? BONUS_DELAY : 0;
     const AfterFill next = model_->fill();
     showFill();
     switch (next) {
-        case AfterFill::BreakAgain:
-            later(CANDY_DURATION + FILL_DELAY + x, [this] {
-                model_->breakAgain();
-                showBreak();
-            });
-            break;
-        case AfterFill::EndPhaseBreak: endGameBonusBreak(); break;
-        case AfterFill::Rest: atRest(); break;
+    case AfterFill::BreakAgain:
+        later(CANDY_DURATION + FILL_DELAY + x, [this] {
+            model_->breakAgain();
+            showBreak();
+        });
+        break;
+    case AfterFill::EndPhaseBreak:
+        endGameBonusBreak();
+        break;
+    case AfterFill::Rest:
+        atRest();
+        break;
     }
 }
 
 void Match3::showFill() {
     const StepReport r = model_->report();
     for (const SoundAsset& s : r.sounds) Sounds::playCustomSound(s);
-    const eng::Vec2 target = find("collectible") ? eng::Vec2{find("collectible")->x(), find("collectible")->y()} : eng::Vec2{};
+    const eng::Vec2 target =
+        find("collectible") ? eng::Vec2{find("collectible")->x(), find("collectible")->y()} : eng::Vec2{};
     for (std::size_t i = 0; i < r.collected.size(); ++i)
         fly(r.collected[i], M::BONUS_FRAME, target, CANDY_DELAY * static_cast<double>(i), false);
     showBoard();
@@ -475,7 +510,8 @@ void Match3::showFill() {
     std::array<std::array<eng::Vec2, 9>, 9> from{};
     for (const auto& f : r.falls) {
         how[static_cast<std::size_t>(f.to.r)][static_cast<std::size_t>(f.to.c)] = 1;
-        from[static_cast<std::size_t>(f.to.r)][static_cast<std::size_t>(f.to.c)] = {0, centre(f.from).y - centre(f.to).y};
+        from[static_cast<std::size_t>(f.to.r)][static_cast<std::size_t>(f.to.c)] = {0,
+                                                                                    centre(f.from).y - centre(f.to).y};
     }
     for (const auto& d : r.drops) how[static_cast<std::size_t>(d.cell.r)][static_cast<std::size_t>(d.cell.c)] = 2;
     for (int rr = 1; rr <= 8; ++rr)
@@ -493,7 +529,9 @@ void Match3::showFill() {
                 v.to = {{"y", 0.0}};
                 v.delay = eng::Seconds{DROP_DELAY};
                 v.ease = elasticOut();
-                v.onStart = {*this, [p = eng::Ref<eng::DisplayObject>(pic)] { if (p) p->setVisible(true); }};
+                v.onStart = {*this, [p = eng::Ref<eng::DisplayObject>(pic)] {
+                                 if (p) p->setVisible(true);
+                             }};
                 tweens().to(*pic, eng::Seconds{DROP_DURATION}, std::move(v));
             }
         }
@@ -503,15 +541,19 @@ void Match3::showFill() {
 void Match3::atRest() {
     const double x = model_->bonusBroke() ? BONUS_DELAY : 0;
     switch (model_->restOutcome()) {
-        case RestOutcome::Win: later(0.7 + x, [this] { endGame(true); }); break;
-        case RestOutcome::Lose: later(0.7 + x, [this] { endGame(false); }); break;
-        case RestOutcome::PlayOn:
-            later(1.1 + x, [this] {
-                if (auto* tut = findAs<Match3Tutorial>("tutorial")) tut->handleTutorial();
-            });
-            later(1.2 + x, [this] { addGemListeners(); });
-            later(1.3 + x, [this] { initBoosterButtons(); });
-            break;
+    case RestOutcome::Win:
+        later(0.7 + x, [this] { endGame(true); });
+        break;
+    case RestOutcome::Lose:
+        later(0.7 + x, [this] { endGame(false); });
+        break;
+    case RestOutcome::PlayOn:
+        later(1.1 + x, [this] {
+            if (auto* tut = findAs<Match3Tutorial>("tutorial")) tut->handleTutorial();
+        });
+        later(1.2 + x, [this] { addGemListeners(); });
+        later(1.3 + x, [this] { initBoosterButtons(); });
+        break;
     }
 }
 
@@ -525,7 +567,8 @@ void Match3::initBoosterButtons() {
         button->initBoosterButton();
         button->setTouchChildren(false);
         if (progress_.boosters[static_cast<std::size_t>(i)] > 0)
-            button->on(eng::EventType::Tap, [this, i](eng::Event&) { handleBooster(i); }, *this);
+            button->on(
+                eng::EventType::Tap, [this, i](eng::Event&) { handleBooster(i); }, *this);
         if (auto* counter = findAs<Booster>("boosterUI_" + std::to_string(i))) counter->initBooster(true);
     }
 }
@@ -650,8 +693,10 @@ void Match3::handleEndGameBonuses() {
             star->setPosition(200, 185);
             star->setScale(0.1);
             const eng::Vec2 to = centre(c);
-            tween(*star, 0.3, {{"x", to.x}, {"y", to.y}, {"scaleX", 0.6}, {"scaleY", 0.6}, {"rotation", 180.0}}, delay, {},
-                  {*this, [s = eng::Ref<eng::Clip>(star)] { if (s) s->setVisible(false); }});
+            tween(*star, 0.3, {{"x", to.x}, {"y", to.y}, {"scaleX", 0.6}, {"scaleY", 0.6}, {"rotation", 180.0}}, delay,
+                  {}, {*this, [s = eng::Ref<eng::Clip>(star)] {
+                           if (s) s->setVisible(false);
+                       }});
         }
         later(delay, [this, c] {
             if (eng::DisplayObject* pic = picture(c)) tween(*pic, 0.15, {{"scaleX", 0.0}, {"scaleY", 0.0}});

@@ -127,7 +127,8 @@ private:
     std::vector<Action> actions_;
     std::shared_ptr<std::vector<double>> draws_ = std::make_shared<std::vector<double>>();
     std::unique_ptr<Match3Model> model_;
-    std::unique_ptr<eng::Lifetime> timed_ = std::make_unique<eng::Lifetime>();  ///< owner of the pending steps: replaced to cancel them
+    std::unique_ptr<eng::Lifetime> timed_ =
+        std::make_unique<eng::Lifetime>();  ///< owner of the pending steps: replaced to cancel them
     Input input_ = Input::Disabled;
     std::optional<M3Cell> pressed_;
     eng::Vec2 pressAt_;

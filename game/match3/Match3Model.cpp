@@ -29,7 +29,8 @@ Match3Progress Match3Progress::fromData() {
     p.currentMatchLevel = Data::currentMatchLevel();
     p.actualMatchLevel = Data::actualMatchLevel();
     p.goalCounterMatch3 = Data::goalCounterMatch3();
-    for (std::size_t i = 0; i < p.boosters.size() && i < Data::boosterArray().size(); ++i) p.boosters[i] = Data::boosterArray()[i];
+    for (std::size_t i = 0; i < p.boosters.size() && i < Data::boosterArray().size(); ++i)
+        p.boosters[i] = Data::boosterArray()[i];
     p.score = Data::score();
     p.highscore = MATCH3_HIGHSCORE < Data::highscores().size() ? Data::highscores()[MATCH3_HIGHSCORE] : 0;
     p.money = Data::money();
@@ -66,7 +67,9 @@ Match3Model::Match3Model(Match3Progress& progress, Uniform uniform)
     lostAtStart_ = !handleNoMoves();
     // Gifts by the displayed level: the first booster only when none is held; a full stock stays full.
     auto& b = progress_.boosters;
-    auto give = [](int& held) { if (held < Data::MAX_COUNT) ++held; };
+    auto give = [](int& held) {
+        if (held < Data::MAX_COUNT) ++held;
+    };
     if (progress_.actualMatchLevel == 3 && b[SINGLE_BOOSTER] == 0) give(b[SINGLE_BOOSTER]);
     if (progress_.actualMatchLevel == 5) give(b[COLUMN_BOOSTER]);
     if (progress_.actualMatchLevel == 6) give(b[AREA_BOOSTER]);
@@ -245,20 +248,22 @@ bool Match3Model::markBooster(int index, M3Cell tapped) {
         if (onBoard(c) && at(c) != BONUS_FRAME) mark(boosterElim_, c) = at(c);
     };
     switch (index) {
-        case SINGLE_BOOSTER: markCell(tapped); break;
-        case COLUMN_BOOSTER:
-            for (int r = 1; r <= SIZE; ++r) markCell({r, tapped.c});
-            break;
-        case AREA_BOOSTER:
-            for (int r = tapped.r - 1; r <= tapped.r + 1; ++r)
-                for (int c = tapped.c - 1; c <= tapped.c + 1; ++c) markCell({r, c});
-            break;
-        default:
-            boosterColour_ = isPlain(at(tapped)) ? at(tapped) : randInt(1, colours_);
-            for (int r = 1; r <= SIZE; ++r)
-                for (int c = 1; c <= SIZE; ++c)
-                    if (at(r, c) == boosterColour_) markCell({r, c});
-            break;
+    case SINGLE_BOOSTER:
+        markCell(tapped);
+        break;
+    case COLUMN_BOOSTER:
+        for (int r = 1; r <= SIZE; ++r) markCell({r, tapped.c});
+        break;
+    case AREA_BOOSTER:
+        for (int r = tapped.r - 1; r <= tapped.r + 1; ++r)
+            for (int c = tapped.c - 1; c <= tapped.c + 1; ++c) markCell({r, c});
+        break;
+    default:
+        boosterColour_ = isPlain(at(tapped)) ? at(tapped) : randInt(1, colours_);
+        for (int r = 1; r <= SIZE; ++r)
+            for (int c = 1; c <= SIZE; ++c)
+                if (at(r, c) == boosterColour_) markCell({r, c});
+        break;
     }
     return true;
 }
@@ -343,29 +348,30 @@ void Match3Model::goOff(M3Cell b, std::optional<M3Cell> partner) {
     };
     std::vector<M3Cell> area;
     switch (kind) {
-        case VERTICAL:
-            for (int r = 1; r <= SIZE; ++r) area.push_back({r, b.c});
-            break;
-        case HORIZONTAL:
-            for (int c = 1; c <= SIZE; ++c) area.push_back({b.r, c});
-            break;
-        case BOMB:
-            // The 3 x 5 and 5 x 3 blocks around the bomb, clipped to the board.
-            for (int r = b.r - 2; r <= b.r + 2; ++r)
-                for (int c = b.c - 2; c <= b.c + 2; ++c)
-                    if ((std::abs(r - b.r) <= 1 || std::abs(c - b.c) <= 1) && onBoard({r, c})) area.push_back({r, c});
-            break;
-        case MULTICOLOR: {
-            const int colour = partner && isPlain(at(*partner)) ? at(*partner) : randInt(1, colours_);
-            for (int r = 1; r <= SIZE; ++r)
-                for (int c = 1; c <= SIZE; ++c)
-                    if (at(r, c) == colour) hit({r, c});
-            const bool listed = std::any_of(rayList_.begin(), rayList_.end(), [&](const auto& e) { return e.first == b; });
-            if (!listed) rayList_.emplace_back(b, colour);
-            mark(bonusElim_, b) = kind;
-            return;  // a multicolour sets off no other bonus
-        }
-        default: return;
+    case VERTICAL:
+        for (int r = 1; r <= SIZE; ++r) area.push_back({r, b.c});
+        break;
+    case HORIZONTAL:
+        for (int c = 1; c <= SIZE; ++c) area.push_back({b.r, c});
+        break;
+    case BOMB:
+        // The 3 x 5 and 5 x 3 blocks around the bomb, clipped to the board.
+        for (int r = b.r - 2; r <= b.r + 2; ++r)
+            for (int c = b.c - 2; c <= b.c + 2; ++c)
+                if ((std::abs(r - b.r) <= 1 || std::abs(c - b.c) <= 1) && onBoard({r, c})) area.push_back({r, c});
+        break;
+    case MULTICOLOR: {
+        const int colour = partner && isPlain(at(*partner)) ? at(*partner) : randInt(1, colours_);
+        for (int r = 1; r <= SIZE; ++r)
+            for (int c = 1; c <= SIZE; ++c)
+                if (at(r, c) == colour) hit({r, c});
+        const bool listed = std::any_of(rayList_.begin(), rayList_.end(), [&](const auto& e) { return e.first == b; });
+        if (!listed) rayList_.emplace_back(b, colour);
+        mark(bonusElim_, b) = kind;
+        return;  // a multicolour sets off no other bonus
+    }
+    default:
+        return;
     }
     for (M3Cell c : area) hit(c);
     for (M3Cell c : area) queueHit(c, b, partner);
@@ -456,8 +462,8 @@ void Match3Model::createBonuses() {
         const int n = cells[idx(k)], rs = rows[idx(k)];
         if (n <= 3) continue;
         int code = 0;
-        if (n == rs) code = n == 4 ? HORIZONTAL : MULTICOLOR;       // all in different rows
-        else if (rs == 1) code = n == 4 ? VERTICAL : MULTICOLOR;    // all in one row
+        if (n == rs) code = n == 4 ? HORIZONTAL : MULTICOLOR;     // all in different rows
+        else if (rs == 1) code = n == 4 ? VERTICAL : MULTICOLOR;  // all in one row
         else if (rs >= 3 && n >= 5) code = BOMB;
         if (code == 0) continue;
         std::optional<M3Cell> at;

@@ -33,10 +33,10 @@ struct Match3Progress {
     int actualMatchLevel = 1;
     int goalCounterMatch3 = 0;
     std::array<int, 4> boosters{};
-    double score = 0;       ///< the last game's final score
-    double highscore = 0;   ///< the match-3 running total
+    double score = 0;      ///< the last game's final score
+    double highscore = 0;  ///< the match-3 running total
     double money = 0;
-    int saves = 0;          ///< saves the level asked for (the screen writes the record)
+    int saves = 0;  ///< saves the level asked for (the screen writes the record)
 
     /// The record's current values.
     [[nodiscard]] static Match3Progress fromData();
@@ -67,9 +67,9 @@ enum class RestOutcome { PlayOn, Win, Lose };
 struct StepReport {
     struct Broken {
         M3Cell cell;
-        int code = 0;        ///< the code broken
-        bool target = false; ///< a target gem: it flies to the target icon
-        bool delayed = false;///< hit by a bonus: emptied 0.3 s later (the delayed clearing)
+        int code = 0;          ///< the code broken
+        bool target = false;   ///< a target gem: it flies to the target icon
+        bool delayed = false;  ///< hit by a bonus: emptied 0.3 s later (the delayed clearing)
         bool fromBonus = false;
     };
     struct Ray {

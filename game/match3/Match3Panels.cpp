@@ -37,9 +37,12 @@ void switchTo(const std::string& label) {
 
 // --- target panel ---
 
-NeededNames Match3TargetPanel::neededNames() const { return {needs("inner"), mayLack("candyUI", "no target gems shown")}; }
+NeededNames Match3TargetPanel::neededNames() const {
+    return {needs("inner"), mayLack("candyUI", "no target gems shown")};
+}
 
-void Match3TargetPanel::startPanel(int frame, int targetColour, int targetCount, int collectibleKind, int collectiblesWanted) {
+void Match3TargetPanel::startPanel(int frame, int targetColour, int targetCount, int collectibleKind,
+                                   int collectiblesWanted) {
     setVisible(true);
     gotoAndStop(frame);
     auto* inner = dynamic_cast<eng::Clip*>(childAt(0));
@@ -70,8 +73,12 @@ void Match3TargetPanel::startPanel(int frame, int targetColour, int targetCount,
 // --- success panel ---
 
 NeededNames Match3EndPanel::neededNames() const {
-    return {needs("inner"), mayLack("level_text", "no level number"), mayLack("cookie_anim", "no cookie"),
-            needs("next"), mayLack("home", "only next"), mayLack("food", "only next")};
+    return {needs("inner"),
+            mayLack("level_text", "no level number"),
+            mayLack("cookie_anim", "no cookie"),
+            needs("next"),
+            mayLack("home", "only next"),
+            mayLack("food", "only next")};
 }
 
 void Match3EndPanel::handleSuccesPanel(int frame, int cookieKind, std::function<void()> leave) {
@@ -91,7 +98,8 @@ void Match3EndPanel::handleSuccesPanel(int frame, int cookieKind, std::function<
     auto wire = [this, inner](const char* name, const char* label, bool reload) {
         if (auto* c = inner->find(name)) {
             c->setTouchChildren(false);
-            c->on(eng::EventType::Tap, [this, label, reload](eng::Event&) { go(label, reload); }, *this);
+            c->on(
+                eng::EventType::Tap, [this, label, reload](eng::Event&) { go(label, reload); }, *this);
         }
     };
     wire("next", LOAD_GAME, true);
@@ -161,7 +169,8 @@ void Match3Tutorial::showStep() {
     setText(c, COUNTER_TAG, std::to_string(Match3::itemsRemaining()));
     if (auto* next = c->find(NEXT_TAG)) {
         next->setTouchChildren(false);
-        next->on(eng::EventType::Tap, [this](eng::Event&) { handleNextTutorial(); }, *this);
+        next->on(
+            eng::EventType::Tap, [this](eng::Event&) { handleNextTutorial(); }, *this);
     }
 }
 

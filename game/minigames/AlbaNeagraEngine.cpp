@@ -36,7 +36,8 @@ void AlbaNeagraEngine::initMiniGames() {
         zones_[static_cast<std::size_t>(k)] = holder->find("zone_" + n);
         if (auto* shadow = holder->find("s_" + n)) shadow->setVisible(false);
         if (eng::DisplayObject* z = zones_[static_cast<std::size_t>(k)]) {
-            z->on(eng::EventType::Tap, [this, k](eng::Event&) { k == KEY_CUP ? goodClick() : wrongClick(); }, watch());
+            z->on(
+                eng::EventType::Tap, [this, k](eng::Event&) { k == KEY_CUP ? goodClick() : wrongClick(); }, watch());
         }
     }
     key_ = holder ? holder->find("keyMc") : nullptr;
@@ -51,7 +52,8 @@ void AlbaNeagraEngine::initMiniGames() {
     if (auto* t = findAs<eng::TextField>("level_txt")) t->setText("1");
     if (auto* close = find("close_button")) {
         close->setTouchChildren(false);
-        close->on(eng::EventType::Tap, [this](eng::Event&) { closeMinigame(); }, watch());
+        close->on(
+            eng::EventType::Tap, [this](eng::Event&) { closeMinigame(); }, watch());
     }
     initGame();
     // The key shows under its lifted cup; taps wait until the first shuffle is over.
@@ -142,7 +144,8 @@ void AlbaNeagraEngine::goodClick() {
         if (hud_) hud_->setHighScore(highScore_);
     }
     revealKey();
-    tweens().delayedCall(eng::Seconds{2}, [this] { showEndPan(); }, watch());
+    tweens().delayedCall(
+        eng::Seconds{2}, [this] { showEndPan(); }, watch());
 }
 
 void AlbaNeagraEngine::showEndPan() { goNext(); }
@@ -160,8 +163,12 @@ void AlbaNeagraEngine::wrongClick() {
     shuffling_ = true;
     revealKey();
     // With a try left the same level is played again from the key shown.
-    if (spendTry()) tweens().delayedCall(eng::Seconds{2}, [this] { coverKey(0); }, watch());
-    else tweens().delayedCall(eng::Seconds{2}, [this] { showEndPannel(); }, watch());
+    if (spendTry())
+        tweens().delayedCall(
+            eng::Seconds{2}, [this] { coverKey(0); }, watch());
+    else
+        tweens().delayedCall(
+            eng::Seconds{2}, [this] { showEndPannel(); }, watch());
 }
 
 void AlbaNeagraEngine::showEndPannel() {

@@ -23,7 +23,10 @@ bool isLayer(const eng::DisplayObject* c) { return c->visible() && GeneralProper
 // --- one balloon -----------------------------------------------------------------------------
 
 Baloon::Baloon(int t, bool bomb)
-    : GeneralProperties(pictureOf(t, bomb), "baloon"), type(t), isBomb(bomb), hasCoin(!bomb && t == 4) {
+    : GeneralProperties(pictureOf(t, bomb), "baloon"),
+      type(t),
+      isBomb(bomb),
+      hasCoin(!bomb && t == 4) {
     setName(bomb ? "bomb" : "baloon_" + std::to_string(t));
     // A colour variant: any frame of the picture; a bomb rests on its first.
     gotoAndStop(bomb ? 1 : Util::randInt(1, totalFrames()));
@@ -73,7 +76,8 @@ void Baloons::initMiniGames() {
     Data::reset();
     if (auto* exit = find("exitButton")) {
         exit->setTouchChildren(false);
-        exit->on(eng::EventType::Tap, [this](eng::Event&) { exitGame(); }, watch());
+        exit->on(
+            eng::EventType::Tap, [this](eng::Event&) { exitGame(); }, watch());
     }
     hud_ = findAs<UIZepotGames>("hudMc");
     actionLayer_ = find("actionLayer");
@@ -110,11 +114,13 @@ void Baloons::spawnBaloon() {
     sway.yoyo = true;
     rt.tweens().to(*b, eng::Seconds{0.5}, sway);
 
-    b->on(eng::EventType::Press, [this, b](eng::Event& e) { tapBaloon(*b, e.stagePos); }, watch());
+    b->on(
+        eng::EventType::Press, [this, b](eng::Event& e) { tapBaloon(*b, e.stagePos); }, watch());
 
     const double wait =
         Util::randRange(Data::minDelay().value_or(1.5), Data::maxDelay().value_or(3)) * GrownUpsOptions::pace();
-    nextSpawn_ = rt.tweens().delayedCall(eng::Seconds{wait}, [this] { spawnBaloon(); }, watch());
+    nextSpawn_ = rt.tweens().delayedCall(
+        eng::Seconds{wait}, [this] { spawnBaloon(); }, watch());
     raiseDifficulty(false);
 }
 
@@ -132,9 +138,9 @@ void Baloons::tapBaloon(Baloon& b, eng::Vec2 stagePoint) {
     if (b.isBomb) {
         Sounds::playCustomSound("BaloonBad");
         b.gotoAndStop(2);  // the burst stays where it stopped
-        if (spendTry()) eng::Runtime::get().tweens().delayedCall(eng::Seconds{0.5}, [&b] {
-            eng::Runtime::get().destroyLater(b.removeFromParent());
-        }, b);
+        if (spendTry())
+            eng::Runtime::get().tweens().delayedCall(
+                eng::Seconds{0.5}, [&b] { eng::Runtime::get().destroyLater(b.removeFromParent()); }, b);
         else setLife(0);
         return;
     }

@@ -44,33 +44,43 @@ void Flappy::initGame() {
         }
     if (close_) {
         close_->setTouchChildren(false);
-        close_->on(eng::EventType::Tap, [this](eng::Event&) {
-            endGame();
-            squash(*close_);  // the end stops every sound: the button answers by its picture
-        }, watch());
+        close_->on(
+            eng::EventType::Tap,
+            [this](eng::Event&) {
+                endGame();
+                squash(*close_);  // the end stops every sound: the button answers by its picture
+            },
+            watch());
     }
     // A tap anywhere starts, not only on the prompt: small hands miss it.
-    on(eng::EventType::Tap, [this](eng::Event& e) {
-        // A tap that emptied the screen (the end panel's restart) still climbs through it.
-        if (ended() || (close_ && e.target && close_->contains(e.target))) return;
-        startGame();
-    }, watch());
+    on(
+        eng::EventType::Tap,
+        [this](eng::Event& e) {
+            // A tap that emptied the screen (the end panel's restart) still climbs through it.
+            if (ended() || (close_ && e.target && close_->contains(e.target))) return;
+            startGame();
+        },
+        watch());
 }
 
 void Flappy::startGame() {
     if (ended() || !prompt_ || !prompt_->visible()) return;
     Sounds::playCustomSound("Tap");
     prompt_->setVisible(false);
-    eng::Runtime::get().tweens().delayedCall(eng::Seconds{0.5}, [this] { startFlap(); }, watch());
+    eng::Runtime::get().tweens().delayedCall(
+        eng::Seconds{0.5}, [this] { startFlap(); }, watch());
 }
 
 void Flappy::startFlap() {
     if (ended()) return;
     flying_ = true;
     // A press anywhere counts, also one on the pillars or the sky.
-    on(eng::EventType::Press, [this](eng::Event&) {
-        if (flying_) _user_clicked = true;
-    }, watch());
+    on(
+        eng::EventType::Press,
+        [this](eng::Event&) {
+            if (flying_) _user_clicked = true;
+        },
+        watch());
     if (player_) player_->play();
     if (flap_) flap_->play();
 }
@@ -142,7 +152,8 @@ void Flappy::handleGame() {
 void Flappy::endGame() {
     if (!claimEnd()) return;
     stopAndPay();
-    eng::Runtime::get().tweens().delayedCall(eng::Seconds{1}, [this] { showPanel(); }, watch());
+    eng::Runtime::get().tweens().delayedCall(
+        eng::Seconds{1}, [this] { showPanel(); }, watch());
 }
 
 void Flappy::stopAndPay() {

@@ -25,7 +25,8 @@ eng::Tweens& tweens() { return eng::Runtime::get().tweens(); }
 bool drawBomb() { return Util::randRange(0, 100) < Data::bombChance().value_or(10); }
 
 /// Flies `o` along a quadratic curve through `via` to `end`, linearly, in `seconds`.
-void fly(eng::DisplayObject& o, eng::Vec2 end, eng::Vec2 via, double seconds, double delay, std::function<void()> done) {
+void fly(eng::DisplayObject& o, eng::Vec2 end, eng::Vec2 via, double seconds, double delay,
+         std::function<void()> done) {
     eng::TweenVars v;
     v.to = {{"x", end.x}, {"y", end.y}};
     v.through = via;
@@ -48,11 +49,11 @@ void spin(eng::DisplayObject& o, double seconds) {
 
 // --- the pieces ------------------------------------------------------------------------------
 
-WholeFruit::WholeFruit(int t)
-    : WholeFruit(t, drawBomb()) {}
+WholeFruit::WholeFruit(int t) : WholeFruit(t, drawBomb()) {}
 
 WholeFruit::WholeFruit(int t, bool bomb)
-    : GeneralProperties(bomb ? "Bomb" : "WholeFruit_" + std::to_string(t), bomb ? "bomb" : "fruit_" + std::to_string(t)),
+    : GeneralProperties(bomb ? "Bomb" : "WholeFruit_" + std::to_string(t),
+                        bomb ? "bomb" : "fruit_" + std::to_string(t)),
       type(t),
       isBomb(bomb),
       hasCoin(!bomb && Util::randRange(0, 100) < Data::CoinChance) {
@@ -80,13 +81,18 @@ void SlicePointer::onStart() {
     eng::Stage* s = stage();
     if (!s) return;
     const eng::Watch self = watch();
-    s->on(eng::EventType::Move, [this](eng::Event& e) { pointer_ = globalToLocal(e.stagePos); }, self);
-    s->on(eng::EventType::Press, [this](eng::Event& e) {
-        pointer_ = globalToLocal(e.stagePos);
-        pressed_ = true;
-        points_.fill(pointer_);
-    }, self);
-    s->on(eng::EventType::Release, [this](eng::Event&) { pressed_ = false; }, self);
+    s->on(
+        eng::EventType::Move, [this](eng::Event& e) { pointer_ = globalToLocal(e.stagePos); }, self);
+    s->on(
+        eng::EventType::Press,
+        [this](eng::Event& e) {
+            pointer_ = globalToLocal(e.stagePos);
+            pressed_ = true;
+            points_.fill(pointer_);
+        },
+        self);
+    s->on(
+        eng::EventType::Release, [this](eng::Event&) { pressed_ = false; }, self);
 }
 
 void SlicePointer::advanceFrame() {
@@ -119,7 +125,8 @@ void FruitNinja::initMiniGames() {
     Data::reset();
     if (auto* exit = find("exitButton")) {
         exit->setTouchChildren(false);
-        exit->on(eng::EventType::Tap, [this](eng::Event&) { exitGame(); }, watch());
+        exit->on(
+            eng::EventType::Tap, [this](eng::Event&) { exitGame(); }, watch());
     }
     hud_ = findAs<UIZepotGames>("hudMc");
     actionLayer_ = find("actionLayer");
@@ -136,28 +143,39 @@ void FruitNinja::initMiniGames() {
     highScore_ = storedBest();
     if (hud_) hud_->setHighScore(highScore_);
     // The trail draws over the fruit, under the display.
-    if (actionLayer_) addChildAt(std::make_unique<SlicePointer>(), static_cast<std::size_t>(childIndex(actionLayer_) + 1));
+    if (actionLayer_)
+        addChildAt(std::make_unique<SlicePointer>(), static_cast<std::size_t>(childIndex(actionLayer_) + 1));
 
     afterTransition([this] {
         if (eng::Stage* s = stage()) {
-            s->on(eng::EventType::Press, [this](eng::Event& e) {
-                if (ended()) return;
-                mouseDown_ = true;
-                lastPointer_ = e.stagePos;
-            }, watch());
-            s->on(eng::EventType::Release, [this](eng::Event&) { mouseDown_ = false; }, watch());
-            s->on(eng::EventType::Move, [this](eng::Event& e) {
-                if (mouseDown_ && !stilled() && !ended()) sweep(lastPointer_, e.stagePos);
-                lastPointer_ = e.stagePos;
-            }, watch());
+            s->on(
+                eng::EventType::Press,
+                [this](eng::Event& e) {
+                    if (ended()) return;
+                    mouseDown_ = true;
+                    lastPointer_ = e.stagePos;
+                },
+                watch());
+            s->on(
+                eng::EventType::Release, [this](eng::Event&) { mouseDown_ = false; }, watch());
+            s->on(
+                eng::EventType::Move,
+                [this](eng::Event& e) {
+                    if (mouseDown_ && !stilled() && !ended()) sweep(lastPointer_, e.stagePos);
+                    lastPointer_ = e.stagePos;
+                },
+                watch());
         }
         if (auto* pause = find("pauseButton")) {
             pause->setTouchChildren(false);
-            pause->on(eng::EventType::Tap, [this, pause](eng::Event&) {
-                Sounds::playCustomSound(snd::Tap);
-                squash(*pause);
-                togglePause();
-            }, watch());
+            pause->on(
+                eng::EventType::Tap,
+                [this, pause](eng::Event&) {
+                    Sounds::playCustomSound(snd::Tap);
+                    squash(*pause);
+                    togglePause();
+                },
+                watch());
         }
         spawnWholeFruits();
     });
@@ -170,7 +188,8 @@ void FruitNinja::spawnWholeFruits() {
     throwGroup(Util::randInt(1, TYPES), direction);
     const double wait =
         Util::randRange(Data::minDelay().value_or(1.5), Data::maxDelay().value_or(3)) * GrownUpsOptions::pace();
-    nextThrow_ = tweens().delayedCall(eng::Seconds{wait}, [this] { spawnWholeFruits(); }, watch());
+    nextThrow_ = tweens().delayedCall(
+        eng::Seconds{wait}, [this] { spawnWholeFruits(); }, watch());
     if (Util::randRange(0, 100) < Data::waveChance().value_or(20)) throwGroup(Util::randInt(1, TYPES), 0);
     raiseDifficulty(true);
 }
@@ -196,7 +215,8 @@ void FruitNinja::throwGroup(int type, int direction) {
             if (k == 0) sharedVia = {W / 2, static_cast<double>(static_cast<int>(Util::randRange(H / 5, H / 3)))};
             via = sharedVia;
         } else {
-            start = {direction == 1 ? -w0 - 100 : W + w0 + 100, static_cast<double>(Util::randInt(spawnTop_, spawnBottom_))};
+            start = {direction == 1 ? -w0 - 100 : W + w0 + 100,
+                     static_cast<double>(Util::randInt(spawnTop_, spawnBottom_))};
             end = {static_cast<double>(direction == 1 ? Util::randInt(leftEndMin_, leftEndMax_)
                                                       : Util::randInt(rightEndMin_, rightEndMax_)),
                    endY};
@@ -238,7 +258,9 @@ void FruitNinja::slice(WholeFruit& f) {
     tweens().killTweensOf(f);
     if (f.isBomb) {
         f.gotoAndStop(2);  // the burst stays where it stopped
-        if (spendTry()) tweens().delayedCall(eng::Seconds{0.5}, [&f] { eng::Runtime::get().destroyLater(f.removeFromParent()); }, f);
+        if (spendTry())
+            tweens().delayedCall(
+                eng::Seconds{0.5}, [&f] { eng::Runtime::get().destroyLater(f.removeFromParent()); }, f);
         else setLife(0);
         return;
     }

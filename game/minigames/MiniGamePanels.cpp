@@ -147,7 +147,8 @@ void GameOverPanel::startPanel() {
     auto arm = [this](std::string_view name, std::function<void()> fn) {
         if (auto* c = find(name)) {
             c->setTouchChildren(false);
-            c->on(eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, watch());
+            c->on(
+                eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, watch());
         }
     };
     arm("restart", [this] {

@@ -42,7 +42,8 @@ void SadOne::initMiniGames() {
     }
     if (auto* close = childByName("close_button")) {
         close->setTouchChildren(false);
-        close->on(eng::EventType::Tap, [this](eng::Event&) { closeMinigame(); }, watch());
+        close->on(
+            eng::EventType::Tap, [this](eng::Event&) { closeMinigame(); }, watch());
     }
     if (currentScoreText) currentScoreText->setText("0");
     if (highScoreText) highScoreText->setText(numberText(storedBest()));
@@ -58,7 +59,8 @@ void SadOne::initMiniGames() {
     for (const char* n : {"close_button", "close_2"})
         if (auto* c = tutorial->find(n)) {
             c->setTouchChildren(false);
-            c->on(eng::EventType::Tap, [this](eng::Event&) { closeTutorial(); }, watch());
+            c->on(
+                eng::EventType::Tap, [this](eng::Event&) { closeTutorial(); }, watch());
         }
 }
 
@@ -113,12 +115,14 @@ void SadOne::initBugs() {
         if (!ownScale_.contains(b)) {
             ownScale_[b] = b->scaleX();
             b->setTouchChildren(false);
-            b->on(eng::EventType::Tap, [this, b](eng::Event&) { handleBugClick(*b); }, watch());
+            b->on(
+                eng::EventType::Tap, [this, b](eng::Event&) { handleBugClick(*b); }, watch());
         }
         b->setVisible(false);
         const int k = static_cast<int>(i) + 1;
         b->gotoAndStop(std::find(_sad_array.begin(), _sad_array.end(), k) != _sad_array.end() ? 2 : 1);
-        if (auto* colour = b->findAs<eng::Clip>("bug_color")) colour->gotoAndStop(Util::randInt(1, colour->totalFrames()));
+        if (auto* colour = b->findAs<eng::Clip>("bug_color"))
+            colour->gotoAndStop(Util::randInt(1, colour->totalFrames()));
     }
     addBugListeners();
 }
@@ -142,7 +146,9 @@ void SadOne::handleBugClick(eng::Clip& bug) {
     bug.setVisible(false);
     if (bug.currentFrame() != 2) {
         Sounds::playCustomSound("ABLose");
-        if (!spendTry()) eng::Runtime::get().tweens().delayedCall(eng::Seconds{2}, [this] { showEndPannel(); }, watch());
+        if (!spendTry())
+            eng::Runtime::get().tweens().delayedCall(
+                eng::Seconds{2}, [this] { showEndPannel(); }, watch());
         return;
     }
     ++_sad_count;

@@ -19,27 +19,27 @@ std::string lessonText(std::size_t n) { return eng::fillIn(eng::tr("Lesson: {n}"
 
 // Drums by pitch: 1 C, 2 D, 3 E, 4 F (A in the second song), 5 G.
 const std::array<Song, 2> kSongs{{
-    {// Ode to Joy: four phrases of 15, 15, 17 and 15 notes.
-     {3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2,  //
-      3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1,  //
+    {                                                     // Ode to Joy: four phrases of 15, 15, 17 and 15 notes.
+     {3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 3, 2, 2,        //
+      3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1,        //
       2, 2, 3, 1, 2, 3, 4, 3, 1, 2, 3, 4, 3, 2, 1, 2, 5,  //
       3, 3, 4, 5, 5, 4, 3, 2, 1, 1, 2, 3, 2, 1, 1},
-     {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.75, 0.25, 1,  //
-      0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.75, 0.25, 1,  //
-      0.5, 0.5, 0.5, 0.5, 0.5, 0.25, 0.25, 0.5, 0.5, 0.5, 0.25, 0.25, 0.5, 0.5, 0.5, 0.5, 1,  //
-      0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.75, 0.25, 1.5},
+     {0.5, 0.5, 0.5, 0.5, 0.5, 0.5,  0.5,  0.5, 0.5, 0.5, 0.5,  0.5,  0.75, 0.25, 1,            //
+      0.5, 0.5, 0.5, 0.5, 0.5, 0.5,  0.5,  0.5, 0.5, 0.5, 0.5,  0.5,  0.75, 0.25, 1,            //
+      0.5, 0.5, 0.5, 0.5, 0.5, 0.25, 0.25, 0.5, 0.5, 0.5, 0.25, 0.25, 0.5,  0.5,  0.5, 0.5, 1,  //
+      0.5, 0.5, 0.5, 0.5, 0.5, 0.5,  0.5,  0.5, 0.5, 0.5, 0.5,  0.5,  0.75, 0.25, 1.5},
      {nullptr, "Sound1", "Sound2", "Sound3", "Sound4", "Sound5"}},
     {// Old MacDonald: "had a farm", "E-I-E-I-O", the moos, and the first line again.
-     {1, 1, 1, 5, 4, 4, 5, 3, 3, 2, 2, 1,  //
+     {1, 1, 1, 5, 4, 4, 5, 3, 3, 2, 2, 1,     //
       5, 1, 1, 1, 5, 4, 4, 5, 3, 3, 2, 2, 1,  //
-      5, 5, 1, 1, 1, 5, 5, 1, 1, 1,  //
-      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //
+      5, 5, 1, 1, 1, 5, 5, 1, 1, 1,           //
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,     //
       1, 1, 1, 5, 4, 4, 5, 3, 3, 2, 2, 1},
-     {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 0.5, 1.5,  //
-      0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 0.5, 1.5,  //
-      0.25, 0.25, 0.5, 0.5, 1, 0.25, 0.25, 0.5, 0.5, 1,  //
-      0.5, 0.5, 1, 0.5, 0.5, 1, 0.25, 0.25, 0.5, 0.25, 0.25, 1,  //
-      0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1, 0.5, 0.5, 0.5, 0.5, 1.5},
+     {0.5,  0.5,  0.5, 0.5, 0.5, 0.5,  1,    0.5,  0.5, 0.5,  0.5,  1.5,       //
+      0.5,  0.5,  0.5, 0.5, 0.5, 0.5,  0.5,  1,    0.5, 0.5,  0.5,  0.5, 1.5,  //
+      0.25, 0.25, 0.5, 0.5, 1,   0.25, 0.25, 0.5,  0.5, 1,                     //
+      0.5,  0.5,  1,   0.5, 0.5, 1,    0.25, 0.25, 0.5, 0.25, 0.25, 1,         //
+      0.5,  0.5,  0.5, 0.5, 0.5, 0.5,  1,    0.5,  0.5, 0.5,  0.5,  1.5},
      {nullptr, "Sound1", "Sound2", "Sound3", "Sound6", "Sound5"}},
 }};
 
@@ -73,7 +73,8 @@ void SoundEngine::initScreen() {
     }
     if (auto* close = childByName("close_button")) {
         close->setTouchChildren(false);
-        close->on(eng::EventType::Tap, [this](eng::Event&) { closeMinigame(); }, watch());
+        close->on(
+            eng::EventType::Tap, [this](eng::Event&) { closeMinigame(); }, watch());
     }
     if (auto* bar = findAs<eng::Clip>("level_mc")) bar->gotoAndStop(1);
     showTurn(false);
@@ -94,16 +95,21 @@ void SoundEngine::initScreen() {
         if (eng::Clip* d = drum(n)) {
             d->gotoAndStop("Normal");
             d->setTouchChildren(false);
-            d->on(eng::EventType::Press, [this, n](eng::Event&) { playSound(n); }, watch());
+            d->on(
+                eng::EventType::Press, [this, n](eng::Event&) { playSound(n); }, watch());
         }
     if (this->stage())
-        on(eng::EventType::Key, [this](eng::Event& e) { checkKey(e.name); }, watch());
+        on(
+            eng::EventType::Key, [this](eng::Event& e) { checkKey(e.name); }, watch());
     // 5. Lesson 1.
     currentLesson_ = lessons_.front();
     currentNr_ = currentLesson_.front();
     setText("txt", "0/" + std::to_string(currentLesson_.size()));
     // 6. It plays 1 s after the transition.
-    afterTransition([this] { tweens().delayedCall(eng::Seconds{1}, [this] { startLesson(0); }, watch()); });
+    afterTransition([this] {
+        tweens().delayedCall(
+            eng::Seconds{1}, [this] { startLesson(0); }, watch());
+    });
 }
 
 void SoundEngine::createLessonArray() {
@@ -132,7 +138,8 @@ void SoundEngine::startLesson(std::size_t i) {
     if (ended()) return;
     if (i < currentLesson_.size()) {
         hitDrum(currentLesson_[i]);
-        tweens().delayedCall(eng::Seconds{song_->durations[i]}, [this, i] { nextDrumInLesson(i + 1); }, watch());
+        tweens().delayedCall(
+            eng::Seconds{song_->durations[i]}, [this, i] { nextDrumInLesson(i + 1); }, watch());
         return;
     }
     if (tutorialActive_)
@@ -153,8 +160,12 @@ void SoundEngine::playSound(int n) {
         if (eng::Clip* d = drum(n)) d->gotoAndPlay("Sound_wrong");
         Sounds::playCustomSound("ABLose");
         canPlay_ = false;
-        if (spendTry()) tweens().delayedCall(eng::Seconds{1}, [this] { replayLesson(); }, watch());
-        else tweens().delayedCall(eng::Seconds{1}, [this] { goInitaiteEnd(); }, watch());
+        if (spendTry())
+            tweens().delayedCall(
+                eng::Seconds{1}, [this] { replayLesson(); }, watch());
+        else
+            tweens().delayedCall(
+                eng::Seconds{1}, [this] { goInitaiteEnd(); }, watch());
         return;
     }
     if (auto* tut = findAs<eng::Clip>("tutorial_mc")) tut->nextFrame();
@@ -171,7 +182,8 @@ void SoundEngine::playSound(int n) {
     setText("txt", std::to_string(currentArrayPos_) + "/" + std::to_string(currentLesson_.size()));
     if (auto* tut = find("tutorial_mc")) tut->setVisible(false);
     canPlay_ = false;
-    tweens().delayedCall(eng::Seconds{1}, [this] { goNext(); }, watch());
+    tweens().delayedCall(
+        eng::Seconds{1}, [this] { goNext(); }, watch());
 }
 
 void SoundEngine::correctActions() {

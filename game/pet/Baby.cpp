@@ -43,7 +43,7 @@ struct AnimScript {
     const char* label;
     const char* face;  ///< null: the face is left as it is
     bool loop;
-    bool closedEyes;   ///< the head holds its sleeping frame instead of a face
+    bool closedEyes;  ///< the head holds its sleeping frame instead of a face
 };
 
 constexpr AnimScript kScripts[] = {
@@ -89,7 +89,7 @@ int wornItem(int category) {
 
 bool isHolder(std::string_view name) {
     return GeneralProperties::hasTag(name, GeneralProperties::CATEGORY_TAG) ||
-           GeneralProperties::hasTag(name, GeneralProperties::OVER_CATEGORY_TAG);
+        GeneralProperties::hasTag(name, GeneralProperties::OVER_CATEGORY_TAG);
 }
 
 }  // namespace
@@ -106,8 +106,8 @@ Baby::~Baby() = default;
 
 NeededNames Baby::neededNames() const {
     return addNames(GeneralProperties::neededNames(),
-           {needs(HEAD_PART), needs(HEARTS), needs(std::string_view("bpart_tank_3/category_1")),
-            needs("bpart_head_1/eyes/color")});
+                    {needs(HEAD_PART), needs(HEARTS), needs(std::string_view("bpart_tank_3/category_1")),
+                     needs("bpart_head_1/eyes/color")});
 }
 
 void Baby::init() {
@@ -242,8 +242,8 @@ void Baby::initTouchAnimations() {
         if (!hasTag(part->name(), BODY_PART_TAG)) continue;
         const Zone zone = zoneOf(part->name());
         if (zone == Zone::None) continue;
-        const eng::ConnectionId id =
-            part->on(eng::EventType::Tap, [this, zone](eng::Event& e) { onPartTap(zone, e); }, watch());
+        const eng::ConnectionId id = part->on(
+            eng::EventType::Tap, [this, zone](eng::Event& e) { onPartTap(zone, e); }, watch());
         partTaps_.push_back({part, id});
     }
 }
@@ -257,24 +257,29 @@ void Baby::removeTouchAnimations() {
 
 void Baby::onPartTap(Zone zone, const eng::Event& e) {
     switch (zone) {
-        case Zone::Head: {
-            // The tap's x in the character's own coordinates: the art puts the middle of the
-            // head between 350 and 430 there, the head's left half (as drawn) below 350.
-            const double x = globalToLocal(e.stagePos).x;
-            if (x >= HEAD_MIDDLE_LEFT && x <= HEAD_MIDDLE_RIGHT) playFromLabel(HEAD_HIT);
-            else if (x < HEAD_MIDDLE_LEFT) playFromLabel(RIGHT_HEAD_HIT);
-            else playFromLabel(LEFT_HEAD_HIT);
-            break;
-        }
-        case Zone::Torso: {
-            const int pick = Util::randInt(1, 3);
-            playFromLabel(pick == 1 ? TORSO_HIT : pick == 2 ? TORSO_LEFT_HIT : TORSO_RIGHT_HIT);
-            break;
-        }
-        // The sides are mirrored: the parts drawn on the left play the animation named R.
-        case Zone::LeftLeg: playFromLabel(RIGHT_LEG_HIT); break;
-        case Zone::RightLeg: playFromLabel(LEFT_LEG_HIT); break;
-        case Zone::None: return;
+    case Zone::Head: {
+        // The tap's x in the character's own coordinates: the art puts the middle of the
+        // head between 350 and 430 there, the head's left half (as drawn) below 350.
+        const double x = globalToLocal(e.stagePos).x;
+        if (x >= HEAD_MIDDLE_LEFT && x <= HEAD_MIDDLE_RIGHT) playFromLabel(HEAD_HIT);
+        else if (x < HEAD_MIDDLE_LEFT) playFromLabel(RIGHT_HEAD_HIT);
+        else playFromLabel(LEFT_HEAD_HIT);
+        break;
+    }
+    case Zone::Torso: {
+        const int pick = Util::randInt(1, 3);
+        playFromLabel(pick == 1 ? TORSO_HIT : pick == 2 ? TORSO_LEFT_HIT : TORSO_RIGHT_HIT);
+        break;
+    }
+    // The sides are mirrored: the parts drawn on the left play the animation named R.
+    case Zone::LeftLeg:
+        playFromLabel(RIGHT_LEG_HIT);
+        break;
+    case Zone::RightLeg:
+        playFromLabel(LEFT_LEG_HIT);
+        break;
+    case Zone::None:
+        return;
     }
     playHitSounds();
 }
@@ -291,7 +296,8 @@ void Baby::playHitSounds() {
 void Baby::armPressHandler() {
     if (pressArmed_) return;
     pressArmed_ = true;
-    pressConnection_ = on(eng::EventType::Press, [this](eng::Event&) { handleMouseDown(); }, watch());
+    pressConnection_ = on(
+        eng::EventType::Press, [this](eng::Event&) { handleMouseDown(); }, watch());
 }
 
 void Baby::disarmPressHandler() {
@@ -309,7 +315,8 @@ void Baby::handleMouseDown() {
     if (!following_) {
         following_ = true;
         tickConnection_ = rt.onEnterFrame.connect([this] { onStrokeTick(); }, watch());
-        releaseConnection_ = rt.stage().on(eng::EventType::Release, [this](eng::Event&) { onStrokeRelease(); }, watch());
+        releaseConnection_ = rt.stage().on(
+            eng::EventType::Release, [this](eng::Event&) { onStrokeRelease(); }, watch());
     }
     if (Data::currentCharacterLevel() < 1) sendSignal(CHARACTER_PETTED);
 }

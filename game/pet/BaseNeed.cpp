@@ -12,7 +12,8 @@ BaseNeed::BaseNeed(std::string_view symbol) : MainScreen(symbol) {
     percentageText = percentage ? dynamic_cast<eng::TextField*>(percentage->find("per_text")) : nullptr;
     needName = find("need_name");
     if (needName) needName->setAlpha(0);
-    on(eng::EventType::Tap, [](eng::Event&) { Sounds::playCustomSound(snd::Tap); }, watch());
+    on(
+        eng::EventType::Tap, [](eng::Event&) { Sounds::playCustomSound(snd::Tap); }, watch());
     startTween();
 }
 

@@ -36,8 +36,8 @@ std::int64_t timeAway(double since, double unitMs) {
     const double units = std::floor((nowMs() - since) / unitMs);
     if (!(units > 0)) return 0;
     return units >= static_cast<double>(std::numeric_limits<std::int64_t>::max())
-               ? std::numeric_limits<std::int64_t>::max()
-               : static_cast<std::int64_t>(units);
+        ? std::numeric_limits<std::int64_t>::max()
+        : static_cast<std::int64_t>(units);
 }
 
 /// Seconds of sleep until energy is full, the fraction cut.
@@ -272,7 +272,8 @@ void Needs::fillEnergy() {
 
 void Needs::writeCountdown(int seconds) {
     if (!sleepTimerUI()) return;
-    if (auto* text = dynamic_cast<eng::TextField*>(sleepTimerUI()->find("timer_text"))) text->setText(countdownText(seconds));
+    if (auto* text = dynamic_cast<eng::TextField*>(sleepTimerUI()->find("timer_text")))
+        text->setText(countdownText(seconds));
 }
 
 void Needs::setNeeds() {

@@ -105,8 +105,7 @@ Mobile* Mobile::instance() { return MobileState::current().mobile.get(); }
 
 void Mobile::reset() { MobileState::current().mobile.reset(); }
 
-Mobile::Mobile(MainClass& root)
-    : rootMc(root), imagesArray(SLOTS, EMPTY), linksArray(SLOTS, EMPTY) {
+Mobile::Mobile(MainClass& root) : rootMc(root), imagesArray(SLOTS, EMPTY), linksArray(SLOTS, EMPTY) {
     if (!MobileState::current().making) throw std::logic_error("Singleton... use getInstance()");
 }
 
@@ -121,12 +120,13 @@ void Mobile::init() {
     panel->setVisible(false);
     if (auto* close = panel->find("close")) {
         close->setTouchChildren(false);
-        close->on(eng::EventType::Tap,
-                  [this](eng::Event&) {
-                      Sounds::playCustomSound(snd::Tap);
-                      if (adMc2) adMc2->setVisible(false);
-                  },
-                  watch());
+        close->on(
+            eng::EventType::Tap,
+            [this](eng::Event&) {
+                Sounds::playCustomSound(snd::Tap);
+                if (adMc2) adMc2->setVisible(false);
+            },
+            watch());
     }
     auto& rt = eng::Runtime::get();
     fetchList();
@@ -138,7 +138,8 @@ void Mobile::init() {
                 if (auto* arrow = adMc2->find(n)) {
                     arrow->setTouchChildren(false);
                     const bool toSecond = std::string_view(n) == "left_arrow";
-                    arrow->on(eng::EventType::Tap, [this, toSecond](eng::Event&) { page(toSecond); }, watch());
+                    arrow->on(
+                        eng::EventType::Tap, [this, toSecond](eng::Event&) { page(toSecond); }, watch());
                 }
             if (auto* bg = adMc2->find("bg")) {
                 bg->setTouchEnabled(false);
@@ -154,7 +155,8 @@ void Mobile::fetchList() {
     fetched_ = true;
     eng::FetchLimits limits{MAX_LIST_BYTES, timeout()};
     busy_ = true;
-    eng::Runtime::get().net().fetch(listAddress(), limits, [this](const eng::FetchResult& r) { listArrived(r); }, watch());
+    eng::Runtime::get().net().fetch(
+        listAddress(), limits, [this](const eng::FetchResult& r) { listArrived(r); }, watch());
 }
 
 void Mobile::listArrived(const eng::FetchResult& r) {
@@ -203,7 +205,8 @@ void Mobile::pictureArrived(std::size_t index, std::unique_ptr<eng::RasterPictur
         picture->setPosition(-picture->pixelWidth() / 2.0, -picture->pixelHeight() / 2.0);
         slot->addChild(std::move(picture));
         slot->setTouchChildren(false);
-        slot->on(eng::EventType::Tap, [this, slot](eng::Event&) { openSlot(slot); }, watch());
+        slot->on(
+            eng::EventType::Tap, [this, slot](eng::Event&) { openSlot(slot); }, watch());
     }
     currentImage += 1;
     if (currentImage < TOTAL_GAMES) loadPicture();

@@ -155,7 +155,8 @@ std::string ChildSave::restore(const fs::path& file) {
     std::map<std::string, eng::LocalStore> checked;
     for (const auto& [name, body] : stores->items()) {
         const auto& known = ChildStores::names();
-        if (std::find(known.begin(), known.end(), name) == known.end()) return "holds a store that is no game's: " + name;
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            return "holds a store that is no game's: " + name;
         if (!body.is_object()) return name + " is not a store";
         eng::LocalStore scratch(name, {});
         if (!scratch.fromJson(body.dump()) || scratch.lossy()) return name + " is not a store the game can read";

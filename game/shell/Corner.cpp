@@ -48,13 +48,33 @@ void raise(const char* name) {
 
 NeededNames GrownUpsCorner::neededNames() const {
     return addNames(RootPanel::neededNames(),
-                    {needs("music_level"), needs("sound_level"), needs("quality_1"), needs("quality_2"),
-                     needs("quality_3"), needs("language"), needs("links"), needs("limit_0"), needs("limit_15"),
-                     needs("limit_30"), needs("limit_45"), needs("limit_60"), needs("gentle"), needs("reset"),
-                     needs("backup"), needs("restore"), needs("confirm/yes"), needs("confirm/no"),
-                     needs("confirm/question"), needs("message"), needs("exit"), needs("notifButton"),
-                     needs("vibrateButton"), needs("creditsButton"), needs("rate"),
-                     mayLack("facebookButton", "without a social page there is no button"), needs("add_child"),
+                    {needs("music_level"),
+                     needs("sound_level"),
+                     needs("quality_1"),
+                     needs("quality_2"),
+                     needs("quality_3"),
+                     needs("language"),
+                     needs("links"),
+                     needs("limit_0"),
+                     needs("limit_15"),
+                     needs("limit_30"),
+                     needs("limit_45"),
+                     needs("limit_60"),
+                     needs("gentle"),
+                     needs("reset"),
+                     needs("backup"),
+                     needs("restore"),
+                     needs("confirm/yes"),
+                     needs("confirm/no"),
+                     needs("confirm/question"),
+                     needs("message"),
+                     needs("exit"),
+                     needs("notifButton"),
+                     needs("vibrateButton"),
+                     needs("creditsButton"),
+                     needs("rate"),
+                     mayLack("facebookButton", "without a social page there is no button"),
+                     needs("add_child"),
                      needs("close")});
 }
 
@@ -108,11 +128,14 @@ void GrownUpsCorner::initScreen() {
         if (auto* yes = confirm->find("yes")) {
             yes->setTouchChildren(false);
             yes->offAll(eng::EventType::Tap);
-            yes->on(eng::EventType::Tap, [confirm, then](eng::Event&) {
-                Sounds::playCustomSound(snd::Tap);
-                confirm->setVisible(false);
-                then();
-            }, watch());
+            yes->on(
+                eng::EventType::Tap,
+                [confirm, then](eng::Event&) {
+                    Sounds::playCustomSound(snd::Tap);
+                    confirm->setVisible(false);
+                    then();
+                },
+                watch());
         }
     };
     wire("reset", [this, confirmThen] {
@@ -126,10 +149,13 @@ void GrownUpsCorner::initScreen() {
     if (auto* confirm = find("confirm"))
         if (auto* no = confirm->find("no")) {
             no->setTouchChildren(false);
-            no->on(eng::EventType::Tap, [confirm](eng::Event&) {
-                Sounds::playCustomSound(snd::Tap);
-                confirm->setVisible(false);
-            }, watch());
+            no->on(
+                eng::EventType::Tap,
+                [confirm](eng::Event&) {
+                    Sounds::playCustomSound(snd::Tap);
+                    confirm->setVisible(false);
+                },
+                watch());
         }
     wire("backup", [this] {
         Sounds::playCustomSound(snd::Tap);
@@ -160,7 +186,8 @@ void GrownUpsCorner::initScreen() {
     // Already past the gate: these open at once.
     wire("rate", [] {
         Sounds::playCustomSound(snd::Tap);
-        if (!RatePanel::storePage().empty() && GrownUpsOptions::links()) eng::Runtime::get().openLink(RatePanel::storePage());
+        if (!RatePanel::storePage().empty() && GrownUpsOptions::links())
+            eng::Runtime::get().openLink(RatePanel::storePage());
     });
     // One more child, one more bunny: the new one plays at once (the title then shows the faces).
     wire("add_child", [this] {
@@ -221,7 +248,8 @@ void GrownUpsCorner::showChoices() {
         if (auto* settings = r->overlay(SETTINGS_TAG)) Settings::showQualityOn(*settings);
     showFrame(find("links"), !GrownUpsOptions::links());
     showFrame(find("gentle"), !GrownUpsOptions::gentle());
-    for (int m : GrownUpsOptions::LIMITS) showFrame(find("limit_" + std::to_string(m)), m == GrownUpsOptions::limitMinutes());
+    for (int m : GrownUpsOptions::LIMITS)
+        showFrame(find("limit_" + std::to_string(m)), m == GrownUpsOptions::limitMinutes());
     showFrame(find("notifButton"), !Data::notificationsStatus());
     showFrame(find("vibrateButton"), !Data::vibrationStatus());
     showWaysOut();
@@ -387,7 +415,8 @@ void Bedtime::count() {
     rollDay();
     if (showing()) {
         // A new day outside the bedtime screen's stillness: the game is open again.
-        if (!GrownUpsOptions::limitMinutes() || passedToday() || playedMs_ < GrownUpsOptions::limitMinutes() * 60000.0) {
+        if (!GrownUpsOptions::limitMinutes() || passedToday() ||
+            playedMs_ < GrownUpsOptions::limitMinutes() * 60000.0) {
             letPlay();
             return;
         }

@@ -14,16 +14,26 @@ namespace {
 /// A term of the sum in words, in the language spoken.
 std::string numberWord(int n) {
     switch (n) {
-    case 1: return eng::trc("number", "one");
-    case 2: return eng::trc("number", "two");
-    case 3: return eng::trc("number", "three");
-    case 4: return eng::trc("number", "four");
-    case 5: return eng::trc("number", "five");
-    case 6: return eng::trc("number", "six");
-    case 7: return eng::trc("number", "seven");
-    case 8: return eng::trc("number", "eight");
-    case 9: return eng::trc("number", "nine");
-    default: return std::to_string(n);
+    case 1:
+        return eng::trc("number", "one");
+    case 2:
+        return eng::trc("number", "two");
+    case 3:
+        return eng::trc("number", "three");
+    case 4:
+        return eng::trc("number", "four");
+    case 5:
+        return eng::trc("number", "five");
+    case 6:
+        return eng::trc("number", "six");
+    case 7:
+        return eng::trc("number", "seven");
+    case 8:
+        return eng::trc("number", "eight");
+    case 9:
+        return eng::trc("number", "nine");
+    default:
+        return std::to_string(n);
     }
 }
 
@@ -82,7 +92,8 @@ void GrownUpsGate::ask(std::function<void()> pass) {
     if (waiting()) {
         // The question comes back by itself once the wait is over, if the gate is still up.
         tweens().killDelayedCallsOf(watch());
-        tweens().delayedCall(eng::Seconds{(waitUntilMs_ - nowMs()) / 1000.0}, [this] { show(); }, watch());
+        tweens().delayedCall(
+            eng::Seconds{(waitUntilMs_ - nowMs()) / 1000.0}, [this] { show(); }, watch());
     }
 }
 

@@ -38,12 +38,15 @@ void LanguagePanel::initScreen() {
         const std::string& lang = languages[i];
         b->setName("lang_" + lang);
         // Two a row: i / 2 is the row.
-        b->setPosition(COLUMN_X[i % 2], FIRST_ROW_Y + static_cast<double>(i / 2) * step);  // NOLINT(bugprone-integer-division)
+        b->setPosition(COLUMN_X[i % 2],
+                       FIRST_ROW_Y + static_cast<double>(i / 2) * step);  // NOLINT(bugprone-integer-division)
         b->setScale(scale);
         b->setTouchChildren(false);
         // The name is the language's own: it is never translated.
-        if (auto* label = dynamic_cast<eng::TextField*>(b->find("label"))) label->setText(eng::Translations::nameOf(lang));
-        b->on(eng::EventType::Tap, [this, lang](eng::Event&) { pick(lang); }, watch());
+        if (auto* label = dynamic_cast<eng::TextField*>(b->find("label")))
+            label->setText(eng::Translations::nameOf(lang));
+        b->on(
+            eng::EventType::Tap, [this, lang](eng::Event&) { pick(lang); }, watch());
         addChild(std::move(b));
     }
     if (auto* c = find("close"); c && c->parent()) c->parent()->bringToFront(c);

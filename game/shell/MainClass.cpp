@@ -24,10 +24,10 @@ namespace {
 /// The screens of the first run the room resumes by when it finds them stored (the room itself is
 /// the first step, and a screen off the tutorial's way would leave the room without a way on).
 bool resumesFirstRun(const std::string& label) {
-    for (const char* step : {GeneralProperties::FOOD_SCREEN, GeneralProperties::BATH_MENU_SCREEN,
-                             GeneralProperties::TEETH_SCREEN, GeneralProperties::BATH_SCREEN,
-                             GeneralProperties::HAIR_SALON_SCREEN, GeneralProperties::SLEEP_SCREEN,
-                             GeneralProperties::MAP_SCREEN, GeneralProperties::GYM_SCREEN})
+    for (const char* step :
+         {GeneralProperties::FOOD_SCREEN, GeneralProperties::BATH_MENU_SCREEN, GeneralProperties::TEETH_SCREEN,
+          GeneralProperties::BATH_SCREEN, GeneralProperties::HAIR_SALON_SCREEN, GeneralProperties::SLEEP_SCREEN,
+          GeneralProperties::MAP_SCREEN, GeneralProperties::GYM_SCREEN})
         if (label == step) return true;
     return false;
 }
@@ -38,7 +38,10 @@ const eng::AdRequest kChildSafeRequest{"G", true, true};
 }  // namespace
 
 MainClass::MainClass(eng::RewardedVideo& video, ScreenRegistry screens)
-    : GeneralProperties("MainClass", "root"), video_(video), screens_(std::move(screens)), navigator_(*this, screens_) {
+    : GeneralProperties("MainClass", "root"),
+      video_(video),
+      screens_(std::move(screens)),
+      navigator_(*this, screens_) {
     Current<MainClass>::set(*this);
 }
 
@@ -50,23 +53,20 @@ MainClass::~MainClass() {
 MainClass* MainClass::instance() { return Current<MainClass>::get(); }
 
 NeededNames MainClass::neededNames() const {
-    return addNames(GeneralProperties::neededNames(),
-                    {needs("loading_screen"), needs("transition_clip"), needs("music_handler"),
-                     needs("global_money/money_text"), needs("global_diamonds/money_text"), needs("char_level/lvl_mask"),
-                     needs("char_level/char_text"), needs("exit_panel"), needs("level_up"), needs("rate_mc"),
-                     needs("nomoney_panel"), needs("nodiamonds_panel"), needs("coming_soon"), needs("credits"),
-                     needs("energy"), needs("hunger"), needs("poop"), needs("happiness"), needs("hair"),
-                     needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"),
-                     needs("settings"), needs("settings_button"), needs("pause_panel"), needs("privacy_bar"),
-                     needs("close_privacy"), needs("learn_more"), mayLack("privacy_button", "the bar's link is a way too"),
-                     needs("privacy_panel/dispose"), needs("age_panel"), needs("grownups_gate"),
-                     needs("grownups_corner"), needs("rest_panel"), needs("bedtime"),
-                     // The promotion service's (it is no display object, so its names are listed here).
-                     needs("ad_mc2/close"), needs("ad_mc2/buttons_mc/bg"), needs("ad_mc2/left_arrow"),
-                     needs("ad_mc2/right_arrow"), needs("ad_mc2/dots"), needs("ad_mc2/buttons_mc/inside_0"),
-                     needs("ad_mc2/buttons_mc/inside_10"),
-                     needs("items_shop"),
-                     mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
+    return addNames(
+        GeneralProperties::neededNames(),
+        {needs("loading_screen"), needs("transition_clip"), needs("music_handler"), needs("global_money/money_text"),
+         needs("global_diamonds/money_text"), needs("char_level/lvl_mask"), needs("char_level/char_text"),
+         needs("exit_panel"), needs("level_up"), needs("rate_mc"), needs("nomoney_panel"), needs("nodiamonds_panel"),
+         needs("coming_soon"), needs("credits"), needs("energy"), needs("hunger"), needs("poop"), needs("happiness"),
+         needs("hair"), needs("sleep_timer_UI/timer_text"), needs("sleep_timer_UI/reward_video"), needs("settings"),
+         needs("settings_button"), needs("pause_panel"), needs("privacy_bar"), needs("close_privacy"),
+         needs("learn_more"), mayLack("privacy_button", "the bar's link is a way too"), needs("privacy_panel/dispose"),
+         needs("age_panel"), needs("grownups_gate"), needs("grownups_corner"), needs("rest_panel"), needs("bedtime"),
+         // The promotion service's (it is no display object, so its names are listed here).
+         needs("ad_mc2/close"), needs("ad_mc2/buttons_mc/bg"), needs("ad_mc2/left_arrow"), needs("ad_mc2/right_arrow"),
+         needs("ad_mc2/dots"), needs("ad_mc2/buttons_mc/inside_0"), needs("ad_mc2/buttons_mc/inside_10"),
+         needs("items_shop"), mayLack("minigames_panel", "the mini-games menu comes with the mini-game frame")});
 }
 
 void MainClass::init() {
@@ -91,19 +91,21 @@ void MainClass::init() {
         },
         self);
     // 4. The opening transition, 1 s from now.
-    rt.tweens().delayedCall(eng::Seconds{1}, [this] { navigator_.playOpening(); }, self);
+    rt.tweens().delayedCall(
+        eng::Seconds{1}, [this] { navigator_.playOpening(); }, self);
     // 5. Lifecycle and keys.
     rt.onDeactivate.connect([this] { suspend(); }, self);
     rt.onActivate.connect([this] { resume(); }, self);
     rt.onExit.connect([this] { handleExit(); }, self);
-    rt.stage().on(eng::EventType::Key,
-                  [this](eng::Event& e) {
-                      if (e.name != "back") return;
-                      e.preventDefault();
-                      e.stopPropagation();
-                      backKey();
-                  },
-                  self);
+    rt.stage().on(
+        eng::EventType::Key,
+        [this](eng::Event& e) {
+            if (e.name != "back") return;
+            e.preventDefault();
+            e.stopPropagation();
+            backKey();
+        },
+        self);
 
     for (const char* panel : {"exit_panel", "level_up", "rate_mc", "nomoney_panel", "nodiamonds_panel", "coming_soon",
                               "credits", "sleep_timer_UI"})
@@ -113,10 +115,14 @@ void MainClass::init() {
         if (auto* p = childByName(panel)) p->setModal(true);
     rt.onTickStart.connect([this] { holdCoveredGame(); }, self);
 
-    rt.addDumpSection("screen", [this] { return nlohmann::json(currentLabel()); }, self);
-    rt.addDumpSection("data", [] { return Data::toJson(); }, self);
-    rt.addDumpSection("needs", [] { return Needs::toJson(); }, self);
-    rt.addDumpSection("sounds", [] { return nlohmann::json(eng::Runtime::get().sound().recent()); }, self);
+    rt.addDumpSection(
+        "screen", [this] { return nlohmann::json(currentLabel()); }, self);
+    rt.addDumpSection(
+        "data", [] { return Data::toJson(); }, self);
+    rt.addDumpSection(
+        "needs", [] { return Needs::toJson(); }, self);
+    rt.addDumpSection(
+        "sounds", [] { return nlohmann::json(eng::Runtime::get().sound().recent()); }, self);
 }
 
 void MainClass::requestVideo() { video_.request(Data::adRewardedUnitId(), kChildSafeRequest); }
@@ -134,9 +140,13 @@ void MainClass::arrive(const std::string& label) {
         if (!eng::Runtime::get().active()) pauseNeeds();
         if (auto* exitPanel = childByName("exit_panel")) {
             const eng::Watch self = watch();
-            if (auto* yes = exitPanel->find("yes")) yes->on(eng::EventType::Tap, [this](eng::Event&) { handleExit(); }, self);
+            if (auto* yes = exitPanel->find("yes"))
+                yes->on(
+                    eng::EventType::Tap, [this](eng::Event&) { handleExit(); }, self);
             for (const char* n : {"no", "close"})
-                if (auto* c = exitPanel->find(n)) c->on(eng::EventType::Tap, [this](eng::Event&) { closeExit(); }, self);
+                if (auto* c = exitPanel->find(n))
+                    c->on(
+                        eng::EventType::Tap, [this](eng::Event&) { closeExit(); }, self);
         }
     }
     // The consent bar and the way to the privacy page are the title's: over a game screen the

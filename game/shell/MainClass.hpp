@@ -62,11 +62,13 @@ public:
     /// screen's: they stay for the next screen; the bedtime screen stays over every screen.
     void closePanels();
     /// The root panels that take every touch below them while they are up.
-    static constexpr const char* MODAL_PANELS[] = {
-        "nomoney_panel", "nodiamonds_panel", "coming_soon", "booster_panel", "credits", "rate_mc",
-        "items_shop", "level_up", "exit_panel", "end_panel", "minigames_panel", "age_panel",
-        "settings", "pause_panel", "ad_mc2", "privacy_panel", "grownups_corner", "rest_panel", "bedtime",
-        "grownups_gate"};
+    static constexpr const char* MODAL_PANELS[] = {"nomoney_panel", "nodiamonds_panel", "coming_soon",
+                                                   "booster_panel", "credits",          "rate_mc",
+                                                   "items_shop",    "level_up",         "exit_panel",
+                                                   "end_panel",     "minigames_panel",  "age_panel",
+                                                   "settings",      "pause_panel",      "ad_mc2",
+                                                   "privacy_panel", "grownups_corner",  "rest_panel",
+                                                   "bedtime",       "grownups_gate"};
     /// A game stands still while a root panel is up over it and goes on when it closes: checked
     /// at the start of every tick, and at once by the panels that open over a game.
     void holdCoveredGame();

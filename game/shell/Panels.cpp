@@ -16,16 +16,21 @@ namespace game {
 void RootPanel::wire(std::string_view child, std::function<void()> fn) {
     if (auto* c = find(child)) {
         c->setTouchChildren(false);
-        c->on(eng::EventType::Tap, [c, fn = std::move(fn)](eng::Event&) {
-            squash(*c);
-            fn();
-        }, watch());
+        c->on(
+            eng::EventType::Tap,
+            [c, fn = std::move(fn)](eng::Event&) {
+                squash(*c);
+                fn();
+            },
+            watch());
     }
 }
 
 // --- level-up -----------------------------------------------------------------------------
 
-NeededNames LevelUp::neededNames() const { return addNames(MainScreen::neededNames(), {needs("char_text"), needs("close")}); }
+NeededNames LevelUp::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("char_text"), needs("close")});
+}
 
 void LevelUp::initScreen() {
     MainScreen::initScreen();
@@ -118,7 +123,8 @@ void RatePanel::initScreen() {
     auto tapOn = [&](std::string_view n, const std::function<void(eng::DisplayObject*)>& fn) {
         if (auto* c = find(n)) {
             c->setTouchChildren(false);
-            c->on(eng::EventType::Tap, [fn, c](eng::Event&) { fn(c); }, self);
+            c->on(
+                eng::EventType::Tap, [fn, c](eng::Event&) { fn(c); }, self);
         }
     };
     tapOn("rate", [](eng::DisplayObject*) { showRate(); });
@@ -158,7 +164,9 @@ void Credits::initScreen() {
     });
 }
 
-NeededNames ComingSoon::neededNames() const { return addNames(MainScreen::neededNames(), {needs("close"), needs("rate")}); }
+NeededNames ComingSoon::neededNames() const {
+    return addNames(MainScreen::neededNames(), {needs("close"), needs("rate")});
+}
 
 void ComingSoon::initScreen() {
     MainScreen::initScreen();
@@ -179,12 +187,13 @@ void AdsNotAvailable::initScreen() {
     MainScreen::initScreen();
     if (auto* c = find("close")) {
         c->setTouchChildren(false);
-        c->on(eng::EventType::Tap,
-              [this](eng::Event&) {
-                  Sounds::playCustomSound(snd::Tap);
-                  setVisible(false);
-              },
-              watch());
+        c->on(
+            eng::EventType::Tap,
+            [this](eng::Event&) {
+                Sounds::playCustomSound(snd::Tap);
+                setVisible(false);
+            },
+            watch());
     }
 }
 
@@ -240,7 +249,8 @@ void Tutorial::init() {
     // The pointers lie over the controls they point at: touches go through them. The potion is
     // tapped itself.
     setTouchEnabled(false);
-    for (eng::DisplayObject* pointer : {static_cast<eng::DisplayObject*>(handHint), static_cast<eng::DisplayObject*>(petHint)})
+    for (eng::DisplayObject* pointer :
+         {static_cast<eng::DisplayObject*>(handHint), static_cast<eng::DisplayObject*>(petHint)})
         if (pointer) {
             pointer->setTouchEnabled(false);
             pointer->setTouchChildren(false);

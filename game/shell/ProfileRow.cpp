@@ -43,9 +43,8 @@ void dress(eng::DisplayObject& part, const std::vector<int>& worn) {
 NeededNames ProfileRow::neededNames() const {
     return addNames(GeneralProperties::neededNames(),
                     {needs("face_1/mark"), needs("face_1/bunny/head"), needs("face_1/bunny/head_over"),
-                     needs("face_2/mark"), needs("face_2/bunny/head"), needs("face_3/mark"),
-                     needs("face_3/bunny/head"), needs("face_4/mark"), needs("face_4/bunny/head"),
-                     needs("add_child")});
+                     needs("face_2/mark"), needs("face_2/bunny/head"), needs("face_3/mark"), needs("face_3/bunny/head"),
+                     needs("face_4/mark"), needs("face_4/bunny/head"), needs("add_child")});
 }
 
 void ProfileRow::init() {
@@ -53,17 +52,23 @@ void ProfileRow::init() {
     for (int id = 1; id <= Profiles::MAX; ++id)
         if (auto* face = childByName(faceName(id))) {
             face->setTouchChildren(false);
-            face->on(eng::EventType::Tap, [this, face, id](eng::Event&) {
-                squash(*face);
-                choose(id);
-            }, watch());
+            face->on(
+                eng::EventType::Tap,
+                [this, face, id](eng::Event&) {
+                    squash(*face);
+                    choose(id);
+                },
+                watch());
         }
     if (auto* add = childByName("add_child")) {
         add->setTouchChildren(false);
-        add->on(eng::EventType::Tap, [add](eng::Event&) {
-            squash(*add);
-            addChild();
-        }, watch());
+        add->on(
+            eng::EventType::Tap,
+            [add](eng::Event&) {
+                squash(*add);
+                addChild();
+            },
+            watch());
     }
     showProfiles();
 }
@@ -86,7 +91,8 @@ void ProfileRow::showProfiles() {
         const std::vector<int> worn = Profiles::wornOf(id);
         if (auto* bunny = face->childByName("bunny"))
             for (auto* part : bunny->children()) {
-                if (auto* clip = dynamic_cast<eng::Clip*>(part); clip && part->name() == "head") clip->gotoAndStop("Happy");
+                if (auto* clip = dynamic_cast<eng::Clip*>(part); clip && part->name() == "head")
+                    clip->gotoAndStop("Happy");
                 dress(*part, worn);
             }
     }

@@ -105,7 +105,8 @@ void Profiles::open(eng::Stores& stores) {
         const auto id = v->toWhole<int>();
         if (id && std::find(state().list.begin(), state().list.end(), *id) != state().list.end()) state().current = *id;
     }
-    if (state().current == 1 && std::find(state().list.begin(), state().list.end(), 1) == state().list.end()) state().current = state().list.front();
+    if (state().current == 1 && std::find(state().list.begin(), state().list.end(), 1) == state().list.end())
+        state().current = state().list.front();
     // The old files once their copies are named, and what a start killed between naming the
     // copies and removing them left behind: still the same bytes, as nothing saved in between. A
     // file that differs (written by an older game since) is not this game's to remove.
@@ -117,8 +118,7 @@ void Profiles::open(eng::Stores& stores) {
             if (eng::readTextFile(old, eng::LocalStore::kMaxFileBytes) ==
                 eng::readTextFile(folderOf(1) / (name + ".json"), eng::LocalStore::kMaxFileBytes))
                 fs::remove(old, ec);
-        } catch (const eng::FileError&) {
-        }
+        } catch (const eng::FileError&) {}
     }
     for (const std::string& name : childStores()) stores.place(name, folderOf(state().current));
 }

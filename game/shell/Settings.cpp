@@ -86,7 +86,8 @@ void Settings::setSounds() {
 void Settings::showQualityOn(eng::DisplayObject& panel) {
     const int chosen = qualityOf(Data::quality());
     for (int q = 1; q <= 3; ++q)
-        if (auto* b = dynamic_cast<eng::Clip*>(panel.find("quality_" + std::to_string(q)))) b->gotoAndStop(q == chosen ? 2 : 1);
+        if (auto* b = dynamic_cast<eng::Clip*>(panel.find("quality_" + std::to_string(q))))
+            b->gotoAndStop(q == chosen ? 2 : 1);
     eng::Runtime::get().setQuality(chosen);
 }
 
@@ -113,7 +114,8 @@ void Settings::chooseQuality(int quality) {
 
 void SettingsButton::initGeneralButton() {
     GeneralButton::initGeneralButton();
-    on(eng::EventType::Tap, [](eng::Event&) { handleSettingsPanel(); }, *this);
+    on(
+        eng::EventType::Tap, [](eng::Event&) { handleSettingsPanel(); }, *this);
 }
 
 void SettingsButton::handleSettingsPanel() {
@@ -199,7 +201,8 @@ void PauseMenu::exitGame() {
 
 void PauseButton::initGeneralButton() {
     GeneralButton::initGeneralButton();
-    on(eng::EventType::Tap, [](eng::Event&) { PausableGame::openPauseMenu(); }, *this);
+    on(
+        eng::EventType::Tap, [](eng::Event&) { PausableGame::openPauseMenu(); }, *this);
 }
 
 }  // namespace game

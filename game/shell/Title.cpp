@@ -34,7 +34,8 @@ namespace {
 void tapOn(MainClass& root, eng::DisplayObject* o, std::function<void()> fn) {
     if (!o) return;
     o->setTouchChildren(false);
-    o->on(eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, root);
+    o->on(
+        eng::EventType::Tap, [fn = std::move(fn)](eng::Event&) { fn(); }, root);
 }
 
 void setVisible(MainClass& root, const char* name, bool v) {
@@ -136,8 +137,8 @@ std::string AgePanel::previous(const std::string& text) {
 
 NeededNames AgePanel::neededNames() const {
     return addNames(GeneralProperties::neededNames(),
-                    {needs("age_1/age_text"), needs("age_2/age_text"), needs("age_3/age_text"),
-                     needs("age_4/age_text"), needs("age_5/age_text"), needs("ok_button"), needs("touch")});
+                    {needs("age_1/age_text"), needs("age_2/age_text"), needs("age_3/age_text"), needs("age_4/age_text"),
+                     needs("age_5/age_text"), needs("ok_button"), needs("touch")});
 }
 
 void AgePanel::init() {
@@ -146,7 +147,12 @@ void AgePanel::init() {
         ok->gotoAndStop(2);
         ok->setTouchEnabled(false);
         ok->setTouchChildren(false);
-        ok->on(eng::EventType::Tap, [this](eng::Event&) { if (okArmed_) choose(); }, *this);
+        ok->on(
+            eng::EventType::Tap,
+            [this](eng::Event&) {
+                if (okArmed_) choose();
+            },
+            *this);
     }
     for (int i = 0; i < 5; ++i) {
         auto* row = childByName("age_" + std::to_string(i + 1));
@@ -157,15 +163,21 @@ void AgePanel::init() {
         if (auto* t = rowText(row)) t->setText(START_TEXTS[i]);
     }
     if (auto* touch = childByName("touch"))
-        touch->on(eng::EventType::Press, [this](eng::Event&) { if (!dragging_) press(); }, *this);
+        touch->on(
+            eng::EventType::Press,
+            [this](eng::Event&) {
+                if (!dragging_) press();
+            },
+            *this);
 }
 
 void AgePanel::press() {
     auto& rt = eng::Runtime::get();
     dragging_ = true;
-    frameConn_ = rt.onEnterFrame.connect(
-        [this] { scroll(globalToLocal(eng::Runtime::get().input().pointer()).y); }, *this);
-    releaseConn_ = rt.stage().on(eng::EventType::Release, [this](eng::Event&) { release(); }, *this);
+    frameConn_ =
+        rt.onEnterFrame.connect([this] { scroll(globalToLocal(eng::Runtime::get().input().pointer()).y); }, *this);
+    releaseConn_ = rt.stage().on(
+        eng::EventType::Release, [this](eng::Event&) { release(); }, *this);
     Sounds::playCustomLoopSound(snd::Tap);
 }
 
@@ -221,14 +233,14 @@ void AgePanel::snap() {
     std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
     const double half = TEXT_DIFF / 2;
     for (std::size_t p = 0; p < REST_POINTS.size(); ++p) {
-        const bool anchored = std::any_of(rows.begin(), rows.end(), [&](auto* r) {
-            return std::abs(r->y() - REST_POINTS[p]) <= half + 1e-9;
-        });
+        const bool anchored = std::any_of(rows.begin(), rows.end(),
+                                          [&](auto* r) { return std::abs(r->y() - REST_POINTS[p]) <= half + 1e-9; });
         if (!anchored) continue;
         for (std::size_t k = 0; k < rows.size(); ++k) {
             // Past the last rest point the rows keep the same spacing.
-            const double y = p + k < REST_POINTS.size() ? REST_POINTS[p + k]
-                                                        : REST_POINTS.back() + TEXT_DIFF * static_cast<double>(p + k + 1 - REST_POINTS.size());
+            const double y = p + k < REST_POINTS.size()
+                ? REST_POINTS[p + k]
+                : REST_POINTS.back() + TEXT_DIFF * static_cast<double>(p + k + 1 - REST_POINTS.size());
             rows[k]->setY(y);
         }
         return;
@@ -255,7 +267,8 @@ void AgePanel::choose() {
     // The year itself goes nowhere: it is not stored, sent or kept.
     Sounds::playCustomSound(snd::Tap);
     okArmed_ = false;
-    eng::Runtime::get().tweens().delayedCall(eng::Seconds{0.2}, [this] { setVisible(false); }, *this);
+    eng::Runtime::get().tweens().delayedCall(
+        eng::Seconds{0.2}, [this] { setVisible(false); }, *this);
 }
 
 }  // namespace game

@@ -62,8 +62,10 @@ Value toValue(const std::string& s) { return Value(s); }
 Value toValue(const std::optional<double>& d) { return d ? Value(*d) : Value(); }
 
 template <typename List>
-Value toValue(const List& items)
-    requires requires { items.size(); items.begin(); }
+Value toValue(const List& items) requires requires {
+    items.size();
+    items.begin();
+}
 {
     using T = typename List::value_type;
     Value::List list;
@@ -127,9 +129,9 @@ constexpr int VIDEO = -50;  ///< the price mark of an item unlocked by a rewarde
 Data::Table bodyItemsDefault() {
     Data::Table t;
     for (std::size_t n : kBodyRowLengths) t.emplace_back(n, 0);
-    t[1][1] = 1;                                       // skin 1
-    for (int i = 1; i <= 18; ++i) t[4][i] = 1;         // every hair style
-    t[7][1] = 1;                                       // eyes 1
+    t[1][1] = 1;                                           // skin 1
+    for (int i = 1; i <= 18; ++i) t[4][i] = 1;             // every hair style
+    t[7][1] = 1;                                           // eyes 1
     for (int i = 11; i <= 17; ++i) t[2][i] = t[3][i] = 1;  // the seven costumes, top and bottom
     return t;
 }
@@ -218,8 +220,11 @@ using Member = T DataState::*;
 /// A field that lives for one run.
 template <typename T>
 Field run(const char* name, Member<T> f, T initial) {
-    return {name, Kept::run, [f, initial](DataState& s) { s.*f = initial; },
-            [f](const DataState& s) { return toValue(s.*f); }, {}};
+    return {name,
+            Kept::run,
+            [f, initial](DataState& s) { s.*f = initial; },
+            [f](const DataState& s) { return toValue(s.*f); },
+            {}};
 }
 
 /// A field kept in the main store under its name; a stored value is read into `range`.
@@ -295,9 +300,10 @@ const std::vector<Field>& fields() {
             stored("rewardClaimed", &D::rewardClaimed, false),
             stored("goalCounterMatch3", &D::goalCounterMatch3, 0, goalCounter),
             committedOnly(stored("itemsPositionArray", &D::itemsPositionArray, Row(8, 0)), &D::committedItems),
-            committedOnly(stored("decoPositionArray", &D::decoPositionArray,
-                                 Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
-                          &D::committedDeco),
+            committedOnly(
+                stored("decoPositionArray", &D::decoPositionArray,
+                       Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
+                &D::committedDeco),
             withRoomZeroAsRow(stored("decoLockedArray", &D::decoLockedArray, decoLockedDefault())),
             stored("foodQuantityArray", &D::foodQuantityArray, foodQuantityDefault(), counts),
             stored("rateChoice", &D::rateChoice, true),
@@ -306,12 +312,14 @@ const std::vector<Field>& fields() {
             stored("charName", &D::charName, std::string("default")),
 
             // Living for one run.
-            {"global_baby", Kept::run,
+            {"global_baby",
+             Kept::run,
              [](DataState& s) {
                  s.heldBaby.reset();
                  s.baby = nullptr;
              },
-             [](const DataState&) { return Value(); }, {}},
+             [](const DataState&) { return Value(); },
+             {}},
             run("currentMinigame", &D::currentMinigame, std::string()),
             run("currentMinigameNR", &D::currentMinigameNR, 0),
             run("bodyPriceArray", &D::bodyPriceArray, bodyPriceDefault()),

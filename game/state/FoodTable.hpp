@@ -17,21 +17,11 @@ struct FoodRow {
 
 // Food i is row i - 1; one line a row (the art generator reads them).
 inline constexpr std::array FOODS{
-    FoodRow{"apple", 0, 0.05},
-    FoodRow{"carrot", 0, 0.05},
-    FoodRow{"banana", 0, 0.05},
-    FoodRow{"strawberry", 0, 0.05},
-    FoodRow{"pear", 0, 0.05},
-    FoodRow{"grapes", 0, 0.05},
-    FoodRow{"cherries", 0, 0.05},
-    FoodRow{"orange", 0, 0.05},
-    FoodRow{"cookie", 3, 0.1},
-    FoodRow{"cupcake", 5, 0.2},
-    FoodRow{"sandwich", 10, 0.3},
-    FoodRow{"cheese", 10, 0.3},
-    FoodRow{"pizza", 30, 0.6},
-    FoodRow{"pancakes", 30, 0.6},
-    FoodRow{"spaghetti", 50, 0.8},
+    FoodRow{"apple", 0, 0.05},      FoodRow{"carrot", 0, 0.05},   FoodRow{"banana", 0, 0.05},
+    FoodRow{"strawberry", 0, 0.05}, FoodRow{"pear", 0, 0.05},     FoodRow{"grapes", 0, 0.05},
+    FoodRow{"cherries", 0, 0.05},   FoodRow{"orange", 0, 0.05},   FoodRow{"cookie", 3, 0.1},
+    FoodRow{"cupcake", 5, 0.2},     FoodRow{"sandwich", 10, 0.3}, FoodRow{"cheese", 10, 0.3},
+    FoodRow{"pizza", 30, 0.6},      FoodRow{"pancakes", 30, 0.6}, FoodRow{"spaghetti", 50, 0.8},
     FoodRow{"cake", 60, 1},
 };
 

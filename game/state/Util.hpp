@@ -16,7 +16,9 @@ public:
     [[nodiscard]] static int randIntArrayException(double min, double max, const std::vector<int>& excluded);
     /// A deep copy (value types copy deeply in C++; kept so the game reads as designed).
     template <typename T>
-    [[nodiscard]] static T cloneObject(const T& v) { return v; }
+    [[nodiscard]] static T cloneObject(const T& v) {
+        return v;
+    }
     /// floor(x × 100) / 100.
     [[nodiscard]] static double getFirstTwoDecimals(double x);
 };

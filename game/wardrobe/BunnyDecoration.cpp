@@ -47,12 +47,12 @@ BunnyDecoration::~BunnyDecoration() {
 }
 
 NeededNames BunnyDecoration::neededNames() const {
-    NeededNames names = addNames(MainScreen::neededNames(),
-                                 {needs("baby_container"), needs("costume_button"), needs("panel/left"),
-                                  needs("panel/right"), needs("panel/item"), needs("panel/locked/level_text"),
-                                  needs("unlock_panel/buy/price_text"), needs("unlock_panel/locked/level_text"),
-                                  needs("unlock_panel/close"), needs("ads_panel/buy"), needs("goto_RoomScreen"),
-                                  needs("goto_MapScreen")});
+    NeededNames names =
+        addNames(MainScreen::neededNames(),
+                 {needs("baby_container"), needs("costume_button"), needs("panel/left"), needs("panel/right"),
+                  needs("panel/item"), needs("panel/locked/level_text"), needs("unlock_panel/buy/price_text"),
+                  needs("unlock_panel/locked/level_text"), needs("unlock_panel/close"), needs("ads_panel/buy"),
+                  needs("goto_RoomScreen"), needs("goto_MapScreen")});
     for (const char* button : kCategoryButtons) names = addNames(names, {needs(button)});
     return names;
 }
@@ -74,13 +74,18 @@ void BunnyDecoration::initDecoration() {
     for (eng::DisplayObject* offer : {adsPanel_.get(), unlockPanel_.get()})
         if (offer) offer->setModal(true);
     if (adsPanel_) {
-        if (auto* buy = adsPanel_->find("buy")) buy->on(eng::EventType::Tap, [this](eng::Event&) { buyNoAds(); }, self);
+        if (auto* buy = adsPanel_->find("buy"))
+            buy->on(
+                eng::EventType::Tap, [this](eng::Event&) { buyNoAds(); }, self);
         // Closed without paying: the video item can be tried again at once.
         if (auto* close = adsPanel_->find("close"))
-            close->on(eng::EventType::Tap, [this](eng::Event&) { refreshButton(); }, self);
+            close->on(
+                eng::EventType::Tap, [this](eng::Event&) { refreshButton(); }, self);
     }
     if (unlockPanel_)
-        if (auto* buy = unlockPanel_->find("buy")) buy->on(eng::EventType::Tap, [this](eng::Event&) { buyDiamonds(); }, self);
+        if (auto* buy = unlockPanel_->find("buy"))
+            buy->on(
+                eng::EventType::Tap, [this](eng::Event&) { buyDiamonds(); }, self);
 
     panel_.init(*this, dynamic_cast<eng::Clip*>(childByName("panel")), [this](int step) { browse(step); });
     const int worn = temporaryArray[1];
@@ -91,22 +96,24 @@ void BunnyDecoration::initDecoration() {
         if (auto* b = dynamic_cast<eng::Clip*>(childByName("frame_" + std::to_string(c)))) {
             b->gotoAndStop(1);
             b->setTouchChildren(false);
-            b->on(eng::EventType::Tap,
-                  [this, b, c](eng::Event&) {
-                      pop(*b);
-                      onFrameClick(c);
-                  },
-                  self);
+            b->on(
+                eng::EventType::Tap,
+                [this, b, c](eng::Event&) {
+                    pop(*b);
+                    onFrameClick(c);
+                },
+                self);
         }
     if (auto* b = dynamic_cast<eng::Clip*>(childByName("costume_button"))) {
         b->gotoAndStop(1);
         b->setTouchChildren(false);
-        b->on(eng::EventType::Tap,
-              [this, b](eng::Event&) {
-                  pop(*b);
-                  onCostumeClick();
-              },
-              self);
+        b->on(
+            eng::EventType::Tap,
+            [this, b](eng::Event&) {
+                pop(*b);
+                onCostumeClick();
+            },
+            self);
     }
 
     const bool early = Data::currentCharacterLevel() == 1 && Data::XP() <= 0.2;
@@ -130,7 +137,8 @@ void BunnyDecoration::tryOn(int category, int item) {
 }
 
 void BunnyDecoration::tryOnCostume() {
-    entry(Data::itemsPositionArray(), CLOTHES) = entry(Data::itemsPositionArray(), SHOES) = shownItem() + COSTUME_OFFSET;
+    entry(Data::itemsPositionArray(), CLOTHES) = entry(Data::itemsPositionArray(), SHOES) =
+        shownItem() + COSTUME_OFFSET;
 }
 
 void BunnyDecoration::selectButton(eng::DisplayObject* selected) {

@@ -11,7 +11,7 @@ constexpr const char* kCategoryButtons[] = {"frame_1", "frame_2", "frame_3", "fr
 bool showsPlace(std::string_view name) {
     using G = GeneralProperties;
     return G::hasTag(name, G::CATEGORY_TAG) || G::hasTag(name, G::OVER_CATEGORY_TAG) ||
-           G::hasTag(name, G::UNDER_CATEGORY_TAG);
+        G::hasTag(name, G::UNDER_CATEGORY_TAG);
 }
 
 /// A slot of a nested table, grown to reach it (a short stored row still takes a choice).
@@ -42,8 +42,9 @@ Decoration::~Decoration() {
 }
 
 NeededNames Decoration::neededNames() const {
-    return addNames(MainScreen::neededNames(), {needs("room"), needs("frame_1"), needs("panel/left"),
-                                                needs("panel/right"), needs("panel/item"), needs("ads_panel/buy")});
+    return addNames(MainScreen::neededNames(),
+                    {needs("room"), needs("frame_1"), needs("panel/left"), needs("panel/right"), needs("panel/item"),
+                     needs("ads_panel/buy")});
 }
 
 void Decoration::initScreen() {
@@ -71,9 +72,12 @@ void Decoration::initDecoration() {
     // The offer that is up takes every touch: the card behind it cannot change under the price.
     if (adsPanel_) adsPanel_->setModal(true);
     if (adsPanel_) {
-        if (auto* buy = adsPanel_->find("buy")) buy->on(eng::EventType::Tap, [this](eng::Event&) { buyNoAds(); }, self);
+        if (auto* buy = adsPanel_->find("buy"))
+            buy->on(
+                eng::EventType::Tap, [this](eng::Event&) { buyNoAds(); }, self);
         if (auto* close = adsPanel_->find("close"))
-            close->on(eng::EventType::Tap, [this](eng::Event&) { refreshButton(); }, self);
+            close->on(
+                eng::EventType::Tap, [this](eng::Event&) { refreshButton(); }, self);
     }
     panel_.init(*this, dynamic_cast<eng::Clip*>(childByName("panel")), [this](int step) { changeItem(step); });
     panel_.goToPage(1, chosen(temporaryArray, 1));
@@ -82,12 +86,13 @@ void Decoration::initDecoration() {
         b->gotoAndStop(1);
         b->setTouchChildren(false);
         const int category = numberField(b->name());
-        b->on(eng::EventType::Tap,
-              [this, b, category](eng::Event&) {
-                  pop(*b);
-                  onFrameClick(category);
-              },
-              self);
+        b->on(
+            eng::EventType::Tap,
+            [this, b, category](eng::Event&) {
+                pop(*b);
+                onFrameClick(category);
+            },
+            self);
     }
 }
 
@@ -215,7 +220,8 @@ void Decoration::removeItem() {
     playSound(snd::PopOut);
     initCategories();
     temporaryArray = Data::decoPositionArray();
-    chosen(Data::decoPositionArray(), category()) = shownItem();  // the preview again; the room keeps item 1 until a tap
+    chosen(Data::decoPositionArray(), category()) =
+        shownItem();  // the preview again; the room keeps item 1 until a tap
     panel_.button().show(ActionButton::Wear);
     Data::saveData();
     panel_.button().setAction([this] { equipItem(); });
@@ -226,8 +232,8 @@ void Decoration::removeItem() {
 DecorationContainer::DecorationContainer() : MainScreen(ROOM_DECORATION_SCREEN) {}
 
 NeededNames DecorationContainer::neededNames() const {
-    return addNames(MainScreen::neededNames(), {needs("left"), needs("right"), needs("decoration"),
-                                                needs("goto_RoomScreen")});
+    return addNames(MainScreen::neededNames(),
+                    {needs("left"), needs("right"), needs("decoration"), needs("goto_RoomScreen")});
 }
 
 void DecorationContainer::initScreen() {
@@ -236,12 +242,13 @@ void DecorationContainer::initScreen() {
         if (auto* a = childByName(arrow)) {
             const int step = std::string_view(arrow) == LEFT_TAG ? -1 : 1;
             a->setTouchChildren(false);
-            a->on(eng::EventType::Tap,
-                  [this, a, step](eng::Event&) {
-                      pop(*a);
-                      nextButtons(step);
-                  },
-                  watch());
+            a->on(
+                eng::EventType::Tap,
+                [this, a, step](eng::Event&) {
+                    pop(*a);
+                    nextButtons(step);
+                },
+                watch());
         }
 }
 

@@ -41,14 +41,15 @@ void ActionButton::bind(eng::Clip* button, eng::Watch owner) {
     button->stop();
     // The card's badges and price tag are the button's own; the tap is the button's.
     button->setTouchChildren(false);
-    button->on(eng::EventType::Tap,
-               [this](eng::Event&) {
-                   if (dragged_ && dragged_()) return;
-                   if (button_) pop(*button_);
-                   // A copy: the action may set the next one.
-                   if (auto fn = action_) fn();
-               },
-               std::move(owner));
+    button->on(
+        eng::EventType::Tap,
+        [this](eng::Event&) {
+            if (dragged_ && dragged_()) return;
+            if (button_) pop(*button_);
+            // A copy: the action may set the next one.
+            if (auto fn = action_) fn();
+        },
+        std::move(owner));
 }
 
 void ActionButton::show(Frame f) {
@@ -66,30 +67,32 @@ void StripScroller::arm(MainScreen& owner, std::function<void(int)> onStep) {
     owner_ = &owner;
     onStep_ = std::move(onStep);
     eng::Stage& stage = eng::Runtime::get().stage();
-    stage.on(eng::EventType::Move,
-             [this](eng::Event& e) {
-                 if (!pressed_ || !strip_) return;
-                 const double dx = e.stagePos.x - pressX_;
-                 if (std::abs(dx) >= DRAG_START) dragged_ = true;
-                 if (dragged_) strip_->setX(restX_ + std::clamp(dx, -STEP, STEP));
-             },
-             owner.watch());
-    stage.on(eng::EventType::Release,
-             [this](eng::Event& e) {
-                 if (!pressed_) return;
-                 pressed_ = false;
-                 if (!dragged_ || !strip_) return;
-                 const double dx = std::clamp(e.stagePos.x - pressX_, -STEP, STEP);
-                 if (std::abs(dx) >= STEP * STEP_SHARE && onStep_) {
-                     const int step = dx < 0 ? 1 : -1;  // a finger moving left brings the next item in
-                     onStep_(step);
-                     // The new frame's card stands where the old frame's neighbour was let go.
-                     settle(restX_ + dx + step * STEP);
-                 } else {
-                     settle(restX_ + dx);
-                 }
-             },
-             owner.watch());
+    stage.on(
+        eng::EventType::Move,
+        [this](eng::Event& e) {
+            if (!pressed_ || !strip_) return;
+            const double dx = e.stagePos.x - pressX_;
+            if (std::abs(dx) >= DRAG_START) dragged_ = true;
+            if (dragged_) strip_->setX(restX_ + std::clamp(dx, -STEP, STEP));
+        },
+        owner.watch());
+    stage.on(
+        eng::EventType::Release,
+        [this](eng::Event& e) {
+            if (!pressed_) return;
+            pressed_ = false;
+            if (!dragged_ || !strip_) return;
+            const double dx = std::clamp(e.stagePos.x - pressX_, -STEP, STEP);
+            if (std::abs(dx) >= STEP * STEP_SHARE && onStep_) {
+                const int step = dx < 0 ? 1 : -1;  // a finger moving left brings the next item in
+                onStep_(step);
+                // The new frame's card stands where the old frame's neighbour was let go.
+                settle(restX_ + dx + step * STEP);
+            } else {
+                settle(restX_ + dx);
+            }
+        },
+        owner.watch());
 }
 
 void StripScroller::bind(eng::Clip* strip) {
@@ -98,15 +101,16 @@ void StripScroller::bind(eng::Clip* strip) {
     pressed_ = false;
     if (!strip) return;
     restX_ = strip->x();
-    strip->on(eng::EventType::Press,
-              [this](eng::Event& e) {
-                  pressed_ = true;
-                  dragged_ = false;
-                  pressX_ = e.stagePos.x;
-                  if (strip_) eng::Runtime::get().tweens().killTweensOf(*strip_);
-                  if (strip_) pressX_ -= strip_->x() - restX_;  // caught mid-slide: carry on from there
-              },
-              owner_ ? owner_->watch() : strip->watch());
+    strip->on(
+        eng::EventType::Press,
+        [this](eng::Event& e) {
+            pressed_ = true;
+            dragged_ = false;
+            pressX_ = e.stagePos.x;
+            if (strip_) eng::Runtime::get().tweens().killTweensOf(*strip_);
+            if (strip_) pressX_ -= strip_->x() - restX_;  // caught mid-slide: carry on from there
+        },
+        owner_ ? owner_->watch() : strip->watch());
 }
 
 void StripScroller::arrived(int step) { settle(restX_ + step * STEP * 0.35); }
@@ -132,13 +136,14 @@ void ItemPanel::init(MainScreen& owner, eng::Clip* panel, std::function<void(int
         if (auto* a = panel->childByName(arrow)) {
             const int dir = std::string_view(arrow) == GeneralProperties::LEFT_TAG ? -1 : 1;
             a->setTouchChildren(false);
-            a->on(eng::EventType::Tap,
-                  [this, a, dir, browse](eng::Event&) {
-                      pop(*a);
-                      browse(dir);
-                      scroller_.arrived(dir);
-                  },
-                  owner.watch());
+            a->on(
+                eng::EventType::Tap,
+                [this, a, dir, browse](eng::Event&) {
+                    pop(*a);
+                    browse(dir);
+                    scroller_.arrived(dir);
+                },
+                owner.watch());
         }
     scroller_.arm(owner, std::move(browse));
     button_.setSuppressed([this] { return scroller_.dragged(); });

@@ -33,7 +33,8 @@ void ItemsShopPanel::initScreen() {
     for (auto* c : children())
         if (hasTag(c->name(), CLOSE_TAG)) {
             c->setTouchChildren(false);
-            c->on(eng::EventType::Tap, [this](eng::Event&) { close(); }, watch());
+            c->on(
+                eng::EventType::Tap, [this](eng::Event&) { close(); }, watch());
         }
 }
 
@@ -63,7 +64,8 @@ void ItemsShopPanel::close() {
     closeArmed_ = false;
     playSound(snd::Tap);
     slide(LINK_X, OFF_X);
-    eng::Runtime::get().tweens().delayedCall(eng::Seconds{HIDE_SECONDS}, [this] { setVisible(false); }, watch());
+    eng::Runtime::get().tweens().delayedCall(
+        eng::Seconds{HIDE_SECONDS}, [this] { setVisible(false); }, watch());
 }
 
 void ItemsShopPanel::gotoScreen(eng::DisplayObject* control) {
@@ -87,12 +89,13 @@ void UnlockDiamonds::initScreen() {
     MainScreen::initScreen();
     if (auto* c = find("close")) {
         c->setTouchChildren(false);
-        c->on(eng::EventType::Tap,
-              [this](eng::Event&) {
-                  playSound(snd::Tap);
-                  setVisible(false);
-              },
-              watch());
+        c->on(
+            eng::EventType::Tap,
+            [this](eng::Event&) {
+                playSound(snd::Tap);
+                setVisible(false);
+            },
+            watch());
     }
     if (auto* buy = find("buy")) buy->setTouchChildren(false);
 }

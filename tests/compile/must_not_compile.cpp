@@ -9,8 +9,10 @@
 void check(eng::Signal<>& signal, eng::DisplayObject& object, eng::Tweens& tweens) {
 #if defined(CASE_control)
     signal.connect([] {}, eng::Unowned{});
-    object.on(eng::EventType::Tap, [](eng::Event&) {}, object);
-    tweens.delayedCall(eng::Seconds{1}, [] {}, object);
+    object.on(
+        eng::EventType::Tap, [](eng::Event&) {}, object);
+    tweens.delayedCall(
+        eng::Seconds{1}, [] {}, object);
     eng::TweenVars v;
     v.onComplete = {object, [] {}};
     constexpr game::SoundAsset known = "Tap";

@@ -21,7 +21,9 @@ Shape* rect(DisplayObject& parent, double x, double y, double w, double h, std::
 
 /// A window picture of w x h with the stage letterboxed in it.
 struct Window {
-    Window(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)), box(Letterbox::fit(w, h, 800, 1280)) {
+    Window(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h)),
+          box(Letterbox::fit(w, h, 800, 1280)) {
         CairoPtr cr(cairo_create(surface.get()));
         cairo_set_source_rgb(cr.get(), 0.5, 0.5, 0.5);
         cairo_paint(cr.get());
@@ -29,7 +31,8 @@ struct Window {
     std::vector<PixelRect> update(const Stage& stage) { return backdrop.update(surface.get(), stage, box, 3); }
     std::uint32_t at(int x, int y) const {
         cairo_surface_flush(surface.get());
-        const auto* row = cairo_image_surface_get_data(surface.get()) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface.get());
+        const auto* row = cairo_image_surface_get_data(surface.get()) +
+            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface.get());
         return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffff;
     }
     SurfacePtr surface;
@@ -44,17 +47,17 @@ constexpr std::uint32_t WALL = 0xf0c0a0, STRIPE = 0x40a040, FLOOR = 0x806040, TO
 TEST(Backdrop, TheBarsBesideTheStageMirrorItsSceneryAndNothingStandingInFront) {
     Stage stage;
     rect(stage, 0, 0, 800, 1280, WALL);
-    rect(stage, 0, 0, 20, 1280, STRIPE);         // drawn on the wall, but not across it: not scenery
+    rect(stage, 0, 0, 20, 1280, STRIPE);  // drawn on the wall, but not across it: not scenery
     Shape* floor = rect(stage, 0, 1000, 800, 280, FLOOR);
-    rect(stage, 0, 500, 50, 100, TOYBOX);        // a toy box at the stage's left edge
+    rect(stage, 0, 500, 50, 100, TOYBOX);  // a toy box at the stage's left edge
     Shape* hidden = rect(stage, 0, 0, 800, 300, 0xff0000);
     hidden->setVisible(false);
 
     Window win(1000, 1280);  // bars of 100 pixels at each side, one pixel a stage unit
     const std::vector<PixelRect> bars = win.update(stage);
     EXPECT_EQ(bars, (std::vector<PixelRect>{{0, 0, 100, 1280}, {900, 0, 1000, 1280}}));
-    EXPECT_EQ(win.at(99, 200), WALL);   // the stripe is not the wall's: the wall goes on plain
-    EXPECT_EQ(win.at(95, 550), WALL);   // the toy box stays on the stage
+    EXPECT_EQ(win.at(99, 200), WALL);  // the stripe is not the wall's: the wall goes on plain
+    EXPECT_EQ(win.at(95, 550), WALL);  // the toy box stays on the stage
     EXPECT_EQ(win.at(0, 200), WALL);
     EXPECT_EQ(win.at(950, 100), WALL);  // not the hidden piece
     EXPECT_EQ(win.at(50, 1100), FLOOR);
@@ -107,8 +110,8 @@ TEST(Backdrop, TheSeamIsAMirrorOfTheStagesEdge) {
 
 TEST(Backdrop, BarsAboveAndBelowTakeWhatRunsTheStagesFullHeight) {
     Stage stage;
-    rect(stage, 0, 0, 800, 600, WALL);            // across the width only: not for these bars
-    rect(stage, 0, 0, 400, 1280, STRIPE);         // top to bottom on the left half
+    rect(stage, 0, 0, 800, 600, WALL);     // across the width only: not for these bars
+    rect(stage, 0, 0, 400, 1280, STRIPE);  // top to bottom on the left half
     Window win(800, 1600);
     EXPECT_EQ(win.update(stage), (std::vector<PixelRect>{{0, 0, 800, 160}, {0, 1440, 800, 1600}}));
     EXPECT_EQ(win.at(100, 10), STRIPE);

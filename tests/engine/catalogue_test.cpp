@@ -54,7 +54,8 @@ std::map<std::string, std::string> polish() {
     return {{"", POLISH_HEADER},
             {"Play!", "Graj!"},
             {std::string("number\x04one"), "jeden"},
-            {std::string("{n} carrot\0{n} carrots", 22), std::string("{n} marchewka\0{n} marchewki\0{n} marchewek", 41)},
+            {std::string("{n} carrot\0{n} carrots", 22),
+             std::string("{n} marchewka\0{n} marchewki\0{n} marchewek", 41)},
             {"Untranslated", ""}};
 }
 
@@ -79,7 +80,7 @@ TEST(Catalogue, CountedTextsTakeTheFormOfTheHeadersRule) {
     const struct {
         unsigned long n;
         const char* form;
-    } cases[] = {{1, "{n} marchewka"}, {2, "{n} marchewki"}, {4, "{n} marchewki"}, {5, "{n} marchewek"},
+    } cases[] = {{1, "{n} marchewka"},  {2, "{n} marchewki"},  {4, "{n} marchewki"}, {5, "{n} marchewek"},
                  {12, "{n} marchewek"}, {22, "{n} marchewki"}, {0, "{n} marchewek"}, {112, "{n} marchewek"}};
     for (const auto& k : cases) {
         const std::string* f = c.findPlural("{n} carrot", k.n);
@@ -119,7 +120,7 @@ TEST(PluralRule, EvaluatesTheRulesOfTheShippedLanguages) {
          {{1, 0}, {21, 0}, {11, 2}, {3, 1}, {13, 2}, {25, 2}}},  // Ukrainian
         {"nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5;",
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {10, 3}, {11, 4}, {99, 4}, {100, 5}, {102, 5}, {103, 3}}},  // Arabic
-        {"nplurals=2; plural=!(n == 1) * 1 + -(0);", {{1, 0}, {2, 1}}},  // unary operators
+        {"nplurals=2; plural=!(n == 1) * 1 + -(0);", {{1, 0}, {2, 1}}},                               // unary operators
         {"nplurals=2; plural=n/0 + n%0;", {{5, 0}}},  // a division by zero reads 0, no crash
         {"nplurals=2; plural=n+5;", {{1, 0}}},        // a form past the last reads as the first
     };
@@ -133,10 +134,19 @@ TEST(PluralRule, EvaluatesTheRulesOfTheShippedLanguages) {
 }
 
 TEST(Language, TagsAreNormalised) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"de_DE.UTF-8", "de_DE"}, {"de_DE.UTF-8@euro", "de_DE"}, {"pt-br", "pt_BR"}, {"DE", "de"},
-        {"zh_CN.GB2312", "zh_CN"}, {"sr_Latn", "sr_Latn"}, {"C", ""}, {"POSIX", ""}, {"C.UTF-8", ""},
-        {"../etc", ""}, {"de/../../x", ""}, {"", ""}, {"english", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"de_DE.UTF-8", "de_DE"},
+                                                         {"de_DE.UTF-8@euro", "de_DE"},
+                                                         {"pt-br", "pt_BR"},
+                                                         {"DE", "de"},
+                                                         {"zh_CN.GB2312", "zh_CN"},
+                                                         {"sr_Latn", "sr_Latn"},
+                                                         {"C", ""},
+                                                         {"POSIX", ""},
+                                                         {"C.UTF-8", ""},
+                                                         {"../etc", ""},
+                                                         {"de/../../x", ""},
+                                                         {"", ""},
+                                                         {"english", ""}};
     for (auto [in, out] : cases) EXPECT_EQ(eng::normaliseLanguage(in), out) << in;
 }
 
@@ -146,12 +156,21 @@ TEST(Language, FallsBackByRegionThenToAnotherRegionThenToEnglish) {
         std::vector<std::string> wanted;
         const char* best;
     } cases[] = {
-        {{"de_DE.UTF-8"}, "de"},        {{"de_AT"}, "de"},         {{"pt_BR.UTF-8"}, "pt_BR"},
-        {{"pt_PT"}, "pt_BR"},           {{"pt"}, "pt_BR"},         {{"zh_TW", "zh"}, "zh_CN"},
-        {{"sv_SE", "fr_CA"}, "fr"},     {{"sv_SE"}, "en"},         {{}, "en"},
-        {{"C"}, "en"},                  {{"fr_CA", "de"}, "fr"},   {{"en_GB", "de"}, "en"},
+        {{"de_DE.UTF-8"}, "de"},
+        {{"de_AT"}, "de"},
+        {{"pt_BR.UTF-8"}, "pt_BR"},
+        {{"pt_PT"}, "pt_BR"},
+        {{"pt"}, "pt_BR"},
+        {{"zh_TW", "zh"}, "zh_CN"},
+        {{"sv_SE", "fr_CA"}, "fr"},
+        {{"sv_SE"}, "en"},
+        {{}, "en"},
+        {{"C"}, "en"},
+        {{"fr_CA", "de"}, "fr"},
+        {{"en_GB", "de"}, "en"},
     };
-    for (const auto& k : cases) EXPECT_EQ(eng::bestLanguage(k.wanted, shipped), k.best) << ::testing::PrintToString(k.wanted);
+    for (const auto& k : cases)
+        EXPECT_EQ(eng::bestLanguage(k.wanted, shipped), k.best) << ::testing::PrintToString(k.wanted);
 }
 
 TEST(Language, EnvironmentIsReadAsDesktopProgramsDo) {

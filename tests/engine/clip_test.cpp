@@ -142,7 +142,11 @@ TEST_F(ClipTest, PlacedEveryOtherFrameItStillPlaysEveryFrameAndJumpsPlaceAtOnce)
     EXPECT_NEAR(body->x(), 10, 1e-9);
     // Frame by frame as it plays: the frame placed (the held ones keep the last placement),
     // and where the hat, which comes in on a held frame, stands.
-    struct Step { int frame; double bodyX; bool hat; };
+    struct Step {
+        int frame;
+        double bodyX;
+        bool hat;
+    };
     const Step steps[] = {{3, 10, false}, {4, 30, false}, {5, 30, true}, {6, 50, true}};
     for (const Step& s : steps) {
         rt.tick();
@@ -150,7 +154,9 @@ TEST_F(ClipTest, PlacedEveryOtherFrameItStillPlaysEveryFrameAndJumpsPlaceAtOnce)
         EXPECT_NEAR(body->x(), s.bodyX, 1e-9) << "frame " << s.frame;
         DisplayObject* hat = c->childByName("hat");
         ASSERT_EQ(hat != nullptr, s.hat) << "frame " << s.frame;
-        if (hat) { EXPECT_EQ(hat->x(), 7) << "a layer that comes in is placed whatever the frame"; }
+        if (hat) {
+            EXPECT_EQ(hat->x(), 7) << "a layer that comes in is placed whatever the frame";
+        }
     }
     EXPECT_EQ(actions, (std::vector<int>{2, 3, 4, 5, 6})) << "every frame's action runs";
 
@@ -185,7 +191,8 @@ TEST_F(ClipTest, FrameActionsAndSignalsFireOncePerFrameVisit) {
     std::vector<std::string> signals;
     c->addFrameAction(3, [&] { ++atThree; });
     c->addFrameAction(1, [&] { ++atOne; });
-    rt.stage().on(EventType::Signal, [&](Event& e) { signals.push_back(e.name); }, Unowned{});
+    rt.stage().on(
+        EventType::Signal, [&](Event& e) { signals.push_back(e.name); }, Unowned{});
 
     rt.tick();
     EXPECT_EQ(atOne, 1);  // frame 1 runs its action on the first tick

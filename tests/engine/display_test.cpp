@@ -94,7 +94,8 @@ TEST(DisplayTree, WidthAndHeightScaleToFit) {
 
 TEST(DisplayTree, RotationIsKeptInHalfOpenRange) {
     DisplayObject o;
-    const std::pair<double, double> cases[] = {{0, 0}, {190, -170}, {-190, 170}, {360, 0}, {180, 180}, {-180, 180}, {725, 5}};
+    const std::pair<double, double> cases[] = {{0, 0},     {190, -170}, {-190, 170}, {360, 0},
+                                               {180, 180}, {-180, 180}, {725, 5}};
     for (auto [in, out] : cases) {
         o.setRotation(in);
         EXPECT_NEAR(o.rotation(), out, 1e-9) << in;
@@ -144,18 +145,24 @@ TEST(Events, ClimbFromTargetToRootInOrder) {
     auto* button = screen->addChild(box("button", 0, 0, 10, 10));
     std::vector<std::string> order;
     for (DisplayObject* o : {&root, screen, button})
-        o->on(EventType::Tap, [&order, o](Event& e) {
-            order.push_back(o->name() + "<" + e.target->name() + ">" + e.currentTarget->name());
-        }, Unowned{});
-    button->on(EventType::Tap, [&order](Event&) { order.push_back("second listener"); }, Unowned{});
+        o->on(
+            EventType::Tap,
+            [&order, o](Event& e) {
+                order.push_back(o->name() + "<" + e.target->name() + ">" + e.currentTarget->name());
+            },
+            Unowned{});
+    button->on(
+        EventType::Tap, [&order](Event&) { order.push_back("second listener"); }, Unowned{});
     Event e;
     e.type = EventType::Tap;
     button->dispatch(e);
-    EXPECT_EQ(order, (std::vector<std::string>{"button<button>button", "second listener", "screen<button>screen",
-                                               "root<button>root"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"button<button>button", "second listener", "screen<button>screen",
+                                        "root<button>root"}));
 
     order.clear();
-    screen->on(EventType::Tap, [](Event& ev) { ev.stopPropagation(); }, Unowned{});
+    screen->on(
+        EventType::Tap, [](Event& ev) { ev.stopPropagation(); }, Unowned{});
     Event e2;
     e2.type = EventType::Tap;
     button->dispatch(e2);
@@ -167,9 +174,12 @@ TEST(Events, ListenerThatDiscardsItsScreenIsSafe) {
     auto* screen = root.addChild(std::make_unique<DisplayObject>("screen"));
     auto* button = screen->addChild(box("button", 0, 0, 10, 10));
     int rootHeard = 0, laterListener = 0;
-    button->on(EventType::Tap, [&](Event&) { root.removeAllChildren(); }, Unowned{});
-    button->on(EventType::Tap, [&](Event&) { ++laterListener; }, Unowned{});
-    root.on(EventType::Tap, [&](Event&) { ++rootHeard; }, Unowned{});
+    button->on(
+        EventType::Tap, [&](Event&) { root.removeAllChildren(); }, Unowned{});
+    button->on(
+        EventType::Tap, [&](Event&) { ++laterListener; }, Unowned{});
+    root.on(
+        EventType::Tap, [&](Event&) { ++rootHeard; }, Unowned{});
     Event e;
     e.type = EventType::Tap;
     button->dispatch(e);
@@ -183,7 +193,8 @@ TEST(Events, OwnedListenerEndsWithItsOwner) {
     int heard = 0;
     {
         DisplayObject owner("owner");
-        root.on(EventType::Signal, [&](Event&) { ++heard; }, owner.watch());
+        root.on(
+            EventType::Signal, [&](Event&) { ++heard; }, owner.watch());
         root.sendSignal("x");
     }
     root.sendSignal("x");
@@ -244,9 +255,10 @@ TEST(DisplayLookups, AMissIsToldOncePerNameAndAHitNever) {
     EXPECT_EQ(panel->find("hat"), nullptr);
     EXPECT_EQ(screen.childByName("close"), nullptr);  // it is a grandchild, not a child
     EXPECT_EQ(screen.findPath("panel/open"), nullptr);
-    EXPECT_EQ(told, (std::vector<std::string>{"no \"shop\" under \"RoomScreen\"", "no \"hat\" under \"RoomScreen/panel\"",
-                                              "no \"close\" under \"RoomScreen\"",
-                                              "no \"panel/open\" under \"RoomScreen\""}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"no \"shop\" under \"RoomScreen\"", "no \"hat\" under \"RoomScreen/panel\"",
+                                        "no \"close\" under \"RoomScreen\"",
+                                        "no \"panel/open\" under \"RoomScreen\""}));
 
     DisplayObject::setLookupMissLog({});
     EXPECT_EQ(screen.find("cap"), nullptr);

@@ -40,7 +40,9 @@ const EaseCase kEases[] = {
     {"ElasticOut a2 p0.5", Ease::elastic(EaseKind::ElasticOut, 2, 0.5), {0, 1.1767766953, 0.96875, 1.0055242717, 1}},
     // An amplitude below 1 swings as 1: shift = period / 4 = 0.1.
     {"ElasticOut a0.5 p0.4", Ease::elastic(EaseKind::ElasticOut, 0.5, 0.4), {0, 1.125, 1, 0.99609375, 1}},
-    {"ElasticIn a1.5 p0.45", Ease::elastic(EaseKind::ElasticIn, 1.5, 0.45), {0, -0.0081109890, 0.0463969637, -0.2337134223, 1}},
+    {"ElasticIn a1.5 p0.45",
+     Ease::elastic(EaseKind::ElasticIn, 1.5, 0.45),
+     {0, -0.0081109890, 0.0463969637, -0.2337134223, 1}},
     {"ElasticInOut a1 p0.45", Ease::elastic(EaseKind::ElasticInOut, 1, 0.45), {0, 0.0119694444, 0.5, 0.9880305556, 1}},
     {"BackOut overshoot 0", {EaseKind::BackOut, 1.0, 0.3, 0.0}, {0, 0.578125, 0.875, 0.984375, 1}},
 };
@@ -48,8 +50,7 @@ const EaseCase kEases[] = {
 TEST(Ease, ValuesAtQuarterPoints) {
     const double ts[] = {0, 0.25, 0.5, 0.75, 1};
     for (const auto& c : kEases) {
-        for (std::size_t i = 0; i < 5; ++i)
-            EXPECT_NEAR(c.ease(ts[i]), c.at[i], 1e-9) << c.name << " at t=" << ts[i];
+        for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(c.ease(ts[i]), c.at[i], 1e-9) << c.name << " at t=" << ts[i];
         // The ends are exact, not merely close: a tween lands on its target.
         EXPECT_EQ(c.ease(0.0), 0.0) << c.name;
         EXPECT_EQ(c.ease(1.0), 1.0) << c.name;

@@ -99,11 +99,13 @@ TEST_F(EndOfTick, AnObjectLeftForLaterLivesUntilTheTickEnds) {
     auto other = std::make_unique<eng::DisplayObject>("other");
     const eng::Watch otherLife = other->watch();
     bool aliveAfterHandOver = false;
-    rt->onEnterFrame.connect([&] {
-        if (!other) return;
-        rt->destroyLater(std::move(other));
-        aliveAfterHandOver = otherLife.alive();
-    }, eng::Unowned{});
+    rt->onEnterFrame.connect(
+        [&] {
+            if (!other) return;
+            rt->destroyLater(std::move(other));
+            aliveAfterHandOver = otherLife.alive();
+        },
+        eng::Unowned{});
     rt->tick();
     EXPECT_TRUE(aliveAfterHandOver);
     EXPECT_FALSE(otherLife.alive());

@@ -20,7 +20,8 @@ std::map<std::string, double> figures(const std::string& line) {
     std::map<std::string, double> out;
     std::string section;
     for (std::size_t i = 0; i + 1 < w.size(); ++i) {
-        if (w[i] == "draw" || w[i] == "push," || w[i] == "push" || w[i] == "present" || w[i] == "tick" || w[i] == "whole")
+        if (w[i] == "draw" || w[i] == "push," || w[i] == "push" || w[i] == "present" || w[i] == "tick" ||
+            w[i] == "whole")
             section = w[i] == "push," ? "push" : w[i];
         if (w[i] == "p50" || w[i] == "p95" || w[i] == "max") out[section + " " + w[i]] = std::stod(w[i + 1]);
         if (w[i] == "and") out["pieces drawn"] = std::stod(w[i + 1]);

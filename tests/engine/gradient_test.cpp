@@ -27,17 +27,19 @@ Paint gradient(Paint::Kind kind, double x0, double y0, double r0, double x1, dou
 }
 
 PatternPtr cairoPattern(const Paint& p) {
-    cairo_pattern_t* pat = p.kind == Paint::Kind::Linear ? cairo_pattern_create_linear(p.x0, p.y0, p.x1, p.y1)
-                                                         : cairo_pattern_create_radial(p.x0, p.y0, p.r0, p.x1, p.y1, p.r1);
-    for (const auto& s : p.stops) cairo_pattern_add_color_stop_rgba(pat, s.offset, s.color.r, s.color.g, s.color.b, s.color.a);
+    cairo_pattern_t* pat = p.kind == Paint::Kind::Linear
+        ? cairo_pattern_create_linear(p.x0, p.y0, p.x1, p.y1)
+        : cairo_pattern_create_radial(p.x0, p.y0, p.r0, p.x1, p.y1, p.r1);
+    for (const auto& s : p.stops)
+        cairo_pattern_add_color_stop_rgba(pat, s.offset, s.color.r, s.color.g, s.color.b, s.color.a);
     return PatternPtr(pat);
 }
 
 struct Case {
     std::string name;
     Paint paint;
-    cairo_matrix_t m;   ///< user space to device
-    bool clipped;       ///< drawn through a clip that cuts the shape
+    cairo_matrix_t m;  ///< user space to device
+    bool clipped;      ///< drawn through a clip that cuts the shape
 };
 
 /// Draws a blob filled with `c.paint` on grey, through cairo's pattern or the engine's fill.
@@ -91,7 +93,8 @@ TEST(GradientFill, MatchesCairosOwnGradients) {
         {"linear, turned and clipped", gradient(Paint::Kind::Linear, 10, 10, 0, 90, 70, 0), turned, true},
         {"radial from a point", gradient(Paint::Kind::Radial, 35, 30, 0, 50, 50, 60), plain, false},
         {"radial between circles", gradient(Paint::Kind::Radial, 50, 50, 10, 50, 50, 40), squashed, false},
-        {"radial, focus outside the outer circle (a cone)", gradient(Paint::Kind::Radial, 0, 0, 5, 60, 60, 30), plain, false},
+        {"radial, focus outside the outer circle (a cone)", gradient(Paint::Kind::Radial, 0, 0, 5, 60, 60, 30), plain,
+         false},
         {"radial, turned and clipped", gradient(Paint::Kind::Radial, 20, 70, 0, 50, 40, 55), turned, true},
         {"radial, circles touching inside", gradient(Paint::Kind::Radial, 30, 50, 10, 50, 50, 30), plain, false},
         {"radial, large", gradient(Paint::Kind::Radial, 35, 30, 0, 50, 50, 60), large, false},
@@ -114,6 +117,6 @@ TEST(GradientFill, GradientsWithNoExtentAreLeftToCairo) {
     const Case c{"no stops", bare, {1, 0, 0, 1, 0, 0}, false};
     SurfacePtr s = draw(c, true);
     const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s.get()) +
-                                                             80 * cairo_image_surface_get_stride(s.get()));
+                                                            80 * cairo_image_surface_get_stride(s.get()));
     EXPECT_EQ(px[50] & 0xffffff, 0x00ff00u);
 }

@@ -128,25 +128,72 @@ TEST(Graphics, BoundsCoverTheDrawingAndHalfTheStroke) {
         Rect want;
     };
     const Case cases[] = {
-        {"rect", [](Graphics& g) { g.beginFill(Color{}); g.drawRect(10, 20, 30, 40); g.endFill(); },
+        {"rect",
+         [](Graphics& g) {
+             g.beginFill(Color{});
+             g.drawRect(10, 20, 30, 40);
+             g.endFill();
+         },
          Rect::of(10, 20, 30, 40)},
-        {"negative size rect", [](Graphics& g) { g.beginFill(Color{}); g.drawRect(10, 20, -10, -20); g.endFill(); },
+        {"negative size rect",
+         [](Graphics& g) {
+             g.beginFill(Color{});
+             g.drawRect(10, 20, -10, -20);
+             g.endFill();
+         },
          Rect::of(0, 0, 10, 20)},
-        {"stroked rect", [](Graphics& g) { g.lineStyle(4); g.beginFill(Color{}); g.drawRect(0, 0, 10, 10); g.endFill(); },
+        {"stroked rect",
+         [](Graphics& g) {
+             g.lineStyle(4);
+             g.beginFill(Color{});
+             g.drawRect(0, 0, 10, 10);
+             g.endFill();
+         },
          Rect::of(-2, -2, 14, 14)},
-        {"ellipse", [](Graphics& g) { g.beginFill(Color{}); g.drawEllipse(50, 50, 20, 10); g.endFill(); },
+        {"ellipse",
+         [](Graphics& g) {
+             g.beginFill(Color{});
+             g.drawEllipse(50, 50, 20, 10);
+             g.endFill();
+         },
          Rect::of(30, 40, 40, 20)},
-        {"round rect", [](Graphics& g) { g.beginFill(Color{}); g.drawRoundRect(0, 0, 100, 50, 10); g.endFill(); },
+        {"round rect",
+         [](Graphics& g) {
+             g.beginFill(Color{});
+             g.drawRoundRect(0, 0, 100, 50, 10);
+             g.endFill();
+         },
          Rect::of(0, 0, 100, 50)},
         // A quadratic through control (50, 100) from (0, 0) to (100, 0) peaks at y = 50, not 100.
         {"curve extreme, not its control point",
-         [](Graphics& g) { g.lineStyle(2); g.moveTo(0, 0); g.curveTo(50, 100, 100, 0); }, Rect::of(-1, -1, 102, 52)},
-        {"cubic", [](Graphics& g) { g.beginFill(Color{}); g.moveTo(0, 0); g.cubicCurveTo(0, 40, 40, 40, 40, 0); g.endFill(); },
+         [](Graphics& g) {
+             g.lineStyle(2);
+             g.moveTo(0, 0);
+             g.curveTo(50, 100, 100, 0);
+         },
+         Rect::of(-1, -1, 102, 52)},
+        {"cubic",
+         [](Graphics& g) {
+             g.beginFill(Color{});
+             g.moveTo(0, 0);
+             g.cubicCurveTo(0, 40, 40, 40, 40, 0);
+             g.endFill();
+         },
          Rect::of(0, 0, 40, 30)},
         {"a lone moveTo adds nothing",
-         [](Graphics& g) { g.beginFill(Color{}); g.drawRect(0, 0, 10, 10); g.moveTo(500, 500); g.endFill(); },
+         [](Graphics& g) {
+             g.beginFill(Color{});
+             g.drawRect(0, 0, 10, 10);
+             g.moveTo(500, 500);
+             g.endFill();
+         },
          Rect::of(0, 0, 10, 10)},
-        {"polygon", [](Graphics& g) { g.beginFill(Color{}); g.drawPolygon({{0, 0}, {10, 5}, {3, 20}}); g.endFill(); },
+        {"polygon",
+         [](Graphics& g) {
+             g.beginFill(Color{});
+             g.drawPolygon({{0, 0}, {10, 5}, {3, 20}});
+             g.endFill();
+         },
          Rect::of(0, 0, 10, 20)},
     };
     for (const auto& c : cases) {

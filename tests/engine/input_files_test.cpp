@@ -25,9 +25,9 @@ TEST(TextFile, ReadsUpToItsLimitAndNamesWhatItRefuses) {
         std::filesystem::path file;
         const char* says;
     };
-    for (const Case& c : {Case{exact, "is larger than"}, Case{dir.path(), "is a folder"},
-                          Case{dir.path() / "absent", "No such file"}, Case{"/dev/zero", "is not a regular file"},
-                          Case{pipe, "is not a regular file"}}) {
+    for (const Case& c :
+         {Case{exact, "is larger than"}, Case{dir.path(), "is a folder"}, Case{dir.path() / "absent", "No such file"},
+          Case{"/dev/zero", "is not a regular file"}, Case{pipe, "is not a regular file"}}) {
         try {
             (void)eng::readTextFile(c.file, 99);
             ADD_FAILURE() << "read " << c.file;

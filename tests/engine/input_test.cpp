@@ -24,18 +24,27 @@ protected:
         for (DisplayObject* o : {&static_cast<DisplayObject&>(rt.stage()), screen, button, frame, label})
             for (EventType t : {EventType::Press, EventType::Release, EventType::ReleaseOutside, EventType::Tap,
                                 EventType::DoubleTap})
-                o->on(t, [this, o, t](Event& e) {
-                    if (e.currentTarget == e.target) log.push_back(name(t) + ":" + o->name());
-                }, Unowned{});
+                o->on(
+                    t,
+                    [this, o, t](Event& e) {
+                        if (e.currentTarget == e.target) log.push_back(name(t) + ":" + o->name());
+                    },
+                    Unowned{});
     }
     static std::string name(EventType t) {
         switch (t) {
-            case EventType::Press: return "press";
-            case EventType::Release: return "release";
-            case EventType::ReleaseOutside: return "outside";
-            case EventType::Tap: return "tap";
-            case EventType::DoubleTap: return "double";
-            default: return "?";
+        case EventType::Press:
+            return "press";
+        case EventType::Release:
+            return "release";
+        case EventType::ReleaseOutside:
+            return "outside";
+        case EventType::Tap:
+            return "tap";
+        case EventType::DoubleTap:
+            return "double";
+        default:
+            return "?";
         }
     }
     void tapAt(Vec2 p, double ms = 0) {
@@ -73,7 +82,8 @@ TEST_F(InputTest, TapIsPressAndReleaseOnOneObject) {
 
 TEST_F(InputTest, ReleaseAwayFromThePressIsNoTapOnTheButtonButReachesTheStage) {
     int stageReleases = 0;
-    rt.stage().on(EventType::Release, [&](Event&) { ++stageReleases; }, Unowned{});
+    rt.stage().on(
+        EventType::Release, [&](Event&) { ++stageReleases; }, Unowned{});
     rt.input().pointerDown({150, 140}, 0);
     log.clear();
     rt.input().pointerUp({700, 1000}, 0);
@@ -133,7 +143,8 @@ TEST_F(InputTest, HitsFollowRotationAndScale) {
 }
 
 TEST_F(InputTest, TapHandlerThatEmptiesTheScreenIsSafe) {
-    label->on(EventType::Release, [this](Event&) { screen->removeAllChildren(); }, Unowned{});
+    label->on(
+        EventType::Release, [this](Event&) { screen->removeAllChildren(); }, Unowned{});
     tapAt({150, 140});
     EXPECT_EQ(screen->numChildren(), 0u);
     EXPECT_EQ(std::count(log.begin(), log.end(), "tap:label"), 0);
@@ -160,10 +171,13 @@ TEST_F(InputTest, DragFollowsThePointerInTheParentSpace) {
 
 TEST_F(InputTest, KeysGoToTheStageAndCanBeSuppressed) {
     std::vector<std::string> keys;
-    rt.stage().on(EventType::Key, [&](Event& e) {
-        keys.push_back(e.name);
-        if (e.name == "back") e.preventDefault();
-    }, Unowned{});
+    rt.stage().on(
+        EventType::Key,
+        [&](Event& e) {
+            keys.push_back(e.name);
+            if (e.name == "back") e.preventDefault();
+        },
+        Unowned{});
     EXPECT_TRUE(rt.input().key("back"));
     EXPECT_FALSE(rt.input().key("space"));
     EXPECT_EQ(keys, (std::vector<std::string>{"back", "space"}));
@@ -180,7 +194,8 @@ TEST_F(InputTest, AModalLayerTakesEveryTouchBelowItButItsOwnChildrenAnswer) {
         Vec2 at;
         DisplayObject* expected;
     };
-    for (const Case c : {Case{{150, 140}, panel}, Case{{700, 700}, panel}, Case{{330, 330}, close}, Case{{400, 450}, panel}})
+    for (const Case c :
+         {Case{{150, 140}, panel}, Case{{700, 700}, panel}, Case{{330, 330}, close}, Case{{400, 450}, panel}})
         EXPECT_EQ(rt.input().hitTarget(c.at), c.expected) << c.at.x << "," << c.at.y;
     log.clear();
     tapAt({150, 140});
@@ -195,7 +210,8 @@ TEST_F(InputTest, AModalLayerTakesEveryTouchBelowItButItsOwnChildrenAnswer) {
 TEST_F(InputTest, KeysGoToTheTopModalLayerElseToTheFocusAndClimbToTheStage) {
     std::vector<std::string> keys;
     auto listen = [&](DisplayObject& o) {
-        o.on(EventType::Key, [&keys, &o](Event& e) { keys.push_back(o.name() + ":" + e.name); }, Unowned{});
+        o.on(
+            EventType::Key, [&keys, &o](Event& e) { keys.push_back(o.name() + ":" + e.name); }, Unowned{});
     };
     auto* panel = rt.stage().addChild(box("panel", 300, 300, 200, 200));
     auto* lower = rt.stage().addChildAt(box("lower", 0, 0, 10, 10), 0);

@@ -17,13 +17,13 @@ namespace {
 
 // From the bottom up; folders on one layer include none of each other.
 const std::map<std::string, int> kLayer = {
-    {"core", 0},                                               // geometry, lifetimes, signals, time, eases
-    {"platform", 1}, {"i18n", 1}, {"audio", 1},                // the system's services, one each
-    {"display", 2},  {"net", 2},  {"store", 2},                // the display tree; fetches; saves on files
-    {"anim", 3},     {"input", 3}, {"render", 3}, {"scene", 3},  // what works on the tree
-    {"runtime", 4},                                            // the one runtime holding them
-    {"ads", 5},      {"backend", 5}, {"web", 5},               // what stands on the runtime
-    {"script", 6},                                             // plays a script on a backend
+    {"core", 0},                                                   // geometry, lifetimes, signals, time, eases
+    {"platform", 1}, {"i18n", 1},    {"audio", 1},                 // the system's services, one each
+    {"display", 2},  {"net", 2},     {"store", 2},                 // the display tree; fetches; saves on files
+    {"anim", 3},     {"input", 3},   {"render", 3}, {"scene", 3},  // what works on the tree
+    {"runtime", 4},                                                // the one runtime holding them
+    {"ads", 5},      {"backend", 5}, {"web", 5},                   // what stands on the runtime
+    {"script", 6},                                                 // plays a script on a backend
 };
 
 }  // namespace
@@ -41,7 +41,8 @@ TEST(EngineLayers, EachFolderIncludesOnlyTheFoldersBeneathItAndNeverTheGame) {
         ASSERT_NE(own, kLayer.end()) << "an engine folder without a layer: " << folder;
         const std::string text = testing_support::readFile(entry.path());
         for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
-            ASSERT_EQ((*it)[1].str(), "engine") << rel << " includes " << (*it)[0].str() << ": the engine knows no game";
+            ASSERT_EQ((*it)[1].str(), "engine")
+                << rel << " includes " << (*it)[0].str() << ": the engine knows no game";
             const std::string target = (*it)[2].str();
             if (target == folder) continue;
             const auto other = kLayer.find(target);

@@ -60,8 +60,7 @@ TEST_F(LifetimeTest, ARefReadsNullOnceItsObjectIsGoneWhicheverWayItGoes) {
         {"the whole screen discarded", "star", [](LifetimeTest& t) { t.rt.stage().removeChild(t.screen); }, true},
         {"moved to another parent", "box",
          [](LifetimeTest& t) { t.rt.stage().addChild(t.screen->find("box")->removeFromParent()); }, false},
-        {"taken out and kept", "box",
-         [](LifetimeTest& t) { t.kept = t.screen->find("box")->removeFromParent(); },
+        {"taken out and kept", "box", [](LifetimeTest& t) { t.kept = t.screen->find("box")->removeFromParent(); },
          false},
     };
     for (const auto& c : cases) {
@@ -75,7 +74,9 @@ TEST_F(LifetimeTest, ARefReadsNullOnceItsObjectIsGoneWhicheverWayItGoes) {
         c.act(*this);
         EXPECT_EQ(ref.get() == nullptr, c.gone) << c.name;
         EXPECT_EQ(copy.get() == nullptr, c.gone) << c.name << " (a copy)";
-        if (!c.gone) { EXPECT_EQ(ref.get(), raw) << c.name; }
+        if (!c.gone) {
+            EXPECT_EQ(ref.get(), raw) << c.name;
+        }
         if (screenLeft) rt.stage().removeChild(screenLeft);
     }
 }
@@ -108,8 +109,10 @@ TEST_F(LifetimeTest, HandlersGoWithTheirOwnerAndUnownedOnesStay) {
     auto owner = std::make_unique<DisplayObject>("owner");
     rt.onEnterFrame.connect([&] { ++owned; }, *owner);
     rt.onEnterFrame.connect([&] { ++unowned; }, Unowned{});
-    screen->on(EventType::Signal, [&](Event&) { ++owned; }, owner->watch());
-    rt.tweens().delayedCall(Seconds{0.5}, [&] { ++called; }, *owner);
+    screen->on(
+        EventType::Signal, [&](Event&) { ++owned; }, owner->watch());
+    rt.tweens().delayedCall(
+        Seconds{0.5}, [&] { ++called; }, *owner);
     rt.tweens().value(*owner, Seconds{1}, 0, 1, [&](double) { ++called; });
     rt.tick();
     EXPECT_EQ(owned, 1);

@@ -71,7 +71,7 @@ TEST(OutsideLinks, TheOpenerComesFromTheSystemFoldersNotFromPath) {
 TEST(OutsideLinks, OnlyAnExecutableFileServesAsTheOpener) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() / "a" / "xdg-open");  // a folder of that name
-    writeFile(dir.path() / "b" / "xdg-open", "#!/bin/sh\n");       // not executable
+    writeFile(dir.path() / "b" / "xdg-open", "#!/bin/sh\n");             // not executable
     const auto good = fakeOpener(dir.path() / "c", dir.path() / "ran");
     const std::vector<std::filesystem::path> folders = {dir.path() / "a", dir.path() / "b", dir.path() / "c"};
     EXPECT_EQ(eng::findProgram("xdg-open", folders), good);

@@ -40,12 +40,13 @@ struct Fetched {
 Fetched fetch(eng::Runtime& rt, const std::string& address, eng::FetchLimits limits = {}) {
     Fetched f;
     eng::Lifetime owner;
-    rt.net().fetch(address, limits,
-                   [&](eng::FetchResult r) {
-                       f.result = std::move(r);
-                       f.thread = std::this_thread::get_id();
-                   },
-                   owner.watch());
+    rt.net().fetch(
+        address, limits,
+        [&](eng::FetchResult r) {
+            f.result = std::move(r);
+            f.thread = std::this_thread::get_id();
+        },
+        owner.watch());
     tickUntil(rt, [&] { return f.result.has_value(); });
     return f;
 }
@@ -67,15 +68,15 @@ TEST(Fetcher, AnswersByKindOfAddress) {
         std::string body;
     } cases[] = {
         {server.url("/list.xml"), FetchStatus::Ok, "<games/>"},
-        {server.url("/moved"), FetchStatus::Ok, "<games/>"},      // a redirect on the web is followed
-        {server.url("/to_file"), FetchStatus::Failed, ""},        // but never onto a file of this device
-        {server.url("/gone"), FetchStatus::Failed, ""},           // an error answer is no answer
-        {server.url("/big"), FetchStatus::TooBig, ""},            // 5000 bytes against a limit of 1000
-        {HttpServer::refusedUrl(), FetchStatus::Failed, ""},      // nothing listens there
+        {server.url("/moved"), FetchStatus::Ok, "<games/>"},  // a redirect on the web is followed
+        {server.url("/to_file"), FetchStatus::Failed, ""},    // but never onto a file of this device
+        {server.url("/gone"), FetchStatus::Failed, ""},       // an error answer is no answer
+        {server.url("/big"), FetchStatus::TooBig, ""},        // 5000 bytes against a limit of 1000
+        {HttpServer::refusedUrl(), FetchStatus::Failed, ""},  // nothing listens there
         {"file://" + file.string(), FetchStatus::Ok, "<p>hello</p>"},
         {"ftp://127.0.0.1/x", FetchStatus::Refused, ""},
         {"javascript:alert(1)", FetchStatus::Refused, ""},
-        {"http://127.0.0.1/a b", FetchStatus::Refused, ""},      // no spaces
+        {"http://127.0.0.1/a b", FetchStatus::Refused, ""},  // no spaces
         {"", FetchStatus::Refused, ""},
     };
     eng::Runtime rt;
@@ -97,8 +98,8 @@ TEST(Fetcher, AnAnswerThatNeverComesTimesOutWhileTheTicksGoOn) {
     eng::Runtime rt;
     std::optional<eng::FetchResult> result;
     eng::Lifetime owner;
-    rt.net().fetch(server.url("/slow"), {1000, 2000ms}, [&](eng::FetchResult r) { result = std::move(r); },
-                   owner.watch());
+    rt.net().fetch(
+        server.url("/slow"), {1000, 2000ms}, [&](eng::FetchResult r) { result = std::move(r); }, owner.watch());
     // Once the server holds the request, the game goes on ticking while it waits.
     ASSERT_TRUE(server.waitForRequests(1));
     for (int i = 0; i < 20; ++i) rt.tick();
@@ -116,7 +117,8 @@ TEST(Fetcher, AStalledFetchDoesNotHoldTheOthers) {
     std::optional<eng::FetchResult> slow;
     eng::Lifetime owner;
     for (int i = 0; i < 2; ++i)  // two stalled ones, taking a worker each
-        rt.net().fetch(server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult r) { slow = std::move(r); }, owner.watch());
+        rt.net().fetch(
+            server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult r) { slow = std::move(r); }, owner.watch());
     const Fetched a = fetch(rt, server.url("/a"));
     ASSERT_TRUE(a.result);
     EXPECT_EQ(a.result->status, FetchStatus::Ok);
@@ -134,14 +136,16 @@ TEST(Fetcher, AnOwnerGoneBeforeTheAnswerHearsNothingAndTeardownDoesNotWait) {
         eng::Runtime rt;
         {
             eng::Lifetime owner;
-            rt.net().fetch(server.url("/a"), {}, [&](eng::FetchResult) { called = true; }, owner.watch());
+            rt.net().fetch(
+                server.url("/a"), {}, [&](eng::FetchResult) { called = true; }, owner.watch());
         }
         rt.net().waitIdle(3000ms);
         rt.tick();
         EXPECT_FALSE(called);
         // A fetch still out when the runtime ends is dropped, not waited for to its time limit.
         eng::Lifetime owner;
-        rt.net().fetch(server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult) { called = true; }, owner.watch());
+        rt.net().fetch(
+            server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult) { called = true; }, owner.watch());
         ASSERT_TRUE(server.waitForRequests(2));  // under way, not merely queued
     }
     EXPECT_FALSE(called);
@@ -156,16 +160,17 @@ TEST(Fetcher, WorkOnTheAnswerRunsOnTheWorkerAndItsResultOnTheGameThread) {
     std::optional<std::size_t> landed;
     std::thread::id landedOn;
     eng::Lifetime owner;
-    rt.net().fetchThen(server.url("/a"), {},
-                       [&](eng::FetchResult r) -> eng::Fetcher::Then {
-                           workedOn = std::this_thread::get_id();
-                           const std::size_t made = r.body.size();  // what the worker made of it
-                           return [&, made] {
-                               landed = made;
-                               landedOn = std::this_thread::get_id();
-                           };
-                       },
-                       owner.watch());
+    rt.net().fetchThen(
+        server.url("/a"), {},
+        [&](eng::FetchResult r) -> eng::Fetcher::Then {
+            workedOn = std::this_thread::get_id();
+            const std::size_t made = r.body.size();  // what the worker made of it
+            return [&, made] {
+                landed = made;
+                landedOn = std::this_thread::get_id();
+            };
+        },
+        owner.watch());
     tickUntil(rt, [&] { return landed.has_value(); });
     ASSERT_TRUE(landed);
     EXPECT_EQ(*landed, 3u);
@@ -176,8 +181,9 @@ TEST(Fetcher, WorkOnTheAnswerRunsOnTheWorkerAndItsResultOnTheGameThread) {
     bool ran = false;
     {
         eng::Lifetime gone;
-        rt.net().fetchThen(server.url("/a"), {}, [&](eng::FetchResult) -> eng::Fetcher::Then { return [&] { ran = true; }; },
-                           gone.watch());
+        rt.net().fetchThen(
+            server.url("/a"), {}, [&](eng::FetchResult) -> eng::Fetcher::Then { return [&] { ran = true; }; },
+            gone.watch());
     }
     rt.net().waitIdle(3000ms);
     rt.tick();
@@ -190,10 +196,13 @@ TEST(WebView, ReadsHeadingsParagraphsAndLinksAndSkipsScripts) {
         "<p>Nothing &amp; nobody.</p><script>alert('x')</script><!-- hidden -->"
         "<p>More at <a href=\"https://a.invalid/more\">the page</a> today</p><ul><li>one</li><li>two</li></ul>");
     using K = eng::PageBlock::Kind;
-    const std::vector<std::pair<K, std::string>> expected = {
-        {K::Heading, "What we keep"}, {K::Text, "Nothing & nobody."}, {K::Text, "More at"},
-        {K::Link, "the page"},        {K::Text, "today"},             {K::Text, "one"},
-        {K::Text, "two"}};
+    const std::vector<std::pair<K, std::string>> expected = {{K::Heading, "What we keep"},
+                                                             {K::Text, "Nothing & nobody."},
+                                                             {K::Text, "More at"},
+                                                             {K::Link, "the page"},
+                                                             {K::Text, "today"},
+                                                             {K::Text, "one"},
+                                                             {K::Text, "two"}};
     ASSERT_EQ(blocks.size(), expected.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         EXPECT_EQ(blocks[i].kind, expected[i].first) << i;
@@ -227,4 +236,3 @@ TEST(WebView, ALinkIsResolvedAgainstThePagesAddress) {
     EXPECT_EQ(eng::resolveLink("file:///pages/privacy.html", "/other.html"), "file:///other.html");
     EXPECT_EQ(eng::resolveLink("", "/contact.html"), "/contact.html");
 }
-

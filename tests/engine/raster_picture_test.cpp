@@ -134,8 +134,10 @@ TEST(RasterPicture, DecodesPicturesWithinTheLimitAndRefusesOthers) {
         // it for a drawing, and its reader of them leaked.
         {"drawing behind a jpeg's start",
          std::string("\xff\xd8\xff\xc0\xff\x01\xff\x01\xff\x01\xff\x01\xfb\x01\xff\x01\xff\x01\xff\xd9<svg", 24)},
-        {"gif", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
-                            "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 35)},
+        {"gif",
+         std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
+                     "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                     35)},
         {"nothing", ""},
     };
     for (const auto& [what, bytes] : refused) EXPECT_EQ(RasterPicture::decode(what, bytes), nullptr) << what;

@@ -34,8 +34,7 @@ struct Rgb {
 /// A screenshot read back from its PNG.
 class Shot {
 public:
-    explicit Shot(const std::filesystem::path& file)
-        : s_(cairo_image_surface_create_from_png(file.c_str())) {}
+    explicit Shot(const std::filesystem::path& file) : s_(cairo_image_surface_create_from_png(file.c_str())) {}
     [[nodiscard]] bool ok() const { return cairo_surface_status(s_.get()) == CAIRO_STATUS_SUCCESS; }
     [[nodiscard]] int width() const { return cairo_image_surface_get_width(s_.get()); }
     [[nodiscard]] int height() const { return cairo_image_surface_get_height(s_.get()); }
@@ -403,7 +402,10 @@ namespace {
 /// Pixels of a surface, to compare two ways of drawing one tree.
 class Frame {
 public:
-    explicit Frame(int w = 800, int h = 1280) : w_(w), h_(h), s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+    explicit Frame(int w = 800, int h = 1280)
+        : w_(w),
+          h_(h),
+          s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
     [[nodiscard]] cairo_surface_t* surface() const { return s_.get(); }
     [[nodiscard]] std::uint32_t at(int x, int y) const {
         cairo_surface_flush(s_.get());
@@ -417,7 +419,8 @@ public:
             for (int x = 0; x < w_; ++x) {
                 std::uint32_t a = at(x, y), b = o.at(x, y);
                 for (int sh = 0; sh < 32; sh += 8)
-                    worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 0xff) - static_cast<int>((b >> sh) & 0xff)));
+                    worst = std::max(worst,
+                                     std::abs(static_cast<int>((a >> sh) & 0xff) - static_cast<int>((b >> sh) & 0xff)));
             }
         return worst;
     }
@@ -512,7 +515,8 @@ TEST_F(RendererTest, FramesMatchAFreshDrawingAsTheTreeChanges) {
         {"the group became opaque", [&] { faded->setAlpha(1); }},
         {"two overlapping shapes swapped places", [&] { stage().swapChildren(still[20], still[21]); }},
         {"a shape went to the top", [&] { stage().bringToFront(still[12]); }},
-        {"a run of shapes went below the rest", [&] {
+        {"a run of shapes went below the rest",
+         [&] {
              for (int i = 30; i < 35; ++i) stage().setChildIndex(still[static_cast<std::size_t>(i)], 0);
          }},
         {"a shape went away", [&] { still[0]->removeFromParent(); }},
@@ -666,7 +670,8 @@ TEST_F(RendererTest, AFadedSubtreeIsLaidDownFromItsKeptPictureUntilItLooksDiffer
 TEST_F(RendererTest, ALargeMovingPartUnderAWideStillOneIsDrawnInBandsAndMatches) {
     // A still room, a pet-sized cluster that moves every frame, and a wide still bar over it:
     // the bar reaches past the damage on both sides, the damage is large enough for the workers.
-    for (int i = 0; i < 20; ++i) add(rect(0, 64.0 * i, 800, 40, Color::rgb(0xddeeff - 0x050505 * static_cast<unsigned>(i))));
+    for (int i = 0; i < 20; ++i)
+        add(rect(0, 64.0 * i, 800, 40, Color::rgb(0xddeeff - 0x050505 * static_cast<unsigned>(i))));
     auto* pet = add(std::make_unique<Clip>("pet"));
     for (int i = 0; i < 30; ++i) {
         auto* s = add(rect(-40, -30, 80, 60, Color::rgb(0x884422 + 0x000811u * static_cast<unsigned>(i))), pet);
@@ -894,8 +899,12 @@ TEST_F(RendererTest, AStillPieceOverAMovingOneIsLaidDownFromItsPictureUntilItCha
         step();
         step();
         const RasterCacheStats after = rasterCacheStats();
-        if (c.picture == Change::MadeAgain) { EXPECT_GT(after.pieceBuilds, before.pieceBuilds); }
-        if (c.picture == Change::LaidAgain) { EXPECT_EQ(after.pieceBuilds, before.pieceBuilds); }
+        if (c.picture == Change::MadeAgain) {
+            EXPECT_GT(after.pieceBuilds, before.pieceBuilds);
+        }
+        if (c.picture == Change::LaidAgain) {
+            EXPECT_EQ(after.pieceBuilds, before.pieceBuilds);
+        }
         if (std::string(c.what) == "the tub drawn again in pink") {
             const Vec2 inside = tub->localToGlobal({200, 10});
             const std::uint32_t px = kept.at(static_cast<int>(inside.x), static_cast<int>(inside.y));

@@ -141,8 +141,7 @@ const BadScene kBadScenes[] = {
      "Bad", "cannot leave the art folder"},
     {"picture by absolute path", R"({"type": "picture", "file": "/tmp/a.svg", "width": 10, "height": 10})", "Bad",
      "a path inside the art folder"},
-    {"picture not an svg", R"({"type": "picture", "file": "a.png", "width": 10, "height": 10})", "Bad",
-     "an .svg file"},
+    {"picture not an svg", R"({"type": "picture", "file": "a.png", "width": 10, "height": 10})", "Bad", "an .svg file"},
     {"picture without size", R"({"type": "picture", "file": "a.svg", "width": 10})", "Bad",
      "missing required field \"height\""},
     {"unknown layer symbol", R"({"type": "clip", "layers": [{"symbol": "Dott"}]})", "Bad",
@@ -160,8 +159,9 @@ const BadScene kBadScenes[] = {
     {"fractional frame", R"({"type": "clip", "frames": 2.5})", "Bad", "frames: must be a whole number"},
     {"key without frame", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"x": 3}]}]})", "Bad",
      "missing required field \"frame\""},
-    {"key beyond the clip", R"({"type": "clip", "frames": 10, "layers": [{"symbol": "Dot", "keys": [{"frame": 1}, {"frame": 12}]}]})",
-     "Bad", "frame 12 is beyond the clip's last frame"},
+    {"key beyond the clip",
+     R"({"type": "clip", "frames": 10, "layers": [{"symbol": "Dot", "keys": [{"frame": 1}, {"frame": 12}]}]})", "Bad",
+     "frame 12 is beyond the clip's last frame"},
     {"layer end beyond the clip", R"({"type": "clip", "frames": 10, "layers": [{"symbol": "Dot", "to": 11}]})", "Bad",
      "layers[0].to: frame 11 is beyond"},
     {"label beyond the clip", R"({"type": "clip", "frames": 10, "labels": {"end": 11}})", "Bad",
@@ -170,14 +170,17 @@ const BadScene kBadScenes[] = {
      "actions.20: frame 20 is beyond"},
     {"signal beyond the clip", R"({"type": "clip", "frames": 10, "signals": {"11": "DONE"}})", "Bad",
      "signals.11: frame 11 is beyond"},
-    {"keys going back", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1}, {"frame": 8}, {"frame": 5}]}]})",
-     "Bad", "keys[2].frame: keys must go forward"},
-    {"two keys on one frame", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 3}, {"frame": 3}]}]})",
-     "Bad", "keys must go forward"},
+    {"keys going back",
+     R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1}, {"frame": 8}, {"frame": 5}]}]})", "Bad",
+     "keys[2].frame: keys must go forward"},
+    {"two keys on one frame",
+     R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 3}, {"frame": 3}]}]})", "Bad",
+     "keys must go forward"},
     {"first key after from", R"({"type": "clip", "layers": [{"symbol": "Dot", "from": 2, "keys": [{"frame": 4}]}]})",
      "Bad", "the first key must be on the layer's first frame"},
-    {"key after to", R"({"type": "clip", "layers": [{"symbol": "Dot", "to": 4, "keys": [{"frame": 1}, {"frame": 6}]}]})",
-     "Bad", "after the layer's end"},
+    {"key after to",
+     R"({"type": "clip", "layers": [{"symbol": "Dot", "to": 4, "keys": [{"frame": 1}, {"frame": 6}]}]})", "Bad",
+     "after the layer's end"},
     {"to before from", R"({"type": "clip", "layers": [{"symbol": "Dot", "from": 5, "to": 4}]})", "Bad",
      "before it starts"},
     {"duplicated label", R"({"type": "clip", "labels": {"idle": 1, "idle": 5}})", "Bad",
@@ -193,18 +196,21 @@ const BadScene kBadScenes[] = {
     {"empty signal", R"({"type": "clip", "signals": {"2": ""}})", "Bad", "signals.2: must not be empty"},
     {"misspelt key field", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "rotaton": 5}]}]})",
      "Bad", "unknown field \"rotaton\""},
-    {"alpha above 1", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "alpha": 1.5}]}]})",
-     "Bad", "alpha: must be from 0 to 1"},
+    {"alpha above 1", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "alpha": 1.5}]}]})", "Bad",
+     "alpha: must be from 0 to 1"},
     {"unknown ease", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "ease": "wobbly"}]}]})",
      "Bad", "unknown ease \"wobbly\""},
-    {"scale and scaleX", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "scale": 2, "scaleX": 1}]}]})",
-     "Bad", "not both"},
+    {"scale and scaleX",
+     R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "scale": 2, "scaleX": 1}]}]})", "Bad",
+     "not both"},
     {"visible as a number", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "visible": 1}]}]})",
      "Bad", "visible: must be true or false"},
-    {"frame of a shape", R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "frame_of_child": 2}]}]})",
-     "Bad", "frame_of_child: \"Dot\" is not a clip"},
-    {"frame beyond the child's", R"({"type": "clip", "layers": [{"symbol": "Base", "keys": [{"frame": 1, "frame_of_child": 9}]}]})",
-     "Bad", "\"Base\" has only 4 frames"},
+    {"frame of a shape",
+     R"({"type": "clip", "layers": [{"symbol": "Dot", "keys": [{"frame": 1, "frame_of_child": 2}]}]})", "Bad",
+     "frame_of_child: \"Dot\" is not a clip"},
+    {"frame beyond the child's",
+     R"({"type": "clip", "layers": [{"symbol": "Base", "keys": [{"frame": 1, "frame_of_child": 9}]}]})", "Bad",
+     "\"Base\" has only 4 frames"},
     {"clip containing itself", R"({"type": "clip", "layers": [{"symbol": "Dot"}, {"symbol": "Bad"}]})", "Bad",
      "layers[1]: a clip cannot contain itself: \"Bad\" -> \"Bad\""},
     {"bad inline shape", R"({"type": "clip", "layers": [{"shape": [{"rect": [0, 0], "fill": "#fff"}]}]})", "Bad",
@@ -222,12 +228,15 @@ class SceneRejects : public ::testing::TestWithParam<BadScene> {};
 TEST_P(SceneRejects, NamesFileAndSymbolAndKeepsNothing) {
     const BadScene& c = GetParam();
     Library lib;
-    lib.loadText(scene(R"("Base": {"type": "clip", "frames": 4}, "Dot": {"type": "shape", "items": [{"circle": [0, 0, 5], "fill": "#f00"}]})"),
-                 "base.json");
+    lib.loadText(
+        scene(
+            R"("Base": {"type": "clip", "frames": 4}, "Dot": {"type": "shape", "items": [{"circle": [0, 0, 5], "fill": "#f00"}]})"),
+        "base.json");
     const std::size_t before = lib.size();
 
-    std::string text = scene(R"("AFresh": {"type": "shape", "items": [{"circle": [0, 0, 5], "fill": "#0f0"}]}, "Bad": )" +
-                             std::string(c.bad));
+    std::string text =
+        scene(R"("AFresh": {"type": "shape", "items": [{"circle": [0, 0, 5], "fill": "#0f0"}]}, "Bad": )" +
+              std::string(c.bad));
     std::string msg = rejection(lib, text, "broken.json");
     ASSERT_FALSE(msg.empty()) << c.label << ": was accepted";
     EXPECT_NE(msg.find("broken.json"), std::string::npos) << msg;
@@ -238,7 +247,8 @@ TEST_P(SceneRejects, NamesFileAndSymbolAndKeepsNothing) {
     EXPECT_FALSE(lib.has("AFresh")) << c.label;
     EXPECT_FALSE(lib.has("Bad")) << c.label;
     // A fixed file loads afterwards: the failed attempt left no trace.
-    lib.loadText(scene(R"("AFresh": {"type": "shape", "items": [{"circle": [0, 0, 5], "fill": "#0f0"}]})"), "fixed.json");
+    lib.loadText(scene(R"("AFresh": {"type": "shape", "items": [{"circle": [0, 0, 5], "fill": "#0f0"}]})"),
+                 "fixed.json");
     EXPECT_TRUE(lib.has("AFresh"));
 }
 
@@ -335,17 +345,11 @@ TEST(SceneShapes, PathCommandsAbsoluteAndRelative) {
         Op op;
         std::vector<double> p;
     } want[] = {
-        {Op::Move, {10, 20}},
-        {Op::Line, {15, 25}},
-        {Op::Line, {25, 25}},
-        {Op::Line, {25, 22}},
-        {Op::Quad, {26, 23, 27, 24}},
-        {Op::Cubic, {28, 25, 29, 26, 30, 27}},
-        {Op::Close, {}},
-        {Op::Move, {11, 21}},   // relative to the start of the closed subpath
-        {Op::Line, {13, 23}},   // more pairs after a move are lines
-        {Op::Move, {-0.5, 0.5}},
-        {Op::Line, {10, -1.5}},
+        {Op::Move, {10, 20}},    {Op::Line, {15, 25}},         {Op::Line, {25, 25}},
+        {Op::Line, {25, 22}},    {Op::Quad, {26, 23, 27, 24}}, {Op::Cubic, {28, 25, 29, 26, 30, 27}},
+        {Op::Close, {}},         {Op::Move, {11, 21}},  // relative to the start of the closed subpath
+        {Op::Line, {13, 23}},                           // more pairs after a move are lines
+        {Op::Move, {-0.5, 0.5}}, {Op::Line, {10, -1.5}},
     };
     const auto& cmds = items[0].cmds;
     ASSERT_EQ(cmds.size(), std::size(want));
@@ -448,7 +452,8 @@ TEST(ScenePicture, LinksThatLeadOutOfTheArtFolderAreRefused) {
     const fs::path art = tmp.path() / "art", outside = tmp.path() / "outside";
     fs::create_directories(art / "bunny");
     fs::create_directories(outside);
-    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
     tmp.write("art/bunny/ear.svg", svg);
     tmp.write("outside/secret.svg", svg);
     fs::create_symlink(art / "bunny" / "ear.svg", art / "same_ear.svg");
@@ -462,13 +467,12 @@ TEST(ScenePicture, LinksThatLeadOutOfTheArtFolderAreRefused) {
         const char* file;
         bool drawn;
     };
-    const Case cases[] = {{"bunny/ear.svg", true},      {"same_ear.svg", true},
-                          {"secret.svg", false},        {"elsewhere/secret.svg", false},
-                          {"bunny/relative.svg", false}, {"absent.svg", false}};
+    const Case cases[] = {{"bunny/ear.svg", true},         {"same_ear.svg", true},        {"secret.svg", false},
+                          {"elsewhere/secret.svg", false}, {"bunny/relative.svg", false}, {"absent.svg", false}};
     std::string symbols;
     for (std::size_t i = 0; i < std::size(cases); ++i)
         symbols += std::string(i ? "," : "") + "\"P" + std::to_string(i) + "\": {\"type\": \"picture\", \"file\": \"" +
-                   cases[i].file + "\", \"width\": 10, \"height\": 10}";
+            cases[i].file + "\", \"width\": 10, \"height\": 10}";
     lib.loadText(scene(symbols), "pics.json");
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         auto made = lib.create("P" + std::to_string(i));
@@ -499,13 +503,15 @@ TEST(StrictJson, RepeatedKeysAreFoundWithWhereTheyAreAndReadersNameTheirItem) {
 TEST(StrictJson, BuildsTheDocumentAPlainReaderBuildsAndFindsRepeatsInLargeObjects) {
     // Wide objects (their keys looked up through an index past 16) and deep mixed nesting.
     std::string wide = "{";
-    for (int i = 0; i < 40; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": [" + std::to_string(i) + ", {\"x\": null}]";
+    for (int i = 0; i < 40; ++i)
+        wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": [" + std::to_string(i) + ", {\"x\": null}]";
     wide += "}";
     struct Case {
         std::string text;
         std::optional<std::string> repeated;
     } cases[] = {
-        {R"({"b": 1, "a": [true, false, null, -3, 18446744073709551615, 2.5e3, "s\u00e9"], "c": {"z": {}, "y": []}})", {}},
+        {R"({"b": 1, "a": [true, false, null, -3, 18446744073709551615, 2.5e3, "s\u00e9"], "c": {"z": {}, "y": []}})",
+         {}},
         {R"([[], {}, [[{"a": [{}]}]], ""])", {}},
         {"7", {}},
         {wide, {}},
@@ -662,7 +668,7 @@ TEST(SceneClip, SizeLimitsStopRunawayNesting) {
     std::string chain;
     for (int i = 0; i < 70; ++i)
         chain += (i ? "," : "") + std::string("\"C") + std::to_string(i) + "\": {\"type\": \"clip\"" +
-                 (i ? ", \"layers\": [{\"symbol\": \"C" + std::to_string(i - 1) + "\"}]" : "") + "}";
+            (i ? ", \"layers\": [{\"symbol\": \"C" + std::to_string(i - 1) + "\"}]" : "") + "}";
     Library lib;
     std::string msg = rejection(lib, scene(chain), "deep.json");
     EXPECT_NE(msg.find("nested more than"), std::string::npos) << msg;
@@ -672,7 +678,8 @@ TEST(SceneClip, SizeLimitsStopRunawayNesting) {
     std::string wide = R"("L0": {"type": "shape", "items": [{"circle": [0, 0, 1], "fill": "#fff"}]})";
     for (int i = 1; i <= 6; ++i) {
         wide += ",\"L" + std::to_string(i) + "\": {\"type\": \"clip\", \"layers\": [";
-        for (int k = 0; k < 10; ++k) wide += (k ? "," : "") + std::string("{\"symbol\": \"L") + std::to_string(i - 1) + "\"}";
+        for (int k = 0; k < 10; ++k)
+            wide += (k ? "," : "") + std::string("{\"symbol\": \"L") + std::to_string(i - 1) + "\"}";
         wide += "]}";
     }
     msg = rejection(lib, scene(wide), "wide.json");
@@ -692,8 +699,9 @@ TEST(SceneLibrary, DuplicateNamesAcrossFilesNameBothFiles) {
     EXPECT_EQ(lib.size(), 1u);
 
     // The same in a folder: nothing of the folder is kept.
-    fs::path dir = sceneFolder("duplicate", {{"a.json", scene(R"("Sock": {"type": "clip"})")},
-                                             {"b.json", scene(R"("Sock": {"type": "clip"}, "Boot": {"type": "clip"})")}});
+    fs::path dir = sceneFolder("duplicate",
+                               {{"a.json", scene(R"("Sock": {"type": "clip"})")},
+                                {"b.json", scene(R"("Sock": {"type": "clip"}, "Boot": {"type": "clip"})")}});
     Library folder;
     try {
         folder.loadDirectory(dir);
@@ -716,19 +724,24 @@ TEST(SceneLibrary, FilesResolveAgainstWhatIsLoaded) {
     EXPECT_NE(msg.find("unknown symbol \"NotYet\""), std::string::npos) << msg;
 
     // A folder is read whole first, so its files may use each other in any order.
-    fs::path dir = sceneFolder("crossing", {
-        {"a.json", scene(R"("Room": {"type": "clip", "layers": [{"symbol": "Lamp"}]}, "Rug": {"type": "shape", "items": [{"rect": [0, 0, 1, 1], "fill": "#fff"}]})")},
-        {"b.json", scene(R"("Lamp": {"type": "clip", "layers": [{"symbol": "Rug"}]})")},
-        {"notes.txt", "not a scene"},
-    });
+    fs::path dir = sceneFolder(
+        "crossing",
+        {
+            {"a.json",
+             scene(
+                 R"("Room": {"type": "clip", "layers": [{"symbol": "Lamp"}]}, "Rug": {"type": "shape", "items": [{"rect": [0, 0, 1, 1], "fill": "#fff"}]})")},
+            {"b.json", scene(R"("Lamp": {"type": "clip", "layers": [{"symbol": "Rug"}]})")},
+            {"notes.txt", "not a scene"},
+        });
     Library folder;
     folder.loadDirectory(dir);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"Lamp", "Room", "Rug"}));
     EXPECT_EQ(folder.find("Lamp")->file, (dir / "b.json").string());
 
     // ... and a cycle through two files is still a cycle.
-    fs::path loop = sceneFolder("loop", {{"a.json", scene(R"("P": {"type": "clip", "layers": [{"symbol": "Q"}]})")},
-                                         {"b.json", scene(R"("Q": {"type": "clip", "layers": [{"symbol": "P"}]})")}});
+    fs::path loop = sceneFolder("loop",
+                                {{"a.json", scene(R"("P": {"type": "clip", "layers": [{"symbol": "Q"}]})")},
+                                 {"b.json", scene(R"("Q": {"type": "clip", "layers": [{"symbol": "P"}]})")}});
     Library looped;
     EXPECT_THROW(looped.loadDirectory(loop), SceneError);
     EXPECT_EQ(looped.size(), 0u);
@@ -738,11 +751,13 @@ TEST(SceneLibrary, AFolderReadAtOnceFailsAtTheFileAReadingInOrderStopsAt) {
     // The files are read several at a time, the largest first: a fault in a large later file is
     // found first, but the one reported is the first in name order, as it always was.
     std::string big;
-    for (int i = 0; i < 2000; ++i) big += (i ? "," : "") + std::string("\"S") + std::to_string(i) + "\": {\"type\": \"clip\"}";
-    fs::path dir = sceneFolder("faults", {{"a.json", scene(R"("A": {"type": "clip"})")},
-                                          {"b.json", scene(R"("B": {"type": "nope"})")},
-                                          {"c.json", scene(big + R"(, "C": {"type": "nope"})")},
-                                          {"d.json", "not json"}});
+    for (int i = 0; i < 2000; ++i)
+        big += (i ? "," : "") + std::string("\"S") + std::to_string(i) + "\": {\"type\": \"clip\"}";
+    fs::path dir = sceneFolder("faults",
+                               {{"a.json", scene(R"("A": {"type": "clip"})")},
+                                {"b.json", scene(R"("B": {"type": "nope"})")},
+                                {"c.json", scene(big + R"(, "C": {"type": "nope"})")},
+                                {"d.json", "not json"}});
     Library lib;
     try {
         lib.loadDirectory(dir);
@@ -753,9 +768,10 @@ TEST(SceneLibrary, AFolderReadAtOnceFailsAtTheFileAReadingInOrderStopsAt) {
     EXPECT_EQ(lib.size(), 0u);
 
     // Read whole, every file's symbols are kept, in any order of reading.
-    fs::path good = sceneFolder("many", {{"a.json", scene(R"("A": {"type": "clip", "layers": [{"symbol": "S7"}]})")},
-                                         {"b.json", scene(big)},
-                                         {"c.json", scene(R"("C": {"type": "clip"})")}});
+    fs::path good = sceneFolder("many",
+                                {{"a.json", scene(R"("A": {"type": "clip", "layers": [{"symbol": "S7"}]})")},
+                                 {"b.json", scene(big)},
+                                 {"c.json", scene(R"("C": {"type": "clip"})")}});
     Library whole;
     whole.loadDirectory(good);
     EXPECT_EQ(whole.size(), 2002u);
@@ -802,7 +818,7 @@ TEST(SceneAssets, DemoHasItsNamedPartsInsideTheStage) {
     auto inside = [&](const DisplayObject* o) {
         Rect b = o->bounds(nullptr);
         return !b.empty && b.x >= stage.x - 1e-6 && b.y >= stage.y - 1e-6 && b.right() <= stage.right() + 1e-6 &&
-               b.bottom() <= stage.bottom() + 1e-6;
+            b.bottom() <= stage.bottom() + 1e-6;
     };
     EXPECT_TRUE(inside(demo.get()));
 

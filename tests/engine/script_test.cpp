@@ -56,16 +56,17 @@ TEST(ScriptParse, BadLinesAreNamedWithTheirLineNumber) {
 }
 
 TEST(ScriptParse, NumbersAtTheEdgesOfTheirRangeAreTaken) {
-    const auto cmds = parseScript(
-        "wait 315360000\nticks 18921600000\nwait 0\nclock +315360000000\nclock -315360000000\n"
-        "move +1000000 -1000000\npress -1000000 1000000\n",
-        "s");
+    const auto cmds =
+        parseScript("wait 315360000\nticks 18921600000\nwait 0\nclock +315360000000\nclock -315360000000\n"
+                    "move +1000000 -1000000\npress -1000000 1000000\n",
+                    "s");
     EXPECT_EQ(cmds.size(), 7u);
 }
 
 TEST(ScriptParse, GoodLinesWithCommentsAndSigns) {
-    auto cmds = parseScript("wait 1.5 # settle\nticks 3\nmove +10 -4\nmove 1 2\npress ok\nclock -600000\n  \nkey back\r\n",
-                            "s");
+    auto cmds =
+        parseScript("wait 1.5 # settle\nticks 3\nmove +10 -4\nmove 1 2\npress ok\nclock -600000\n  \nkey back\r\n",
+                    "s");
     ASSERT_EQ(cmds.size(), 7u);
     EXPECT_EQ(cmds[0].verb, "wait");
     EXPECT_EQ(cmds[0].args, (std::vector<std::string>{"1.5"}));
@@ -79,7 +80,8 @@ protected:
     void SetUp() override {
         screen = rt.stage().addChild(std::make_unique<DisplayObject>("screen"));
         ok = screen->addChild(box("ok", 100, 100, 50, 50));
-        ok->on(EventType::Tap, [this](Event&) { ++taps; }, Unowned{});
+        ok->on(
+            EventType::Tap, [this](Event&) { ++taps; }, Unowned{});
         auto* hiddenPanel = screen->addChild(std::make_unique<DisplayObject>("panel"));
         hiddenPanel->addChild(box("ok", 600, 600, 50, 50));
         hiddenPanel->setVisible(false);
@@ -112,7 +114,8 @@ TEST_F(ScriptRun, APathMayNameJustItsEndMatchedAnywhere) {
     auto* dialog = screen->addChild(std::make_unique<DisplayObject>("dialog"));
     auto* no = dialog->addChild(std::make_unique<DisplayObject>("buttons"))->addChild(box("no", 300, 300, 40, 40));
     int noTaps = 0;
-    no->on(EventType::Tap, [&](Event&) { ++noTaps; }, eng::Unowned{});
+    no->on(
+        EventType::Tap, [&](Event&) { ++noTaps; }, eng::Unowned{});
     auto* twin = rt.stage().addChild(std::make_unique<DisplayObject>("other"));
     twin->addChild(std::make_unique<DisplayObject>("buttons"))->addChild(box("no", 700, 700, 10, 10));
     twin->setVisible(false);
@@ -121,12 +124,12 @@ TEST_F(ScriptRun, APathMayNameJustItsEndMatchedAnywhere) {
         DisplayObject* expected;
     };
     const Case cases[] = {
-        {"buttons/no", no},              // the end of the path
-        {"dialog/buttons/no", no},       // a longer end
-        {"screen/dialog/buttons/no", no}, // the whole path from the stage still works
-        {"panel/ok", nullptr},           // matched, but hidden
-        {"dialog/no", nullptr},          // parts must follow one another
-        {"buttons/", nullptr},           // no name at the end
+        {"buttons/no", no},                // the end of the path
+        {"dialog/buttons/no", no},         // a longer end
+        {"screen/dialog/buttons/no", no},  // the whole path from the stage still works
+        {"panel/ok", nullptr},             // matched, but hidden
+        {"dialog/no", nullptr},            // parts must follow one another
+        {"buttons/", nullptr},             // no name at the end
         {"nothing/no", nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(findControl(rt.stage(), c.path), c.expected) << c.path;
@@ -143,7 +146,8 @@ TEST_F(ScriptRun, MissingControlStopsTheRunNamingTheLine) {
 }
 
 TEST_F(ScriptRun, QuitByTheGameEndsTheRunThere) {
-    ok->on(EventType::Tap, [this](Event&) { rt.requestQuit(); }, Unowned{});
+    ok->on(
+        EventType::Tap, [this](Event&) { rt.requestQuit(); }, Unowned{});
     EXPECT_EQ(run("tap ok\ntap ok\nwait 5\n"), 0);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(rt.tickCount(), 0u);
@@ -151,7 +155,8 @@ TEST_F(ScriptRun, QuitByTheGameEndsTheRunThere) {
 
 TEST_F(ScriptRun, PointerMovesRelativeAndByName) {
     std::vector<Vec2> moves;
-    rt.stage().on(EventType::Move, [&](Event& e) { moves.push_back(e.stagePos); }, Unowned{});
+    rt.stage().on(
+        EventType::Move, [&](Event& e) { moves.push_back(e.stagePos); }, Unowned{});
     EXPECT_EQ(run("press 10 20\nmove +5 -5\nmove ok\nrelease\n"), 0);
     ASSERT_EQ(moves.size(), 3u);  // press moves the pointer there first
     EXPECT_EQ(moves[1], (Vec2{15, 15}));

@@ -26,8 +26,8 @@ TEST(Letterbox, FitsTheStageAndMapsBack) {
     const Case cases[] = {
         {800, 1280, 1, 0, 0},
         {400, 640, 0.5, 0, 0},
-        {1000, 1280, 1, 100, 0},    // bars left and right
-        {800, 1600, 1, 0, 160},     // bars above and below
+        {1000, 1280, 1, 100, 0},  // bars left and right
+        {800, 1600, 1, 0, 160},   // bars above and below
         {1920, 1080, 1080.0 / 1280, (1920 - 800 * 1080.0 / 1280) / 2, 0},
     };
     for (const auto& c : cases) {
@@ -57,10 +57,10 @@ TEST(Letterbox, TheBarsAreTheWholePixelsOutsideTheStage) {
     };
     const Case cases[] = {
         {800, 1280, {0, 0, 800, 1280}, {}},
-        {1366, 768, {443, 0, 923, 768}, {{0, 0, 443, 768}, {923, 0, 1366, 768}}},  // a laptop, full screen
-        {1366, 705, {463, 0, 903, 705}, {{0, 0, 463, 705}, {903, 0, 1366, 705}}},  // maximised under a title bar
+        {1366, 768, {443, 0, 923, 768}, {{0, 0, 443, 768}, {923, 0, 1366, 768}}},    // a laptop, full screen
+        {1366, 705, {463, 0, 903, 705}, {{0, 0, 463, 705}, {903, 0, 1366, 705}}},    // maximised under a title bar
         {800, 1600, {0, 160, 800, 1440}, {{0, 0, 800, 160}, {0, 1440, 800, 1600}}},  // a tall phone
-        {481, 768, {1, 0, 481, 768}, {{0, 0, 1, 768}}},  // one odd column: a bar of its own
+        {481, 768, {1, 0, 481, 768}, {{0, 0, 1, 768}}},                              // one odd column: a bar of its own
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -87,7 +87,13 @@ TEST(Letterbox, FirstWindowIsTheLargestThatTheWorkAreaHoldsInTheStageShape) {
         {"landscape desktop", 1920, 1080, {}, {}, 675, 1080},
         {"portrait display narrower than the stage shape", 1080, 1920, {}, {}, 1080, 1728},
         {"the size the player left it at", 1366, 768, {}, WindowSize{900, 600}, 900, 600},
-        {"a remembered size too big for this screen is cut to it", 1366, 768, {30, 0, 0, 0}, WindowSize{1600, 900}, 1366, 738},
+        {"a remembered size too big for this screen is cut to it",
+         1366,
+         768,
+         {30, 0, 0, 0},
+         WindowSize{1600, 900},
+         1366,
+         738},
         {"no work area known", 0, 0, {}, {}, 400, 640},
         {"no work area known, a remembered size", 0, 0, {}, WindowSize{500, 700}, 500, 700},
     };
@@ -107,7 +113,7 @@ TEST(Letterbox, TheWindowSurfaceIsSharpOnlyWherePointsArePixels) {
     EXPECT_TRUE(surfaceIsSharp({480, 768}, {480, 768}));
     EXPECT_FALSE(surfaceIsSharp({480, 768}, {960, 1536}));  // a screen at twice the density
     EXPECT_FALSE(surfaceIsSharp({480, 768}, {720, 1152}));  // at one and a half
-    EXPECT_TRUE(surfaceIsSharp({480, 768}, {0, 0}));       // nothing known: as it was
+    EXPECT_TRUE(surfaceIsSharp({480, 768}, {0, 0}));        // nothing known: as it was
 }
 
 namespace {
@@ -138,8 +144,14 @@ protected:
         }
         size = host->windowSize();
         for (auto type : {EventType::Press, EventType::Move, EventType::Release})
-            rt.stage().on(type, [this, type](Event& e) { pointer.push_back({type, e.stagePos}); }, Unowned{});
-        rt.stage().on(EventType::Key, [this](Event& e) { keys.push_back(e.name); }, Unowned{});
+            rt.stage().on(
+                type,
+                [this, type](Event& e) {
+                    pointer.push_back({type, e.stagePos});
+                },
+                Unowned{});
+        rt.stage().on(
+            EventType::Key, [this](Event& e) { keys.push_back(e.name); }, Unowned{});
     }
 
     static void push(SDL_Event ev) { ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError(); }
@@ -381,7 +393,8 @@ TEST(SdlHostTexture, TheRendererWayUploadsOnlyTheChangedRectanglesToo) {
     host->runTicks(10);
     const FrameStats::Totals after = host->stats().totals();
     ASSERT_GT(after.pushes, before.pushes);
-    EXPECT_LT(static_cast<double>(after.pushedPixels - before.pushedPixels) / static_cast<double>(after.pushes - before.pushes),
+    EXPECT_LT(static_cast<double>(after.pushedPixels - before.pushedPixels) /
+                  static_cast<double>(after.pushes - before.pushes),
               30 * 30);
 }
 
@@ -422,8 +435,7 @@ TEST(SdlHostWindow, OpensAsThePlayerLeftItAndKeepsFullScreenForTheNextRun) {
               }()) {
             try {
                 host = std::make_unique<SdlHost>(rt, 3, size);
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         Runtime rt;
         std::unique_ptr<SdlHost> host;
@@ -482,7 +494,8 @@ TEST(SdlHostWindow, AWideWindowFillsItsBarsOnceAndAStillScreenPushesNothing) {
     host->runTicks(20);
     const FrameStats::Totals moved = host->stats().totals();
     ASSERT_GT(moved.pushes, before.pushes);
-    EXPECT_LT(static_cast<double>(moved.pushedPixels - before.pushedPixels) / static_cast<double>(moved.pushes - before.pushes),
+    EXPECT_LT(static_cast<double>(moved.pushedPixels - before.pushedPixels) /
+                  static_cast<double>(moved.pushes - before.pushes),
               30 * 30);
     rt.onEnterFrame.disconnect(moving);
     // The wall changes: both bars go to the screen with it.

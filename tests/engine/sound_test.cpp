@@ -28,7 +28,7 @@ struct WavLayout {
     int rate = 8000;
     int channels = 1;
     std::uint32_t frames = 2000;
-    bool extraChunk = false;                   ///< a LIST chunk before the data, as editors write
+    bool extraChunk = false;                    ///< a LIST chunk before the data, as editors write
     std::optional<std::uint32_t> claimedBytes;  ///< a data size that disagrees with the file
 };
 
@@ -70,8 +70,8 @@ class SoundDir : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("burrow_sound_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("burrow_sound_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -251,10 +251,12 @@ TEST_F(RecordedSound, StoppedReplacedOrEndlessMusicSendsNoEnd) {
 
 TEST_F(RecordedSound, AnEndHandlerMayStartTheNextTrack) {
     int ended = 0;
-    sound_->musicEnded().connect([&] {
-        ++ended;
-        sound_->playMusic("Quarter");
-    }, Unowned{});
+    sound_->musicEnded().connect(
+        [&] {
+            ++ended;
+            sound_->playMusic("Quarter");
+        },
+        Unowned{});
     sound_->playMusic("Quarter");
     sound_->update(250);
     EXPECT_EQ(ended, 1);
@@ -310,8 +312,8 @@ protected:
         if (old) oldDriver_ = old;
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         writeWav(dir_ / "Long.wav", {.rate = 44100, .frames = 44100 * 5});
-        writeWav(dir_ / "Blip.wav", {.rate = 44100, .frames = 4410});    // 100 ms
-        writeWav(dir_ / "Pass.wav", {.rate = 44100, .frames = 11025});   // 250 ms
+        writeWav(dir_ / "Blip.wav", {.rate = 44100, .frames = 4410});   // 100 ms
+        writeWav(dir_ / "Pass.wav", {.rate = 44100, .frames = 11025});  // 250 ms
     }
     void TearDown() override {
         if (oldDriver_) ::setenv("SDL_AUDIODRIVER", oldDriver_->c_str(), 1);

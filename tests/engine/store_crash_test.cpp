@@ -20,8 +20,8 @@
 
 namespace fs = std::filesystem;
 using eng::LocalStore;
-using testing_support::readFile;
 using eng::Value;
+using testing_support::readFile;
 using List = Value::List;
 
 namespace {
@@ -38,7 +38,8 @@ void fillSave(LocalStore& store, int variant) {
         }
         List entries;
         for (int i = 0; i < 100; ++i) {
-            entries.push_back(List{variant * 100000 + k * 100 + i, (variant + 1) * 0.1 * i + k / 7.0, (i + variant) % 3 == 0});
+            entries.push_back(
+                List{variant * 100000 + k * 100 + i, (variant + 1) * 0.1 * i + k / 7.0, (i + variant) % 3 == 0});
         }
         store.set(key, std::move(entries));
     }

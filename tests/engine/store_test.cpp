@@ -30,11 +30,11 @@
 #include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
-using eng::LocalStore;
-using testing_support::readFile;
-using eng::Stores;
 using eng::copyStoreFile;
+using eng::LocalStore;
+using eng::Stores;
 using eng::Value;
+using testing_support::readFile;
 using List = Value::List;
 
 namespace {
@@ -240,11 +240,15 @@ TEST(StoreFormat, NotFiniteRealsAndBadTextStillSave) {
     // Neither has a JSON form; losing the whole save over one of them would be worse.
     LocalStore store("odd", {});
     store.set("nan", std::nan(""));
-    store.set("text", std::string("a\xff" "b"));
+    store.set("text",
+              std::string("a\xff"
+                          "b"));
     LocalStore back("back", {});
     ASSERT_TRUE(back.fromJson(store.toJson()));
     EXPECT_TRUE(back.get("nan")->isNull());
-    EXPECT_EQ(back.get("text")->asString(), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(back.get("text")->asString(),
+              "a\xef\xbf\xbd"
+              "b");
 }
 
 TEST(StoreFormat, ListDepthLimitHoldsBothWays) {
@@ -333,10 +337,10 @@ std::vector<CorruptCase> corruptCases() {
         {"comment", R"({"a": 1 /* note */})"},
         {"NUL inside", std::string("{\"a\": 1\0}", 9)},
     };
-    for (std::size_t cut : {std::size_t{1}, valid.size() / 4, valid.size() / 2, 3 * valid.size() / 4,
-                            valid.size() - 2}) {
-        cases.push_back({"truncated to " + std::to_string(cut) + " of " + std::to_string(valid.size()),
-                         valid.substr(0, cut)});
+    for (std::size_t cut :
+         {std::size_t{1}, valid.size() / 4, valid.size() / 2, 3 * valid.size() / 4, valid.size() - 2}) {
+        cases.push_back(
+            {"truncated to " + std::to_string(cut) + " of " + std::to_string(valid.size()), valid.substr(0, cut)});
     }
     return cases;
 }
@@ -400,7 +404,7 @@ TEST_F(StoreDir, AValueAStoreCannotHoldReadsAsNullAndTheFileIsKeptAsideOnFlush) 
         const fs::path folder = dir / ("case" + std::to_string(i));
         fs::create_directories(folder);
         const std::string text = R"({"before": 1, "odd": )" + c.odd + R"(, "list": [1, )" + c.odd +
-                                 R"(, "1e400"], "after": "kept", "tiny": 1e-400})";
+            R"(, "1e400"], "after": "kept", "tiny": 1e-400})";
         spit(folder / "pomvela.json", text);
 
         LocalStore store("pomvela", folder);
@@ -463,7 +467,7 @@ TEST_F(StoreDir, FileThatCannotBeOpenedIsLeftUntouchedAndNeverWrittenOver) {
             if (!testing_support::becomeUnprivileged()) ::_exit(3);
             LocalStore store("pomvela", dir);
             bool ok = store.keys().empty() && !store.quarantined() &&
-                      store.readError().find("Permission denied") != std::string::npos;
+                store.readError().find("Permission denied") != std::string::npos;
             store.set("money", 700);
             ok = ok && !store.flush();
             ::_exit(ok ? 0 : 1);
@@ -515,8 +519,9 @@ TEST_F(StoreDir, OpeningRemovesTempFilesOfProcessesThatAreGone) {
                                  std::string("s.json.tmp-x1"), std::string("s.json.tmp-")})
         spit(dir / n, "{\"k\": \"torn");
     const LocalStore store("s", dir);
-    EXPECT_EQ(listing(dir), (std::set<std::string>{alive, mine, "other.json.tmp-" + std::to_string(gone),
-                                                   "s.json.tmp-x1", "s.json.tmp-"}));
+    EXPECT_EQ(listing(dir),
+              (std::set<std::string>{alive, mine, "other.json.tmp-" + std::to_string(gone), "s.json.tmp-x1",
+                                     "s.json.tmp-"}));
 }
 
 TEST_F(StoreDir, SecondUnreadableFileDoesNotReplaceTheFirstCopy) {
@@ -624,9 +629,9 @@ TEST_F(StoreDir, NamesThatCouldLeaveTheFolderAreRefused) {
     spit(folder / ".json", R"({"secret": 5})");
     const auto before = listing(dir);
 
-    for (const std::string& name : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
-                                    std::string("../escape"), std::string("a\\b"), std::string("/etc/passwd"),
-                                    std::string("a\0b", 3)}) {
+    for (const std::string& name :
+         {std::string(""), std::string("."), std::string(".."), std::string("a/b"), std::string("../escape"),
+          std::string("a\\b"), std::string("/etc/passwd"), std::string("a\0b", 3)}) {
         SCOPED_TRACE(name);
         LocalStore store(name, folder);
         EXPECT_TRUE(store.keys().empty());
@@ -771,9 +776,25 @@ TEST_F(StoreDataDir, FollowsXdgThenHomeThenTheUsersHomeFolder) {
 // The store writes reals itself: each must read back bit for bit, and as a real (700.0, not 700),
 // through any JSON reader.
 TEST(StoreFormat, RealsAreWrittenSoAnyJsonReaderGetsThemBackExactly) {
-    std::vector<double> cases = {0.0, -0.0, 1.0, 700.0, -12.5, 0.1, 0.9999999999999961, 1e-4, 1e-5, 0.00012345,
-                                 123456789012345.0, 1e15, 1e16, 1.5e20, 1e300, -2.5e-300, 5e-324,
-                                 std::numeric_limits<double>::max(), std::numeric_limits<double>::min()};
+    std::vector<double> cases = {0.0,
+                                 -0.0,
+                                 1.0,
+                                 700.0,
+                                 -12.5,
+                                 0.1,
+                                 0.9999999999999961,
+                                 1e-4,
+                                 1e-5,
+                                 0.00012345,
+                                 123456789012345.0,
+                                 1e15,
+                                 1e16,
+                                 1.5e20,
+                                 1e300,
+                                 -2.5e-300,
+                                 5e-324,
+                                 std::numeric_limits<double>::max(),
+                                 std::numeric_limits<double>::min()};
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> mant(1.0, 10.0);
     std::uniform_int_distribution<int> expo(-30, 30);
@@ -832,7 +853,8 @@ TEST_F(StoreDir, DataFolderCheckFailsOnAFolderOrASaveTheUserCannotReach) {
     EXPECT_EXIT(
         {
             if (!testing_support::becomeUnprivileged()) ::_exit(3);
-            std::cerr << eng::checkDataDirectory(locked) << '\n' << eng::checkDataDirectory(mine) << '\n'
+            std::cerr << eng::checkDataDirectory(locked) << '\n'
+                      << eng::checkDataDirectory(mine) << '\n'
                       << eng::checkDataDirectory(child) << '\n';
             ::_exit(0);
         },

@@ -25,9 +25,8 @@ TEST(Teardown, DiscardingABusyScreenCancelsEverythingThatPointsAtIt) {
     int calls = 0;
     std::vector<std::unique_ptr<Timer>> timers;
     for (int i = 0; i < 300; ++i) {
-        DisplayObject* part = (i % 3 == 0)
-                                  ? screen->addChild(std::make_unique<Clip>(rt.library(), "spin", "clip"))
-                                  : screen->addChild(box("shape", 0, 0, 20, 20));
+        DisplayObject* part = (i % 3 == 0) ? screen->addChild(std::make_unique<Clip>(rt.library(), "spin", "clip"))
+                                           : screen->addChild(box("shape", 0, 0, 20, 20));
         part->setPosition(i % 20 * 40, i / 20 * 80);
         parts.push_back(part);
         TweenVars v;
@@ -35,11 +34,22 @@ TEST(Teardown, DiscardingABusyScreenCancelsEverythingThatPointsAtIt) {
         v.repeat = -1;
         v.yoyo = true;
         // Callbacks write through a raw pointer, as game code does.
-        v.onComplete = {*part, [part, &calls] { part->setY(part->y() + 1); ++calls; }};
+        v.onComplete = {*part, [part, &calls] {
+                            part->setY(part->y() + 1);
+                            ++calls;
+                        }};
         rt.tweens().to(*part, Seconds{0.5 + (i % 7) * 0.1}, v);
-        rt.tweens().delayedCall(Seconds{1.0 + i * 0.01}, [part, &calls] { part->setScale(2); ++calls; }, part->watch());
-        part->on(EventType::Tap, [part](Event&) { part->setVisible(false); }, Unowned{});
-        rt.stage().on(EventType::Release, [part](Event&) { part->setAlpha(1); }, part->watch());
+        rt.tweens().delayedCall(
+            Seconds{1.0 + i * 0.01},
+            [part, &calls] {
+                part->setScale(2);
+                ++calls;
+            },
+            part->watch());
+        part->on(
+            EventType::Tap, [part](Event&) { part->setVisible(false); }, Unowned{});
+        rt.stage().on(
+            EventType::Release, [part](Event&) { part->setAlpha(1); }, part->watch());
         if (auto* clip = dynamic_cast<Clip*>(part)) clip->addFrameAction(10, [clip] { clip->setX(clip->x() + 1); });
         rt.onEnterFrame.connect([part] { part->setRotation(part->rotation() + 1); }, part->watch());
         if (i % 50 == 0) {

@@ -40,8 +40,8 @@ TEST(TextFit, ALongTextWrapsAndShrinksDownToTheFloorThenIsClipped) {
     EXPECT_TRUE(message->fits()) << "two lines fit the box at full size";
     EXPECT_DOUBLE_EQ(message->shownSize(), 36);
 
-    auto longer = field("Do you want to stop playing now, little one? Or shall we put the bunny to bed for a nap?", 36, 400,
-                        150);
+    auto longer =
+        field("Do you want to stop playing now, little one? Or shall we put the bunny to bed for a nap?", 36, 400, 150);
     EXPECT_TRUE(longer->fits());
     EXPECT_LT(longer->shownSize(), 36) << "too long for the box's lines: wrapped, then smaller";
     EXPECT_GE(longer->shownSize(), 36 * eng::TextField::WRAP_FLOOR);

@@ -40,22 +40,19 @@ struct CountCase {
     std::int64_t intervalMs;
     int repeat;
     int ticks;
-    int count;     ///< firings after `ticks`
+    int count;  ///< firings after `ticks`
     bool running;
     int completes;
 };
 
 TEST_F(TimersTest, FiresOncePerIntervalOfGameTime) {
     const CountCase cases[] = {
-        {1000, 0, 59, 0, true, 0},
-        {1000, 0, 60, 1, true, 0},
-        {1000, 0, 3600, 60, true, 0},    // no drift over a game minute
-        {1000, 0, 3599, 59, true, 0},
-        {250, 0, 60, 4, true, 0},
-        {70, 0, 21, 5, true, 0},         // 350 ms: an interval that is not a whole number of ticks
-        {10, 0, 60, 100, true, 0},       // shorter than a tick: several firings per update
-        {1000, 3, 600, 3, false, 1},
-        {100, 1, 6, 1, false, 1},
+        {1000, 0, 59, 0, true, 0},    {1000, 0, 60, 1, true, 0},
+        {1000, 0, 3600, 60, true, 0},  // no drift over a game minute
+        {1000, 0, 3599, 59, true, 0}, {250, 0, 60, 4, true, 0},
+        {70, 0, 21, 5, true, 0},    // 350 ms: an interval that is not a whole number of ticks
+        {10, 0, 60, 100, true, 0},  // shorter than a tick: several firings per update
+        {1000, 3, 600, 3, false, 1},  {100, 1, 6, 1, false, 1},
         {100, 1, 5, 0, true, 0},
     };
     for (const auto& c : cases) {
@@ -68,7 +65,7 @@ TEST_F(TimersTest, FiresOncePerIntervalOfGameTime) {
         t.start();
         for (int i = 0; i < c.ticks; ++i) r.update(kTick);
         const std::string what = std::to_string(c.intervalMs) + " ms x" + std::to_string(c.repeat) + " after " +
-                                 std::to_string(c.ticks) + " ticks";
+            std::to_string(c.ticks) + " ticks";
         EXPECT_EQ(t.currentCount(), c.count) << what;
         EXPECT_EQ(ticksSeen, c.count) << what;
         EXPECT_EQ(t.running(), c.running) << what;
@@ -89,12 +86,16 @@ TEST_F(TimersTest, ALongUpdateKeepsTheRemainder) {
 
 TEST_F(TimersTest, TickAfterTheCountAndCompletionAfterTheLastTick) {
     auto t = make(100, 3);
-    t->onTick.connect([&](Timer& tm) {
-        log.push_back("tick " + std::to_string(tm.currentCount()) + (tm.running() ? " running" : " stopped"));
-    }, Unowned{});
-    t->onComplete.connect([&](Timer& tm) {
-        log.push_back("complete " + std::to_string(tm.currentCount()) + (tm.running() ? " running" : " stopped"));
-    }, Unowned{});
+    t->onTick.connect(
+        [&](Timer& tm) {
+            log.push_back("tick " + std::to_string(tm.currentCount()) + (tm.running() ? " running" : " stopped"));
+        },
+        Unowned{});
+    t->onComplete.connect(
+        [&](Timer& tm) {
+            log.push_back("complete " + std::to_string(tm.currentCount()) + (tm.running() ? " running" : " stopped"));
+        },
+        Unowned{});
     t->start();
     reg.update(Seconds{1.0});  // ten intervals' worth: the count still stops at 3
     EXPECT_EQ(log, (Log{"tick 1 running", "tick 2 running", "tick 3 running", "complete 3 stopped"}));
@@ -178,15 +179,29 @@ TEST_F(TimersTest, HandlersMayStopResetOrDestroyTheirTimer) {
         {"stop", [](std::unique_ptr<Timer>& t) { t->stop(); }, 1, false},
         {"reset", [](std::unique_ptr<Timer>& t) { t->reset(); }, 0, false},
         {"destroy", [](std::unique_ptr<Timer>& t) { t.reset(); }, -1, false},
-        {"stop at 3", [](std::unique_ptr<Timer>& t) { if (t->currentCount() == 3) t->stop(); }, 3, false},
-        {"stop and start", [](std::unique_ptr<Timer>& t) { t->stop(); t->start(); }, 1, true},
+        {"stop at 3",
+         [](std::unique_ptr<Timer>& t) {
+             if (t->currentCount() == 3) t->stop();
+         },
+         3, false},
+        {"stop and start",
+         [](std::unique_ptr<Timer>& t) {
+             t->stop();
+             t->start();
+         },
+         1, true},
     };
     for (const auto& c : cases) {
         Timers r;
         auto t = std::make_unique<Timer>(Millis{100});
         r.add(t.get());
         int fired = 0;
-        t->onTick.connect([&](Timer&) { ++fired; c.onTick(t); }, Unowned{});
+        t->onTick.connect(
+            [&](Timer&) {
+                ++fired;
+                c.onTick(t);
+            },
+            Unowned{});
         t->onTick.connect([&](Timer&) { ++fired; }, Unowned{});  // must not run once the timer is destroyed
         t->start();
         r.update(Seconds{1.0});  // ten intervals' worth
@@ -206,14 +221,18 @@ TEST_F(TimersTest, AHandlerMayDestroyOrStopOtherTimers) {
     auto a = make(100);
     auto b = make(100);
     auto c = make(100);
-    a->onTick.connect([&](Timer&) {
-        log.push_back("a");
-        c.reset();  // later in the list, due in this very update
-    }, Unowned{});
-    b->onTick.connect([&](Timer&) {
-        log.push_back("b");
-        a->stop();  // earlier in the list
-    }, Unowned{});
+    a->onTick.connect(
+        [&](Timer&) {
+            log.push_back("a");
+            c.reset();  // later in the list, due in this very update
+        },
+        Unowned{});
+    b->onTick.connect(
+        [&](Timer&) {
+            log.push_back("b");
+            a->stop();  // earlier in the list
+        },
+        Unowned{});
     c->onTick.connect([&](Timer&) { log.push_back("c"); }, Unowned{});
     a->start();
     b->start();
@@ -228,10 +247,12 @@ TEST_F(TimersTest, AHandlerMayDestroyOrStopOtherTimers) {
 TEST_F(TimersTest, ATimerMadeInAHandlerWaitsForTheNextUpdate) {
     auto a = make(100, 1);
     std::unique_ptr<Timer> made;
-    a->onTick.connect([&](Timer&) {
-        made = make(10);
-        made->start();
-    }, Unowned{});
+    a->onTick.connect(
+        [&](Timer&) {
+            made = make(10);
+            made->start();
+        },
+        Unowned{});
     a->start();
     ticks(6);
     ASSERT_TRUE(made != nullptr);

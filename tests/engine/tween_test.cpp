@@ -17,13 +17,13 @@
 namespace {
 
 using eng::DisplayObject;
-using eng::Unowned;
 using eng::Ease;
 using eng::EaseKind;
 using eng::Seconds;
 using eng::TweenId;
 using eng::Tweens;
 using eng::TweenVars;
+using eng::Unowned;
 using Log = std::vector<std::string>;
 
 constexpr Seconds kTick{1.0 / 60};
@@ -105,7 +105,8 @@ TEST_F(TweensTest, AnUnknownPropertyIsRefusedWhenTheTweenIsMade) {
     };
     for (const auto& c : cases) {
         Tweens tweens;
-        std::unique_ptr<DisplayObject> o = c.clip ? std::make_unique<eng::Clip>("target") : std::make_unique<DisplayObject>("target");
+        std::unique_ptr<DisplayObject> o =
+            c.clip ? std::make_unique<eng::Clip>("target") : std::make_unique<DisplayObject>("target");
         auto v = linearTo({{"x", 10}, {c.property, 0}});
         v.onComplete = {Unowned{}, [&] { log.push_back(c.name); }};
         auto make = [&] { c.from ? tweens.from(*o, Seconds{0.1}, v) : tweens.to(*o, Seconds{0.1}, v); };
@@ -196,7 +197,8 @@ TEST_F(TweensTest, ValueTweenCallsTheSetterAndEndsOnB) {
     std::vector<double> got;
     TweenVars v;
     v.ease = Ease{EaseKind::Linear};
-    tw.value(Unowned{}, Seconds{0.05}, 0.1, 0.7, [&](double x) { got.push_back(x); }, v);
+    tw.value(
+        Unowned{}, Seconds{0.05}, 0.1, 0.7, [&](double x) { got.push_back(x); }, v);
     ticks(5);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_NEAR(got[0], 0.3, 1e-9);
@@ -245,10 +247,16 @@ TEST_F(TweensTest, RepeatAndYoyo) {
         v.repeat = c.repeat;
         v.yoyo = c.yoyo;
         v.onStart = {Unowned{}, [&] { ++starts; }};
-        v.onComplete = {Unowned{}, [&] { ++dones; doneTick = tick; }};
+        v.onComplete = {Unowned{}, [&] {
+                            ++dones;
+                            doneTick = tick;
+                        }};
         tweens.to(o, Seconds{1}, v);
         for (const auto& [at, x] : c.xAtTick) {
-            while (tick < at) { ++tick; tweens.update(kTick); }
+            while (tick < at) {
+                ++tick;
+                tweens.update(kTick);
+            }
             EXPECT_NEAR(o.x(), x, 1e-6) << c.name << " at tick " << at;
         }
         EXPECT_EQ(starts, 1) << c.name;
@@ -313,7 +321,8 @@ TEST_F(TweensTest, OnStartComesOnceBeforeTheFirstSetAndOnCompleteAfterTheLast) {
 TEST_F(TweensTest, ItemsUpdateInCreationOrder) {
     for (int i = 0; i < 3; ++i)
         tw.value(Unowned{}, Seconds{1}, 0, 1, [&, i](double) { log.push_back("tween " + std::to_string(i)); });
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("call"); }, Unowned{});
+    tw.delayedCall(
+        Seconds{0}, [&] { log.push_back("call"); }, Unowned{});
     tw.value(Unowned{}, Seconds{1}, 0, 1, [&](double) { log.push_back("tween 3"); });
     ticks(1);
     EXPECT_EQ(log, (Log{"tween 0", "tween 1", "tween 2", "call", "tween 3"}));
@@ -330,14 +339,16 @@ TEST_F(TweensTest, ItemsMadeDuringAnUpdateWaitForTheNext) {
     DisplayObject o;
     auto first = linearTo({{"x", 10}});
     first.onComplete = {Unowned{}, [&] {
-        log.push_back("first done");
-        tw.to(o, Seconds{1}, linearTo({{"x", 70}}));
-        tw.delayedCall(Seconds{0}, [&] { log.push_back("call"); }, Unowned{});
-        tw.value(Unowned{}, Seconds{0}, 0, 1, [&](double) { log.push_back("value"); });
-    }};
+                            log.push_back("first done");
+                            tw.to(o, Seconds{1}, linearTo({{"x", 70}}));
+                            tw.delayedCall(
+                                Seconds{0}, [&] { log.push_back("call"); }, Unowned{});
+                            tw.value(Unowned{}, Seconds{0}, 0, 1, [&](double) { log.push_back("value"); });
+                        }};
     tw.to(o, Seconds{0}, first);
     // A later item of the same update still runs; the new ones do not.
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("old call"); }, Unowned{});
+    tw.delayedCall(
+        Seconds{0}, [&] { log.push_back("old call"); }, Unowned{});
     ticks(1);
     EXPECT_EQ(log, (Log{"first done", "old call"}));
     EXPECT_EQ(o.x(), 10);  // the follow-up tween has not moved it yet
@@ -357,7 +368,9 @@ TEST_F(TweensTest, DelayedCallsRunAfterTheirGameTime) {
         Tweens tweens;
         int ranAt = 0, runs = 0;
         for (int tick = 1; tick <= 200; ++tick) {
-            if (tick == 1) tweens.delayedCall(Seconds{c.delay}, [&] { ++runs; }, Unowned{});
+            if (tick == 1)
+                tweens.delayedCall(
+                    Seconds{c.delay}, [&] { ++runs; }, Unowned{});
             tweens.update(kTick);
             if (runs && !ranAt) ranAt = tick;
         }
@@ -374,7 +387,8 @@ TEST_F(TweensTest, KillStopsWithoutCompleting) {
     auto v = linearTo({{"x", 100}});
     v.onComplete = {Unowned{}, [&] { ++done; }};
     const TweenId id = tw.to(o, Seconds{1}, v);
-    const TweenId call = tw.delayedCall(Seconds{0.5}, [&] { ++done; }, Unowned{});
+    const TweenId call = tw.delayedCall(
+        Seconds{0.5}, [&] { ++done; }, Unowned{});
     ticks(15);
     tw.kill(id);
     tw.kill(call);
@@ -397,26 +411,41 @@ TEST_F(TweensTest, KillingFromInsideCallbacks) {
         {"onStart kills its own tween",
          [](Tweens& t, Log& l, TweenId& self) {
              TweenVars v;
-             v.onStart = {Unowned{}, [&] { l.push_back("start"); t.kill(self); }};
+             v.onStart = {Unowned{}, [&] {
+                              l.push_back("start");
+                              t.kill(self);
+                          }};
              v.onComplete = {Unowned{}, [&] { l.push_back("complete"); }};
-             self = t.value(Unowned{}, Seconds{0.1}, 0, 1, [&](double) { l.push_back("set"); }, v);
+             self = t.value(
+                 Unowned{}, Seconds{0.1}, 0, 1, [&](double) { l.push_back("set"); }, v);
          },
          {"start"}},
         {"the setter kills its own tween",
          [](Tweens& t, Log& l, TweenId& self) {
              TweenVars v;
              v.onComplete = {Unowned{}, [&] { l.push_back("complete"); }};
-             self = t.value(Unowned{}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); t.kill(self); }, v);
+             self = t.value(
+                 Unowned{}, Seconds{1}, 0, 1,
+                 [&](double) {
+                     l.push_back("set");
+                     t.kill(self);
+                 },
+                 v);
          },
          {"set"}},
         {"a completion kills a later tween due in the same update",
          [](Tweens& t, Log& l, TweenId& other) {
              TweenVars a;
-             a.onComplete = {Unowned{}, [&] { l.push_back("a done"); t.kill(other); }};
-             t.value(Unowned{}, Seconds{0.5}, 0, 1, [](double) {}, a);
+             a.onComplete = {Unowned{}, [&] {
+                                 l.push_back("a done");
+                                 t.kill(other);
+                             }};
+             t.value(
+                 Unowned{}, Seconds{0.5}, 0, 1, [](double) {}, a);
              TweenVars b;
              b.onComplete = {Unowned{}, [&] { l.push_back("b done"); }};
-             other = t.value(Unowned{}, Seconds{0.5}, 0, 1, [&](double) { l.push_back("b set"); }, b);
+             other = t.value(
+                 Unowned{}, Seconds{0.5}, 0, 1, [&](double) { l.push_back("b set"); }, b);
          },
          [] {  // b moved on ticks 1..29; its landing on tick 30 came after a's completion killed it
              Log l(29, "b set");
@@ -425,42 +454,74 @@ TEST_F(TweensTest, KillingFromInsideCallbacks) {
          }()},
         {"a delayed call kills a later call due at the same time",
          [](Tweens& t, Log& l, TweenId& other) {
-             t.delayedCall(Seconds{0.5}, [&] { l.push_back("first"); t.kill(other); }, Unowned{});
-             other = t.delayedCall(Seconds{0.5}, [&] { l.push_back("second"); }, Unowned{});
+             t.delayedCall(
+                 Seconds{0.5},
+                 [&] {
+                     l.push_back("first");
+                     t.kill(other);
+                 },
+                 Unowned{});
+             other = t.delayedCall(
+                 Seconds{0.5}, [&] { l.push_back("second"); }, Unowned{});
          },
          {"first"}},
         {"killAll from a call stops everything, new items too",
          [](Tweens& t, Log& l, TweenId&) {
-             t.delayedCall(Seconds{0.05}, [&] {
-                 l.push_back("call");
-                 t.delayedCall(Seconds{0}, [&] { l.push_back("made in the call"); }, Unowned{});
-                 t.killAll();
-             }, Unowned{});
-             t.delayedCall(Seconds{0.05}, [&] { l.push_back("later call"); }, Unowned{});
+             t.delayedCall(
+                 Seconds{0.05},
+                 [&] {
+                     l.push_back("call");
+                     t.delayedCall(
+                         Seconds{0}, [&] { l.push_back("made in the call"); }, Unowned{});
+                     t.killAll();
+                 },
+                 Unowned{});
+             t.delayedCall(
+                 Seconds{0.05}, [&] { l.push_back("later call"); }, Unowned{});
              t.value(Unowned{}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); });
          },
          {"set", "set", "call"}},
         {"killAll(tweens only) spares the calls",
          [](Tweens& t, Log& l, TweenId&) {
-             t.delayedCall(Seconds{0}, [&] { l.push_back("killer"); t.killAll(true, false); }, Unowned{});
-             t.delayedCall(Seconds{0.1}, [&] { l.push_back("call"); }, Unowned{});
+             t.delayedCall(
+                 Seconds{0},
+                 [&] {
+                     l.push_back("killer");
+                     t.killAll(true, false);
+                 },
+                 Unowned{});
+             t.delayedCall(
+                 Seconds{0.1}, [&] { l.push_back("call"); }, Unowned{});
              t.value(Unowned{}, Seconds{1}, 0, 1, [&](double) { l.push_back("set"); });
          },
          {"killer", "call"}},
         {"killAll(calls only) spares the tweens",
          [](Tweens& t, Log& l, TweenId&) {
-             t.delayedCall(Seconds{0}, [&] { l.push_back("killer"); t.killAll(false, true); }, Unowned{});
-             t.delayedCall(Seconds{0.1}, [&] { l.push_back("call"); }, Unowned{});
+             t.delayedCall(
+                 Seconds{0},
+                 [&] {
+                     l.push_back("killer");
+                     t.killAll(false, true);
+                 },
+                 Unowned{});
+             t.delayedCall(
+                 Seconds{0.1}, [&] { l.push_back("call"); }, Unowned{});
              TweenVars v;
              v.onComplete = {Unowned{}, [&] { l.push_back("complete"); }};
-             t.value(Unowned{}, Seconds{0}, 0, 1, [&](double) { l.push_back("set"); }, v);
+             t.value(
+                 Unowned{}, Seconds{0}, 0, 1, [&](double) { l.push_back("set"); }, v);
          },
          {"killer", "set", "complete"}},
         {"a completion that kills itself and everything is harmless",
          [](Tweens& t, Log& l, TweenId& self) {
              TweenVars v;
-             v.onComplete = {Unowned{}, [&] { l.push_back("complete"); t.kill(self); t.killAll(); }};
-             self = t.value(Unowned{}, Seconds{0}, 0, 1, [](double) {}, v);
+             v.onComplete = {Unowned{}, [&] {
+                                 l.push_back("complete");
+                                 t.kill(self);
+                                 t.killAll();
+                             }};
+             self = t.value(
+                 Unowned{}, Seconds{0}, 0, 1, [](double) {}, v);
          },
          {"complete"}},
     };
@@ -481,7 +542,8 @@ TEST_F(TweensTest, KillTweensOfOneObjectOnly) {
     tw.to(a, Seconds{1}, linearTo({{"y", 100}}));
     tw.value(a.watch(), Seconds{1}, 0, 1, [&](double) { log.push_back("a value"); });
     tw.to(b, Seconds{1}, linearTo({{"x", 100}}));
-    tw.delayedCall(Seconds{0.75}, [&] { log.push_back("a call"); }, a.watch());
+    tw.delayedCall(
+        Seconds{0.75}, [&] { log.push_back("a call"); }, a.watch());
     ticks(30);
     EXPECT_TRUE(tw.isTweening(a));
     tw.killTweensOf(a);
@@ -494,8 +556,10 @@ TEST_F(TweensTest, KillTweensOfOneObjectOnly) {
     EXPECT_EQ(b.x(), 100);
     EXPECT_EQ(log, (Log{"a call"})) << "delayed calls survive killTweensOf";
 
-    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("a call 2"); }, a.watch());
-    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("free call"); }, Unowned{});
+    tw.delayedCall(
+        Seconds{0.5}, [&] { log.push_back("a call 2"); }, a.watch());
+    tw.delayedCall(
+        Seconds{0.5}, [&] { log.push_back("free call"); }, Unowned{});
     tw.to(a, Seconds{1}, linearTo({{"x", 0}}));
     tw.killDelayedCallsOf(a.watch());
     EXPECT_TRUE(tw.isTweening(a)) << "killDelayedCallsOf spares tweens";
@@ -511,9 +575,12 @@ TEST_F(TweensTest, AHeldSubtreeWaitsWhileEverythingElseRunsOn) {
     auto* piece = game->add(std::make_unique<DisplayObject>("piece"));
     auto* panel = stage.add(std::make_unique<DisplayObject>("panel"));
     tw.to(*piece, Seconds{1}, linearTo({{"x", 100}}));
-    tw.value(*game, Seconds{1}, 0, 10, [&](double v) { log.push_back("value " + std::to_string(static_cast<int>(v))); });
-    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("game call"); }, *piece);
-    tw.delayedCall(Seconds{0.5}, [&] { log.push_back("free call"); }, Unowned{});
+    tw.value(*game, Seconds{1}, 0, 10,
+             [&](double v) { log.push_back("value " + std::to_string(static_cast<int>(v))); });
+    tw.delayedCall(
+        Seconds{0.5}, [&] { log.push_back("game call"); }, *piece);
+    tw.delayedCall(
+        Seconds{0.5}, [&] { log.push_back("free call"); }, Unowned{});
     tw.to(*panel, Seconds{1}, linearTo({{"alpha", 0}}));
     ticks(15);
     log.clear();
@@ -533,8 +600,15 @@ TEST_F(TweensTest, AHeldSubtreeWaitsWhileEverythingElseRunsOn) {
 
 TEST_F(TweensTest, AHoldFromACallbackHoldsTheRestOfThatUpdate) {
     DisplayObject holder;
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("holder"); holder.setPaused(true); }, Unowned{});
-    tw.delayedCall(Seconds{0}, [&] { log.push_back("second"); }, holder);
+    tw.delayedCall(
+        Seconds{0},
+        [&] {
+            log.push_back("holder");
+            holder.setPaused(true);
+        },
+        Unowned{});
+    tw.delayedCall(
+        Seconds{0}, [&] { log.push_back("second"); }, holder);
     ticks(3);
     EXPECT_EQ(log, (Log{"holder"}));
     holder.setPaused(false);
@@ -547,9 +621,9 @@ TEST_F(TweensTest, AHoldFromACallbackHoldsTheRestOfThatUpdate) {
 struct GoneCase {
     const char* name;
     double delay;
-    int destroyAtTick;     ///< destroyed between updates after this many; 0 = by a callback
-    bool inOnStart;        ///< destroyed by the tween's own onStart
-    bool byEarlierItem;    ///< destroyed by an earlier delayed call in the same update
+    int destroyAtTick;   ///< destroyed between updates after this many; 0 = by a callback
+    bool inOnStart;      ///< destroyed by the tween's own onStart
+    bool byEarlierItem;  ///< destroyed by an earlier delayed call in the same update
 };
 
 TEST_F(TweensTest, DestroyedTargetsAreDroppedSilently) {
@@ -563,17 +637,20 @@ TEST_F(TweensTest, DestroyedTargetsAreDroppedSilently) {
         Tweens tweens;
         Log l;
         auto target = std::make_unique<Recorder>(l);
-        if (c.byEarlierItem) tweens.delayedCall(Seconds{0.25}, [&] { target.reset(); }, Unowned{});
+        if (c.byEarlierItem)
+            tweens.delayedCall(
+                Seconds{0.25}, [&] { target.reset(); }, Unowned{});
         auto v = linearTo({{"x", 100}});
         v.delay = Seconds{c.delay};
         v.onStart = {Unowned{}, [&] {
-            l.push_back("start");
-            if (c.inOnStart) target.reset();
-        }};
+                         l.push_back("start");
+                         if (c.inOnStart) target.reset();
+                     }};
         v.onComplete = {Unowned{}, [&] { l.push_back("complete"); }};
         tweens.to(*target, Seconds{1}, v);
         tweens.value(target->watch(), Seconds{1}, 0, 1, [&](double) { l.push_back("value"); });
-        tweens.delayedCall(Seconds{1}, [&] { l.push_back("owned call"); }, target->watch());
+        tweens.delayedCall(
+            Seconds{1}, [&] { l.push_back("owned call"); }, target->watch());
         for (int i = 1; i <= 120; ++i) {
             tweens.update(kTick);
             if (i == c.destroyAtTick) target.reset();

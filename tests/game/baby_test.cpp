@@ -129,11 +129,11 @@ protected:
 
 TEST_F(BabyTest, EveryBodyPartTheCodeNamesIsThere) {
     place();
-    for (const char* name : {"bpart_head_1", "bpart_chest_2", "bpart_tank_3", "bpart_larm_4", "bpart_lpalm_5",
-                             "bpart_lforearm_6", "bpart_rarm_7", "bpart_rpalm_8", "bpart_rforearm_9",
-                             "bpart_lthigh_10", "bpart_llegdown_12", "bpart_rthigh_13", "bpart_rlegdown_15",
-                             "bpart_lear_16", "bpart_rear_17", "bpart_extra_18", "bpart_extra_19",
-                             "bpart_headOver_20", "bpart_tail_21", "hearts"})
+    for (const char* name :
+         {"bpart_head_1",      "bpart_chest_2",   "bpart_tank_3",      "bpart_larm_4",     "bpart_lpalm_5",
+          "bpart_lforearm_6",  "bpart_rarm_7",    "bpart_rpalm_8",     "bpart_rforearm_9", "bpart_lthigh_10",
+          "bpart_llegdown_12", "bpart_rthigh_13", "bpart_rlegdown_15", "bpart_lear_16",    "bpart_rear_17",
+          "bpart_extra_18",    "bpart_extra_19",  "bpart_headOver_20", "bpart_tail_21",    "hearts"})
         EXPECT_NE(dynamic_cast<eng::Clip*>(part(name)), nullptr) << name;
     ASSERT_NE(baby->charHead, nullptr);
     EXPECT_EQ(baby->charHead, part("bpart_head_1"));
@@ -203,17 +203,28 @@ struct AnimCase {
 };
 
 const AnimCase kAnims[] = {
-    {Baby::NORMAL_ANIM, Baby::NORMAL_FACE, true},     {Baby::PETTING_ANIM, Baby::PETTED_FACE, false},
-    {Baby::HAPPY_ANIM, Baby::HAPPY_FACE, false},      {Baby::RELAX_ANIM, Baby::NORMAL_FACE, false},
-    {Baby::UNHAPPY_ANIM, Baby::SAD_FACE, false},      {Baby::HUNGRY_ANIM, Baby::SAD_FACE, false},
-    {Baby::SLEEPY_ANIM, Baby::SLEEPY_FACE, false},    {Baby::TORSO_HIT, Baby::MAD_FACE, false},
-    {Baby::TORSO_LEFT_HIT, Baby::SAD_FACE, false},    {Baby::TORSO_RIGHT_HIT, Baby::SAD_FACE, false},
-    {Baby::HEAD_HIT, Baby::SAD_CLOSED_FACE, false},   {Baby::RIGHT_HEAD_HIT, Baby::MAD_FACE, false},
-    {Baby::LEFT_HEAD_HIT, Baby::MAD_FACE, false},     {Baby::RIGHT_LEG_HIT, Baby::SAD_FACE, false},
-    {Baby::LEFT_LEG_HIT, Baby::SAD_FACE, false},      {Baby::WASH_ANIM, nullptr, true},
-    {Baby::SLEEP_ANIM, nullptr, true},                {Baby::SQUATS_ANIM, Baby::NORMAL_FACE, true},
-    {Baby::AEROBIC_ANIM, Baby::NORMAL_FACE, true},    {Baby::HIP_EXTENSION_ANIM, Baby::NORMAL_FACE, true},
-    {Baby::FEET_EXTENSION_ANIM, Baby::NORMAL_FACE, true}, {Baby::LUNGE_ANIM, Baby::NORMAL_FACE, true},
+    {Baby::NORMAL_ANIM, Baby::NORMAL_FACE, true},
+    {Baby::PETTING_ANIM, Baby::PETTED_FACE, false},
+    {Baby::HAPPY_ANIM, Baby::HAPPY_FACE, false},
+    {Baby::RELAX_ANIM, Baby::NORMAL_FACE, false},
+    {Baby::UNHAPPY_ANIM, Baby::SAD_FACE, false},
+    {Baby::HUNGRY_ANIM, Baby::SAD_FACE, false},
+    {Baby::SLEEPY_ANIM, Baby::SLEEPY_FACE, false},
+    {Baby::TORSO_HIT, Baby::MAD_FACE, false},
+    {Baby::TORSO_LEFT_HIT, Baby::SAD_FACE, false},
+    {Baby::TORSO_RIGHT_HIT, Baby::SAD_FACE, false},
+    {Baby::HEAD_HIT, Baby::SAD_CLOSED_FACE, false},
+    {Baby::RIGHT_HEAD_HIT, Baby::MAD_FACE, false},
+    {Baby::LEFT_HEAD_HIT, Baby::MAD_FACE, false},
+    {Baby::RIGHT_LEG_HIT, Baby::SAD_FACE, false},
+    {Baby::LEFT_LEG_HIT, Baby::SAD_FACE, false},
+    {Baby::WASH_ANIM, nullptr, true},
+    {Baby::SLEEP_ANIM, nullptr, true},
+    {Baby::SQUATS_ANIM, Baby::NORMAL_FACE, true},
+    {Baby::AEROBIC_ANIM, Baby::NORMAL_FACE, true},
+    {Baby::HIP_EXTENSION_ANIM, Baby::NORMAL_FACE, true},
+    {Baby::FEET_EXTENSION_ANIM, Baby::NORMAL_FACE, true},
+    {Baby::LUNGE_ANIM, Baby::NORMAL_FACE, true},
 };
 
 /// Frames an animation lasts: from its label to the next label.
@@ -288,11 +299,10 @@ TEST_P(ExtraIdle, ComesAfterFiveSecondsOfIdleAndFollowsTheNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moods, ExtraIdle,
-    ::testing::Values(MoodCase{0.2, 0.1, 0.1, 0.1, Baby::UNHAPPY_ANIM},  // happiness is tested first
+    ::testing::Values(MoodCase{0.2, 0.1, 0.1, 0.1, Baby::UNHAPPY_ANIM},   // happiness is tested first
                       MoodCase{0.25, 0.9, 0.9, 0.1, Baby::UNHAPPY_ANIM},  // 0.25 is low
                       MoodCase{0.26, 0.25, 0.1, 0.1, Baby::HUNGRY_ANIM},
-                      MoodCase{0.9, 0.3, 0.25, 0.1, Baby::SLEEPY_ANIM},
-                      MoodCase{0.9, 0.9, 0.9, 0.2, Baby::HAPPY_ANIM},
+                      MoodCase{0.9, 0.3, 0.25, 0.1, Baby::SLEEPY_ANIM}, MoodCase{0.9, 0.9, 0.9, 0.2, Baby::HAPPY_ANIM},
                       MoodCase{0.9, 0.9, 0.9, 0.7, Baby::RELAX_ANIM}));
 
 TEST_F(BabyTest, AnUnhappyCharacterRepeatsItsMoodAfterEachIdleWait) {
@@ -402,11 +412,12 @@ struct PartCase {
 
 TEST_F(BabyTest, EveryTorsoPartDrawsAmongTheThreeTorsoHits) {
     place();
-    const PartCase torso[] = {{"bpart_chest_2", {0, 60}},   {"bpart_tank_3", {0, 120}},   {"bpart_larm_4", {0, 30}},
-                              {"bpart_lforearm_6", {0, 30}}, {"bpart_lpalm_5", {0, 22}},  {"bpart_rarm_7", {0, 30}},
+    const PartCase torso[] = {{"bpart_chest_2", {0, 60}},    {"bpart_tank_3", {0, 120}}, {"bpart_larm_4", {0, 30}},
+                              {"bpart_lforearm_6", {0, 30}}, {"bpart_lpalm_5", {0, 22}}, {"bpart_rarm_7", {0, 30}},
                               {"bpart_rforearm_9", {0, 30}}, {"bpart_rpalm_8", {0, 22}}};
-    const std::pair<double, const char*> draws[] = {
-        {0.1, Baby::TORSO_HIT}, {0.5, Baby::TORSO_LEFT_HIT}, {0.9, Baby::TORSO_RIGHT_HIT}};
+    const std::pair<double, const char*> draws[] = {{0.1, Baby::TORSO_HIT},
+                                                    {0.5, Baby::TORSO_LEFT_HIT},
+                                                    {0.9, Baby::TORSO_RIGHT_HIT}};
     for (const PartCase& p : torso)
         for (const auto& [draw, expected] : draws) {
             SCOPED_TRACE(std::string(p.part) + " " + expected);
@@ -596,9 +607,12 @@ TEST_F(BabyTest, ACharacterDiscardedInTheMiddleOfAStrokeLeavesNothingBehind) {
 TEST_F(BabyTest, APressDuringTheTutorialAnnouncesThePetting) {
     place();
     int announced = 0;
-    baby->on(eng::EventType::Signal, [&](eng::Event& e) {
-        if (e.name == Baby::CHARACTER_PETTED) ++announced;
-    }, eng::Unowned{});
+    baby->on(
+        eng::EventType::Signal,
+        [&](eng::Event& e) {
+            if (e.name == Baby::CHARACTER_PETTED) ++announced;
+        },
+        eng::Unowned{});
     Data::currentCharacterLevel() = 0;
     // the tutorial pauses the character and arms only its press handler
     baby->pauseChar();
@@ -653,7 +667,8 @@ TEST_F(BabyTest, WornItemsShowOnEveryHolderOfTheirCategoryAndNoneShowsTheEmptyFr
     place();
     for (int cat = 1; cat <= 6; ++cat) {
         SCOPED_TRACE(cat);
-        for (auto* h : holdersOf(*baby, cat)) EXPECT_EQ(h->currentFrame(), Data::itemsPositionArray()[cat]) << h->path();
+        for (auto* h : holdersOf(*baby, cat))
+            EXPECT_EQ(h->currentFrame(), Data::itemsPositionArray()[cat]) << h->path();
     }
     auto* colour = baby->charHead->childByName("eyes")->childByName("color");
     EXPECT_EQ(dynamic_cast<eng::Clip*>(colour)->currentFrame(), 8);

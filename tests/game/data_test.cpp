@@ -26,14 +26,30 @@ using testing_support::TempDir;
 
 // The main store's keys, in the order they are written.
 const std::vector<std::string> kMainKeys = {
-    "baby_array",        "currentCharacterLevel", "XP",
-    "playingFirstTime",  "bodyItemsArray",        "headItemsArray",
-    "money",             "diamonds",              "highscores",
-    "currentMatchLevel", "actualMatchLevel",      "boosterArray",
-    "firstTimeBoosterArray", "currentDay",        "rewardClaimed",
-    "goalCounterMatch3", "itemsPositionArray",    "decoPositionArray",
-    "decoLockedArray",   "foodQuantityArray",     "rateChoice",
-    "currentScreen",     "gymStatus",             "charName",
+    "baby_array",
+    "currentCharacterLevel",
+    "XP",
+    "playingFirstTime",
+    "bodyItemsArray",
+    "headItemsArray",
+    "money",
+    "diamonds",
+    "highscores",
+    "currentMatchLevel",
+    "actualMatchLevel",
+    "boosterArray",
+    "firstTimeBoosterArray",
+    "currentDay",
+    "rewardClaimed",
+    "goalCounterMatch3",
+    "itemsPositionArray",
+    "decoPositionArray",
+    "decoLockedArray",
+    "foodQuantityArray",
+    "rateChoice",
+    "currentScreen",
+    "gymStatus",
+    "charName",
 };
 
 class DataTest : public ::testing::Test {
@@ -147,11 +163,9 @@ TEST_F(DataTest, FirstRunHasEveryDefault) {
               (Data::Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}));
     EXPECT_EQ(Data::decoPositionArray(),
               (Data::Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}));
-    EXPECT_EQ(Data::decoPriceArray(), (Data::Table{{0},
-                                                 {0, 0, 50, -50, 100},
-                                                 {0, 0, 50, -50, 100},
-                                                 {0, 0, 50, -50, 100},
-                                                 {0, 0, 50, -50, 125}}));
+    EXPECT_EQ(
+        Data::decoPriceArray(),
+        (Data::Table{{0}, {0, 0, 50, -50, 100}, {0, 0, 50, -50, 100}, {0, 0, 50, -50, 100}, {0, 0, 50, -50, 125}}));
     // Every room owns item 1 of each of its categories.
     ASSERT_EQ(Data::decoLockedArray().size(), 5u);
     const std::vector<std::size_t> categories = {0, 5, 6, 5, 4};
@@ -172,16 +186,17 @@ TEST_F(DataTest, WardrobeTablesHaveTheirShapeOwnershipAndPrices) {
 
     // Skin 1, every hair style, eyes 1 and the seven costumes (top and bottom); nothing else.
     const std::vector<std::set<int>> expected = {{}, {1}, range(11, 17), range(11, 17), range(1, 18), {}, {}, {1}};
-    for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(owned(Data::bodyItemsArray()[r]), expected[r]) << "row " << r;
+    for (std::size_t r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(owned(Data::bodyItemsArray()[r]), expected[r]) << "row " << r;
 
     struct Item {
         int category, item, price, level;
     };
     const Item items[] = {
-        {1, 2, 50, 4},   {1, 3, -50, 0}, {1, 6, 500, 20}, {2, 1, 100, 1},  {2, 2, -50, 0}, {2, 10, 600, 19},
-        {2, 11, 0, 0},   {2, 17, 0, 0},  {3, 1, 50, 1},   {3, 6, -50, 0},  {3, 10, 300, 19}, {4, 18, 0, 0},
-        {5, 5, 25, 10},  {5, 10, -50, 0}, {5, 12, 90, 24}, {6, 9, 90, 25},  {6, 13, 0, 0},  {7, 1, 0, 0},
-        {7, 7, -50, 0},  {7, 9, 90, 25},
+        {1, 2, 50, 4},    {1, 3, -50, 0}, {1, 6, 500, 20}, {2, 1, 100, 1},  {2, 2, -50, 0},
+        {2, 10, 600, 19}, {2, 11, 0, 0},  {2, 17, 0, 0},   {3, 1, 50, 1},   {3, 6, -50, 0},
+        {3, 10, 300, 19}, {4, 18, 0, 0},  {5, 5, 25, 10},  {5, 10, -50, 0}, {5, 12, 90, 24},
+        {6, 9, 90, 25},   {6, 13, 0, 0},  {7, 1, 0, 0},    {7, 7, -50, 0},  {7, 9, 90, 25},
     };
     for (const Item& it : items) {
         EXPECT_EQ(Data::bodyPriceArray()[it.category][it.item], it.price) << it.category << "/" << it.item;
@@ -593,9 +608,9 @@ TEST_F(DataTest, AnOddByteInATextCostsNothingElse) {
     };
     const std::string bad = "\xEF\xBF\xBD";  // U+FFFD
     const Case cases[] = {
-        {"charName", "\"Zo\xEB\"", "Zo" + bad},              // Latin-1
-        {"charName", "\"Ro\xC3\"", "Ro" + bad},              // a character cut short
-        {"charName", "\"\xC0\xAF\"", bad + bad},             // an overlong form
+        {"charName", "\"Zo\xEB\"", "Zo" + bad},                    // Latin-1
+        {"charName", "\"Ro\xC3\"", "Ro" + bad},                    // a character cut short
+        {"charName", "\"\xC0\xAF\"", bad + bad},                   // an overlong form
         {"charName", "\"\xED\xA0\x80x\"", bad + bad + bad + "x"},  // a half written as UTF-8
         {"charName", R"("\ud800x")", bad + "x"},
         {"charName", R"("a\udc00")", "a" + bad},
@@ -707,12 +722,35 @@ TEST_F(DataTest, SavingTwiceWithoutAChangeWritesTheSameContent) {
 TEST_F(DataTest, TheDumpNamesEveryField) {
     const json j = Data::toJson();
     for (const std::string& k : kMainKeys) EXPECT_TRUE(j.contains(k)) << k;
-    for (const char* k : {"global_baby", "currentMinigame", "currentMinigameNR", "bodyPriceArray", "bodyLockedArray",
-                          "decoPriceArray", "foodPricesArray", "foodPercentageArray", "match3FirstTime", "score",
-                          "coins", "bombChance", "waveChance", "minDelay", "maxDelay", "flowerFirstTime",
-                          "DelayModifier", "BombModifier", "WaveModifier", "LifePenalty", "ScoreValue",
-                          "CoinsValue", "CoinChance", "quality", "notificationsStatus", "vibrationStatus",
-                          "facebookLink", "adAppId", "adRewardedUnitId"})
+    for (const char* k : {"global_baby",
+                          "currentMinigame",
+                          "currentMinigameNR",
+                          "bodyPriceArray",
+                          "bodyLockedArray",
+                          "decoPriceArray",
+                          "foodPricesArray",
+                          "foodPercentageArray",
+                          "match3FirstTime",
+                          "score",
+                          "coins",
+                          "bombChance",
+                          "waveChance",
+                          "minDelay",
+                          "maxDelay",
+                          "flowerFirstTime",
+                          "DelayModifier",
+                          "BombModifier",
+                          "WaveModifier",
+                          "LifePenalty",
+                          "ScoreValue",
+                          "CoinsValue",
+                          "CoinChance",
+                          "quality",
+                          "notificationsStatus",
+                          "vibrationStatus",
+                          "facebookLink",
+                          "adAppId",
+                          "adRewardedUnitId"})
         EXPECT_TRUE(j.contains(k)) << k;
     EXPECT_TRUE(j.at("global_baby").is_null());
     EXPECT_TRUE(j.at("bombChance").is_null());  // no tuning before the first reset

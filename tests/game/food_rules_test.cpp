@@ -42,14 +42,13 @@ TEST_F(FoodPaging, PreviousAndNextWrapRoundTheFoodsInStock) {
         int from, previous, next;
     };
     const Case cases[] = {
-        {{2, 7, 12}, 7, 2, 12},
-        {{2, 7, 12}, 12, 7, 2},   // past the highest: round to the lowest
-        {{2, 7, 12}, 2, 12, 7},   // below the lowest: round to the highest
-        {{7}, 7, 7, 7},           // a single food leads to itself both ways
-        {{3, 9}, 5, 3, 9},        // the last unit of 5 eaten: the one below comes first
-        {{9}, 5, 9, 9},           // nothing below: round to the one above
-        {{}, 5, 0, 0},            // nothing left: the empty plate
-        {{1, 16}, 0, 16, 1},      // from nothing shown yet
+        {{2, 7, 12}, 7, 2, 12}, {{2, 7, 12}, 12, 7, 2},  // past the highest: round to the lowest
+        {{2, 7, 12}, 2, 12, 7},                          // below the lowest: round to the highest
+        {{7}, 7, 7, 7},                                  // a single food leads to itself both ways
+        {{3, 9}, 5, 3, 9},                               // the last unit of 5 eaten: the one below comes first
+        {{9}, 5, 9, 9},                                  // nothing below: round to the one above
+        {{}, 5, 0, 0},                                   // nothing left: the empty plate
+        {{1, 16}, 0, 16, 1},                             // from nothing shown yet
     };
     for (const Case& c : cases) {
         stock(c.inStock);

@@ -17,7 +17,7 @@ namespace {
 // From the bottom up. The subsystems on top of the shell share a layer, but for the match-3,
 // whose level stands on the mini-game frame.
 const std::map<std::string, int> kLayer = {
-    {"state", 0}, {"base", 1}, {"audio", 2}, {"pet", 3}, {"shell", 4},
+    {"state", 0}, {"base", 1},     {"audio", 2},     {"pet", 3},   {"shell", 4},
     {"care", 5},  {"wardrobe", 5}, {"minigames", 5}, {"promo", 5}, {"match3", 6},
 };
 

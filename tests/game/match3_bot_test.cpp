@@ -45,8 +45,8 @@ TEST(Match3Bot, TheLastLevelIsReportedWithTheGoalsItDrew) {
     EXPECT_EQ(r.movesMin, r.targetMin + 18);
     EXPECT_EQ(r.movesMax, r.targetMax + 18);
     const std::string table = m3bot::markdownTable(rows);
-    const std::string expected = "| 171 | " + std::to_string(r.movesMin) + "\u2013" + std::to_string(r.movesMax) + " | " +
-                                 std::to_string(r.targetMin) + "\u2013" + std::to_string(r.targetMax) + " + 10c |";
+    const std::string expected = "| 171 | " + std::to_string(r.movesMin) + "\u2013" + std::to_string(r.movesMax) +
+        " | " + std::to_string(r.targetMin) + "\u2013" + std::to_string(r.targetMax) + " + 10c |";
     EXPECT_NE(table.find(expected), std::string::npos) << table;
     // The documented row is the one the bot plays now.
     std::ifstream doc(std::filesystem::path(BURROW_SOURCE_DIR) / "docs" / "match3-levels.md");

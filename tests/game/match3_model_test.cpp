@@ -33,13 +33,26 @@ M::Grid board(const std::vector<std::string>& rows) {
             const char ch = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
             int v = 0;
             switch (ch) {
-                case 'H': v = M::HORIZONTAL; break;
-                case 'V': v = M::VERTICAL; break;
-                case 'B': v = M::BOMB; break;
-                case 'M': v = M::MULTICOLOR; break;
-                case '.': v = 0; break;
-                case '-': v = 4 + (r + 2 * c) % 3; break;
-                default: v = ch - '0';
+            case 'H':
+                v = M::HORIZONTAL;
+                break;
+            case 'V':
+                v = M::VERTICAL;
+                break;
+            case 'B':
+                v = M::BOMB;
+                break;
+            case 'M':
+                v = M::MULTICOLOR;
+                break;
+            case '.':
+                v = 0;
+                break;
+            case '-':
+                v = 4 + (r + 2 * c) % 3;
+                break;
+            default:
+                v = ch - '0';
             }
             g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = v;
         }
@@ -58,7 +71,9 @@ struct Level {
     std::shared_ptr<std::optional<double>> forced = std::make_shared<std::optional<double>>();
     Match3Progress progress;
     M model;
-    explicit Level(int level = 30, unsigned seed = 1) : progress(make(level)), model(progress, forcible(seed, forced)) {}
+    explicit Level(int level = 30, unsigned seed = 1)
+        : progress(make(level)),
+          model(progress, forcible(seed, forced)) {}
     static Match3Progress make(int level) {
         Match3Progress p;
         p.currentMatchLevel = p.actualMatchLevel = level;
@@ -96,11 +111,16 @@ TEST(Match3Levels, HeadersAsTheTableLists) {
         EXPECT_EQ(e.targetColour == 0, i > 24) << i;
         thirty += e.moves == 30;
         withCollectibles += e.hasCollectibles();
-        if (e.hasCollectibles()) { EXPECT_GE(e.collectibleKind, 1); }
+        if (e.hasCollectibles()) {
+            EXPECT_GE(e.collectibleKind, 1);
+        }
     }
     EXPECT_EQ(thirty, 36);
     EXPECT_EQ(withCollectibles, 23);
-    struct Case { int level, moves, count, colour; std::vector<int> schedule; };
+    struct Case {
+        int level, moves, count, colour;
+        std::vector<int> schedule;
+    };
     for (const Case& k : std::vector<Case>{{1, 20, 12, 1, {}},
                                            {5, 25, 9, 5, {1, 1}},
                                            {19, 30, 35, 4, {}},
@@ -153,7 +173,8 @@ TEST(Match3Levels, SetUpKeepsFixedRowsAndDrawsTheRest) {
         Level a(1, seed);
         for (int r = 1; r <= 5; ++r)
             for (int c = 1; c <= 8; ++c)
-                EXPECT_EQ(a.model.at(r, c), LevelDesign::level(1).cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+                EXPECT_EQ(a.model.at(r, c),
+                          LevelDesign::level(1).cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
         for (int r = 6; r <= 8; ++r)
             for (int c = 1; c <= 8; ++c) EXPECT_TRUE(a.model.isPlain(a.model.at(r, c)));
         EXPECT_EQ(a.model.targetColour(), 1);
@@ -166,7 +187,9 @@ TEST(Match3Levels, SetUpKeepsFixedRowsAndDrawsTheRest) {
 }
 
 TEST(Match3Levels, EndlessModeCyclesTheGoalCounter) {
-    struct Case { int counterBefore, counterAfter; };
+    struct Case {
+        int counterBefore, counterAfter;
+    };
     for (const Case& k : std::vector<Case>{{0, 1}, {1, 2}, {6, 7}, {7, 1}}) {
         Match3Progress p;
         p.currentMatchLevel = 171;
@@ -196,19 +219,37 @@ TEST(Match3Swap, AcceptanceByCase) {
     const std::vector<Case> cases = {
         {"row 1 dragged up", FILLER, {1, 3}, M::neighbour({1, 3}, -1, 0), SwapResult::Refused},
         {"column 8 dragged right", FILLER, {4, 8}, M::neighbour({4, 8}, 0, 1), SwapResult::Refused},
-        {"onto an empty cell", {"--.-----", "--1-----", "--------", "--------", "--------", "--------", "--------", "--------"},
-         {2, 3}, M3Cell{1, 3}, SwapResult::Refused},
+        {"onto an empty cell",
+         {"--.-----", "--1-----", "--------", "--------", "--------", "--------", "--------", "--------"},
+         {2, 3},
+         M3Cell{1, 3},
+         SwapResult::Refused},
         {"no line: undone", FILLER, {4, 4}, M3Cell{4, 5}, SwapResult::Undone},
-        {"makes a line", {"11-1----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
-         {1, 4}, M3Cell{1, 3}, SwapResult::Stands},
-        {"a bonus with no line", {"--------", "--------", "---V----", "--------", "--------", "--------", "--------", "--------"},
-         {3, 4}, M3Cell{3, 5}, SwapResult::Stands},
-        {"a collectible, no line", {"--------", "---9----", "--------", "--------", "--------", "--------", "--------", "--------"},
-         {2, 4}, M3Cell{3, 4}, SwapResult::Undone},
-        {"a collectible moved down makes a line", {"--------", "--------", "-229----", "---2----", "--------", "--------", "--------", "--------"},
-         {3, 4}, M3Cell{4, 4}, SwapResult::Stands},
-        {"a line left from set-up: any swap stands", {"111-----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
-         {6, 6}, M3Cell{6, 7}, SwapResult::Stands},
+        {"makes a line",
+         {"11-1----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
+         {1, 4},
+         M3Cell{1, 3},
+         SwapResult::Stands},
+        {"a bonus with no line",
+         {"--------", "--------", "---V----", "--------", "--------", "--------", "--------", "--------"},
+         {3, 4},
+         M3Cell{3, 5},
+         SwapResult::Stands},
+        {"a collectible, no line",
+         {"--------", "---9----", "--------", "--------", "--------", "--------", "--------", "--------"},
+         {2, 4},
+         M3Cell{3, 4},
+         SwapResult::Undone},
+        {"a collectible moved down makes a line",
+         {"--------", "--------", "-229----", "---2----", "--------", "--------", "--------", "--------"},
+         {3, 4},
+         M3Cell{4, 4},
+         SwapResult::Stands},
+        {"a line left from set-up: any swap stands",
+         {"111-----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
+         {6, 6},
+         M3Cell{6, 7},
+         SwapResult::Stands},
     };
     for (const Case& k : cases) {
         Level l;
@@ -221,7 +262,8 @@ TEST(Match3Swap, AcceptanceByCase) {
 
 TEST(Match3Swap, DoubleTapGoesOffOnlyOnABonus) {
     Level l;
-    l.model.setGrid(board({"--------", "--------", "---V----", "--9-----", "--------", "--------", "--------", "--------"}));
+    l.model.setGrid(
+        board({"--------", "--------", "---V----", "--9-----", "--------", "--------", "--------", "--------"}));
     l.model.setMovesLeft(1);
     EXPECT_FALSE(l.model.doubleTap({1, 1}));
     EXPECT_FALSE(l.model.doubleTap({4, 3}));
@@ -235,13 +277,18 @@ TEST(Match3Swap, NoMoveFailsUnlessAWayOutIsHeld) {
     // Colours in a pattern where no swap makes a line.
     const std::vector<std::string> stuck = {"12312312", "45645645", "12312312", "45645645",
                                             "12312312", "45645645", "12312312", "45645645"};
-    struct Case { const char* name; std::array<int, 4> boosters; bool bonus; bool goesOn; };
+    struct Case {
+        const char* name;
+        std::array<int, 4> boosters;
+        bool bonus;
+        bool goesOn;
+    };
     for (const Case& k : std::vector<Case>{{"nothing", {0, 0, 0, 0}, false, false},
-                                          {"a bonus on the board", {0, 0, 0, 0}, true, true},
-                                          {"a single-cell booster", {1, 0, 0, 0}, false, true},
-                                          {"a column booster", {0, 1, 0, 0}, false, true},
-                                          {"an area booster", {0, 0, 1, 0}, false, true},
-                                          {"only a colour booster", {0, 0, 0, 2}, false, false}}) {
+                                           {"a bonus on the board", {0, 0, 0, 0}, true, true},
+                                           {"a single-cell booster", {1, 0, 0, 0}, false, true},
+                                           {"a column booster", {0, 1, 0, 0}, false, true},
+                                           {"an area booster", {0, 0, 1, 0}, false, true},
+                                           {"only a colour booster", {0, 0, 0, 2}, false, false}}) {
         Level l;
         auto rows = stuck;
         if (k.bonus) rows[7][7] = 'H';
@@ -272,26 +319,48 @@ TEST(Match3Swap, TheSetUpChecksForAMoveBeforeTheGifts) {
 
 TEST(Match3Swap, MoveSearchFindsTheFirstSwapInOrder) {
     Level l;
-    l.model.setGrid(board({"11-1----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}));
+    l.model.setGrid(
+        board({"11-1----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}));
     const auto move = l.model.findMove();
     ASSERT_TRUE(move);
     // Above, left, below, right of each cell in scan order: (1,3) with its right neighbour.
     EXPECT_EQ(move->first, (M3Cell{1, 3}));
     EXPECT_EQ(move->second, (M3Cell{1, 4}));
-    EXPECT_EQ(l.model.grid(), board({"11-1----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}))
+    EXPECT_EQ(l.model.grid(),
+              board({"11-1----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}))
         << "the tries are undone";
 }
 
 // --- breaking and scoring ---
 
 TEST(Match3Break, PlainGemScoreByCase) {
-    struct Case { const char* name; std::vector<std::string> rows; int multiplier; int points; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int multiplier;
+        int points;
+    };
     const std::vector<Case> cases = {
-        {"a line of three", {"111-----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}, 1, 60},
-        {"a line of four", {"2222----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}, 1, 80},
-        {"two lines of three in one step", {"111-----", "--------", "--------", "----222-", "--------", "--------", "--------", "--------"}, 1, 200},
-        {"two lines at multiplier 3", {"111-----", "--------", "--------", "----222-", "--------", "--------", "--------", "--------"}, 3, 600},
-        {"a line of five in step 2", {"22222---", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}, 2, 400},
+        {"a line of three",
+         {"111-----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
+         1,
+         60},
+        {"a line of four",
+         {"2222----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
+         1,
+         80},
+        {"two lines of three in one step",
+         {"111-----", "--------", "--------", "----222-", "--------", "--------", "--------", "--------"},
+         1,
+         200},
+        {"two lines at multiplier 3",
+         {"111-----", "--------", "--------", "----222-", "--------", "--------", "--------", "--------"},
+         3,
+         600},
+        {"a line of five in step 2",
+         {"22222---", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
+         2,
+         400},
     };
     for (const Case& k : cases) {
         Level l;
@@ -302,27 +371,41 @@ TEST(Match3Break, PlainGemScoreByCase) {
 }
 
 TEST(Match3Break, BonusCreationByCase) {
-    struct Case { const char* name; std::vector<std::string> rows; std::vector<StepReport::Created> made; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<StepReport::Created> made;
+    };
     const std::vector<Case> cases = {
-        {"a row of four: a vertical line bonus", {"--------", "--------", "-1111---", "--------", "--------", "--------", "--------", "--------"},
+        {"a row of four: a vertical line bonus",
+         {"--------", "--------", "-1111---", "--------", "--------", "--------", "--------", "--------"},
          {{{3, 2}, M::VERTICAL}}},
-        {"a column of four: a horizontal line bonus", {"--------", "---1----", "---1----", "---1----", "---1----", "--------", "--------", "--------"},
+        {"a column of four: a horizontal line bonus",
+         {"--------", "---1----", "---1----", "---1----", "---1----", "--------", "--------", "--------"},
          {{{2, 4}, M::HORIZONTAL}}},
-        {"five in a row: a multicolour", {"--------", "--------", "--------", "11111---", "--------", "--------", "--------", "--------"},
+        {"five in a row: a multicolour",
+         {"--------", "--------", "--------", "11111---", "--------", "--------", "--------", "--------"},
          {{{4, 1}, M::MULTICOLOR}}},
-        {"five in a column: a multicolour", {"-1------", "-1------", "-1------", "-1------", "-1------", "--------", "--------", "--------"},
+        {"five in a column: a multicolour",
+         {"-1------", "-1------", "-1------", "-1------", "-1------", "--------", "--------", "--------"},
          {{{1, 2}, M::MULTICOLOR}}},
-        {"an L of five: a bomb", {"1-------", "1-------", "111-----", "--------", "--------", "--------", "--------", "--------"},
+        {"an L of five: a bomb",
+         {"1-------", "1-------", "111-----", "--------", "--------", "--------", "--------", "--------"},
          {{{1, 1}, M::BOMB}}},
-        {"a T of five: a bomb", {"--------", "-111----", "--1-----", "--1-----", "--------", "--------", "--------", "--------"},
+        {"a T of five: a bomb",
+         {"--------", "-111----", "--1-----", "--1-----", "--------", "--------", "--------", "--------"},
          {{{2, 2}, M::BOMB}}},
-        {"four and three in two rows: none", {"--------", "1111----", "--------", "--------", "-----111", "--------", "--------", "--------"},
+        {"four and three in two rows: none",
+         {"--------", "1111----", "--------", "--------", "-----111", "--------", "--------", "--------"},
          {}},
-        {"two columns of three in six rows: a multicolour", {"1-------", "1-------", "1-------", "----1---", "----1---", "----1---", "--------", "--------"},
+        {"two columns of three in six rows: a multicolour",
+         {"1-------", "1-------", "1-------", "----1---", "----1---", "----1---", "--------", "--------"},
          {{{1, 1}, M::MULTICOLOR}}},
-        {"two colours of four: two bonuses, the lower colour first", {"--------", "2222----", "--------", "--------", "--1-----", "--1-----", "--1-----", "--1-----"},
+        {"two colours of four: two bonuses, the lower colour first",
+         {"--------", "2222----", "--------", "--------", "--1-----", "--1-----", "--1-----", "--1-----"},
          {{{5, 3}, M::HORIZONTAL}, {{2, 1}, M::VERTICAL}}},
-        {"a line of three: none", {"--------", "--------", "--------", "--------", "--------", "--------", "--------", "333-----"},
+        {"a line of three: none",
+         {"--------", "--------", "--------", "--------", "--------", "--------", "--------", "333-----"},
          {}},
     };
     for (const Case& k : cases) {
@@ -340,21 +423,47 @@ TEST(Match3Break, BonusCreationByCase) {
 
 TEST(Match3Break, SwapPutsTheBonusOnTheMovedGem) {
     Level l;
-    l.model.setGrid(board({"--------", "--------", "-11-1---", "---1----", "--------", "--------", "--------", "--------"}));
+    l.model.setGrid(
+        board({"--------", "--------", "-11-1---", "---1----", "--------", "--------", "--------", "--------"}));
     ASSERT_EQ(l.model.swap({4, 4}, M3Cell{3, 4}), SwapResult::Stands);
     EXPECT_EQ(l.model.at(3, 4), M::VERTICAL);  // the dragged gem's new cell, not the row's first
 }
 
 TEST(Match3Break, AreaOfEachKindByCase) {
     // A double tap sets the bonus off alone; the count is the cells of the bonus record.
-    struct Case { const char* name; std::vector<std::string> rows; M3Cell at; int cells; int collectibles = 0; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        M3Cell at;
+        int cells;
+        int collectibles = 0;
+    };
     const std::vector<Case> cases = {
-        {"a bomb in a corner", {"B-------", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}, {1, 1}, 8},
-        {"a bomb on an edge", {"---B----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}, {1, 4}, 13},
-        {"a bomb inside", {"--------", "--------", "--------", "---B----", "--------", "--------", "--------", "--------"}, {4, 4}, 21},
-        {"a vertical line", {"--------", "--------", "--------", "---V----", "--------", "--------", "--------", "--------"}, {4, 4}, 8},
-        {"a horizontal line", {"--------", "--------", "--------", "---H----", "--------", "--------", "--------", "--------"}, {4, 4}, 8},
-        {"a column with collectibles left in place", {"---9----", "--------", "--------", "---V----", "--------", "---9----", "--------", "--------"}, {4, 4}, 6, 2},
+        {"a bomb in a corner",
+         {"B-------", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
+         {1, 1},
+         8},
+        {"a bomb on an edge",
+         {"---B----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
+         {1, 4},
+         13},
+        {"a bomb inside",
+         {"--------", "--------", "--------", "---B----", "--------", "--------", "--------", "--------"},
+         {4, 4},
+         21},
+        {"a vertical line",
+         {"--------", "--------", "--------", "---V----", "--------", "--------", "--------", "--------"},
+         {4, 4},
+         8},
+        {"a horizontal line",
+         {"--------", "--------", "--------", "---H----", "--------", "--------", "--------", "--------"},
+         {4, 4},
+         8},
+        {"a column with collectibles left in place",
+         {"---9----", "--------", "--------", "---V----", "--------", "---9----", "--------", "--------"},
+         {4, 4},
+         6,
+         2},
     };
     for (const Case& k : cases) {
         Level l;
@@ -371,7 +480,8 @@ TEST(Match3Break, AreaOfEachKindByCase) {
 
 TEST(Match3Break, MulticolourTakesThePartnersColour) {
     Level l;
-    l.model.setGrid(board({"--------", "--------", "---M5---", "--------", "--------", "--------", "--------", "--------"}));
+    l.model.setGrid(
+        board({"--------", "--------", "---M5---", "--------", "--------", "--------", "--------", "--------"}));
     ASSERT_EQ(l.model.swap({3, 4}, M3Cell{3, 5}), SwapResult::Stands);
     // The multicolour now stands at (3,5) with the 5 at (3,4) as its partner: every 5 breaks.
     EXPECT_EQ(l.count(5), 0);
@@ -383,7 +493,8 @@ TEST(Match3Break, ChainSetsEachBonusOffOnce) {
     // The vertical line at (1,4) passes over a bomb at (5,4); the bomb's area holds a
     // horizontal line at (6,3), which clears row 6.
     Level l;
-    l.model.setGrid(board({"---V----", "--------", "--------", "--------", "---B----", "--H-----", "--------", "--------"}));
+    l.model.setGrid(
+        board({"---V----", "--------", "--------", "--------", "---B----", "--H-----", "--------", "--------"}));
     l.model.setTargetColour(3);
     ASSERT_TRUE(l.model.doubleTap({1, 4}));
     EXPECT_EQ(l.count(M::BOMB), 0);
@@ -405,7 +516,8 @@ TEST(Match3Break, TargetGemInLineAndAreaCountsTwice) {
     Level l;
     l.model.setTargetColour(1);
     l.model.setTargetLeft(10);
-    l.model.setGrid(board({"--------", "--------", "---1----", "111V----", "--------", "--------", "--------", "--------"}));
+    l.model.setGrid(
+        board({"--------", "--------", "---1----", "111V----", "--------", "--------", "--------", "--------"}));
     ASSERT_EQ(l.model.swap({4, 4}, M3Cell{3, 4}), SwapResult::Stands);
     // Now (4,4) holds the 1: the row (4,1)-(4,4) is a line of four, and the column bonus at (3,4)
     // hits (4,4) again: 4 + 1 target gems.
@@ -416,7 +528,8 @@ TEST(Match3Break, DelayedClearingEmptiesANewBonusOnAHitCell) {
     // A horizontal bonus clears row 1 while a vertical line of four in colour 2 breaks: the new
     // bonus lands on the line's first cell, (1,5), which the row also hit with a non-target gem.
     Level l;
-    l.model.setGrid(board({"H---2---", "----2---", "----2---", "----2---", "--------", "--------", "--------", "--------"}));
+    l.model.setGrid(
+        board({"H---2---", "----2---", "----2---", "----2---", "--------", "--------", "--------", "--------"}));
     l.model.setTargetColour(3);
     ASSERT_TRUE(l.model.doubleTap({1, 1}));
     ASSERT_EQ(l.model.report().created.size(), 1u);
@@ -428,7 +541,8 @@ TEST(Match3Break, DelayedClearingEmptiesANewBonusOnAHitCell) {
 
 TEST(Match3Fill, CollectibleAboveABrokenBottomGemIsCollectedInTheSameRefill) {
     Level l(5);
-    l.model.setGrid(board({"--------", "--------", "--------", "--------", "--------", "--------", "--9-----", "111-----"}));
+    l.model.setGrid(
+        board({"--------", "--------", "--------", "--------", "--------", "--------", "--9-----", "111-----"}));
     l.model.setBreakKind(BreakKind::Refill);
     l.model.breakStep();
     (void)l.model.fill();
@@ -439,7 +553,8 @@ TEST(Match3Fill, CollectibleAboveABrokenBottomGemIsCollectedInTheSameRefill) {
 
 TEST(Match3Fill, TwoCollectiblesReachTheBottomTogether) {
     Level l(5);
-    l.model.setGrid(board({"--------", "--------", "--------", "--------", "--------", "--------", "9-9-----", "111-----"}));
+    l.model.setGrid(
+        board({"--------", "--------", "--------", "--------", "--------", "--------", "9-9-----", "111-----"}));
     l.model.setBreakKind(BreakKind::Refill);
     l.model.breakStep();
     (void)l.model.fill();
@@ -461,7 +576,10 @@ TEST(Match3Fill, GravityMovesGemsDownAndDropsNewOnes) {
 }
 
 TEST(Match3Fill, ScheduledCollectiblesEnterAndLevel5sStandingOnesUseTheScheduleUp) {
-    struct Case { int level; int wanted; };
+    struct Case {
+        int level;
+        int wanted;
+    };
     for (const Case& k : std::vector<Case>{{5, 2}, {12, 3}, {24, 4}}) {
         Match3Progress p;
         p.currentMatchLevel = p.actualMatchLevel = k.level;
@@ -486,9 +604,16 @@ TEST(Match3Fill, ScheduledCollectiblesEnterAndLevel5sStandingOnesUseTheScheduleU
 }
 
 TEST(Match3Fill, ComboSoundByMultiplier) {
-    struct Case { int multiplier; std::optional<SoundAsset> sound; };
-    for (const Case& k : std::vector<Case>{{1, std::nullopt}, {2, std::nullopt}, {3, snd::Combo3}, {4, snd::Combo4},
-                                          {5, std::nullopt}, {6, snd::Combo5}}) {
+    struct Case {
+        int multiplier;
+        std::optional<SoundAsset> sound;
+    };
+    for (const Case& k : std::vector<Case>{{1, std::nullopt},
+                                           {2, std::nullopt},
+                                           {3, snd::Combo3},
+                                           {4, snd::Combo4},
+                                           {5, std::nullopt},
+                                           {6, snd::Combo5}}) {
         Level l;
         l.model.setGrid(board(FILLER));
         l.model.setMultiplier(k.multiplier);
@@ -502,10 +627,22 @@ TEST(Match3Fill, ComboSoundByMultiplier) {
 // --- boosters ---
 
 TEST(Match3Boosters, MarksAndScoreByCase) {
-    struct Case { const char* name; std::vector<std::string> rows; int booster; M3Cell at; int broken; int points; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int booster;
+        M3Cell at;
+        int broken;
+        int points;
+    };
     const std::vector<Case> cases = {
         {"a column", FILLER, M::COLUMN_BOOSTER, {4, 3}, 8, 200},
-        {"a column with a collectible", {"--9-----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}, M::COLUMN_BOOSTER, {4, 3}, 7, 200},
+        {"a column with a collectible",
+         {"--9-----", "--------", "--------", "--------", "--------", "--------", "--------", "--------"},
+         M::COLUMN_BOOSTER,
+         {4, 3},
+         7,
+         200},
         {"an area in a corner", FILLER, M::AREA_BOOSTER, {1, 1}, 4, 80},
         {"an area on an edge", FILLER, M::AREA_BOOSTER, {1, 4}, 6, 200},
         {"an area inside", FILLER, M::AREA_BOOSTER, {4, 4}, 9, 200},
@@ -527,7 +664,8 @@ TEST(Match3Boosters, MarksAndScoreByCase) {
 
 TEST(Match3Boosters, SingleCellOnATargetGemCountsIt) {
     Level l;
-    l.model.setGrid(board({"--------", "---2----", "--------", "--------", "--------", "--------", "--------", "--------"}));
+    l.model.setGrid(
+        board({"--------", "---2----", "--------", "--------", "--------", "--------", "--------", "--------"}));
     l.model.setTargetColour(2);
     l.model.setTargetLeft(5);
     l.model.progress().boosters = {1, 0, 0, 0};
@@ -538,7 +676,8 @@ TEST(Match3Boosters, SingleCellOnATargetGemCountsIt) {
 
 TEST(Match3Boosters, SingleCellOnACollectibleIsIgnored) {
     Level l;
-    l.model.setGrid(board({"--------", "---9----", "--------", "--------", "--------", "--------", "--------", "--------"}));
+    l.model.setGrid(
+        board({"--------", "---9----", "--------", "--------", "--------", "--------", "--------", "--------"}));
     l.model.progress().boosters = {1, 0, 0, 0};
     EXPECT_FALSE(l.model.useBooster(M::SINGLE_BOOSTER, {2, 4}));
     EXPECT_EQ(l.model.progress().boosters[0], 1);
@@ -548,7 +687,8 @@ TEST(Match3Boosters, SingleCellOnACollectibleIsIgnored) {
 
 TEST(Match3Boosters, ColumnThroughFourOfAColourMakesAHorizontalBonusWhereTheFirstStood) {
     Level l;
-    l.model.setGrid(board({"--------", "--1-----", "--------", "--1-----", "--------", "--1-----", "--------", "--1-----"}));
+    l.model.setGrid(
+        board({"--------", "--1-----", "--------", "--1-----", "--------", "--1-----", "--------", "--1-----"}));
     l.model.progress().boosters = {0, 1, 0, 0};
     ASSERT_TRUE(l.model.useBooster(M::COLUMN_BOOSTER, {5, 3}));
     EXPECT_EQ(l.model.at(2, 3), M::HORIZONTAL);
@@ -558,7 +698,8 @@ TEST(Match3Boosters, ColourBoosterOnABonusClearsADrawnColourAndSetsItOff) {
     Level l;
     *l.forced = 0.0;  // every draw from now gives the lowest value: colour 1
     l.model.setTargetColour(3);
-    l.model.setGrid(board({"1-------", "--------", "---1----", "---V----", "--------", "------1-", "--------", "--------"}));
+    l.model.setGrid(
+        board({"1-------", "--------", "---1----", "---V----", "--------", "------1-", "--------", "--------"}));
     l.model.progress().boosters = {0, 0, 0, 1};
     ASSERT_TRUE(l.model.useBooster(M::COLOUR_BOOSTER, {4, 4}));
     EXPECT_EQ(l.count(1), 0);
@@ -569,7 +710,8 @@ TEST(Match3Boosters, ColourBoosterOnABonusClearsADrawnColourAndSetsItOff) {
 
 TEST(Match3Boosters, AreaWithTwoBonusesSetsBothOffAndWhatTheyHit) {
     Level l;
-    l.model.setGrid(board({"--------", "--------", "--VH----", "--------", "--------", "--------", "-----V--", "--------"}));
+    l.model.setGrid(
+        board({"--------", "--------", "--VH----", "--------", "--------", "--------", "-----V--", "--------"}));
     l.model.progress().boosters = {0, 0, 1, 0};
     ASSERT_TRUE(l.model.useBooster(M::AREA_BOOSTER, {3, 3}));
     EXPECT_EQ(l.count(M::VERTICAL) + l.count(M::HORIZONTAL), 1) << "(7,6) is hit by neither";
@@ -577,13 +719,16 @@ TEST(Match3Boosters, AreaWithTwoBonusesSetsBothOffAndWhatTheyHit) {
 }
 
 TEST(Match3Boosters, GiftsByLevel) {
-    struct Case { int level; std::array<int, 4> held, after; };
+    struct Case {
+        int level;
+        std::array<int, 4> held, after;
+    };
     for (const Case& k : std::vector<Case>{{3, {0, 0, 0, 0}, {1, 0, 0, 0}},
-                                          {3, {2, 0, 0, 0}, {2, 0, 0, 0}},
-                                          {5, {0, 2, 0, 0}, {0, 3, 0, 0}},
-                                          {6, {0, 0, 0, 0}, {0, 0, 1, 0}},
-                                          {5, {0, Data::MAX_COUNT, 0, 0}, {0, Data::MAX_COUNT, 0, 0}},
-                                          {7, {0, 0, 0, 0}, {0, 0, 0, 0}}}) {
+                                           {3, {2, 0, 0, 0}, {2, 0, 0, 0}},
+                                           {5, {0, 2, 0, 0}, {0, 3, 0, 0}},
+                                           {6, {0, 0, 0, 0}, {0, 0, 1, 0}},
+                                           {5, {0, Data::MAX_COUNT, 0, 0}, {0, Data::MAX_COUNT, 0, 0}},
+                                           {7, {0, 0, 0, 0}, {0, 0, 0, 0}}}) {
         Match3Progress p;
         p.currentMatchLevel = p.actualMatchLevel = k.level;
         p.boosters = k.held;
@@ -595,12 +740,18 @@ TEST(Match3Boosters, GiftsByLevel) {
 // --- the end of a level ---
 
 TEST(Match3End, WinPaysOnceWithTheMovesLeftFactor) {
-    struct Case { int current, actual, movesLeft, score; int currentAfter, actualAfter; double stored; bool bonusTime; };
-    for (const Case& k : std::vector<Case>{{7, 7, 12, 2000, 8, 8, 2240, true},
-                                          {7, 7, 0, 2000, 8, 8, 2000, false},
-                                          {171, 171, 3, 1000, 171, 172, 1030, true},
-                                          {171, 250, 1, 500, 171, 251, 505, true},
-                                          {171, Data::MAX_MATCH_LEVEL, 1, 500, 171, Data::MAX_MATCH_LEVEL, 505, true}}) {
+    struct Case {
+        int current, actual, movesLeft, score;
+        int currentAfter, actualAfter;
+        double stored;
+        bool bonusTime;
+    };
+    for (const Case& k :
+         std::vector<Case>{{7, 7, 12, 2000, 8, 8, 2240, true},
+                           {7, 7, 0, 2000, 8, 8, 2000, false},
+                           {171, 171, 3, 1000, 171, 172, 1030, true},
+                           {171, 250, 1, 500, 171, 251, 505, true},
+                           {171, Data::MAX_MATCH_LEVEL, 1, 500, 171, Data::MAX_MATCH_LEVEL, 505, true}}) {
         Match3Progress p;
         p.currentMatchLevel = k.current;
         p.actualMatchLevel = k.actual;
@@ -641,11 +792,16 @@ TEST(Match3End, EndPhaseRaisesOnlyTheShownScore) {
 }
 
 TEST(Match3End, EndBonusCellsAreFreeAndStopWhenNoneIsLeft) {
-    struct Case { int bonusesOnBoard; int movesLeft; int placed; };
+    struct Case {
+        int bonusesOnBoard;
+        int movesLeft;
+        int placed;
+    };
     for (const Case& k : std::vector<Case>{{0, 12, 12}, {10, 20, 20}, {62, 5, 2}, {64, 3, 0}}) {
         Level l;
         M::Grid g = board(FILLER);
-        for (int n = 1; n <= k.bonusesOnBoard; ++n) g[static_cast<std::size_t>((n + 7) / 8)][static_cast<std::size_t>((n - 1) % 8 + 1)] = M::BOMB;
+        for (int n = 1; n <= k.bonusesOnBoard; ++n)
+            g[static_cast<std::size_t>((n + 7) / 8)][static_cast<std::size_t>((n - 1) % 8 + 1)] = M::BOMB;
         l.model.setGrid(g);
         l.model.setMovesLeft(k.movesLeft);
         const auto cells = l.model.drawEndBonusCells();
@@ -672,9 +828,13 @@ TEST(Match3End, LossStoresTheMovesLeftFactor) {
 
 TEST(Match3End, MovesWarningOnlyFromSixToFive) {
     Level l;
-    struct Case { int before; bool warned; };
+    struct Case {
+        int before;
+        bool warned;
+    };
     for (const Case& k : std::vector<Case>{{7, false}, {6, true}, {5, false}}) {
-        l.model.setGrid(board({"V-------", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}));
+        l.model.setGrid(
+            board({"V-------", "--------", "--------", "--------", "--------", "--------", "--------", "--------"}));
         l.model.setMovesLeft(k.before);
         ASSERT_TRUE(l.model.doubleTap({1, 1}));
         EXPECT_EQ(l.model.movesWarning(), k.warned) << k.before;

@@ -37,16 +37,15 @@ constexpr std::int64_t MINUTE = 60 * SECOND;
 /// application root names them.
 std::string rootArt(const std::string& symbol) {
     nlohmann::json layers = nlohmann::json::array();
-    const char* needs[][2] = {{"energy", "Energy"}, {"hunger", "Hunger"}, {"poop", "Poop"},
-                              {"happiness", "Happiness"}, {"hair", "Hair"}};
+    const char* needs[][2] = {
+        {"energy", "Energy"}, {"hunger", "Hunger"}, {"poop", "Poop"}, {"happiness", "Happiness"}, {"hair", "Hair"}};
     double x = 10;
     for (auto& [name, sym] : needs) {
         layers.push_back({{"name", name}, {"symbol", sym}, {"keys", {{{"frame", 1}, {"x", x}, {"y", 12}}}}});
         x += 130;
     }
-    layers.push_back({{"name", "sleep_timer_UI"},
-                      {"symbol", "SleepTimerUI"},
-                      {"keys", {{{"frame", 1}, {"x", 250}, {"y", 200}}}}});
+    layers.push_back(
+        {{"name", "sleep_timer_UI"}, {"symbol", "SleepTimerUI"}, {"keys", {{{"frame", 1}, {"x", 250}, {"y", 200}}}}});
     nlohmann::json doc = {{"symbols", {{symbol, {{"type", "clip"}, {"layers", layers}}}}}};
     return doc.dump();
 }
@@ -121,7 +120,8 @@ protected:
         Needs::initNeeds();
         Needs::updateNeeds();
         Needs::needsTimer()->start();
-        if (Needs::isSleeping() && Needs::sleepTimer() && Needs::sleepTimer()->currentCount() < 300) Needs::sleepTimer()->start();
+        if (Needs::isSleeping() && Needs::sleepTimer() && Needs::sleepTimer()->currentCount() < 300)
+            Needs::sleepTimer()->start();
     }
     /// Away for `ms` of wall-clock time (negative: the clock was set back meanwhile).
     void away(std::int64_t ms) {
@@ -145,7 +145,8 @@ protected:
         Needs::hairValue() = hair;
     }
     static std::vector<double> needs() {
-        return {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(), Needs::hairValue()};
+        return {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(),
+                Needs::hairValue()};
     }
     static std::vector<BaseNeed*> indicators() {
         return {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI(), Needs::hairUI()};
@@ -258,9 +259,9 @@ TEST_F(NeedsTest, TheStoreKeepsTheTenKeysAndAZeroReadsBackAsZero) {
     Needs::nrOfMeals() = 0;
     Needs::cleanType() = "";
     Needs::updateNeeds();
-    EXPECT_EQ(store().keys(), (std::vector<std::string>{"energyValue", "hungerValue", "poopValue", "happinessValue",
-                                                        "hairValue", "savedTime", "isSleeping", "sleepCounter",
-                                                        "nrOfMeals", "cleanType"}));
+    EXPECT_EQ(store().keys(),
+              (std::vector<std::string>{"energyValue", "hungerValue", "poopValue", "happinessValue", "hairValue",
+                                        "savedTime", "isSleeping", "sleepCounter", "nrOfMeals", "cleanType"}));
     restart();
     EXPECT_EQ(needs(), (std::vector<double>{0, 0, 0.5, 0, 1}));
     EXPECT_EQ(Needs::cleanType(), "");
@@ -319,20 +320,43 @@ TEST_F(NeedsTest, StoredValuesAreReadKeyByKeyIntoTheirRange) {
     };
     const std::string now = std::to_string(START_MS);
     const Case cases[] = {
-        {"needs out of range", R"({"energyValue": -1e10, "hungerValue": 1e300, "poopValue": 1, "happinessValue": 7,
+        {"needs out of range",
+         R"({"energyValue": -1e10, "hungerValue": 1e300, "poopValue": 1, "happinessValue": 7,
             "hairValue": "wet", "isSleeping": 0, "sleepCounter": 5})",
-         {0, 1, 1, 1, 0.25}, {"0%", "100%", "100%", "100%", "25%"}, false, 300},
-        {"asleep as 1, a whole count as a real", R"({"energyValue": 0.5, "isSleeping": 1, "sleepCounter": 120.0,
-            "savedTime": )" + now + "}",
-         {0.5, 0.25, 0.25, 0.25, 0.25}, {"50%", "25%", "25%", "25%", "25%"}, true, 120},
-        {"a count past a full sleep", R"({"energyValue": 0.5, "isSleeping": true, "sleepCounter": 99999,
-            "savedTime": )" + now + "}",
-         {0.5, 0.25, 0.25, 0.25, 0.25}, {"50%", "25%", "25%", "25%", "25%"}, true, 300},
-        {"a count with a fraction", R"({"energyValue": 0.5, "isSleeping": true, "sleepCounter": 120.5,
-            "savedTime": )" + now + "}",
-         {0.5, 0.25, 0.25, 0.25, 0.25}, {"50%", "25%", "25%", "25%", "25%"}, true, 300},
-        {"a flag that is no 0/1", R"({"energyValue": 0.9, "isSleeping": 2})",
-         {0.9, 0.25, 0.25, 0.25, 0.25}, {"90%", "25%", "25%", "25%", "25%"}, false, 29},
+         {0, 1, 1, 1, 0.25},
+         {"0%", "100%", "100%", "100%", "25%"},
+         false,
+         300},
+        {"asleep as 1, a whole count as a real",
+         R"({"energyValue": 0.5, "isSleeping": 1, "sleepCounter": 120.0,
+            "savedTime": )" +
+             now + "}",
+         {0.5, 0.25, 0.25, 0.25, 0.25},
+         {"50%", "25%", "25%", "25%", "25%"},
+         true,
+         120},
+        {"a count past a full sleep",
+         R"({"energyValue": 0.5, "isSleeping": true, "sleepCounter": 99999,
+            "savedTime": )" +
+             now + "}",
+         {0.5, 0.25, 0.25, 0.25, 0.25},
+         {"50%", "25%", "25%", "25%", "25%"},
+         true,
+         300},
+        {"a count with a fraction",
+         R"({"energyValue": 0.5, "isSleeping": true, "sleepCounter": 120.5,
+            "savedTime": )" +
+             now + "}",
+         {0.5, 0.25, 0.25, 0.25, 0.25},
+         {"50%", "25%", "25%", "25%", "25%"},
+         true,
+         300},
+        {"a flag that is no 0/1",
+         R"({"energyValue": 0.9, "isSleeping": 2})",
+         {0.9, 0.25, 0.25, 0.25, 0.25},
+         {"90%", "25%", "25%", "25%", "25%"},
+         false,
+         29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -492,8 +516,8 @@ TEST_F(NeedsTest, ResettingTheSleepTimerCountsTheEnergyMissingWithTheFractionCut
         int count;
         const char* shown;
     };
-    const Case cases[] = {{0, 300, "05:00"}, {0.5, 150, "02:30"}, {0.9, 29, "00:29"},
-                          {0.9999999999999961, 0, "00:00"}, {1, 0, "00:00"}};
+    const Case cases[] = {
+        {0, 300, "05:00"}, {0.5, 150, "02:30"}, {0.9, 29, "00:29"}, {0.9999999999999961, 0, "00:00"}, {1, 0, "00:00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
         Needs::energyValue() = c.energy;
@@ -626,7 +650,7 @@ TEST_F(NeedsTest, TheLabelCycleFadesPercentageAndNameInTurnEverySixSeconds) {
         double percentage, name;
     };
     // Fades of 1.5 s with the default quadratic ease-out: halfway the value has gone three quarters.
-    const Step steps[] = {{45, 0.25, 0}, {90, 0, 0},   {180, 0, 1}, {270, 0, 0},
+    const Step steps[] = {{45, 0.25, 0},  {90, 0, 0},  {180, 0, 1}, {270, 0, 0},
                           {315, 0.75, 0}, {360, 1, 0}, {450, 0, 0}, {540, 0, 1}};
     int now = 0;
     EXPECT_EQ(ui->percentage->alpha(), 1);
@@ -648,7 +672,8 @@ TEST_F(NeedsTest, UpdatingTheNeedsRestartsTheCycleOfEveryIndicatorHairIncluded) 
     rt->tweens().killAll();  // as a change of screen does
     Needs::updateNeeds();
     // Hair as well: otherwise its percentage stays hidden for good after the first change.
-    for (BaseNeed* ui : {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI(), Needs::hairUI()}) {
+    for (BaseNeed* ui :
+         {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI(), Needs::hairUI()}) {
         EXPECT_EQ(ui->percentage->alpha(), 1);
         EXPECT_EQ(ui->needName->alpha(), 0);
         EXPECT_TRUE(rt->tweens().isTweening(*ui->percentage));
@@ -667,11 +692,13 @@ TEST_F(NeedsTest, UpdatingTheNeedsRestartsTheCycleOfEveryIndicatorHairIncluded) 
 TEST_F(NeedsTest, ShowingAndHidingTheNeedsLeavesHairAlone) {
     start();
     Needs::hideNeeds();
-    for (BaseNeed* ui : {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI()}) EXPECT_FALSE(ui->visible());
+    for (BaseNeed* ui : {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI()})
+        EXPECT_FALSE(ui->visible());
     EXPECT_TRUE(Needs::hairUI()->visible());
     Needs::hairUI()->setVisible(false);
     Needs::showNeeds();
-    for (BaseNeed* ui : {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI()}) EXPECT_TRUE(ui->visible());
+    for (BaseNeed* ui : {Needs::energyUI(), Needs::hungerUI(), Needs::poopUI(), Needs::happinessUI()})
+        EXPECT_TRUE(ui->visible());
     EXPECT_FALSE(Needs::hairUI()->visible());
 }
 

@@ -33,9 +33,11 @@ TEST(PromotionList, APrettyPrintedListGivesTheSameGames) {
     EXPECT_EQ(games[0].image, "a.png");
     EXPECT_EQ(games[0].link, "https://a.invalid/x");
     EXPECT_EQ(games[1].image, "b c.png");
-    EXPECT_EQ(game::panelGames("<games><game><image>\n a.png \n</image><link>\n https://a.invalid/ \n</link></game></games>",
-                               "https://lists.invalid/promo/list.xml", 11)[0].link,
-              "https://a.invalid/");
+    EXPECT_EQ(
+        game::panelGames("<games><game><image>\n a.png \n</image><link>\n https://a.invalid/ \n</link></game></games>",
+                         "https://lists.invalid/promo/list.xml", 11)[0]
+            .link,
+        "https://a.invalid/");
 }
 
 TEST(PromotionList, NoEntityIsExpandedOrLoaded) {

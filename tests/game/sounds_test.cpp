@@ -284,9 +284,7 @@ TEST_F(SoundsTest, UpdateOnceAppliesTheLoadedMusicVolume) {
 }
 
 TEST_F(SoundsTest, AGonePlayerNoLongerRestartsTheTrack) {
-    {
-        MusicHandler music;
-    }
+    { MusicHandler music; }
     EXPECT_EQ(MusicHandler::current(), nullptr);
     ticks(3 * ONE_SECOND);
     EXPECT_EQ(starts("MusicDay"), 1);

@@ -97,7 +97,8 @@ TEST(Statics, NoneOutsideTheCurrentInstanceAndTheLanguagesStartUpChoices) {
         int n = 0;
         for (std::string line; std::getline(text, line);) {
             ++n;
-            if (declaresMutableStatic(line) && !allowed.contains(rel)) found.push_back(rel + ":" + std::to_string(n) + ": " + line);
+            if (declaresMutableStatic(line) && !allowed.contains(rel))
+                found.push_back(rel + ":" + std::to_string(n) + ": " + line);
         }
     }
     EXPECT_GT(files, 50);  // the scan saw the game at all

@@ -106,9 +106,7 @@ TEST_F(EveryText, FitsItsBoxInEveryShippedLanguage) {
     }
 }
 
-TEST_F(EveryText, FitsItsBoxInAPseudoLanguageFortyPercentLonger) {
-    EXPECT_EQ(overflows(true), "");
-}
+TEST_F(EveryText, FitsItsBoxInAPseudoLanguageFortyPercentLonger) { EXPECT_EQ(overflows(true), ""); }
 
 TEST_F(EveryText, EveryTranslationKeepsTheMarksTheGameFillsIn) {
     // The template's texts with a {mark}, read from po/burrow.pot.
@@ -146,9 +144,11 @@ TEST_F(EveryText, EveryTranslationKeepsTheMarksTheGameFillsIn) {
 
 TEST_F(EveryText, TheGatesQuestionIsAmongTheTextsChecked) {
     const auto all = texts(false);
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& c) { return c.first.where == "GrownUpsGate/question"; }),
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](const auto& c) { return c.first.where == "GrownUpsGate/question"; }),
               (game::GrownUpsGate::MAX_TERM - game::GrownUpsGate::MIN_TERM + 1) *
-                      (game::GrownUpsGate::MAX_TERM - game::GrownUpsGate::MIN_TERM + 1) + 1);
+                      (game::GrownUpsGate::MAX_TERM - game::GrownUpsGate::MIN_TERM + 1) +
+                  1);
 }
 
 TEST_F(EveryText, TheBugGamesClockStaysOnOneLineAtEveryTime) {

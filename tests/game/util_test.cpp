@@ -29,13 +29,15 @@ TEST_F(UtilTest, RandIntFollowsTheFormulaCutTowardZero) {
         int expected;
     };
     const Case cases[] = {
-        {1, 3, 0, 1},          {1, 3, 0.5, 2},        {1, 3, 0.999, 3},     {1, 1, 0.99, 1},
-        {-5, 5, 0, -5},        {-5, 5, 0.01, -4},     {-5, 5, 0.4, 0},      {-5, 5, 0.5, 0},
-        {-5, 5, 0.999, 5},     // below 0 the fraction is cut toward zero, not rounded down
+        {1, 3, 0, 1},           {1, 3, 0.5, 2},
+        {1, 3, 0.999, 3},       {1, 1, 0.99, 1},
+        {-5, 5, 0, -5},         {-5, 5, 0.01, -4},
+        {-5, 5, 0.4, 0},        {-5, 5, 0.5, 0},
+        {-5, 5, 0.999, 5},                                  // below 0 the fraction is cut toward zero, not rounded down
         {640.7, 641.9, 0, 640}, {640.7, 641.9, 0.99, 641},  // arguments cut first
-        {-12.9, -10, 0, -12},  {-12.9, -10, 0.5, -10},
-        {-12, -10, 0.999, -9},  // wholly below 0, the cut can even reach max + 1
-        {3, 1, 0, 3},          {3, 1, 0.999, 2},      // max below min: the draw lies in (max + 1, min]
+        {-12.9, -10, 0, -12},   {-12.9, -10, 0.5, -10},
+        {-12, -10, 0.999, -9},                     // wholly below 0, the cut can even reach max + 1
+        {3, 1, 0, 3},           {3, 1, 0.999, 2},  // max below min: the draw lies in (max + 1, min]
     };
     for (const Case& c : cases) {
         draws({c.r});

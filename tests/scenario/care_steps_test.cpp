@@ -59,9 +59,7 @@ public:
         return *s;
     }
     eng::DisplayObject* child(const char* name) { return g->root().currentScreen()->childByName(name); }
-    eng::RecordingSoundBackend& sound() {
-        return static_cast<eng::RecordingSoundBackend&>(g->rt->sound().backend());
-    }
+    eng::RecordingSoundBackend& sound() { return static_cast<eng::RecordingSoundBackend&>(g->rt->sound().backend()); }
 
     /// Presses the tool and moves the pointer so that its hit box sits on `target`.
     void grabOnto(eng::DisplayObject& tool, eng::DisplayObject& target) {
@@ -88,8 +86,8 @@ public:
             return;
         }
         const std::string name = tool->name();
-        const bool press = name.find("dragAnim") != std::string::npos || name == "button_brush_1" ||
-                           name == "button_paste_2";
+        const bool press =
+            name.find("dragAnim") != std::string::npos || name == "button_brush_1" || name == "button_paste_2";
         if (press) {
             play("tap " + name + "\nticks 90\n");
             return;
@@ -145,9 +143,9 @@ TEST_F(CareSteps, BathStepsRunInOrderWithTheirLoopSounds) {
         for (std::size_t k = before; k < h.size(); ++k)
             if (h[k].loops > 0 && !h[k].music && h[k].asset != "Snor") loops.push_back(h[k].asset);
     }
-    EXPECT_EQ(tools, (std::vector<std::string>{"button_dragAnim_1", "button_sponge", "button_shower",
-                                               "button_dragAnim_3", "button_sponge", "button_shower",
-                                               "button_drag_5"}));
+    EXPECT_EQ(tools,
+              (std::vector<std::string>{"button_dragAnim_1", "button_sponge", "button_shower", "button_dragAnim_3",
+                                        "button_sponge", "button_shower", "button_drag_5"}));
     EXPECT_EQ(loops, (std::vector<std::string>{"Soap", "Shower", "Soap", "Shower", "Towel"}));
 }
 
@@ -174,7 +172,7 @@ TEST_F(CareSteps, TheSpongeFillsTheBarIn200TicksOfContactAndContinuesAfterARelea
     EXPECT_NEAR(foam->alpha(), 0.5, 1e-9);
     EXPECT_NEAR(gel->alpha(), 0.5, 1e-9);
     play("release\nticks 30\n");
-    EXPECT_NEAR(steps().progress(), 0.5, 1e-9);  // a release keeps what was done
+    EXPECT_NEAR(steps().progress(), 0.5, 1e-9);        // a release keeps what was done
     EXPECT_NEAR(sponge->x(), steps().initialX, 1e-9);  // and the sponge went home
 
     grabOnto(*sponge, *child("zone"));
@@ -255,65 +253,65 @@ TEST_P(LeaveAt, LeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, LeaveAt,
-    ::testing::Values(
-        LeaveCase{"SpongeHeld", "BATH",
-                  [](CareSteps& c) {
-                      auto& l = c;
-                      l.play("tap button_dragAnim_1\nticks 90\n");
-                      l.grabOnto(*l.steps().tool(), *l.child("zone"));
-                      l.g->ticks(60);
-                  }},
-        LeaveCase{"InTheWaitAfterAStep", "BATH",
-                  [](CareSteps& c) {
-                      auto& l = c;
-                      l.play("tap button_dragAnim_1\nticks 90\n");
-                      l.grabOnto(*l.steps().tool(), *l.child("zone"));
-                      l.g->ticks(200);
-                      l.play("release\nticks 20\n");  // the tool tweens home, the next step waits
-                  }},
-        LeaveCase{"ThePressToolPlaying", "BATH", [](CareSteps& c) { c.play("tap button_dragAnim_1\nticks 5\n"); }},
-        LeaveCase{"Brushing", "TEETH",
-                  [](CareSteps& c) {
-                      auto& l = c;
-                      l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
-                      l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
-                      l.g->ticks(30);
-                  }},
-        LeaveCase{"TheFoodBitsFalling", "TEETH",
-                  [](CareSteps& c) {
-                      auto& l = c;
-                      l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
-                      l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
-                      l.g->ticks(260);
-                      l.play("release\nticks 30\n");
-                      l.grabOnto(*l.steps().tool(), *l.child("airfloss_remove"));
-                      l.g->ticks(50);
-                  }},
-        LeaveCase{"BrushingByTheIndicator", "TEETH",
-                  [](CareSteps& c) {
-                      auto& l = c;
-                      l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
-                      l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
-                      l.play("release\n");  // the brush stays with the pointer
-                      l.g->ticks(30);
-                  },
-                  true},
-        LeaveCase{"SpongeHeldByTheIndicator", "BATH",
-                  [](CareSteps& c) {
-                      auto& l = c;
-                      l.play("tap button_dragAnim_1\nticks 90\n");
-                      l.grabOnto(*l.steps().tool(), *l.child("zone"));
-                      l.play("release\n");
-                      l.g->ticks(10);
-                  },
-                  true},
-        LeaveCase{"Drying", "HAIRSALON",
-                  [](CareSteps& c) {
-                      auto& l = c;
-                      l.play("tap close\nticks 10\ntap button_dragAnim_1\nticks 90\n");
-                      l.grabOnto(*l.steps().tool(), *l.child("zone"));
-                      l.g->ticks(20);
-                  }}),
+    ::testing::Values(LeaveCase{"SpongeHeld", "BATH",
+                                [](CareSteps& c) {
+                                    auto& l = c;
+                                    l.play("tap button_dragAnim_1\nticks 90\n");
+                                    l.grabOnto(*l.steps().tool(), *l.child("zone"));
+                                    l.g->ticks(60);
+                                }},
+                      LeaveCase{"InTheWaitAfterAStep", "BATH",
+                                [](CareSteps& c) {
+                                    auto& l = c;
+                                    l.play("tap button_dragAnim_1\nticks 90\n");
+                                    l.grabOnto(*l.steps().tool(), *l.child("zone"));
+                                    l.g->ticks(200);
+                                    l.play("release\nticks 20\n");  // the tool tweens home, the next step waits
+                                }},
+                      LeaveCase{"ThePressToolPlaying", "BATH",
+                                [](CareSteps& c) { c.play("tap button_dragAnim_1\nticks 5\n"); }},
+                      LeaveCase{"Brushing", "TEETH",
+                                [](CareSteps& c) {
+                                    auto& l = c;
+                                    l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
+                                    l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
+                                    l.g->ticks(30);
+                                }},
+                      LeaveCase{"TheFoodBitsFalling", "TEETH",
+                                [](CareSteps& c) {
+                                    auto& l = c;
+                                    l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
+                                    l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
+                                    l.g->ticks(260);
+                                    l.play("release\nticks 30\n");
+                                    l.grabOnto(*l.steps().tool(), *l.child("airfloss_remove"));
+                                    l.g->ticks(50);
+                                }},
+                      LeaveCase{"BrushingByTheIndicator", "TEETH",
+                                [](CareSteps& c) {
+                                    auto& l = c;
+                                    l.play("tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\n");
+                                    l.grabOnto(*l.steps().tool(), *l.child("item_brush"));
+                                    l.play("release\n");  // the brush stays with the pointer
+                                    l.g->ticks(30);
+                                },
+                                true},
+                      LeaveCase{"SpongeHeldByTheIndicator", "BATH",
+                                [](CareSteps& c) {
+                                    auto& l = c;
+                                    l.play("tap button_dragAnim_1\nticks 90\n");
+                                    l.grabOnto(*l.steps().tool(), *l.child("zone"));
+                                    l.play("release\n");
+                                    l.g->ticks(10);
+                                },
+                                true},
+                      LeaveCase{"Drying", "HAIRSALON",
+                                [](CareSteps& c) {
+                                    auto& l = c;
+                                    l.play("tap close\nticks 10\ntap button_dragAnim_1\nticks 90\n");
+                                    l.grabOnto(*l.steps().tool(), *l.child("zone"));
+                                    l.g->ticks(20);
+                                }}),
     [](const ::testing::TestParamInfo<LeaveCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
@@ -409,7 +407,9 @@ TEST_F(CareSteps, TheFoodBitsFallOneAfterAnotherAndOnlyOnce) {
     for (int i = 1; i <= 11; ++i) {
         auto* bit = child(("extra_" + std::to_string(i)).c_str());
         ASSERT_NE(bit, nullptr);
-        if (i <= 2) { EXPECT_EQ(bit->y(), 1600) << i; }
+        if (i <= 2) {
+            EXPECT_EQ(bit->y(), 1600) << i;
+        }
     }
     // Lifting the floss and coming back does not throw the bits again.
     first->setY(y1);
@@ -495,13 +495,14 @@ TEST_F(CareSteps, TheSalonsDropsComeWithEachRinseAndGoWithTheLatherAndTheDryer) 
         if (!name.empty() && (seen.empty() || seen.back().first != name || name == "button_sponge"))
             seen.emplace_back(name, drops->alpha());
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, double>>{{"button_dragAnim_1", 0},
-                                                                 {"button_sponge", 0},
-                                                                 {"button_shower", 1},
-                                                                 {"button_dragAnim_3", 1},
-                                                                 {"button_sponge", 0},
-                                                                 {"button_shower", 1},
-                                                                 {"button_drag_5", 0}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, double>>{{"button_dragAnim_1", 0},
+                                                           {"button_sponge", 0},
+                                                           {"button_shower", 1},
+                                                           {"button_dragAnim_3", 1},
+                                                           {"button_sponge", 0},
+                                                           {"button_shower", 1},
+                                                           {"button_drag_5", 0}}));
     EXPECT_NE(std::find(g->rt->sound().recent().begin(), g->rt->sound().recent().end(), "HairDryer"),
               g->rt->sound().recent().end());
 }
@@ -560,7 +561,7 @@ TEST(FirstRunWash, TheTeethTheBathAndTheHairWashPlayedThroughTapsAndDrags) {
     ASSERT_EQ(g.play(firstRunParts("start", "room") + firstRunParts("wash", "bedtime")), 0) << g.lastError;
     EXPECT_EQ(g.label(), "BED");
     EXPECT_NEAR(Needs::poopValue(), 1, 0.02 + 1e-9);  // clean, less the minute that has passed since
-    EXPECT_NEAR(Data::XP(), 0.7, 1e-9);  // 0.1 for each of the three ways on
+    EXPECT_NEAR(Data::XP(), 0.7, 1e-9);               // 0.1 for each of the three ways on
     EXPECT_EQ(Data::currentCharacterLevel(), 0);
     EXPECT_EQ(Data::itemsPositionArray()[4], 3);
 }

@@ -65,7 +65,8 @@ struct CareRun {
 };
 
 bool indicatorsVisible() {
-    for (game::BaseNeed* ui : {Needs::happinessUI().get(), Needs::poopUI().get(), Needs::energyUI().get(), Needs::hungerUI().get()})
+    for (game::BaseNeed* ui :
+         {Needs::happinessUI().get(), Needs::poopUI().get(), Needs::energyUI().get(), Needs::hungerUI().get()})
         if (!ui || !ui->visible()) return false;
     return true;
 }

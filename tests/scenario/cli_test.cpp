@@ -47,7 +47,8 @@ TEST(CommandLine, BadValuesAreRefusedWithCodeTwo) {
 TEST(CommandLine, HelpListsEveryOption) {
     RunResult r = runBurrow("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* opt : {"--data-dir", "--headless", "--script", "--quality", "--ads", "--settings", "--seed", "--help"})
+    for (const char* opt :
+         {"--data-dir", "--headless", "--script", "--quality", "--ads", "--settings", "--seed", "--help"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 
@@ -72,12 +73,14 @@ TEST(GameScenario, ScriptPlaysToTheRoomAndLeavesThroughTheExitQuestion) {
     TempDir dir;
     const auto dump = dir.path() / "dump.json";
     const auto shot = dir.path() / "shot.png";
-    auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\nclock +5000\ndump " + dump.string() +
-                                         "\nscreenshot " + shot.string() + "\nkey back\ntap yes\nwait 100\n");
-    RunResult r = runBurrow("--headless --seed 7 --data-dir '" + dir.path().string() + "' --script '" +
-                            script.string() + "'");
+    auto script = dir.write("s.txt",
+                            "wait 3.5\ntap goto_RoomScreen\nwait 2\nclock +5000\ndump " + dump.string() +
+                                "\nscreenshot " + shot.string() + "\nkey back\ntap yes\nwait 100\n");
+    RunResult r =
+        runBurrow("--headless --seed 7 --data-dir '" + dir.path().string() + "' --script '" + script.string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_TRUE(std::filesystem::exists(testing_support::firstChildFile(dir.path(), "pomvela")));  // "yes" saved before leaving
+    EXPECT_TRUE(
+        std::filesystem::exists(testing_support::firstChildFile(dir.path(), "pomvela")));  // "yes" saved before leaving
     EXPECT_TRUE(std::filesystem::exists(testing_support::firstChildFile(dir.path(), "Quillomar")));
 
     auto j = nlohmann::json::parse(readFile(dump));
@@ -140,8 +143,8 @@ TEST(GameScenario, AnOddValueInASaveCostsOnlyItsOwnField) {
     dir.write("Quillomar.json", needs);
     const auto dump = dir.path() / "dump.json";
     auto script = dir.write("s.txt", "wait 3.5\ntap goto_RoomScreen\nwait 2\ndump " + dump.string() + "\nquit\n");
-    RunResult r = runBurrow("--headless --seed 7 --data-dir '" + dir.path().string() + "' --script '" +
-                            script.string() + "'");
+    RunResult r =
+        runBurrow("--headless --seed 7 --data-dir '" + dir.path().string() + "' --script '" + script.string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
 
     auto j = nlohmann::json::parse(readFile(dump));
@@ -176,7 +179,8 @@ TEST(CommandLine, InputFilesThatCannotBeReadStopTheStartWithCodeTwo) {
         {"--settings ''", "--settings needs a file name"},
     };
     for (const auto& c : cases) {
-        RunResult r = runBurrow("--headless --data-dir " + d + " " + c.args + (std::string_view(c.args).starts_with("--script") ? "" : sg));
+        RunResult r = runBurrow("--headless --data-dir " + d + " " + c.args +
+                                (std::string_view(c.args).starts_with("--script") ? "" : sg));
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
     }
@@ -184,7 +188,8 @@ TEST(CommandLine, InputFilesThatCannotBeReadStopTheStartWithCodeTwo) {
         std::filesystem::path script;
         const char* why;
     };
-    for (const Named& n : {Named{folder, "is a folder, not a file"}, Named{dir.path() / "absent.txt", "No such file"}}) {
+    for (const Named& n :
+         {Named{folder, "is a folder, not a file"}, Named{dir.path() / "absent.txt", "No such file"}}) {
         RunResult r = runBurrow("--headless --data-dir " + d + " --script '" + n.script.string() + "'");
         EXPECT_EQ(r.code, 2) << r.output;
         EXPECT_NE(r.output.find("cannot read the script " + n.script.string()), std::string::npos) << r.output;
@@ -225,7 +230,8 @@ TEST(CommandLine, FilesThatAreNotRegularNeverHoldTheStart) {
         std::filesystem::create_directories(data);
         const auto odd = data / ".write-check";
         c.make(odd);
-        RunResult r = runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'", limit);
+        RunResult r =
+            runBurrow("--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'", limit);
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_TRUE(std::filesystem::exists(testing_support::firstChildFile(data, "pomvela")));
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(odd))) << "left as it was";
@@ -239,7 +245,8 @@ namespace {
 /// Every file of a folder with its bytes.
 std::map<std::string, std::string> contents(const std::filesystem::path& dir) {
     std::map<std::string, std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out[e.path().filename().string()] = readFile(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out[e.path().filename().string()] = readFile(e.path());
     return out;
 }
 

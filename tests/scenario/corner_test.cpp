@@ -107,7 +107,9 @@ TEST(HarderGate, ThreeWrongAnswersShutItForThirtySecondsOfPlay) {
     TempDir dir;
     GameRun g(dir.path());
     g.toTitle();
-    auto ask = [&] { ASSERT_EQ(g.play("tap settings_button\nwait 1\ntap settings/grownups\nticks 2\n"), 0) << g.lastError; };
+    auto ask = [&] {
+        ASSERT_EQ(g.play("tap settings_button\nwait 1\ntap settings/grownups\nticks 2\n"), 0) << g.lastError;
+    };
     for (int wrong = 0; wrong < 3; ++wrong) {
         ask();
         ASSERT_FALSE(gateOf(g).waiting()) << wrong;
@@ -246,8 +248,8 @@ TEST(PlayTimeLimit, OnlyAGrownUpPastTheGateLetsPlayGoOnForTheRestOfTheDay) {
 TEST(PlayTimeLimit, ALimitChosenBelowWhatWasPlayedTodayEndsPlayAtOnce) {
     TempDir dir;
     // Twenty minutes played today without a limit.
-    writeOptions(dir.path(), R"({"playDay": )" + std::to_string(game::Bedtime::dayOf(START_MS)) +
-                                 R"(, "playedMs": 1200000})");
+    writeOptions(dir.path(),
+                 R"({"playDay": )" + std::to_string(game::Bedtime::dayOf(START_MS)) + R"(, "playedMs": 1200000})");
     GameRun g(dir.path(), true, START_MS);
     g.toRoom();
     EXPECT_FALSE(bedtimeOf(g).showing());
@@ -266,8 +268,9 @@ TEST(PlayTimeLimit, ALimitChosenBelowWhatWasPlayedTodayEndsPlayAtOnce) {
 TEST(PlayTimeLimit, ReachedInAGameItEndsTheGamePayingItsCoinsAndCoversTheRoom) {
     TempDir dir;
     // Ten seconds of the day's quarter of an hour are left.
-    writeOptions(dir.path(), R"({"limitMinutes": 15, "playDay": )" + std::to_string(game::Bedtime::dayOf(START_MS)) +
-                                 R"(, "playedMs": 890000})");
+    writeOptions(dir.path(),
+                 R"({"limitMinutes": 15, "playDay": )" + std::to_string(game::Bedtime::dayOf(START_MS)) +
+                     R"(, "playedMs": 890000})");
     GameRun g(dir.path(), true, START_MS);
     startGame(g, "goto_SadOne_6");
     ASSERT_EQ(g.play("tap close_2\nwait 0.4\n"), 0) << g.lastError;
@@ -285,7 +288,8 @@ TEST(PlayTimeLimit, ReachedInAGameItEndsTheGamePayingItsCoinsAndCoversTheRoom) {
 
 TEST(LinksOff, NothingIsAskedOfTheNetworkAndTheWaysOutHide) {
     HttpServer server;
-    server.route("/list.xml", {200, "<games><game><image>a.png</image><link>https://example.invalid/</link></game></games>"});
+    server.route("/list.xml",
+                 {200, "<games><game><image>a.png</image><link>https://example.invalid/</link></game></games>"});
     server.route("/privacy.html", {200, "<p>privacy</p>"});
     const nlohmann::json settings{{"promo_list", server.url("/list.xml")},
                                   {"privacy_page", server.url("/privacy.html")},
@@ -386,7 +390,8 @@ TEST(SavedCopy, ABadOrForeignFileIsRefusedAndNothingIsReplaced) {
         {"another version", R"({"kind": "burrow-backup", "version": 7, "stores": {"pomvela": {}}})"},
         {"a store of no game", R"({"kind": "burrow-backup", "version": 1, "stores": {"pomvela": {}, "../x": {}}})"},
         {"a store that is no store", R"({"kind": "burrow-backup", "version": 1, "stores": {"pomvela": [1]}})"},
-        {"a value no store holds", R"({"kind": "burrow-backup", "version": 1, "stores": {"pomvela": {"money": {"a": 1}}}})"},
+        {"a value no store holds",
+         R"({"kind": "burrow-backup", "version": 1, "stores": {"pomvela": {"money": {"a": 1}}}})"},
         {"no main store", R"({"kind": "burrow-backup", "version": 1, "stores": {"Quillomar": {}}})"},
     };
     GameRun g(dir.path());
@@ -440,8 +445,7 @@ void untilTurn(GameRun& g) {
 }
 
 const GentleCase kGentleCases[] = {
-    {"cups", "goto_CoinGuess_2", untilGuess,
-     [](GameRun& g) { g.play("tap root/CoinGuess/holder_mc/zone_1\n"); }, 2.1},
+    {"cups", "goto_CoinGuess_2", untilGuess, [](GameRun& g) { g.play("tap root/CoinGuess/holder_mc/zone_1\n"); }, 2.1},
     {"drums", "goto_SoundGame_4", untilTurn,
      [](GameRun& g) {
          const int expected = dynamic_cast<game::SoundEngine&>(arcade(g)).currentLesson().front();

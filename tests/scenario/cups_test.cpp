@@ -20,8 +20,11 @@ AlbaNeagraEngine& cups(GameRun& g) {
 }
 
 const char* zone(int k) {
-    static const std::string names[] = {"", "root/CoinGuess/holder_mc/zone_1", "root/CoinGuess/holder_mc/zone_2",
-                                        "root/CoinGuess/holder_mc/zone_3", "root/CoinGuess/holder_mc/zone_4",
+    static const std::string names[] = {"",
+                                        "root/CoinGuess/holder_mc/zone_1",
+                                        "root/CoinGuess/holder_mc/zone_2",
+                                        "root/CoinGuess/holder_mc/zone_3",
+                                        "root/CoinGuess/holder_mc/zone_4",
                                         "root/CoinGuess/holder_mc/zone_5"};
     return names[k].c_str();
 }
@@ -89,7 +92,8 @@ TEST(Cups, EveryRightGuessPaysTheCupsInPlayAndLeadsThroughTheTableToLevelTwentyS
         // 2 s, the next level's reveal (1.5 s and 1 s), then its swaps.
         const int ticks = untilGuess(g);
         const std::size_t next = static_cast<std::size_t>(std::min(level + 1, 26) - 1);
-        const double expected = 4.5 + AlbaNeagraEngine::levelMoveBottle[next] * AlbaNeagraEngine::levelBottleSpeed[next];
+        const double expected =
+            4.5 + AlbaNeagraEngine::levelMoveBottle[next] * AlbaNeagraEngine::levelBottleSpeed[next];
         EXPECT_NEAR(ticks, expected * 60, 2 + AlbaNeagraEngine::levelMoveBottle[next]);
     }
     EXPECT_EQ(Data::highscores()[2], cups(g).score());

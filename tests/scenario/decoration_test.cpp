@@ -94,7 +94,7 @@ TEST(Decoration, EachItemShowsItsPriceOrTheVideoSign) {
         const char* price;
     };
     const Case cases[] = {
-        {1, 2, Frame::Price, "50"}, {1, 3, Frame::Video, ""},    {1, 4, Frame::Price, "100"},
+        {1, 2, Frame::Price, "50"},  {1, 3, Frame::Video, ""},   {1, 4, Frame::Price, "100"},
         {2, 4, Frame::Price, "100"}, {3, 2, Frame::Price, "50"}, {4, 4, Frame::Price, "125"},
         {4, 1, Frame::Worn, ""},
     };
@@ -103,7 +103,9 @@ TEST(Decoration, EachItemShowsItsPriceOrTheVideoSign) {
         SCOPED_TRACE("room " + std::to_string(c.room) + " item " + std::to_string(c.item));
         r.show(c.room, 2, c.item);
         EXPECT_EQ(r.room().actionButton().frame(), c.frame);
-        if (c.frame == Frame::Price) { EXPECT_EQ(r.price(), c.price); }
+        if (c.frame == Frame::Price) {
+            EXPECT_EQ(r.price(), c.price);
+        }
         EXPECT_EQ(r.piece(2), c.item);  // tried in the room at once
     }
 }

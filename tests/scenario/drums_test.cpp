@@ -39,10 +39,8 @@ void repeatLesson(GameRun& g, bool keys = false) {
     static const char* names[] = {"", "z", "s", "x", "d", "c"};
     const std::vector<int> lesson = drums(g).currentLesson();
     for (int n : lesson) {
-        if (keys)
-            g.play(std::string("key ") + names[n] + "\n");
-        else
-            tapDrum(g, n);
+        if (keys) g.play(std::string("key ") + names[n] + "\n");
+        else tapDrum(g, n);
     }
 }
 

@@ -17,8 +17,8 @@ std::filesystem::path script(const char* name) {
 nlohmann::json play(const TempDir& dataDir, const std::string& text) {
     const std::filesystem::path dump = dataDir.path() / "end.json";
     const auto file = dataDir.write("script.txt", text + "dump " + dump.string() + "\n");
-    RunResult r = runBurrow("--headless --seed 4 --data-dir '" + dataDir.path().string() + "' --script '" +
-                            file.string() + "'");
+    RunResult r =
+        runBurrow("--headless --seed 4 --data-dir '" + dataDir.path().string() + "' --script '" + file.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     return nlohmann::json::parse(readFile(dump), nullptr, false);
 }

@@ -131,10 +131,10 @@ TEST(Flappy, ATapAnywhereStartsTheFlightWithoutAKickButTheCloseButtonDoesNot) {
         startGame(g, "goto_Flappy_7");
         Flappy& f = fly(g);
         const std::string w = c.where;
-        const eng::Vec2 at = w == "sky"      ? eng::Vec2{400, 400}
-                             : w == "bird"   ? centreOf(bird(g))
-                             : w == "prompt" ? centreOf(*f.find("tap"))
-                                             : centreOf(*f.find("close_button"));
+        const eng::Vec2 at = w == "sky" ? eng::Vec2{400, 400}
+            : w == "bird"               ? centreOf(bird(g))
+            : w == "prompt"             ? centreOf(*f.find("tap"))
+                                        : centreOf(*f.find("close_button"));
         tapAt(g, at);
         g.play("wait 0.5\n");
         EXPECT_EQ(f.flying(), c.starts);

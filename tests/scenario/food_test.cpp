@@ -28,8 +28,8 @@ namespace {
 void writeSave(const std::filesystem::path& dir, int level, double money, std::vector<std::pair<int, int>> stock) {
     nlohmann::json q = std::vector<int>(game::FOOD_COUNT + 1, 0);
     for (auto [food, n] : stock) q[food] = n;
-    std::ofstream(dir / "pomvela.json") << nlohmann::json{{"currentCharacterLevel", level}, {"money", money},
-                                                          {"foodQuantityArray", q}}.dump();
+    std::ofstream(dir / "pomvela.json")
+        << nlohmann::json{{"currentCharacterLevel", level}, {"money", money}, {"foodQuantityArray", q}}.dump();
 }
 
 struct Feeding {
@@ -71,8 +71,8 @@ TEST(Feeding, ABiteRaisesHungerLowersPoopAndGivesTheFoodsExperience) {
         double hungerAfter, xpGained, poopAfter;
     };
     const Case cases[] = {
-        {16, 0.5, 0.3, 1, 0.2, 0},        // capped at full, poop not below empty
-        {1, 0.98, 0.3, 1, 0.01, 0.275},   // the smallest food tops up the last bit
+        {16, 0.5, 0.3, 1, 0.2, 0},       // capped at full, poop not below empty
+        {1, 0.98, 0.3, 1, 0.01, 0.275},  // the smallest food tops up the last bit
         {13, 0.2, 0.5, 0.8, 0.12, 0.2},
     };
     for (const Case& c : cases) {
@@ -374,7 +374,9 @@ TEST(FoodShop, AFullStockTakesNoMoreAndCostsNothing) {
     EXPECT_EQ(Data::money(), 700);
     EXPECT_FALSE(f.heard("Cash"));
     f.g->play("ticks 1\n");
-    EXPECT_EQ(nlohmann::json::parse(readFile(testing_support::firstChildFile(f.dir.path(), "pomvela")))["foodQuantityArray"][13], Data::MAX_COUNT);
+    EXPECT_EQ(nlohmann::json::parse(
+                  readFile(testing_support::firstChildFile(f.dir.path(), "pomvela")))["foodQuantityArray"][13],
+              Data::MAX_COUNT);
 }
 
 TEST(FoodShop, TooLittleMoneyOpensTheNoMoneyPanelAndChangesNothing) {

@@ -82,8 +82,9 @@ TEST(Fruit, AHoverWithoutAPressSlicesNothingAndASwipeWithOneSlicesIntoTwoHalves)
     EXPECT_EQ(ninja(g).coins(), coin ? Data::CoinsValue[static_cast<std::size_t>(type)] : 0);
     EXPECT_GE(halves(g), 2);
     // A second swipe under way, for the picture: the trail, the halves falling apart.
-    g.play("ticks 8\npress 160 900\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\n"
-           "move +90 -30\nticks 1\nmove +60 -20\nticks 1\n");
+    g.play(
+        "ticks 8\npress 160 900\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\nmove +90 -40\nticks 1\n"
+        "move +90 -30\nticks 1\nmove +60 -20\nticks 1\n");
     screenshotIfAsked(g, "fruit.png");
     g.play("release\n");
     g.play("wait 1.1\n");

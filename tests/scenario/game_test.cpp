@@ -40,9 +40,18 @@ TEST(Counters, AmountsTooLongForTheTopBarAreShortenedNeverRoundedUp) {
         const char* shown;
     };
     const Case cases[] = {
-        {0, "0"},          {700, "700"},         {99999, "99999"},       {100000, "100K"},
-        {123456, "123K"},  {999999, "999K"},     {1000000, "1.00M"},     {1999999, "1.99M"},
-        {12345678, "12.3M"}, {987654321, "987M"}, {4321000000, "4.32B"}, {7.5e12, "7.50T"},
+        {0, "0"},
+        {700, "700"},
+        {99999, "99999"},
+        {100000, "100K"},
+        {123456, "123K"},
+        {999999, "999K"},
+        {1000000, "1.00M"},
+        {1999999, "1.99M"},
+        {12345678, "12.3M"},
+        {987654321, "987M"},
+        {4321000000, "4.32B"},
+        {7.5e12, "7.50T"},
         {1e18, "999T"},
     };
     auto text = [&g](const char* counter) {
@@ -69,7 +78,8 @@ TEST(StartUp, FirstRunReachesTheTitleAfterTheOpeningTransition) {
     EXPECT_EQ(g.label(), "TitleScreen");
     EXPECT_EQ(Data::money(), 700);
     EXPECT_EQ(Data::diamonds(), 50);
-    for (double v : {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(), Needs::hairValue()})
+    for (double v :
+         {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(), Needs::hairValue()})
         EXPECT_EQ(v, 0.25);
     EXPECT_EQ(Needs::sleepCounter(), 225);
     // Every request to the video service is child-directed.
@@ -128,7 +138,8 @@ TEST(Suspend, TenMinutesAwayLowerEveryNeedByAFifth) {
     GameRun g(dir.path());
     g.toRoom();
     g.play("suspend\nclock +600000\nresume\n");
-    for (double v : {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(), Needs::hairValue()})
+    for (double v :
+         {Needs::energyValue(), Needs::hungerValue(), Needs::poopValue(), Needs::happinessValue(), Needs::hairValue()})
         EXPECT_NEAR(v, 0.05, 1e-12);
     EXPECT_EQ(g.label(), "RoomScreen");
     EXPECT_EQ(Data::currentScreen(), "RoomScreen");
@@ -183,7 +194,8 @@ TEST(Leaving, AStopSignalEndsTheRunWithTheExitSave) {
         eng::releaseStopSignals();
         EXPECT_TRUE(g.rt->quitRequested());
         EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "pomvela"))["money"], 321.0);
-        EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "Quillomar"))["savedTime"], static_cast<double>(g.rt->clock().nowMs()));
+        EXPECT_EQ(readJson(testing_support::firstChildFile(dir.path(), "Quillomar"))["savedTime"],
+                  static_cast<double>(g.rt->clock().nowMs()));
     }
 }
 
@@ -199,7 +211,8 @@ TEST(Saving, ASaveThatCannotLandIsShownAndTriedUntilItDoes) {
     ASSERT_NE(sign(), nullptr);
     EXPECT_FALSE(sign()->visible());
     const double before = readJson(testing_support::firstChildFile(dir.path(), "pomvela"))["money"].get<double>();
-    const auto blocker = testing_support::firstChildFile(dir.path(), "pomvela").parent_path() / ("pomvela.json.tmp-" + std::to_string(::getpid()));
+    const auto blocker = testing_support::firstChildFile(dir.path(), "pomvela").parent_path() /
+        ("pomvela.json.tmp-" + std::to_string(::getpid()));
     std::filesystem::create_directory(blocker);
 
     Data::money() = 470;
@@ -338,8 +351,10 @@ TEST(Pet, HeadTapsPlayTheHitOfTheirSide) {
     ASSERT_NE(pet.baby, nullptr);
     // The room's placement is not exact in binary, so the band's own edges (350 and 430, covered by
     // the character's tests) are approached from inside.
-    const std::pair<double, const char*> cases[] = {
-        {350 + 1e-6, "Hit2"}, {430 - 1e-6, "Hit2"}, {349.9, "HitR"}, {430.1, "HitL"}};
+    const std::pair<double, const char*> cases[] = {{350 + 1e-6, "Hit2"},
+                                                    {430 - 1e-6, "Hit2"},
+                                                    {349.9, "HitR"},
+                                                    {430.1, "HitL"}};
     for (auto [x, label] : cases) {
         pet.baby->playNormalAnim();
         eng::Vec2 p = pet.onHead(x);

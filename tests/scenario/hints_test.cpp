@@ -87,9 +87,9 @@ void expectHintsPassTouches(GameRun& g, const std::string& where) {
                 hint->setVisible(false);
                 eng::DisplayObject* without = input.hitTarget(p);
                 hint->setVisible(true);
-                EXPECT_EQ(withHint, without) << where << ": " << pathOf(*hint) << " takes the touch at (" << p.x << ", "
-                                             << p.y << ") meant for " << pathOf(*without) << " (it reaches "
-                                             << pathOf(*withHint) << ")";
+                EXPECT_EQ(withHint, without)
+                    << where << ": " << pathOf(*hint) << " takes the touch at (" << p.x << ", " << p.y << ") meant for "
+                    << pathOf(*without) << " (it reaches " << pathOf(*withHint) << ")";
             }
     }
 }
@@ -168,7 +168,8 @@ struct DragHint {
 const DragHint kDragHints[] = {
     {"FOOD", "", "food_hint", "food_BUYFOOD", "zone"},
     {"BATH", "tap button_dragAnim_1\nwait 1.5\n", "tool_hint", "button_sponge", "zone"},
-    {"TEETH", "tap button_brush_1\nwait 1\ntap button_paste_2\nwait 1\n", "tool_hint", "button_dragBrush_3", "item_brush"},
+    {"TEETH", "tap button_brush_1\nwait 1\ntap button_paste_2\nwait 1\n", "tool_hint", "button_dragBrush_3",
+     "item_brush"},
 };
 
 /// Where the hand's fingertip points: its origin is 50 below it.
@@ -217,7 +218,8 @@ TEST(Hints, AHintForADragGoesSlowlyFromTheToolToItsTargetAndBackUntilTheToolIsTa
         EXPECT_FALSE(hand->visibleOnStage());
         // Dragged, or following the finger with its working picture (the brush).
         auto* clip = dynamic_cast<eng::Clip*>(tool);
-        EXPECT_TRUE(g.rt->input().dragged() == tool || (c.label == std::string("TEETH") && clip && clip->currentFrame() == 2))
+        EXPECT_TRUE(g.rt->input().dragged() == tool ||
+                    (c.label == std::string("TEETH") && clip && clip->currentFrame() == 2))
             << "the press took the tool";
         g.play("release\n");
     }

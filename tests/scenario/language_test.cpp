@@ -38,7 +38,8 @@ protected:
         game::Language::reset();
     }
     /// Starts the game as the app would, with the environment `env`.
-    std::unique_ptr<GameRun> start(std::map<std::string, std::string> env, const nlohmann::json& settings = nlohmann::json::object(),
+    std::unique_ptr<GameRun> start(std::map<std::string, std::string> env,
+                                   const nlohmann::json& settings = nlohmann::json::object(),
                                    std::optional<std::string> lang = std::nullopt) {
         g_env = std::move(env);
         game::Language::environment = fakeEnv;
@@ -61,7 +62,9 @@ TEST_F(Languages, TheEnvironmentChoosesAsOnADesktopWithItsFallbacks) {
     } cases[] = {
         {{{"LANG", "de_DE.UTF-8"}}, "de", "Einstellungen"},
         {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "fr_CA.UTF-8"}}, "fr", "Réglages"},
-        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "sv:pt_PT"}}, "de", "Einstellungen"},  // each listed language and its base before another region
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "sv:pt_PT"}},
+         "de",
+         "Einstellungen"},  // each listed language and its base before another region
         {{{"LANG", "sv_SE.UTF-8"}, {"LANGUAGE", "sv:pt_PT"}}, "pt_BR", "Ajustes"},
         {{{"LANG", "zh_TW.UTF-8"}}, "zh_CN", "设置"},
         {{{"LANG", "sv_SE.UTF-8"}}, "en", "Settings"},
@@ -109,7 +112,8 @@ TEST_F(Languages, AGrownUpChoosesBehindTheGateAndTheChoiceSurvivesARestart) {
         auto* panel = g->root().childByName("language_panel");
         ASSERT_TRUE(panel && panel->visible());
         // Each language is named in its own script.
-        for (auto [tag, name] : {std::pair{"ar", "العربية"}, {"zh_CN", "简体中文"}, {"de", "Deutsch"}, {"en", "English"}}) {
+        for (auto [tag, name] :
+             {std::pair{"ar", "العربية"}, {"zh_CN", "简体中文"}, {"de", "Deutsch"}, {"en", "English"}}) {
             auto* label = dynamic_cast<eng::TextField*>(panel->find(std::string("lang_") + tag)->find("label"));
             ASSERT_NE(label, nullptr) << tag;
             EXPECT_EQ(label->text(), name);
@@ -128,7 +132,8 @@ TEST_F(Languages, AGrownUpChoosesBehindTheGateAndTheChoiceSurvivesARestart) {
 
 TEST_F(Languages, TheBundledPrivacyPageSpeaksTheLanguageAndAnotherPageStaysAsItIs) {
     // The page's blocks as a grown-up sees them after "learn more" on the title.
-    auto pageIn = [this](std::map<std::string, std::string> env, const nlohmann::json& settings = nlohmann::json::object()) {
+    auto pageIn = [this](std::map<std::string, std::string> env,
+                         const nlohmann::json& settings = nlohmann::json::object()) {
         auto g = start(std::move(env), settings);
         g->toTitle();
         EXPECT_EQ(g->play("tap learn_more\nwait 0.5\n"), 0) << g->lastError;
@@ -142,16 +147,20 @@ TEST_F(Languages, TheBundledPrivacyPageSpeaksTheLanguageAndAnotherPageStaysAsItI
     const auto english = pageIn({{"LANG", "C.UTF-8"}});
     ASSERT_EQ(english.size(), 5u);
     EXPECT_EQ(english[0], "What Burrow keeps");
-    EXPECT_EQ(pageIn({{"LANG", "sv_SE.UTF-8"}}), english) << "a language the game does not speak reads the English page";
+    EXPECT_EQ(pageIn({{"LANG", "sv_SE.UTF-8"}}), english)
+        << "a language the game does not speak reads the English page";
     const struct {
         const char* lang;
         const char* heading;
-    } cases[] = {{"de_DE.UTF-8", "Was Burrow aufbewahrt"}, {"ar_EG.UTF-8", "ما الذي يحفظه Burrow"}, {"zh_CN.UTF-8", "Burrow 保存什么"}};
+    } cases[] = {{"de_DE.UTF-8", "Was Burrow aufbewahrt"},
+                 {"ar_EG.UTF-8", "ما الذي يحفظه Burrow"},
+                 {"zh_CN.UTF-8", "Burrow 保存什么"}};
     for (const auto& c : cases) {
         const auto page = pageIn({{"LANG", c.lang}});
         ASSERT_EQ(page.size(), english.size()) << c.lang;
         EXPECT_EQ(page[0], c.heading);
-        for (std::size_t i = 0; i < page.size(); ++i) EXPECT_NE(page[i], english[i]) << c.lang << ": every paragraph is translated";
+        for (std::size_t i = 0; i < page.size(); ++i)
+            EXPECT_NE(page[i], english[i]) << c.lang << ": every paragraph is translated";
     }
     const auto own = dir.write("own.html", "<h1>Privacy</h1><p>We keep nothing.</p>");
     EXPECT_EQ(pageIn({{"LANG", "de_DE.UTF-8"}}, {{"privacy_page", "file://" + own.string()}}),
@@ -199,7 +208,8 @@ TEST_F(Languages, AWrongAnswerAtTheGateLeavesTheLanguageAlone) {
 /// The visible fields under `o` that show an English text the language spoken has a word for.
 void untranslated(eng::DisplayObject& o, std::vector<std::string>& out) {
     if (!o.visible()) return;
-    if (auto* t = dynamic_cast<eng::TextField*>(&o); t && eng::translatable(t->text()) && eng::tr(t->text()) != t->text())
+    if (auto* t = dynamic_cast<eng::TextField*>(&o);
+        t && eng::translatable(t->text()) && eng::tr(t->text()) != t->text())
         out.push_back(t->name() + ": \"" + t->text() + "\"");
     for (eng::DisplayObject* c : o.children()) untranslated(*c, out);
 }
@@ -236,8 +246,9 @@ TEST_F(Languages, ALanguageIsAddedWithAPoFileAndNoCode) {
     fill("msgid \"Settings\"", "Inställningar");
     std::filesystem::create_directories(locale.path() / "sv" / "LC_MESSAGES");
     const auto file = locale.write("sv.po", text);
-    ASSERT_EQ(std::system(("msgfmt --check -o '" + (locale.path() / "sv" / "LC_MESSAGES" / "burrow.mo").string() + "' '" +
-                           file.string() + "'").c_str()),
+    ASSERT_EQ(std::system(("msgfmt --check -o '" + (locale.path() / "sv" / "LC_MESSAGES" / "burrow.mo").string() +
+                           "' '" + file.string() + "'")
+                              .c_str()),
               0);
     eng::Translations::setDirectory(locale.path());
     EXPECT_EQ(eng::Translations::available(), (std::vector<std::string>{"en", "sv"}));
@@ -250,9 +261,10 @@ TEST_F(Languages, ALanguageIsAddedWithAPoFileAndNoCode) {
 
 TEST(GateQuestion, ATranslationThatLostItsMarksStillAsksTheSum) {
     TempDir dir;
-    const auto po = dir.write("xx.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                                       "msgid \"Grown-ups only:\\nwhat is {sum}?\"\nmsgstr \"Nur Erwachsene: wie viel?\"\n\n"
-                                       "msgid \"{a} plus {b}\"\nmsgstr \"{a} und\"\n");
+    const auto po = dir.write("xx.po",
+                              "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                              "msgid \"Grown-ups only:\\nwhat is {sum}?\"\nmsgstr \"Nur Erwachsene: wie viel?\"\n\n"
+                              "msgid \"{a} plus {b}\"\nmsgstr \"{a} und\"\n");
     ASSERT_EQ(std::system(("msgfmt -o '" + (dir.path() / "xx.mo").string() + "' '" + po.string() + "'").c_str()), 0);
     eng::Translations::use("xx", eng::Catalogue::load(dir.path() / "xx.mo"));
     EXPECT_EQ(game::GrownUpsGate::question(3, 4), "Grown-ups only:\nwhat is three plus four?");
@@ -278,26 +290,39 @@ TEST(LanguageOption, HelpAndTheCommandLinesFaultsSpeakTheLanguageAskedFor) {
         int code;
         std::vector<std::string> shows;
     } cases[] = {
-        {"--help", clean + "LANG=C.UTF-8 ", 0,
-         {"Usage: burrow [options]\n", "  --quality 1|2|3    drawing quality: low, medium or high (default: the one\n"
-                                         "                     chosen in the settings panel, else 3)\n"}},
+        {"--help",
+         clean + "LANG=C.UTF-8 ",
+         0,
+         {"Usage: burrow [options]\n",
+          "  --quality 1|2|3    drawing quality: low, medium or high (default: the one\n"
+          "                     chosen in the settings panel, else 3)\n"}},
         // Wrapped to 80 columns in each language; in Chinese between any two characters but never before a comma.
         {"--lang it --help", clean + "LANG=C.UTF-8 ", 0, {"vestilo e\ngioca con lui.\n"}},
         {"--lang zh_CN --help", clean + "LANG=C.UTF-8 ", 0, {"设置文件里\n                     的、系统的语言\n"}},
-        {"--lang de --help", clean + "LANG=C.UTF-8 ", 0, {"Aufruf: burrow [Optionen]", "  --help             diesen Text zeigen\n"}},
+        {"--lang de --help",
+         clean + "LANG=C.UTF-8 ",
+         0,
+         {"Aufruf: burrow [Optionen]", "  --help             diesen Text zeigen\n"}},
         {"--help", clean + "LANG=fr_CA.UTF-8 ", 0, {"Utilisation : burrow [options]"}},
         {"--lang xx --help", clean + "LANG=C.UTF-8 ", 0, {"Usage: burrow"}},
-        {"--seed x", clean + "LANG=de_DE.UTF-8 ", 2,
-         {"burrow: --seed braucht eine ganze Zahl von 0 bis 18446744073709551615, nicht \"x\"\n", "Mehr dazu: 'burrow --help'."}},
+        {"--seed x",
+         clean + "LANG=de_DE.UTF-8 ",
+         2,
+         {"burrow: --seed braucht eine ganze Zahl von 0 bis 18446744073709551615, nicht \"x\"\n",
+          "Mehr dazu: 'burrow --help'."}},
         {"--lang ar --bogus", clean + "LANG=C.UTF-8 ", 2, {"خيار غير معروف «--bogus»"}},
         {"--lang zh_CN --quality 9", clean + "LANG=C.UTF-8 ", 2, {"--quality 只能是 1、2 或 3，而不是“9”"}},
         {"--lang sv", clean + "LANG=pl_PL.UTF-8 ", 2, {"--lang: Burrow nie mówi w języku „sv”"}},
-        {"--settings /nonexistent/s.json", clean + "LANG=uk_UA.UTF-8 ", 2, {"не вдається прочитати файл налаштувань: /nonexistent/s.json"}},
+        {"--settings /nonexistent/s.json",
+         clean + "LANG=uk_UA.UTF-8 ",
+         2,
+         {"не вдається прочитати файл налаштувань: /nonexistent/s.json"}},
     };
     for (const auto& c : cases) {
         RunResult r = runBurrow(c.args, c.prefix);
         EXPECT_EQ(r.code, c.code) << c.prefix << c.args << "\n" << r.output;
-        for (const auto& text : c.shows) EXPECT_NE(r.output.find(text), std::string::npos) << c.prefix << c.args << "\n" << r.output;
+        for (const auto& text : c.shows)
+            EXPECT_NE(r.output.find(text), std::string::npos) << c.prefix << c.args << "\n" << r.output;
     }
 }
 

@@ -21,8 +21,9 @@ using namespace testing_support;
 
 namespace {
 
-constexpr const char* kOverlays[] = {"settings_button", "global_money", "global_diamonds", "char_level", "energy",
-                                     "hunger",          "poop",         "happiness",       "hair",       "sleep_timer_UI"};
+constexpr const char* kOverlays[] = {
+    "settings_button", "global_money", "global_diamonds", "char_level", "energy",
+    "hunger",          "poop",         "happiness",       "hair",       "sleep_timer_UI"};
 
 /// Parts of names that make a control, listened to or not (some are armed later).
 constexpr std::string_view kControlTags[] = {"goto_", "need_", "button", "Button", "close", "shop", "start_", "open_"};
@@ -101,7 +102,8 @@ std::vector<std::string> overlaps(GameRun& g) {
         for (const Control& c : controls) {
             const double area = sharedArea(touchBounds(*c.object), over);
             if (area > 0)
-                found.push_back(std::string(name) + " covers " + c.path + " (" + std::to_string(area) + " square units)");
+                found.push_back(std::string(name) + " covers " + c.path + " (" + std::to_string(area) +
+                                " square units)");
         }
     }
     return found;
@@ -111,8 +113,8 @@ std::vector<std::string> overlaps(GameRun& g) {
 /// controls and indicators of its own.
 struct Layout {
     explicit Layout(bool firstRun = false) {
-        std::ofstream(dir.path() / "pomvela.json") << (firstRun ? R"({"currentCharacterLevel": 0})"
-                                                                : R"({"currentCharacterLevel": 2, "XP": 0.5})");
+        std::ofstream(dir.path() / "pomvela.json")
+            << (firstRun ? R"({"currentCharacterLevel": 0})" : R"({"currentCharacterLevel": 2, "XP": 0.5})");
         g = std::make_unique<GameRun>(dir.path());
         g->toRoom(firstRun);
     }

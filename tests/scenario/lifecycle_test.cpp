@@ -31,8 +31,8 @@ game::MiniGamesMain& gameShown(GameRun& g) {
 
 /// Everything a screen shows, as one text: two equal prints mean nothing of it moved.
 void print(const eng::DisplayObject& o, std::ostream& out) {
-    out << o.name() << ' ' << o.visible() << ' ' << o.x() << ' ' << o.y() << ' ' << o.alpha() << ' '
-        << o.scaleX() << ' ' << o.rotation();
+    out << o.name() << ' ' << o.visible() << ' ' << o.x() << ' ' << o.y() << ' ' << o.alpha() << ' ' << o.scaleX()
+        << ' ' << o.rotation();
     if (auto* c = dynamic_cast<const eng::Clip*>(&o)) out << " f" << c->currentFrame();
     if (auto* t = dynamic_cast<const eng::TextField*>(&o)) out << " \"" << t->text() << '"';
     out << '\n';
@@ -50,12 +50,9 @@ struct GameCase {
 };
 
 const GameCase kGames[] = {
-    {"goto_FruitNinja_1", "wait 2\n"},
-    {"goto_CoinGuess_2", "wait 2\n"},
-    {"goto_BalloonGame_3", "wait 2\n"},
-    {"goto_SoundGame_4", "wait 1.2\n"},  // the lesson being shown
-    {"goto_SadOne_6", "tap close_2\nwait 2\n"},
-    {"goto_Flappy_7", "wait 1\ntap root/Flappy\nwait 0.3\n"},
+    {"goto_FruitNinja_1", "wait 2\n"},          {"goto_CoinGuess_2", "wait 2\n"},
+    {"goto_BalloonGame_3", "wait 2\n"},         {"goto_SoundGame_4", "wait 1.2\n"},  // the lesson being shown
+    {"goto_SadOne_6", "tap close_2\nwait 2\n"}, {"goto_Flappy_7", "wait 1\ntap root/Flappy\nwait 0.3\n"},
 };
 
 /// The bug game past its tutorial, with its first level cleared through the real input: 3 coins
@@ -204,7 +201,10 @@ TEST(Lifecycle, TheKitchensShopLinkLeavesThePetMovingAndAnsweringStrokes) {
     TempDir dir;
     GameRun g(dir.path());
     g.toRoom();
-    ASSERT_EQ(g.play("tap need_FOOD\nwait 1\ntap shop\nwait 0.5\ntap goto_BUYFOOD_tween\nwait 1\ntap need_RoomScreen\nwait 1\n"), 0)
+    ASSERT_EQ(
+        g.play(
+            "tap need_FOOD\nwait 1\ntap shop\nwait 0.5\ntap goto_BUYFOOD_tween\nwait 1\ntap need_RoomScreen\nwait 1\n"),
+        0)
         << g.lastError;
     ASSERT_EQ(g.label(), "RoomScreen");
     game::Baby* baby = Data::global_baby();

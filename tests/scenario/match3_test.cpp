@@ -42,7 +42,8 @@ bool shown(const eng::DisplayObject* o) { return o && o->visibleOnStage(); }
 Match3* level(GameRun& g) { return dynamic_cast<Match3*>(g.root().currentScreen()); }
 
 /// Level 5 opened from the room, its goals presented.
-constexpr const char* kAtLevelFive = R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 5, "actualMatchLevel": 5})";
+constexpr const char* kAtLevelFive =
+    R"({"currentCharacterLevel": 2, "XP": 0.5, "currentMatchLevel": 5, "actualMatchLevel": 5})";
 Match3* openFromTheRoom(GameRun& g) {
     g.toRoom();
     g.root().currentScreen()->gotoScreenLabel("Match3");
@@ -73,8 +74,8 @@ std::pair<M3Cell, M3Cell> bestSwap(Match3Model& m) {
 
 /// A drag from cell a towards its neighbour b, through the script's pointer.
 std::string drag(M3Cell a, M3Cell b) {
-    return "press " + cell(a) + "\nmove +" + std::to_string(60 * (b.c - a.c)) + " +" + std::to_string(60 * (b.r - a.r)) +
-           "\nrelease\n";
+    return "press " + cell(a) + "\nmove +" + std::to_string(60 * (b.c - a.c)) + " +" +
+        std::to_string(60 * (b.r - a.r)) + "\nrelease\n";
 }
 
 /// Waits until the board takes input again or a panel ends the level (at most 20 s).
@@ -126,7 +127,10 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
         return g.play(lines);
     };
     // Before level 1 the puzzle goes straight to the game: no power-ups offered yet.
-    ASSERT_EQ(play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"), 0)
+    ASSERT_EQ(
+        play(
+            "wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"),
+        0)
         << g.lastError;
     EXPECT_FALSE(shown(g.root().overlay("booster_panel")));
     ASSERT_EQ(play("wait 1\n"), 0) << g.lastError;
@@ -191,7 +195,8 @@ TEST(Match3Level, FromTheMapThroughLevelOneToLevelTwo) {
     EXPECT_EQ(next->text(), "2");
     // Each of the win's pictures says what it is by a mark beside it: the level to come, the
     // collectible won, the way to the kitchen.
-    for (const char* mark : {"next_mark", "won_mark", "food_mark"}) EXPECT_TRUE(shown(m->find("end_panel")->find(mark))) << mark;
+    for (const char* mark : {"next_mark", "won_mark", "food_mark"})
+        EXPECT_TRUE(shown(m->find("end_panel")->find(mark))) << mark;
 
     // "next" goes through "Load" to level 2.
     ASSERT_EQ(play("tap end_panel/inner/next\nwait 3\n"), 0) << g.lastError;
@@ -226,8 +231,9 @@ bool dressedAlike(const game::Baby& pet, const game::Baby& copy, int& worn) {
 TEST(Match3Level, TheTutorialPetIsAStillCopyOfTheCharacterGoneWithTheLastStep) {
     Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5, "itemsPositionArray": [0, 2, 11, 11, 5, 0, 3, 1]})");
     GameRun& g = *s.g;
-    ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
-                     "wait 2\n"),
+    ASSERT_EQ(g.play(
+                  "wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
+                  "wait 2\n"),
               0)
         << g.lastError;
     Match3* m = level(g);
@@ -272,8 +278,9 @@ TEST(Match3Level, TheTutorialPetIsAStillCopyOfTheCharacterGoneWithTheLastStep) {
 TEST(Match3Level, AnUndoneSwapPutsBothCellsBackInTheirDrawingOrder) {
     Saved s(R"({"currentCharacterLevel": 2, "XP": 0.5})");
     GameRun& g = *s.g;
-    ASSERT_EQ(g.play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
-                     "wait 4\ntap next\n"),
+    ASSERT_EQ(g.play(
+                  "wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\n"
+                  "wait 4\ntap next\n"),
               0)
         << g.lastError;
     Match3* m = level(g);
@@ -284,7 +291,8 @@ TEST(Match3Level, AnUndoneSwapPutsBothCellsBackInTheirDrawingOrder) {
     for (int r = 1; r <= 8 && !undone; ++r)
         for (int c = 1; c < 8 && !undone; ++c) {
             Match3Model trial = m->model();
-            if (trial.swap(M3Cell{r, c}, M3Cell{r, c + 1}) == game::SwapResult::Undone) undone = {{M3Cell{r, c}, M3Cell{r, c + 1}}};
+            if (trial.swap(M3Cell{r, c}, M3Cell{r, c + 1}) == game::SwapResult::Undone)
+                undone = {{M3Cell{r, c}, M3Cell{r, c + 1}}};
         }
     ASSERT_TRUE(undone);
     const auto [a, b] = *undone;
@@ -382,15 +390,16 @@ TEST(Match3Boosters, ATapElsewhereOrOnAnotherCardPutsTheChosenCardBackWithoutBuy
         const char* grown;      ///< the card chosen after them, if any
     };
     const Case cases[] = {
-        {"tap booster_panel/card\n", nullptr},         // the panel's own card
-        {"tap booster_panel/boosterUI_2\n", nullptr},  // a counter
-        {"tap buy_3_1\n", "buy_3_1"},                  // another card: that one is chosen instead
+        {"tap booster_panel/card\n", nullptr},                              // the panel's own card
+        {"tap booster_panel/boosterUI_2\n", nullptr},                       // a counter
+        {"tap buy_3_1\n", "buy_3_1"},                                       // another card: that one is chosen instead
         {"tap booster_panel/close\ntap open_match3\nwait 0.5\n", nullptr},  // closed and opened again
     };
     for (const Case& c : cases) {
         PowerUps p(9);
         ASSERT_NE(p.panel, nullptr);
-        ASSERT_EQ(p.g().play(std::string("tap buy_1_0\nwait 0.3\n") + c.elsewhere + "wait 0.3\n"), 0) << p.g().lastError;
+        ASSERT_EQ(p.g().play(std::string("tap buy_1_0\nwait 0.3\n") + c.elsewhere + "wait 0.3\n"), 0)
+            << p.g().lastError;
         EXPECT_EQ(p.card("buy_1_0")->currentFrame(), 1) << c.elsewhere;
         EXPECT_DOUBLE_EQ(p.card("buy_1_0")->scaleX(), 1.0) << c.elsewhere;
         EXPECT_EQ(p.panel->chosenBuy(), c.grown ? p.panel->find(c.grown) : nullptr) << c.elsewhere;
@@ -483,10 +492,12 @@ TEST(Match3Level, ThePauseMenusRestartBringsBackAFreshLevelAndItsExitGoesToTheRo
 TEST(Match3Level, TheCommittedScriptWinsLevelOne) {
     TempDir dir;
     dir.write("pomvela.json", R"({"currentCharacterLevel": 2, "XP": 0.5, "diamonds": 3})");
-    const auto scriptFile = std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / "match3_level1.txt";
+    const auto scriptFile =
+        std::filesystem::path(BURROW_SOURCE_DIR) / "tests" / "scenario" / "scripts" / "match3_level1.txt";
     const std::filesystem::path dump = dir.path() / "end.json";
     const auto file = dir.write("script.txt", readFile(scriptFile) + "dump " + dump.string() + "\n");
-    RunResult r = runBurrow("--headless --seed 1 --data-dir '" + dir.path().string() + "' --script '" + file.string() + "'");
+    RunResult r =
+        runBurrow("--headless --seed 1 --data-dir '" + dir.path().string() + "' --script '" + file.string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
     const auto d = nlohmann::json::parse(readFile(dump), nullptr, false);
     EXPECT_EQ(d["screen"], "Match3");
@@ -504,9 +515,11 @@ TEST(Match3Level, OutOfMovesTheGameOverPanelRestartsTheSameLevel) {
         script += lines;
         return g.play(lines);
     };
-    ASSERT_EQ(play("wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"
-                   "tap goto_Match3\nwait 4\n"),
-              0)
+    ASSERT_EQ(
+        play(
+            "wait 3.5\ntap goto_RoomScreen\nwait 1.5\ntap RoomScreen/goto_MapScreen\nwait 1.5\ntap open_match3\nwait 0.5\n"
+            "tap goto_Match3\nwait 4\n"),
+        0)
         << g.lastError;
     Match3* m = level(g);
     ASSERT_NE(m, nullptr);
@@ -575,7 +588,8 @@ TEST(Match3Level, BoosterButtonsTheGiftTutorialAndTheHint) {
         int n = 0;
         for (int r = 1; r <= 8; ++r)
             for (int c = 1; c <= 8; ++c)
-                if (auto* pic = dynamic_cast<eng::Clip*>(m->cellClip({r, c})->childAt(1))) n += pic->currentFrame() == 2;
+                if (auto* pic = dynamic_cast<eng::Clip*>(m->cellClip({r, c})->childAt(1)))
+                    n += pic->currentFrame() == 2;
         return n;
     };
     EXPECT_EQ(pressedLook(), 0) << "the booster was no move";
@@ -618,7 +632,8 @@ TEST(Match3Level, TheHintPressesOnlyPlainGems) {
             for (int c = 1; c <= 8; ++c) {
                 const std::string& row = rows[static_cast<std::size_t>(r - 1)];
                 int v = (r % 2 ? 0 : 3) + (c - 1) % 3 + 1;  // 123123.. over 456456..: no move anywhere
-                if (static_cast<std::size_t>(c) <= row.size()) v = row[static_cast<std::size_t>(c - 1)] == 'X' ? k.code : 6;
+                if (static_cast<std::size_t>(c) <= row.size())
+                    v = row[static_cast<std::size_t>(c - 1)] == 'X' ? k.code : 6;
                 grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = v;
             }
         m->model().setGrid(grid);

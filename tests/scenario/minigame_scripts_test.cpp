@@ -47,7 +47,9 @@ TEST_P(MiniGameScript, PlaysToTheEndPanelAndPaysOnce) {
     EXPECT_EQ(textOf(panel, "highScoreTxt"), std::to_string(static_cast<long long>(Data::highscores()[c.number])));
     EXPECT_EQ(Data::highscores()[c.number], Data::score());  // a first game is its own best
     EXPECT_EQ(Data::money(), money + Data::coins());
-    if (c.coinsPerPoint > 0) { EXPECT_EQ(Data::coins(), c.coinsPerPoint * Data::score()); }
+    if (c.coinsPerPoint > 0) {
+        EXPECT_EQ(Data::coins(), c.coinsPerPoint * Data::score());
+    }
     g.play("wait 5\n");
     EXPECT_EQ(Data::money(), money + Data::coins());
     ASSERT_EQ(g.play("tap root/end_panel/close_1\nwait 1\n"), 0) << g.lastError;

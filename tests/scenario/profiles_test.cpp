@@ -267,7 +267,8 @@ TEST(Profiles, TheSaveOfAnOlderGameBecomesTheFirstChildsWithNothingLost) {
         EXPECT_FALSE(fs::exists(dir.path() / "pomvela.json"));
         EXPECT_FALSE(fs::exists(dir.path() / "Quillomar.json"));
         EXPECT_TRUE(fs::exists(dir.path() / "BrenthawSound.json"));
-        EXPECT_EQ(nlohmann::json::parse(readFile(firstChildFile(dir.path(), "pomvela"))), nlohmann::json::parse(kOldMain));
+        EXPECT_EQ(nlohmann::json::parse(readFile(firstChildFile(dir.path(), "pomvela"))),
+                  nlohmann::json::parse(kOldMain));
         ASSERT_EQ(g.play("quit\n"), 0);
     }
     // An older game played on the device since: its save is not this game's to remove, nor to read.
@@ -294,7 +295,8 @@ TEST(Profiles, AStartKilledWhileCarryingTheSaveOverLosesNothing) {
     for (const Case& c : {
              Case{"while the main store's copy was written", true, true, false, false, true, false},
              Case{"after the main store's copy", true, true, true, false, false, false},
-             Case{"after the main store's copy, a torn temporary of a second try beside it", true, true, true, false, true, false},
+             Case{"after the main store's copy, a torn temporary of a second try beside it", true, true, true, false,
+                  true, false},
              Case{"after both copies", true, true, true, true, false, false},
              Case{"after the list named the first child", true, true, true, true, false, true},
              Case{"after the old main store was removed", false, true, true, true, false, true},

@@ -23,7 +23,8 @@ using game::Mobile;
 namespace {
 
 std::string picture(int n) {
-    std::ifstream in(std::filesystem::path(BURROW_SOURCE_DIR) / "assets" / "promo" / ("game_" + std::to_string(n) + ".png"),
+    std::ifstream in(std::filesystem::path(BURROW_SOURCE_DIR) / "assets" / "promo" /
+                         ("game_" + std::to_string(n) + ".png"),
                      std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -34,7 +35,7 @@ std::string list(const HttpServer& server, int games, const std::string& picture
     std::string x = "<?xml version=\"1.0\"?>\n<more>";
     for (int i = 1; i <= games; ++i)
         x += "<game><image>" + server.url(picturePath + std::to_string(i) + ".png") +
-             "</image><note>x</note><link>market://details?id=friend." + std::to_string(i) + "</link></game>";
+            "</image><note>x</note><link>market://details?id=friend." + std::to_string(i) + "</link></game>";
     return x + "</more>";
 }
 
@@ -46,7 +47,9 @@ struct PromoRun {
     std::unique_ptr<GameRun> g;
     std::uint64_t ticksWhileWaiting = 0;
     explicit PromoRun(const std::string& address, nlohmann::json extra = nlohmann::json::object()) {
-        nlohmann::json settings = {{"promo_list", address}, {"fetch_timeout_ms", 400}, {"store_page", "market://details?id=burrow"}};
+        nlohmann::json settings = {{"promo_list", address},
+                                   {"fetch_timeout_ms", 400},
+                                   {"store_page", "market://details?id=burrow"}};
         settings.update(extra);
         g = std::make_unique<GameRun>(dir.path(), true, 1'800'000'000'000, settings);
         const auto end = std::chrono::steady_clock::now() + 120s;
@@ -89,10 +92,12 @@ TEST(Promotion, ThePanelFillsAsFarAsTheListAndItsPicturesGo) {
     server.route("/huge.xml", {200, std::string(Mobile::MAX_LIST_BYTES + 10, ' ') + list(server, 11)});
     server.route("/stuck.xml", {200, list(server, 11, "/stuck/")});
     for (int i = 1; i <= 11; ++i)
-        server.route("/stuck/" + std::to_string(i) + ".png", i == 4 ? HttpServer::Route{.never = true}
-                                                                      : HttpServer::Route{200, picture(i)});
-    server.route("/to_file.xml", {302, "", "file://" + (std::filesystem::path(BURROW_SOURCE_DIR) / "assets" / "promo" /
-                                                         "mobileGameAd2.xml").string()});
+        server.route("/stuck/" + std::to_string(i) + ".png",
+                     i == 4 ? HttpServer::Route{.never = true} : HttpServer::Route{200, picture(i)});
+    server.route("/to_file.xml",
+                 {302, "",
+                  "file://" +
+                      (std::filesystem::path(BURROW_SOURCE_DIR) / "assets" / "promo" / "mobileGameAd2.xml").string()});
     const struct {
         std::string address;
         int filled;
@@ -114,7 +119,9 @@ TEST(Promotion, ThePanelFillsAsFarAsTheListAndItsPicturesGo) {
         Mobile& m = *Mobile::instance();
         EXPECT_EQ(run.filled(), c.filled);
         EXPECT_EQ(m.adLoaded2, c.loaded);
-        if (stuck) { EXPECT_GT(run.ticksWhileWaiting, 20u); }
+        if (stuck) {
+            EXPECT_GT(run.ticksWhileWaiting, 20u);
+        }
         // Open, page there and back, close: whatever arrived.
         run.open();
         ASSERT_EQ(run.g->play("tap ad_mc2/left_arrow\nwait 1\n"), 0);
@@ -131,14 +138,22 @@ TEST(Promotion, BadAddressesInTheListLeaveTheirSlotsEmpty) {
     for (int i = 1; i <= 4; ++i) server.route("/p/" + std::to_string(i) + ".png", {200, picture(i)});
     const std::string p = server.url("/p/");
     server.route("/mixed.xml",
-                 {200, "<l><game><image>" + p + "1.png</image><link>market://details?id=a</link></game>"
-                       "<game><image>" + p + "2.png</image><link>javascript:alert(1)</link></game>"
-                       "<game><image>file:///etc/passwd</image><link>https://a.invalid/</link></game>"
-                       "<game><image>" + p + "3.png</image><link>file:///etc/passwd</link></game>"
-                       "<game><image>" + p + "4.png</image><link>https://a.invalid/four</link></game></l>"});
+                 {200,
+                  "<l><game><image>" + p +
+                      "1.png</image><link>market://details?id=a</link></game>"
+                      "<game><image>" +
+                      p +
+                      "2.png</image><link>javascript:alert(1)</link></game>"
+                      "<game><image>file:///etc/passwd</image><link>https://a.invalid/</link></game>"
+                      "<game><image>" +
+                      p +
+                      "3.png</image><link>file:///etc/passwd</link></game>"
+                      "<game><image>" +
+                      p + "4.png</image><link>https://a.invalid/four</link></game></l>"});
     PromoRun run(server.url("/mixed.xml"));
     Mobile& m = *Mobile::instance();
-    const std::vector<std::string> links = {"market://details?id=a", "empty", "empty", "empty", "https://a.invalid/four"};
+    const std::vector<std::string> links = {"market://details?id=a", "empty", "empty", "empty",
+                                            "https://a.invalid/four"};
     for (std::size_t i = 0; i < links.size(); ++i) EXPECT_EQ(m.linksArray[i], links[i]) << i;
     for (int i : {0, 4}) EXPECT_NE(run.strip()->find("inside_" + std::to_string(i))->find("picture"), nullptr) << i;
     for (int i : {1, 2, 3}) EXPECT_EQ(run.strip()->find("inside_" + std::to_string(i))->find("picture"), nullptr) << i;

@@ -60,7 +60,9 @@ void expectHandAway() {
 
 int visibleIndicators() {
     int n = 0;
-    for (game::BaseNeed* ui : {Needs::happinessUI().get(), Needs::poopUI().get(), Needs::energyUI().get(), Needs::hungerUI().get()}) n += ui && ui->visible();
+    for (game::BaseNeed* ui :
+         {Needs::happinessUI().get(), Needs::poopUI().get(), Needs::energyUI().get(), Needs::hungerUI().get()})
+        n += ui && ui->visible();
     return n;
 }
 
@@ -105,15 +107,19 @@ TEST(RoomTutorial, ANewPetIsPettedOnceAndTheHungerIndicatorIsPointedAt) {
 
 TEST(RoomTutorial, TheRoomResumesTheTutorialWhereASuspensionLeftIt) {
     struct Case {
-        const char* left;                     // currentScreen at the last suspension
+        const char* left;                            // currentScreen at the last suspension
         eng::Ref<game::BaseNeed>& (*pointedNeed)();  // the indicator shown with the hand hint, if any
-        const char* movesTo;                  // the screen it switches to at once, if any
+        const char* movesTo;                         // the screen it switches to at once, if any
     };
     const Case cases[] = {
-        {"FOOD", &Needs::hungerUI, nullptr},  {"BATHMENU", &Needs::poopUI, nullptr},
-        {"BED", &Needs::energyUI, nullptr},   {"BATH", nullptr, "BATH"},
-        {"TEETH", nullptr, "TEETH"},          {"HAIRSALON", nullptr, "HAIRSALON"},
-        {"GYM", nullptr, "GYM"},              {"DRESSUP", nullptr, nullptr},
+        {"FOOD", &Needs::hungerUI, nullptr},
+        {"BATHMENU", &Needs::poopUI, nullptr},
+        {"BED", &Needs::energyUI, nullptr},
+        {"BATH", nullptr, "BATH"},
+        {"TEETH", nullptr, "TEETH"},
+        {"HAIRSALON", nullptr, "HAIRSALON"},
+        {"GYM", nullptr, "GYM"},
+        {"DRESSUP", nullptr, nullptr},
     };
     for (const auto& c : cases) {
         Saved s(std::string(R"({"currentCharacterLevel": 0, "currentScreen": ")") + c.left + "\"}");
@@ -187,7 +193,8 @@ TEST(Room, EveryRoomPlaceShowsItsChosenItem) {
     g.toRoom();
     const int expected[] = {0, 2, 3, 4, 1, 3};
     for (int n = 1; n <= 5; ++n) {
-        auto* c = dynamic_cast<eng::Clip*>(g.rt->stage().findPath("root/RoomScreen/room/category_" + std::to_string(n)));
+        auto* c =
+            dynamic_cast<eng::Clip*>(g.rt->stage().findPath("root/RoomScreen/room/category_" + std::to_string(n)));
         ASSERT_NE(c, nullptr) << n;
         EXPECT_EQ(c->currentFrame(), expected[n]) << "place " << n;
         EXPECT_EQ(c->totalFrames(), 4) << "place " << n;
@@ -198,8 +205,8 @@ TEST(Room, EveryRoomPlaceShowsItsChosenItem) {
 
 namespace {
 
-const char* const kPlaces[] = {"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen",
-                               "goto_HOSPITAL", "open_coming_soon"};
+const char* const kPlaces[] = {"goto_GYM",        "open_match3",   "goto_MALL",       "goto_HAIRSALON",
+                               "goto_RoomScreen", "goto_HOSPITAL", "open_coming_soon"};
 
 /// The map's places that show, in the order of kPlaces.
 std::vector<std::string> shownPlaces(GameRun& g) {
@@ -220,8 +227,8 @@ void toMap(GameRun& g) {
 
 TEST(Map, WhatTheMapOffersFollowsTheLevelAndTheExperience) {
     using Places = std::vector<std::string>;
-    const Places all = {"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON", "goto_RoomScreen", "goto_HOSPITAL",
-                        "open_coming_soon"};
+    const Places all = {"goto_GYM",        "open_match3",   "goto_MALL",       "goto_HAIRSALON",
+                        "goto_RoomScreen", "goto_HOSPITAL", "open_coming_soon"};
     struct Case {
         int level;
         double xp;
@@ -288,11 +295,13 @@ TEST(Map, BeforeTheFirstLevelAndInThePuzzlesTutorialStepThePuzzleGoesStraightToT
         toMap(g);
         ASSERT_EQ(g.play("tap open_match3\n"), 0) << g.lastError;
         EXPECT_NEAR(Data::XP(), c.xp + 0.3, 1e-9) << "the press still adds its experience";
-        EXPECT_EQ(shown(g.root().overlay("booster_panel")), c.boosters) << "level " << c.level << ", puzzle " << c.matchLevel;
+        EXPECT_EQ(shown(g.root().overlay("booster_panel")), c.boosters)
+            << "level " << c.level << ", puzzle " << c.matchLevel;
         if (c.level == 1) {
             // On the way the map shows every place but the notice, which keeps the level-one set-up.
-            EXPECT_EQ(shownPlaces(g), (std::vector<std::string>{"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON",
-                                                                "goto_RoomScreen"}));
+            EXPECT_EQ(shownPlaces(g),
+                      (std::vector<std::string>{"goto_GYM", "open_match3", "goto_MALL", "goto_HAIRSALON",
+                                                "goto_RoomScreen"}));
             expectHandAway();
         }
         ASSERT_EQ(g.play("wait 1.5\n"), 0) << g.lastError;
@@ -391,8 +400,8 @@ TEST(Panels, EveryPanelsWordsKeepClearOfItsButtonsAndOfOneAnother) {
     GameRun g(dir.path());
     g.toTitle();
     constexpr double kGap = 16;  // room to breathe, in stage units
-    const char* const panels[] = {"level_up", "nomoney_panel", "nodiamonds_panel", "exit_panel", "rate_mc",
-                                  "credits",  "coming_soon",   "booster_panel"};
+    const char* const panels[] = {"level_up", "nomoney_panel", "nodiamonds_panel", "exit_panel",
+                                  "rate_mc",  "credits",       "coming_soon",      "booster_panel"};
     for (const char* name : panels) {
         eng::DisplayObject* panel = g.root().overlay(name);
         ASSERT_NE(panel, nullptr) << name;
@@ -404,7 +413,7 @@ TEST(Panels, EveryPanelsWordsKeepClearOfItsButtonsAndOfOneAnother) {
         }
         auto apart = [&](const eng::Rect& a, const eng::Rect& b) {
             return a.right() + kGap <= b.x || b.right() + kGap <= a.x || a.bottom() + kGap <= b.y ||
-                   b.bottom() + kGap <= a.y;
+                b.bottom() + kGap <= a.y;
         };
         for (std::size_t i = 0; i < words.size(); ++i) {
             for (const auto& [part, b] : parts)

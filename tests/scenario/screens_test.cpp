@@ -47,12 +47,31 @@ game::ScreenRegistry gameScreens() {
 TEST(ScreenRegistry, EveryLabelOfTheSequenceHasExactlyOneRow) {
     using G = GeneralProperties;
     const std::vector<std::string> labels = {
-        G::TITLE_SCREEN, G::ROOM_SCREEN, G::FOOD_SCREEN, G::BUY_FOOD_SCREEN, G::BATH_MENU_SCREEN,
-        G::BATH_SCREEN, G::TEETH_SCREEN, G::HAIR_SALON_SCREEN, G::SLEEP_SCREEN, G::GYM_SCREEN,
-        G::DRESSUP_SCREEN, G::ROOM_DECORATION_SCREEN, G::MALL_SCREEN, G::MAP_SCREEN, G::LEVEL_SCREEN,
-        G::HOSPITAL_SCREEN, game::Match3::MATCH3_GAME, game::FruitNinja::FRUIT_NINJA,
-        game::AlbaNeagraEngine::COIN_GUESS, game::Baloons::BALLOON_GAME, game::SoundEngine::SOUND_GAME,
-        game::SadOne::SAD_ONE_GAME, game::Flappy::FLAPPY_GAME, G::LOAD_GAME, G::RESET_GAME,
+        G::TITLE_SCREEN,
+        G::ROOM_SCREEN,
+        G::FOOD_SCREEN,
+        G::BUY_FOOD_SCREEN,
+        G::BATH_MENU_SCREEN,
+        G::BATH_SCREEN,
+        G::TEETH_SCREEN,
+        G::HAIR_SALON_SCREEN,
+        G::SLEEP_SCREEN,
+        G::GYM_SCREEN,
+        G::DRESSUP_SCREEN,
+        G::ROOM_DECORATION_SCREEN,
+        G::MALL_SCREEN,
+        G::MAP_SCREEN,
+        G::LEVEL_SCREEN,
+        G::HOSPITAL_SCREEN,
+        game::Match3::MATCH3_GAME,
+        game::FruitNinja::FRUIT_NINJA,
+        game::AlbaNeagraEngine::COIN_GUESS,
+        game::Baloons::BALLOON_GAME,
+        game::SoundEngine::SOUND_GAME,
+        game::SadOne::SAD_ONE_GAME,
+        game::Flappy::FLAPPY_GAME,
+        G::LOAD_GAME,
+        G::RESET_GAME,
     };
     std::vector<std::string> sorted = labels;
     std::sort(sorted.begin(), sorted.end());

@@ -73,8 +73,9 @@ TEST(ShopPanel, TheLinksSlideInOneAfterAnotherAndOutAgainBeforeThePanelHides) {
 }
 
 TEST(ShopPanel, EachLinkHidesThePanelAndLeadsToItsShop) {
-    const std::pair<const char*, const char*> links[] = {
-        {"goto_BUYFOOD_tween", "BUYFOOD"}, {"goto_DRESSUP_tween", "DRESSUP"}, {"goto_ROOMDECORATION_tween", "ROOMDECORATION"}};
+    const std::pair<const char*, const char*> links[] = {{"goto_BUYFOOD_tween", "BUYFOOD"},
+                                                         {"goto_DRESSUP_tween", "DRESSUP"},
+                                                         {"goto_ROOMDECORATION_tween", "ROOMDECORATION"}};
     for (auto [link, label] : links) {
         SCOPED_TRACE(link);
         Shops s;
@@ -106,7 +107,9 @@ TEST(ShopPanel, TheBedroomsShopLeadsOnLettingAnAwakeBunnyMoveAgainAndASleepingOn
         s.play("tap goto_DRESSUP_tween\n");
         EXPECT_FALSE(s.panel().visible());
         EXPECT_EQ(bunny->tapReactionsArmed(), !asleep);
-        if (game::Needs::rewardVideo()) { EXPECT_FALSE(game::Needs::rewardVideo()->visibleOnStage()); }
+        if (game::Needs::rewardVideo()) {
+            EXPECT_FALSE(game::Needs::rewardVideo()->visibleOnStage());
+        }
         s.play("wait 1\n");
         EXPECT_EQ(s.g->label(), "DRESSUP");
         EXPECT_EQ(game::Needs::isSleeping(), asleep) << "the sleep goes on away from the bedroom";

@@ -41,7 +41,8 @@ int frameAt(const nlohmann::json& dump, std::initializer_list<const char*> path)
 
 TEST(Shopping, EverythingBoughtOrUnlockedIsOwnedAndWornAfterARestart) {
     TempDir dir;
-    std::ofstream(dir.path() / "pomvela.json") << R"({"currentCharacterLevel": 2, "XP": 0.5, "money": 500, "diamonds": 20})";
+    std::ofstream(dir.path() / "pomvela.json")
+        << R"({"currentCharacterLevel": 2, "XP": 0.5, "money": 500, "diamonds": 20})";
     play(dir, script("shopping_ads_ready.txt"), "ready");
     play(dir, script("shopping_ads_none.txt"), "none");
     const auto dump = dir.path() / "after.json";

@@ -237,7 +237,8 @@ TEST(SleepTutorial, TheLampWorksOnceAndThePotionWakesThePetWithFullEnergy) {
     game::Sleep& bed = bedroom(g);
     // Only the energy indicator, and no way on but the lamp.
     EXPECT_TRUE(shown(Needs::energyUI()));
-    for (game::BaseNeed* ui : {Needs::hungerUI().get(), Needs::poopUI().get(), Needs::happinessUI().get()}) EXPECT_FALSE(shown(ui));
+    for (game::BaseNeed* ui : {Needs::hungerUI().get(), Needs::poopUI().get(), Needs::happinessUI().get()})
+        EXPECT_FALSE(shown(ui));
     for (const char* way : {"goto_MapScreen", "goto_RoomScreen"}) EXPECT_FALSE(shown(bed.childByName(way))) << way;
     EXPECT_TRUE(shown(bed.childByName("hint")));
 
@@ -286,10 +287,10 @@ eng::Clip* startButton(GameRun& g, const char* name) {
 }
 
 /// A pet past the tutorial in the gym, with `hunger` and `xp`.
-std::unique_ptr<Saved> inGym(double hunger, double xp = 0.5, const std::string& marks = "[false, false, false, false, false]",
-                             int level = 1) {
-    auto s = std::make_unique<Saved>(R"({"currentCharacterLevel": )" + std::to_string(level) +
-                                         R"(, "XP": )" + std::to_string(xp) + R"(, "gymStatus": )" + marks +
+std::unique_ptr<Saved> inGym(double hunger, double xp = 0.5,
+                             const std::string& marks = "[false, false, false, false, false]", int level = 1) {
+    auto s = std::make_unique<Saved>(R"({"currentCharacterLevel": )" + std::to_string(level) + R"(, "XP": )" +
+                                         std::to_string(xp) + R"(, "gymStatus": )" + marks +
                                          R"(, "currentScreen": "MapScreen"})",
                                      R"({"hungerValue": )" + std::to_string(hunger) + "}");
     // The tutorial's last step goes to the gym by the map as well.
@@ -312,8 +313,8 @@ TEST(Gym, ArrivingShowsTheMenuWithThePetInItsGymOutfitAndNoBar) {
     EXPECT_EQ(plays(g, "PopIn"), 1);
     const int expected[] = {1, 2, 1, 1, 2};
     int i = 0;
-    for (const char* name : {"start_Genoflexiuni_0", "start_Aerobic_1", "start_ExtensiiSold_2", "start_ExtensiiPicior_3",
-                             "start_Fandari_4"}) {
+    for (const char* name : {"start_Genoflexiuni_0", "start_Aerobic_1", "start_ExtensiiSold_2",
+                             "start_ExtensiiPicior_3", "start_Fandari_4"}) {
         eng::Clip* b = startButton(g, name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_EQ(b->currentFrame(), expected[i++]) << name;
@@ -344,7 +345,8 @@ TEST(Gym, AFinishedExerciseCostsHungerNotBelowZeroAndEarnsExperience) {
         // In the first run a hand points the way: at the first exercise, then at its zone.
         auto handOn = [&](const char* path) {
             const eng::Rect b = g.rt->stage().findPath(path)->bounds(nullptr);
-            return tutorial().handHint->playing() && b.contains({tutorial().handHint->x(), tutorial().handHint->y() - 50});
+            return tutorial().handHint->playing() &&
+                b.contains({tutorial().handHint->x(), tutorial().handHint->y() - 50});
         };
         EXPECT_EQ(handOn("root/GYM/panel/start_Genoflexiuni_0"), c.level < 1);
         if (c.level < 1) {

@@ -35,7 +35,8 @@ public:
         best_ = storedBest();
         clock_.setOwner(*this);
         clock_.onTick.connect([this](eng::Timer&) { ++seconds; }, watch());
-        on(eng::EventType::Tap, [this](eng::Event&) { tap(); }, watch());
+        on(
+            eng::EventType::Tap, [this](eng::Event&) { tap(); }, watch());
         afterTransition([this] {
             started = true;
             clock_.start();
@@ -53,7 +54,8 @@ public:
     void endGame() {
         if (!claimEnd()) return;
         stopAndPay();
-        eng::Runtime::get().tweens().delayedCall(eng::Seconds{1}, [this] { handleEndPanel(); }, watch());
+        eng::Runtime::get().tweens().delayedCall(
+            eng::Seconds{1}, [this] { handleEndPanel(); }, watch());
     }
 
     void stopAndPay() override {

@@ -27,7 +27,8 @@ public:
         clock_.onTick.connect([this](eng::Timer&) { ++seconds; }, watch());
         clock_.start();
         rt.onEnterFrame.connect([this] { ++ticks; }, watch());
-        rt.tweens().delayedCall(eng::Seconds{100}, [this] { called = true; }, watch());
+        rt.tweens().delayedCall(
+            eng::Seconds{100}, [this] { called = true; }, watch());
         eng::TweenVars v;
         v.to = {{"alpha", 0.5}};
         v.repeat = -1;

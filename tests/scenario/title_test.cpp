@@ -69,13 +69,16 @@ TEST(ConsentBar, ShownUntilAcceptedThenHiddenAfterARestart) {
     }
     GameRun again(dir.path());
     again.toTitle();
-    for (const char* n : {"privacy_bar", "close_privacy", "learn_more", "age_panel"}) EXPECT_FALSE(shown(again, n)) << n;
+    for (const char* n : {"privacy_bar", "close_privacy", "learn_more", "age_panel"})
+        EXPECT_FALSE(shown(again, n)) << n;
 }
 
 TEST(ConsentBar, ThePrivacyPageShowsInTheViewAndItsLinksLeaveTheGamePastTheGate) {
     TempDir dir;
-    const auto page = dir.write("page.html", "<h1>Privacy</h1><p>We keep nothing.</p><a href=\"https://a.invalid/more\">More</a>");
-    GameRun g(dir.path(), true, 1'800'000'000'000, {{"privacy_page", "file://" + page.string()}, {"grownups_gate", false}});
+    const auto page =
+        dir.write("page.html", "<h1>Privacy</h1><p>We keep nothing.</p><a href=\"https://a.invalid/more\">More</a>");
+    GameRun g(dir.path(), true, 1'800'000'000'000,
+              {{"privacy_page", "file://" + page.string()}, {"grownups_gate", false}});
     g.toTitle();
     ASSERT_EQ(g.play("tap learn_more\nwait 0.5\n"), 0) << g.lastError;
     EXPECT_TRUE(shown(g, "privacy_panel"));
@@ -95,8 +98,10 @@ TEST(ConsentBar, ThePrivacyPageShowsInTheViewAndItsLinksLeaveTheGamePastTheGate)
 
 TEST(ConsentBar, ARelativeLinkOnAServedPageOpensItsAbsoluteAddressPastTheGate) {
     HttpServer server;
-    server.route("/legal/privacy.html", {200, "<p>We keep nothing.</p><a href=\"/contact.html\">Write to us</a>"
-                                             "<a href=\"terms.html\">Terms</a>"});
+    server.route("/legal/privacy.html",
+                 {200,
+                  "<p>We keep nothing.</p><a href=\"/contact.html\">Write to us</a>"
+                  "<a href=\"terms.html\">Terms</a>"});
     TempDir dir;
     GameRun g(dir.path(), true, 1'800'000'000'000, {{"privacy_page", server.url("/legal/privacy.html")}});
     g.toTitle();
@@ -154,7 +159,8 @@ TEST(ConsentBar, ThePrivacyPageNeitherWaitsPastItsTimeLimitNorForTheMoreGamesLis
                   {{"privacy_page", c.page}, {"promo_list", c.list}, {"fetch_timeout_ms", c.timeoutMs}});
         // How soon the title comes depends on the machine (a sanitizer build on a busy one takes
         // seconds): the limit here only ends a run that hangs.
-        tickUntil(g, [&g] { return g.label() == "TitleScreen"; }, std::chrono::seconds{120});
+        tickUntil(
+            g, [&g] { return g.label() == "TitleScreen"; }, std::chrono::seconds{120});
         ASSERT_EQ(g.label(), "TitleScreen");
         eng::Event tap;
         tap.type = eng::EventType::Tap;
@@ -164,7 +170,8 @@ TEST(ConsentBar, ThePrivacyPageNeitherWaitsPastItsTimeLimitNorForTheMoreGamesLis
         ASSERT_NE(view, nullptr);
         ASSERT_FALSE(view->settled());
         // Well past the 300 ms limit, short of the game's own 10 s and of the hanging list's 60 s.
-        tickUntil(g, [view] { return view->settled(); }, std::chrono::seconds{5});
+        tickUntil(
+            g, [view] { return view->settled(); }, std::chrono::seconds{5});
         EXPECT_TRUE(view->settled());
         EXPECT_EQ(view->blocks().size(), c.blocks);
     }
@@ -174,9 +181,12 @@ TEST(ConsentBar, AParagraphTallerThanTheViewIsKeptAndTheRestIsReachedByDragging)
     TempDir dir;
     std::string longText;
     for (int i = 1; i <= 100; ++i) longText += "word" + std::to_string(i) + " ";  // about 650 characters
-    const auto page = dir.write("page.html", "<h1>Privacy</h1><p>" + longText + "</p><p>Last words.</p>"
-                                             "<a href=\"https://a.invalid/more\">More</a>");
-    GameRun g(dir.path(), true, 1'800'000'000'000, {{"privacy_page", "file://" + page.string()}, {"grownups_gate", false}});
+    const auto page = dir.write("page.html",
+                                "<h1>Privacy</h1><p>" + longText +
+                                    "</p><p>Last words.</p>"
+                                    "<a href=\"https://a.invalid/more\">More</a>");
+    GameRun g(dir.path(), true, 1'800'000'000'000,
+              {{"privacy_page", "file://" + page.string()}, {"grownups_gate", false}});
     g.toTitle();
     ASSERT_EQ(g.play("tap learn_more\nwait 0.5\n"), 0) << g.lastError;
     eng::WebView* view = g.root().webView();
@@ -210,8 +220,8 @@ TEST(ConsentBar, AParagraphTallerThanTheViewIsKeptAndTheRestIsReachedByDragging)
 }
 
 TEST(AgePanel, TheWheelRunsThroughTheYearsAndWrapsBothWays) {
-    const std::pair<const char*, const char*> down[] = {
-        {"2018", "2017"}, {"2001", "2000"}, {"2000", "----"}, {"----", "1999"}, {"1999", "1998"}, {"1918", "2018"}};
+    const std::pair<const char*, const char*> down[] = {{"2018", "2017"}, {"2001", "2000"}, {"2000", "----"},
+                                                        {"----", "1999"}, {"1999", "1998"}, {"1918", "2018"}};
     for (auto [a, b] : down) {
         EXPECT_EQ(AgePanel::next(a), b) << a;
         EXPECT_EQ(AgePanel::previous(b), a) << b;

@@ -56,7 +56,8 @@ std::optional<eng::Vec2> touchPoint(GameRun& g, eng::DisplayObject& o) {
     constexpr int N = 8;
     for (int k = 0; k <= N * N; ++k) {
         // From the middle outwards: the middle first, then a grid.
-        const eng::Vec2 p = k == 0 ? b.centre() : eng::Vec2{b.x + b.w * ((k - 1) % N + 0.5) / N, b.y + b.h * ((k - 1) / N + 0.5) / N};
+        const eng::Vec2 p =
+            k == 0 ? b.centre() : eng::Vec2{b.x + b.w * ((k - 1) % N + 0.5) / N, b.y + b.h * ((k - 1) / N + 0.5) / N};
         eng::DisplayObject* hit = g.rt->input().hitTarget(p);
         eng::DisplayObject* answering = hit;
         while (answering && !listens(*answering)) answering = answering->parent();
@@ -77,14 +78,20 @@ struct Scenery {
     const char* path;  ///< below the screen
 };
 const Scenery kScenery[] = {
-    {"RoomScreen", "room/lamp"},       {"RoomScreen", "room/picture"}, {"RoomScreen", "room/category_3"},  // window
-    {"RoomScreen", "room/category_5"},                                                                  // rug
-    {"FOOD", "room/category_4"},                                                                        // fridge
-    {"FOOD", "room/category_6"},                                                                        // window
-    {"BED", "room/window"},            {"BED", "room/category_4"},                                      // shelf
-    {"FOOD", "room/category_3"},                                                                        // cupboards
-    {"BATH", "room/category_3"},       {"BATH", "room/category_4"},                                     // mirror, towels
-    {"MapScreen", "tree"},            {"HOSPITAL", "plant"},          {"HOSPITAL", "cabinet"},
+    {"RoomScreen", "room/lamp"},
+    {"RoomScreen", "room/picture"},
+    {"RoomScreen", "room/category_3"},  // window
+    {"RoomScreen", "room/category_5"},  // rug
+    {"FOOD", "room/category_4"},        // fridge
+    {"FOOD", "room/category_6"},        // window
+    {"BED", "room/window"},
+    {"BED", "room/category_4"},   // shelf
+    {"FOOD", "room/category_3"},  // cupboards
+    {"BATH", "room/category_3"},
+    {"BATH", "room/category_4"},  // mirror, towels
+    {"MapScreen", "tree"},
+    {"HOSPITAL", "plant"},
+    {"HOSPITAL", "cabinet"},
 };
 
 /// Controls that answer in another way than a sound or a change of their own picture.
@@ -127,9 +134,10 @@ void pastLevelOne() {
 
 const std::vector<Situation>& extraSituations() {
     static const std::vector<Situation> list = {
-        {"RoomScreen", "tap open_minigames\nwait 1\n"},   // the games menu
-        {"RoomScreen", "key back\nwait 0.5\n"},           // the exit question
-        {"FOOD", "", [] { game::Data::foodQuantityArray().assign(game::Data::foodQuantityArray().size(), 0); }},  // an empty plate
+        {"RoomScreen", "tap open_minigames\nwait 1\n"},  // the games menu
+        {"RoomScreen", "key back\nwait 0.5\n"},          // the exit question
+        {"FOOD", "",
+         [] { game::Data::foodQuantityArray().assign(game::Data::foodQuantityArray().size(), 0); }},  // an empty plate
         // The power-ups; the map lies under the panel.
         {"MapScreen", "tap open_match3\nwait 0.5\n", pastLevelOne, "root/booster_panel"},
     };
@@ -220,7 +228,8 @@ std::vector<Situation> allSituations() {
 
 /// Calls `fn(game, situation, control, path)` once for every control met in every situation;
 /// the root's counters and indicators, the same on every screen, once in all.
-void forEachControl(const std::function<void(GameRun&, const Situation&, eng::DisplayObject&, const std::string&)>& fn) {
+void forEachControl(
+    const std::function<void(GameRun&, const Situation&, eng::DisplayObject&, const std::string&)>& fn) {
     std::set<std::string> seen;
     for (const Situation& where : allSituations()) {
         TempDir dir;
@@ -233,7 +242,8 @@ void forEachControl(const std::function<void(GameRun&, const Situation&, eng::Di
         for (auto* c : controls) {
             const std::string path = pathOf(*c);
             if (!path.starts_with(where.only)) continue;
-            if (seen.insert(screen->contains(c) ? std::string(where.label) + "|" + path : path).second) fn(g, where, *c, path);
+            if (seen.insert(screen->contains(c) ? std::string(where.label) + "|" + path : path).second)
+                fn(g, where, *c, path);
         }
     }
 }
@@ -256,7 +266,9 @@ TEST(TouchAnswers, EveryControlAndNamedSceneryOfEveryScreenAnswersATapWithinAFif
         const std::string silent = tapAndListen(p);
         if (silent.empty()) continue;
         const char* why = exceptionFor(p.where.label, p.path);
-        if (!why) ADD_FAILURE() << p.where.label << (*p.where.script ? " (after a script)" : "") << ": " << p.path << ": " << silent;
+        if (!why)
+            ADD_FAILURE() << p.where.label << (*p.where.script ? " (after a script)" : "") << ": " << p.path << ": "
+                          << silent;
     }
 }
 

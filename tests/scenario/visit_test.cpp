@@ -39,8 +39,8 @@ std::ostream& operator<<(std::ostream& os, const Live& l) {
 
 Live live(GameRun& g) {
     auto& sound = dynamic_cast<eng::RecordingSoundBackend&>(g.rt->sound().backend());
-    return {g.rt->tweens().activeCount(), g.rt->timers().size(), g.rt->onEnterFrame.size(), sound.playingCount(),
-            countObjects(g.rt->stage()), g.rt->stage().listenerCount()};
+    return {g.rt->tweens().activeCount(), g.rt->timers().size(),       g.rt->onEnterFrame.size(),
+            sound.playingCount(),         countObjects(g.rt->stage()), g.rt->stage().listenerCount()};
 }
 
 void moveTo(GameRun& g, const std::string& label) {
@@ -63,9 +63,9 @@ TEST(VisitEveryScreen, ComingBackToTheRoomLeavesNothingBehind) {
             moveTo(g, label);
             // "Load" passes to "Reset", which has no mini-game to bring back and stays; the
             // tutorial's bath menu goes straight on to teeth care.
-            const std::string arrived = label == "Load"                        ? std::string("Reset")
-                                        : tutorial && label == "BATHMENU" ? std::string("TEETH")
-                                                                           : label;
+            const std::string arrived = label == "Load" ? std::string("Reset")
+                : tutorial && label == "BATHMENU"       ? std::string("TEETH")
+                                                        : label;
             EXPECT_EQ(g.label(), arrived) << "tutorial " << tutorial;
             g.play("ticks 7\n");  // something is going on when the move starts
             // Arriving on a tutorial screen stores it as the step reached, and the room would go
@@ -85,8 +85,10 @@ constexpr const char* kByIndicator = "tap need_RoomScreen\nwait 1\n";
 /// The exit question's way to bed: the panel performs the move, not the screen left.
 /// The kitchen's own way home starts the move, and the food is picked up while the transition
 /// covers the kitchen: the screen is emptied at its middle with the food still on the finger.
-constexpr const char* kHomeGrabbingTheFood = "tap goto_RoomScreen\nticks 3\npress food_BUYFOOD\nmove +0 -80\nwait 1\nrelease\n";
-constexpr const char* kByExitToBed = "key back\nwait 0.5\ntap exit_panel/goto_BED\nwait 1\ntap need_RoomScreen\nwait 1\n";
+constexpr const char* kHomeGrabbingTheFood =
+    "tap goto_RoomScreen\nticks 3\npress food_BUYFOOD\nmove +0 -80\nwait 1\nrelease\n";
+constexpr const char* kByExitToBed =
+    "key back\nwait 0.5\ntap exit_panel/goto_BED\nwait 1\ntap need_RoomScreen\nwait 1\n";
 
 /// A care screen left by a need indicator (or the exit question) in the middle of something.
 struct MidActivity {
@@ -100,23 +102,27 @@ struct MidActivity {
 };
 
 const MidActivity kMidActivities[] = {
-    {"RoomScreen", "press bpart_chest_2\nmove +70 +0\nticks 2\nmove -70 +0\nticks 2\nmove +70 +0\nticks 2\n", "",  // stroking the pet
+    {"RoomScreen", "press bpart_chest_2\nmove +70 +0\nticks 2\nmove -70 +0\nticks 2\nmove +70 +0\nticks 2\n",
+     "",  // stroking the pet
      "tap need_FOOD\nwait 1\ntap need_RoomScreen\nwait 1\n"},
-    {"FOOD", "press food_BUYFOOD\nmove +0 -80\nticks 2\n"},                          // the food on the finger
-    {"FOOD", "press food_BUYFOOD\nmove zone\nticks 2\nrelease\nticks 30\n"},         // chewing
-    {"BUYFOOD", "tap buy_1\nticks 5\n"},                                              // the bought food flies
-    {"BATHMENU", "tap goto_BATH\nticks 5\n"},                                         // on the way to the bath
+    {"FOOD", "press food_BUYFOOD\nmove +0 -80\nticks 2\n"},                   // the food on the finger
+    {"FOOD", "press food_BUYFOOD\nmove zone\nticks 2\nrelease\nticks 30\n"},  // chewing
+    {"BUYFOOD", "tap buy_1\nticks 5\n"},                                      // the bought food flies
+    {"BATHMENU", "tap goto_BATH\nticks 5\n"},                                 // on the way to the bath
     {"BATH", "tap button_dragAnim_1\nticks 90\npress button_sponge\nmove 400 640\nticks 20\n"},  // lathering
-    {"BATH", "tap button_dragAnim_1\nticks 20\n"},                                    // the gel's animation
-    {"TEETH", "tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\npress button_dragBrush_3\nmove 400 880\nticks 20\n"},
+    {"BATH", "tap button_dragAnim_1\nticks 20\n"},                                               // the gel's animation
+    {"TEETH",
+     "tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\npress button_dragBrush_3\nmove 400 880\nticks 20\n"},
     {"HAIRSALON", "tap close\ntap button_dragAnim_1\nwait 1.5\npress button_sponge\nmove 400 330\nticks 20\n"},
-    {"BED", "tap category_5/lamp\nwait 2\n", "tap need_BED\nwait 1\ntap category_5/lamp\ntap need_RoomScreen\nwait 1\n"},
-    {"GYM", "tap start_Genoflexiuni_0\nticks 2\npress zone\nticks 100\n"},            // squatting
+    {"BED", "tap category_5/lamp\nwait 2\n",
+     "tap need_BED\nwait 1\ntap category_5/lamp\ntap need_RoomScreen\nwait 1\n"},
+    {"GYM", "tap start_Genoflexiuni_0\nticks 2\npress zone\nticks 100\n"},  // squatting
     {"FOOD", "press food_BUYFOOD\nmove +0 -80\nticks 2\n", "", kByExitToBed},
     {"FOOD", "wait 0.5\n", "", kHomeGrabbingTheFood},
     {"BATH", "tap button_dragAnim_1\nticks 90\npress button_sponge\nmove 400 640\nticks 20\n", "", kByExitToBed},
-    {"TEETH", "tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\npress button_dragBrush_3\nmove 400 880\nticks 20\n", "",
-     kByExitToBed},
+    {"TEETH",
+     "tap button_brush_1\nticks 60\ntap button_paste_2\nticks 60\npress button_dragBrush_3\nmove 400 880\nticks 20\n",
+     "", kByExitToBed},
     {"GYM", "tap start_Genoflexiuni_0\nticks 2\npress zone\nticks 100\n", "", kByExitToBed},
 };
 
@@ -161,18 +167,22 @@ struct WayOut {
 bool played(GameRun& g, const std::string& script) { return g.play(script) == 0; }
 
 const WayOut kWaysOut[] = {
-    {"a move from code", [](GameRun& g, const std::string& label) {
+    {"a move from code",
+     [](GameRun& g, const std::string& label) {
          g.root().currentScreen()->gotoScreenLabel(label == "MapScreen" ? "FOOD" : "MapScreen");
          return played(g, "wait 1\n");
      }},
-    {"a need indicator", [](GameRun& g, const std::string& label) {
+    {"a need indicator",
+     [](GameRun& g, const std::string& label) {
          return played(g, label == "FOOD" ? "tap need_RoomScreen\nwait 1\n" : "tap need_FOOD\nwait 1\n");
      }},
-    {"the exit question's bed", [](GameRun& g, const std::string& label) {
+    {"the exit question's bed",
+     [](GameRun& g, const std::string& label) {
          if (label == "BED") return false;  // there it only closes the question
          return played(g, "key back\nwait 0.5\ntap exit_panel/goto_BED\nwait 1\n");
      }},
-    {"the level-up panel", [](GameRun& g, const std::string&) {
+    {"the level-up panel",
+     [](GameRun& g, const std::string&) {
          game::Data::XP() = 1;
          game::MainScreen::updateLevel();
          if (!played(g, "wait 0.5\ntap root/level_up/close\nwait 1\n")) return false;
@@ -183,7 +193,8 @@ const WayOut kWaysOut[] = {
              return played(g, "tap need_FOOD\nwait 1\ntap root/level_up/close\nwait 1\n");
          return true;
      }},
-    {"a shop link", [](GameRun& g, const std::string&) {
+    {"a shop link",
+     [](GameRun& g, const std::string&) {
          auto* shop = dynamic_cast<game::MainScreen*>(g.root().overlay("items_shop"));
          if (!shop) return false;
          shop->initTweens();

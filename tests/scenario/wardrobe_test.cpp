@@ -58,7 +58,9 @@ struct Wardrobe {
     }
     bool overlayShown(const char* name) { return g->root().overlay(name)->visible(); }
     int worn(int c) { return screen().temporaryArray[static_cast<std::size_t>(c)]; }
-    static bool owned(int c, int i) { return Data::bodyItemsArray()[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] == 1; }
+    static bool owned(int c, int i) {
+        return Data::bodyItemsArray()[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] == 1;
+    }
     /// The main store as the disk has it, once this tick's save is written.
     nlohmann::json stored() {
         g->ticks(1);

@@ -163,7 +163,9 @@ TEST_F(WindowFrames, MatchADrawingFromNothingWhileTheWardrobeStripSlides) {
         for (int t = 1; t <= 12; ++t) {
             in.pointerMove({330 - t * 15.0, 1116});
             ticks(1);
-            if (t == 6) { EXPECT_LE(difference(true), 2) << "sliding, card " << card; }
+            if (t == 6) {
+                EXPECT_LE(difference(true), 2) << "sliding, card " << card;
+            }
         }
         in.pointerUp(in.pointer(), g.rt->gameMs());
         for (int t = 0; t < 3; ++t) {

@@ -42,7 +42,8 @@ inline const eng::Library& shippedLibrary() {
 class GameRun {
 public:
     /// A first start (or a restart, when the folder already holds a save).
-    explicit GameRun(const std::filesystem::path& dataDir, bool adsReady = true, std::int64_t wallMs = 1'800'000'000'000,
+    explicit GameRun(const std::filesystem::path& dataDir, bool adsReady = true,
+                     std::int64_t wallMs = 1'800'000'000'000,
                      const nlohmann::json& settings = nlohmann::json::object()) {
         eng::RuntimeConfig cfg;
         cfg.dataDir = dataDir;

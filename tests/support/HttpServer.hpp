@@ -116,8 +116,8 @@ private:
         if (r.never) {
             while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } else {
-            std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
-                               std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
+            std::string head = "HTTP/1.1 " + std::to_string(r.status) +
+                " X\r\nContent-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n";
             if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
             const std::string all = head + "\r\n" + r.body;
             std::size_t sent = 0;

@@ -61,7 +61,9 @@ std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
 }
 std::uint16_t le16(const std::vector<std::uint8_t>& b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
-std::string tag(const std::vector<std::uint8_t>& b, std::size_t at) { return {b.begin() + long(at), b.begin() + long(at) + 4}; }
+std::string tag(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return {b.begin() + long(at), b.begin() + long(at) + 4};
+}
 
 std::vector<std::uint8_t> readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -72,8 +74,8 @@ class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("sfxgen_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("sfxgen_test_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -102,8 +104,8 @@ TEST(SfxWav, HeaderDescribesMonoPcm16) {
     EXPECT_EQ(tag(b, 8), "WAVE");
     EXPECT_EQ(tag(b, 12), "fmt ");
     EXPECT_EQ(le32(b, 16), 16u);
-    EXPECT_EQ(le16(b, 20), 1);      // integer PCM
-    EXPECT_EQ(le16(b, 22), 1);      // mono
+    EXPECT_EQ(le16(b, 20), 1);  // integer PCM
+    EXPECT_EQ(le16(b, 22), 1);  // mono
     EXPECT_EQ(le32(b, 24), 22050u);
     EXPECT_EQ(le32(b, 28), 44100u);  // bytes a second
     EXPECT_EQ(le16(b, 32), 2);
@@ -148,10 +150,15 @@ TEST(SfxRender, LengthFollowsTheRecipe) {
         double seconds;
     };
     const Case cases[] = {
-        {"adsr adds up", R"("layers": [{"wave": "sine", "freq": 440, "attack": 0.01, "decay": 0.02, "sustain": 0.03, "release": 0.04}])", 0.10},
-        {"latest end wins", R"("layers": [{"wave": "sine", "freq": 440, "start": 0.25, "sustain": 0.1}, {"wave": "saw", "freq": 440, "sustain": 0.2}])", 0.35},
+        {"adsr adds up",
+         R"("layers": [{"wave": "sine", "freq": 440, "attack": 0.01, "decay": 0.02, "sustain": 0.03, "release": 0.04}])",
+         0.10},
+        {"latest end wins",
+         R"("layers": [{"wave": "sine", "freq": 440, "start": 0.25, "sustain": 0.1}, {"wave": "saw", "freq": 440, "sustain": 0.2}])",
+         0.35},
         {"note plus default release", R"("notes": [{"t": 1.0, "dur": 0.5, "note": 60}])", 1.58},
-        {"attack longer than the note is cut", R"("notes": [{"t": 0, "dur": 0.2, "note": "A4", "attack": 0.5, "release": 0}])", 0.2},
+        {"attack longer than the note is cut",
+         R"("notes": [{"t": 0, "dur": 0.2, "note": "A4", "attack": 0.5, "release": 0}])", 0.2},
         {"fixed length pads", R"("length": 2.0, "layers": [{"wave": "sine", "freq": 440, "sustain": 0.5}])", 2.0},
         {"fixed length cuts", R"("length": 0.05, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}])", 0.05},
         {"other rate", R"("sample_rate": 8000, "layers": [{"wave": "triangle", "freq": 440, "sustain": 0.3}])", 0.3},
@@ -184,12 +191,12 @@ TEST(SfxRender, EdgesFadeToSilence) {
 TEST(SfxRender, EnvelopeShapesTheLevel) {
     const auto s = samplesOf(R"({"name": "env", "length": 0.5, "layers": [{"wave": "sine", "freq": 1000, "volume": 0.6,
         "attack": 0.1, "decay": 0.1, "sustain_level": 0.5, "sustain": 0.1, "release": 0.1}]})");
-    EXPECT_LT(peak(s, 0.006, 0.02), 0.6 * 0.2);          // still rising
+    EXPECT_LT(peak(s, 0.006, 0.02), 0.6 * 0.2);           // still rising
     EXPECT_NEAR(peak(s, 0.045, 0.055), 0.6 * 0.5, 0.03);  // half way up
-    EXPECT_NEAR(peak(s, 0.095, 0.105), 0.6, 0.03);       // top of the attack
-    EXPECT_NEAR(peak(s, 0.21, 0.29), 0.3, 0.02);         // sustain level
-    EXPECT_NEAR(peak(s, 0.345, 0.355), 0.15, 0.02);      // half way down the release
-    EXPECT_EQ(peak(s, 0.401, 0.5), 0.0);                 // silent tail
+    EXPECT_NEAR(peak(s, 0.095, 0.105), 0.6, 0.03);        // top of the attack
+    EXPECT_NEAR(peak(s, 0.21, 0.29), 0.3, 0.02);          // sustain level
+    EXPECT_NEAR(peak(s, 0.345, 0.355), 0.15, 0.02);       // half way down the release
+    EXPECT_EQ(peak(s, 0.401, 0.5), 0.0);                  // silent tail
 }
 
 TEST(SfxRender, PitchFollowsFreqNotesSlidesAndArpeggios) {
@@ -201,9 +208,11 @@ TEST(SfxRender, PitchFollowsFreqNotesSlidesAndArpeggios) {
     EXPECT_NEAR(pitch(tri, 0.1, 0.4), 300, 3);
 
     // Exponential slides pass the geometric mean half way, linear ones the arithmetic mean.
-    const auto expo = samplesOf(R"({"name": "p", "layers": [{"wave": "sine", "freq": 200, "freq_end": 800, "slide": "exp", "sustain": 1}]})");
+    const auto expo = samplesOf(
+        R"({"name": "p", "layers": [{"wave": "sine", "freq": 200, "freq_end": 800, "slide": "exp", "sustain": 1}]})");
     EXPECT_NEAR(pitch(expo, 0.45, 0.55), 400, 15);
-    const auto lin = samplesOf(R"({"name": "p", "layers": [{"wave": "sine", "freq": 200, "freq_end": 800, "sustain": 1}]})");
+    const auto lin =
+        samplesOf(R"({"name": "p", "layers": [{"wave": "sine", "freq": 200, "freq_end": 800, "sustain": 1}]})");
     EXPECT_NEAR(pitch(lin, 0.45, 0.55), 500, 15);
 
     // The arpeggio steps through its offsets and holds the last one.
@@ -220,28 +229,31 @@ TEST(SfxRender, PitchFollowsFreqNotesSlidesAndArpeggios) {
 }
 
 TEST(SfxRender, SoftClipLeavesQuietSoundsAloneAndBendsLoudOnes) {
-    const auto quiet = samplesOf(R"({"name": "c", "layers": [{"wave": "sine", "freq": 441, "sustain": 0.2, "volume": 0.5}]})");
+    const auto quiet =
+        samplesOf(R"({"name": "c", "layers": [{"wave": "sine", "freq": 441, "sustain": 0.2, "volume": 0.5}]})");
     EXPECT_NEAR(peak(quiet, 0.05, 0.15), 0.5, 0.005);
-    const auto loud = samplesOf(R"({"name": "c", "gain": 1.2, "layers": [{"wave": "sine", "freq": 441, "sustain": 0.2}]})");
+    const auto loud =
+        samplesOf(R"({"name": "c", "gain": 1.2, "layers": [{"wave": "sine", "freq": 441, "sustain": 0.2}]})");
     EXPECT_GT(peak(loud, 0.05, 0.15), 0.95);
     EXPECT_LT(peak(loud, 0.05, 0.15), 1.0);
-    const auto louder = samplesOf(R"({"name": "c", "gain": 16, "layers": [{"wave": "sine", "freq": 441, "sustain": 0.2}]})");
+    const auto louder =
+        samplesOf(R"({"name": "c", "gain": 16, "layers": [{"wave": "sine", "freq": 441, "sustain": 0.2}]})");
     EXPECT_LE(peak(louder, 0, 0.2), 1.0);
     EXPECT_GE(peak(louder, 0.05, 0.15), peak(loud, 0.05, 0.15));
 }
 
 TEST(SfxRender, LowpassTakesOffTheHighs) {
     auto tone = [](int hz, const char* lowpass) {
-        return rms(samplesOf(std::string(R"({"name": "l", )") + lowpass +
-                             R"("layers": [{"wave": "sine", "freq": )" + std::to_string(hz) + R"(, "sustain": 0.3}]})"));
+        return rms(samplesOf(std::string(R"({"name": "l", )") + lowpass + R"("layers": [{"wave": "sine", "freq": )" +
+                             std::to_string(hz) + R"(, "sustain": 0.3}]})"));
     };
     EXPECT_LT(tone(6000, R"("lowpass": 500,)"), 0.05 * tone(6000, ""));
     EXPECT_GT(tone(100, R"("lowpass": 5000,)"), 0.9 * tone(100, ""));
 }
 
 TEST(SfxNotes, NamesMapToMidiNumbers) {
-    const std::map<std::string, int> good = {{"C4", 60}, {"A4", 69}, {"C#4", 61}, {"Bb3", 58}, {"c5", 72},
-                                             {"C-1", 0}, {"G9", 127}, {"B0", 23}, {"E5", 76}};
+    const std::map<std::string, int> good = {{"C4", 60}, {"A4", 69},  {"C#4", 61}, {"Bb3", 58}, {"c5", 72},
+                                             {"C-1", 0}, {"G9", 127}, {"B0", 23},  {"E5", 76}};
     for (const auto& [name, n] : good) EXPECT_EQ(noteNumber(name), n) << name;
     for (const char* bad : {"", "C", "H4", "C#", "Cx4", "G#9", "C-2", "C4x", "C444"})
         EXPECT_EQ(noteNumber(bad), std::nullopt) << bad;
@@ -260,7 +272,8 @@ TEST_F(SfxRecipe, BadRecipesAreRejectedNamingFileAndField) {
     const Case cases[] = {
         {"not an object", R"([1, 2])", ""},
         {"not JSON", R"({"name": "x",)", ""},
-        {"number too big for a double", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1e999}]})", ""},
+        {"number too big for a double", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1e999}]})",
+         ""},
         {"missing name", R"({"layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})", "name"},
         {"name used as a path", R"({"name": "../x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})", "name"},
         {"no layers", R"({"name": "x"})", "layers"},
@@ -268,33 +281,61 @@ TEST_F(SfxRecipe, BadRecipesAreRejectedNamingFileAndField) {
         {"layers not a list", R"({"name": "x", "layers": {"wave": "sine"}})", "layers"},
         {"layer not an object", R"({"name": "x", "layers": [3]})", "layers[0]"},
         {"missing wave", R"({"name": "x", "layers": [{"freq": 440, "sustain": 1}]})", "layers[0].wave"},
-        {"unknown wave", R"({"name": "x", "layers": [{"wave": "sqaure", "freq": 440, "sustain": 1}]})", "layers[0].wave"},
+        {"unknown wave", R"({"name": "x", "layers": [{"wave": "sqaure", "freq": 440, "sustain": 1}]})",
+         "layers[0].wave"},
         {"missing freq", R"({"name": "x", "layers": [{"wave": "sine", "sustain": 1}]})", "layers[0].freq"},
-        {"freq_end on white noise", R"({"name": "x", "layers": [{"wave": "noise", "freq_end": 300, "sustain": 1}]})", "layers[0].freq"},
-        {"negative sustain", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": -1}]})", "layers[0].sustain"},
-        {"negative start", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "start": -0.1}]})", "layers[0].start"},
+        {"freq_end on white noise", R"({"name": "x", "layers": [{"wave": "noise", "freq_end": 300, "sustain": 1}]})",
+         "layers[0].freq"},
+        {"negative sustain", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": -1}]})",
+         "layers[0].sustain"},
+        {"negative start", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "start": -0.1}]})",
+         "layers[0].start"},
         {"no length", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440}]})", "layers[0]"},
-        {"too long", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "start": 119.5}]})", "layers[0].start"},
-        {"duty of one", R"({"name": "x", "layers": [{"wave": "square", "freq": 440, "sustain": 1, "duty": 1}]})", "layers[0].duty"},
-        {"volume as text", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "volume": "loud"}]})", "layers[0].volume"},
-        {"flag as a number", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": true}]})", "layers[0].sustain"},
-        {"misspelt field", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "atack": 0.1}]})", "layers[0].atack"},
-        {"unknown slide", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "slide": "log"}]})", "layers[0].slide"},
-        {"freq above half the rate", R"({"name": "x", "sample_rate": 8000, "layers": [{"wave": "sine", "freq": 5000, "sustain": 1}]})", "layers[0].freq"},
-        {"zero freq_end", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "freq_end": 0, "sustain": 1}]})", "layers[0].freq_end"},
-        {"arpeggio without a step", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "arpeggio": [0, 7]}]})", "layers[0].arp_step"},
-        {"arpeggio of text", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "arpeggio": [0, "up"], "arp_step": 0.1}]})", "layers[0].arpeggio[1]"},
-        {"sample rate too low", R"({"name": "x", "sample_rate": 100, "layers": [{"wave": "sine", "freq": 40, "sustain": 1}]})", "sample_rate"},
-        {"fractional sample rate", R"({"name": "x", "sample_rate": 44100.5, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})", "sample_rate"},
-        {"negative lowpass", R"({"name": "x", "lowpass": -5, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})", "lowpass"},
-        {"zero length", R"({"name": "x", "length": 0, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})", "length"},
-        {"unknown top field", R"({"name": "x", "loop": true, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})", "loop"},
-        {"note name", R"({"name": "x", "notes": [{"t": 0, "dur": 1, "note": "H4"}, {"t": 0, "dur": 1, "note": "H4"}]})", "notes[0].note"},
-        {"note out of range", R"({"name": "x", "notes": [{"t": 0, "dur": 1, "note": "C4"}, {"t": 0, "dur": 1, "note": 130}]})", "notes[1].note"},
+        {"too long", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "start": 119.5}]})",
+         "layers[0].start"},
+        {"duty of one", R"({"name": "x", "layers": [{"wave": "square", "freq": 440, "sustain": 1, "duty": 1}]})",
+         "layers[0].duty"},
+        {"volume as text",
+         R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "volume": "loud"}]})",
+         "layers[0].volume"},
+        {"flag as a number", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": true}]})",
+         "layers[0].sustain"},
+        {"misspelt field", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "atack": 0.1}]})",
+         "layers[0].atack"},
+        {"unknown slide", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "slide": "log"}]})",
+         "layers[0].slide"},
+        {"freq above half the rate",
+         R"({"name": "x", "sample_rate": 8000, "layers": [{"wave": "sine", "freq": 5000, "sustain": 1}]})",
+         "layers[0].freq"},
+        {"zero freq_end", R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "freq_end": 0, "sustain": 1}]})",
+         "layers[0].freq_end"},
+        {"arpeggio without a step",
+         R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "arpeggio": [0, 7]}]})",
+         "layers[0].arp_step"},
+        {"arpeggio of text",
+         R"({"name": "x", "layers": [{"wave": "sine", "freq": 440, "sustain": 1, "arpeggio": [0, "up"], "arp_step": 0.1}]})",
+         "layers[0].arpeggio[1]"},
+        {"sample rate too low",
+         R"({"name": "x", "sample_rate": 100, "layers": [{"wave": "sine", "freq": 40, "sustain": 1}]})", "sample_rate"},
+        {"fractional sample rate",
+         R"({"name": "x", "sample_rate": 44100.5, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})",
+         "sample_rate"},
+        {"negative lowpass", R"({"name": "x", "lowpass": -5, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})",
+         "lowpass"},
+        {"zero length", R"({"name": "x", "length": 0, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})",
+         "length"},
+        {"unknown top field", R"({"name": "x", "loop": true, "layers": [{"wave": "sine", "freq": 440, "sustain": 1}]})",
+         "loop"},
+        {"note name", R"({"name": "x", "notes": [{"t": 0, "dur": 1, "note": "H4"}, {"t": 0, "dur": 1, "note": "H4"}]})",
+         "notes[0].note"},
+        {"note out of range",
+         R"({"name": "x", "notes": [{"t": 0, "dur": 1, "note": "C4"}, {"t": 0, "dur": 1, "note": 130}]})",
+         "notes[1].note"},
         {"note without dur", R"({"name": "x", "notes": [{"t": 0, "note": "C4"}]})", "notes[0].dur"},
         {"note of zero length", R"({"name": "x", "notes": [{"t": 0, "dur": 0, "note": "C4"}]})", "notes[0].dur"},
         {"note without time", R"({"name": "x", "notes": [{"dur": 1, "note": "C4"}]})", "notes[0].t"},
-        {"note with a bad wave", R"({"name": "x", "notes": [{"t": 0, "dur": 1, "note": "C4", "wave": "flute"}]})", "notes[0].wave"},
+        {"note with a bad wave", R"({"name": "x", "notes": [{"t": 0, "dur": 1, "note": "C4", "wave": "flute"}]})",
+         "notes[0].wave"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -362,7 +403,8 @@ TEST_F(SfxTool, RendersOneRecipe) {
 }
 
 TEST_F(SfxTool, BadRecipeExitsWithTwoAndNamesFileAndField) {
-    const fs::path recipe = write("broken.json", R"({"name": "b", "layers": [{"wave": "organ", "freq": 440, "sustain": 1}]})");
+    const fs::path recipe =
+        write("broken.json", R"({"name": "b", "layers": [{"wave": "organ", "freq": 440, "sustain": 1}]})");
     EXPECT_EQ(run({recipe.string(), (dir_ / "out.wav").string()}), 2);
     EXPECT_NE(err_.find("broken.json"), std::string::npos) << err_;
     EXPECT_NE(err_.find("layers[0].wave"), std::string::npos) << err_;
@@ -372,7 +414,8 @@ TEST_F(SfxTool, BadRecipeExitsWithTwoAndNamesFileAndField) {
 }
 
 TEST_F(SfxTool, BadArgumentsShowUsage) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"only.json"}, {"--all", "dir"}, {"--bogus", "x"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"only.json"}, {"--all", "dir"}, {"--bogus", "x"}}) {
         EXPECT_EQ(run(args), 2);
         EXPECT_NE(err_.find("usage"), std::string::npos) << err_;
     }
@@ -419,8 +462,8 @@ TEST(ShippedSounds, RenderAtSaneLevelsAndLengths) {
         EXPECT_GE(seconds, e.minSeconds);
         EXPECT_LE(seconds, e.maxSeconds);
         const double top = peak(s, 0, seconds, r.sampleRate);
-        EXPECT_GT(top, 0.1);   // above -20 dBFS: audible
-        EXPECT_LT(top, 0.8);   // below the soft-clip knee: nothing squashed
+        EXPECT_GT(top, 0.1);  // above -20 dBFS: audible
+        EXPECT_LT(top, 0.8);  // below the soft-clip knee: nothing squashed
         EXPECT_GT(rms(s), 0.01);
         // Gentle on young ears: buzzy waves only ever quietly.
         for (const Layer& l : r.layers)

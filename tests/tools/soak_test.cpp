@@ -40,9 +40,7 @@ TEST(SoakGrowth, OnlyWhatPassesItsAllowanceAfterTheWarmUpCounts) {
         {"memory and a timer a visit",
          {at(1, 90000, 560, 4), at(2, 90000, 560, 5), at(3, 130000, 560, 40), at(4, 170000, 560, 80)},
          {"heap kB", "timers"}},
-        {"too few samples after the warm-up to judge",
-         {at(0.5, 90000, 560), at(1, 900000, 5600)},
-         {}},
+        {"too few samples after the warm-up to judge", {at(0.5, 90000, 560), at(1, 900000, 5600)}, {}},
     };
     for (const GrowthCase& c : cases) {
         std::vector<std::string> grown;
@@ -84,8 +82,7 @@ TEST(SoakRun, TheSameSeedPlaysTheSameRun) {
         o.seed = seed;
         std::ostringstream table;
         soak::Report r = soak::run(o, table);
-        for (const std::string& f : r.faults)
-            EXPECT_EQ(f.find("exception"), std::string::npos) << f;
+        for (const std::string& f : r.faults) EXPECT_EQ(f.find("exception"), std::string::npos) << f;
         return r;
     };
     const soak::Report a = play(3), b = play(3), c = play(4);

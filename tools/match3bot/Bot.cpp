@@ -171,13 +171,15 @@ std::string markdownTable(const std::vector<LevelSummary>& rows) {
     o << "|---:|---:|---:|---:|---:|---:|---:|\n";
     char buf[160];
     // The goals the games were played with; a range where they were drawn (the endless entry).
-    auto span = [](int lo, int hi) { return lo == hi ? std::to_string(lo) : std::to_string(lo) + "\u2013" + std::to_string(hi); };
+    auto span = [](int lo, int hi) {
+        return lo == hi ? std::to_string(lo) : std::to_string(lo) + "\u2013" + std::to_string(hi);
+    };
     for (const LevelSummary& s : rows) {
         const game::LevelEntry& e = game::LevelDesign::level(s.level);
         std::snprintf(buf, sizeof buf, "| %d | %s | %s%s | %d/%d | %.0f%% | %.1f | %.0f |\n", s.level,
                       span(s.movesMin, s.movesMax).c_str(), span(s.targetMin, s.targetMax).c_str(),
-                      e.hasCollectibles() ? (" + " + std::to_string(e.schedule.size()) + "c").c_str() : "", s.wins, s.games,
-                      100 * s.winRate(), s.meanMoves, s.meanScore);
+                      e.hasCollectibles() ? (" + " + std::to_string(e.schedule.size()) + "c").c_str() : "", s.wins,
+                      s.games, 100 * s.winRate(), s.meanMoves, s.meanScore);
         o << buf;
     }
     return o.str();
@@ -231,7 +233,8 @@ bool winRatePlot(const std::vector<LevelSummary>& rows, int seeds, const std::st
         }
     }
     colour(0x5b4636);
-    text(W / 2, 400, "level  (a dot: a level with collectibles; green 75% or more, yellow 40% or more, pink below)", 14, 0.5);
+    text(W / 2, 400, "level  (a dot: a level with collectibles; green 75% or more, yellow 40% or more, pink below)", 14,
+         0.5);
     cairo_destroy(cr);
     const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);

@@ -14,9 +14,9 @@ struct Game {
     std::uint64_t seed = 0;
     bool won = false;
     int movesUsed = 0;
-    int score = 0;  ///< the stored final score (with the moves-left factor)
-    int moves = 0;  ///< the moves the level started with
-    int target = 0; ///< the target count it started with
+    int score = 0;   ///< the stored final score (with the moves-left factor)
+    int moves = 0;   ///< the moves the level started with
+    int target = 0;  ///< the target count it started with
 };
 
 /// Plays table entry `level` (1 to 171) once with `seed`.

@@ -11,7 +11,8 @@
 namespace {
 
 int usage(const std::string& why) {
-    std::cerr << "match3_bot: " << why << "\nusage: match3_bot [--levels A-B] [--seeds N] [--table FILE.md] [--plot FILE.png]\n";
+    std::cerr << "match3_bot: " << why
+              << "\nusage: match3_bot [--levels A-B] [--seeds N] [--table FILE.md] [--plot FILE.png]\n";
     return 2;
 }
 
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
             if (!number(lo, first) || !number(hi, last) || first < 1 || last > 171 || first > last)
                 return usage("--levels takes A-B with 1 <= A <= B <= 171, not \"" + v + "\"");
         } else if (a == "--seeds") {
-            if (!number(v, seeds) || seeds < 1 || seeds > 1000) return usage("--seeds takes 1 to 1000, not \"" + v + "\"");
+            if (!number(v, seeds) || seeds < 1 || seeds > 1000)
+                return usage("--seeds takes 1 to 1000, not \"" + v + "\"");
         } else if (a == "--table") {
             table = v;
         } else if (a == "--plot") {
@@ -62,7 +64,8 @@ int main(int argc, char** argv) {
         const auto rows = m3bot::survey(first, last, seeds);
         if (seeds > 1) {
             std::printf("level  won  mean moves  mean score\n");
-            for (const auto& s : rows) std::printf("%5d  %2d/%-2d  %10.1f  %10.0f\n", s.level, s.wins, s.games, s.meanMoves, s.meanScore);
+            for (const auto& s : rows)
+                std::printf("%5d  %2d/%-2d  %10.1f  %10.0f\n", s.level, s.wins, s.games, s.meanMoves, s.meanScore);
         }
         if (!table.empty() && !write(table, m3bot::markdownTable(rows))) return usage("cannot write \"" + table + "\"");
         if (!plot.empty() && !m3bot::winRatePlot(rows, seeds, plot)) return usage("cannot write \"" + plot + "\"");

@@ -27,7 +27,9 @@ std::string describe(const std::string& field, const std::string& problem) {
 class Fields {
 public:
     Fields(const json& j, std::string source, std::string prefix)
-        : j_(j), source_(std::move(source)), prefix_(std::move(prefix)) {
+        : j_(j),
+          source_(std::move(source)),
+          prefix_(std::move(prefix)) {
         if (!j_.is_object()) fail("", "must be an object");
     }
 
@@ -254,16 +256,24 @@ void renderLayer(const Layer& l, std::size_t index, int rate, std::vector<double
 
         double v = 0;
         switch (l.wave) {
-            case Wave::Sine: v = std::sin(2 * std::numbers::pi * phase); break;
-            case Wave::Triangle: v = 1 - 4 * std::abs(phase - 0.5); break;
-            case Wave::Saw: v = 2 * phase - 1 - polyBlep(phase, dt); break;
-            case Wave::Square: {
-                v = phase < l.duty ? 1 : -1;
-                v += polyBlep(phase, dt);
-                v -= polyBlep(std::fmod(phase + 1 - l.duty, 1.0), dt);
-                break;
-            }
-            case Wave::Noise: v = held; break;
+        case Wave::Sine:
+            v = std::sin(2 * std::numbers::pi * phase);
+            break;
+        case Wave::Triangle:
+            v = 1 - 4 * std::abs(phase - 0.5);
+            break;
+        case Wave::Saw:
+            v = 2 * phase - 1 - polyBlep(phase, dt);
+            break;
+        case Wave::Square: {
+            v = phase < l.duty ? 1 : -1;
+            v += polyBlep(phase, dt);
+            v -= polyBlep(std::fmod(phase + 1 - l.duty, 1.0), dt);
+            break;
+        }
+        case Wave::Noise:
+            v = held;
+            break;
         }
         out[first + k] += v * envelope(l, t) * l.volume;
 
@@ -318,7 +328,8 @@ void putTag(std::vector<std::uint8_t>& b, const char* tag) {
 }  // namespace
 
 RecipeError::RecipeError(const std::string& source, const std::string& field, const std::string& problem)
-    : std::runtime_error(source + ": " + describe(field, problem)), field_(field) {}
+    : std::runtime_error(source + ": " + describe(field, problem)),
+      field_(field) {}
 
 double Recipe::duration() const {
     if (length) return *length;
@@ -417,9 +428,8 @@ std::vector<float> render(const Recipe& r) {
 
 std::vector<std::int16_t> toPcm16(const std::vector<float>& samples) {
     std::vector<std::int16_t> pcm(samples.size());
-    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-        return std::int16_t(std::lround(std::clamp(double(s), -1.0, 1.0) * 32767));
-    });
+    std::transform(samples.begin(), samples.end(), pcm.begin(),
+                   [](float s) { return std::int16_t(std::lround(std::clamp(double(s), -1.0, 1.0) * 32767)); });
     return pcm;
 }
 
@@ -431,13 +441,13 @@ std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& pcm, int sa
     put32(b, 36 + dataBytes);
     putTag(b, "WAVE");
     putTag(b, "fmt ");
-    put32(b, 16);                          // PCM format block
-    put16(b, 1);                           // integer PCM
-    put16(b, 1);                           // mono
+    put32(b, 16);  // PCM format block
+    put16(b, 1);   // integer PCM
+    put16(b, 1);   // mono
     put32(b, std::uint32_t(sampleRate));
     put32(b, std::uint32_t(sampleRate) * 2);  // bytes a second
-    put16(b, 2);                           // bytes a frame
-    put16(b, 16);                          // bits a sample
+    put16(b, 2);                              // bytes a frame
+    put16(b, 16);                             // bits a sample
     putTag(b, "data");
     put32(b, dataBytes);
     for (std::int16_t s : pcm) put16(b, std::uint16_t(s));

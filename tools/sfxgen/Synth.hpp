@@ -18,21 +18,21 @@ enum class Slide { Linear, Exponential };
 /// One oscillator with its ADSR envelope, placed at `start` seconds into the sound.
 struct Layer {
     Wave wave = Wave::Sine;
-    double duty = 0.5;          ///< square only: share of the period spent high
-    double start = 0;           ///< seconds
-    double attack = 0;          ///< seconds from 0 to full level
-    double decay = 0;           ///< seconds from full to the sustain level
-    double sustain = 0;         ///< seconds held at the sustain level
-    double release = 0;         ///< seconds from the sustain level to 0
-    double sustainLevel = 1;    ///< 0..1
+    double duty = 0.5;        ///< square only: share of the period spent high
+    double start = 0;         ///< seconds
+    double attack = 0;        ///< seconds from 0 to full level
+    double decay = 0;         ///< seconds from full to the sustain level
+    double sustain = 0;       ///< seconds held at the sustain level
+    double release = 0;       ///< seconds from the sustain level to 0
+    double sustainLevel = 1;  ///< 0..1
     double volume = 1;
-    double freq = 440;          ///< Hz at the start; for noise, 0 = white, else sample-and-hold rate
-    double freqEnd = 440;       ///< Hz at the end of the layer
+    double freq = 440;     ///< Hz at the start; for noise, 0 = white, else sample-and-hold rate
+    double freqEnd = 440;  ///< Hz at the end of the layer
     Slide slide = Slide::Linear;
-    double vibratoDepth = 0;    ///< semitones
-    double vibratoRate = 0;     ///< Hz
+    double vibratoDepth = 0;       ///< semitones
+    double vibratoRate = 0;        ///< Hz
     std::vector<double> arpeggio;  ///< semitone offsets, one per arpStep; the last one holds
-    double arpStep = 0;         ///< seconds
+    double arpStep = 0;            ///< seconds
 
     /// Seconds from the layer's start to the end of its release.
     [[nodiscard]] double length() const { return attack + decay + sustain + release; }
@@ -41,10 +41,10 @@ struct Layer {
 struct Recipe {
     std::string name;
     int sampleRate = 44100;
-    std::vector<Layer> layers;         ///< notes are turned into layers when parsed
-    std::optional<double> lowpass;     ///< cutoff in Hz
+    std::vector<Layer> layers;      ///< notes are turned into layers when parsed
+    std::optional<double> lowpass;  ///< cutoff in Hz
     double gain = 1;
-    std::optional<double> length;      ///< fixed length in seconds (a loop); else the last layer's end
+    std::optional<double> length;  ///< fixed length in seconds (a loop); else the last layer's end
 
     /// Seconds of sound the recipe renders.
     [[nodiscard]] double duration() const;

@@ -73,8 +73,7 @@ double positive(const std::string& flag, const std::string& text, double least) 
         std::size_t used = 0;
         const double v = std::stod(text, &used);
         if (used == text.size() && std::isfinite(v) && v >= least) return v;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     std::ostringstream msg;
     msg << flag << " needs a number of at least " << least << ", not \"" << text << "\"";
     throw UsageError(msg.str());
@@ -94,7 +93,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.trace = true;
             continue;
         }
-        if (i + 1 >= args.size()) throw UsageError(a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument \"" + a + "\"");
+        if (i + 1 >= args.size())
+            throw UsageError(a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument \"" + a + "\"");
         const std::string& v = args[++i];
         if (a == "--hours") o.hours = positive(a, v, 0.01);
         else if (a == "--seed") o.seed = static_cast<std::uint64_t>(positive(a, v, 0));
@@ -135,7 +135,8 @@ struct Measure {
 const Measure kMeasures[] = {
     {"RSS kB", [](const Sample& s) { return double(s.rssKb); }, 0.10, 32 * 1024},
     // The kept pictures fill up to their own limits over the first hours (counted apart below).
-    {"heap kB", [](const Sample& s) { return double(s.heapKb) - double(s.rasterKb) - double(s.pictureKb); }, 0.10, 8 * 1024},
+    {"heap kB", [](const Sample& s) { return double(s.heapKb) - double(s.rasterKb) - double(s.pictureKb); }, 0.10,
+     8 * 1024},
     {"display objects", [](const Sample& s) { return double(s.objects); }, 0.05, 40},
     {"listeners", [](const Sample& s) { return double(s.listeners); }, 0.05, 20},
     {"tweens", [](const Sample& s) { return double(s.tweens); }, 0, 12},
@@ -201,7 +202,8 @@ long rssKb() {
 std::size_t folderBytes(const fs::path& dir) {
     std::size_t n = 0;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
         if (it->is_regular_file(ec)) n += static_cast<std::size_t>(it->file_size(ec));
     return n;
 }
@@ -251,14 +253,16 @@ public:
     Report run() {
         const auto began = std::chrono::steady_clock::now();
         assets_ = fs::path(BURROW_SOURCE_DIR) / "assets";
-        settings_ = eng::parseSettings(eng::readTextFile(assets_ / "settings.json", eng::kMaxSettingsBytes), "settings.json");
+        settings_ =
+            eng::parseSettings(eng::readTextFile(assets_ / "settings.json", eng::kMaxSettingsBytes), "settings.json");
         makeFolder();
         const std::uint64_t total = static_cast<std::uint64_t>(std::llround(o_.hours * 3600 * TPS));
         const std::uint64_t sampleEvery = static_cast<std::uint64_t>(std::llround(o_.sampleMinutes * 60 * TPS));
         const std::uint64_t restartEvery = static_cast<std::uint64_t>(std::llround(o_.restartMinutes * 60 * TPS));
         nextSample_ = sampleEvery;
         nextRestart_ = restartEvery;
-        table_ << "  hour    RSS kB   heap kB  objects listeners tweens timers perTick sounds  svgs  svg kB  group kB  save B screens  where\n";
+        table_
+            << "  hour    RSS kB   heap kB  objects listeners tweens timers perTick sounds  svgs  svg kB  group kB  save B screens  where\n";
         try {
             // The first start is a child's first: the whole tutorial, as first_run.txt plays it.
             start(StartKind::Fresh);
@@ -305,11 +309,12 @@ private:
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool chance(double p) { return uniform(0, 1) < p; }
     template <typename T>
-    const T& pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(between(0, static_cast<int>(v.size()) - 1))]; }
+    const T& pick(const std::vector<T>& v) {
+        return v[static_cast<std::size_t>(between(0, static_cast<int>(v.size()) - 1))];
+    }
 
     void note(std::string_view what) {
-        if (o_.trace)
-            std::cerr << "[" << ticks_ << " " << root().currentLabel() << "] " << what << '\n';
+        if (o_.trace) std::cerr << "[" << ticks_ << " " << root().currentLabel() << "] " << what << '\n';
         digest_ = mix(digest_, what);
         ++r_.actions[std::string(what.substr(0, what.find(' ')))];
     }
@@ -340,7 +345,8 @@ private:
         }
         if (kind == StartKind::Seeded) {
             // A player past the tutorial, as a returning child's save has it.
-            std::ofstream(data_ / "pomvela.json") << R"({"currentCharacterLevel": 1, "playingFirstTime": false})" << '\n';
+            std::ofstream(data_ / "pomvela.json")
+                << R"({"currentCharacterLevel": 1, "playingFirstTime": false})" << '\n';
         }
         s_ = std::make_unique<Session>();
         eng::RuntimeConfig cfg;
@@ -545,7 +551,8 @@ private:
         const int steps = between(3, 14);
         for (int i = 1; i <= steps; ++i) {
             const double k = double(i) / steps;
-            rt().input().pointerMove({p.x + (to.x - p.x) * k + uniform(-6, 6), p.y + (to.y - p.y) * k + uniform(-6, 6)});
+            rt().input().pointerMove(
+                {p.x + (to.x - p.x) * k + uniform(-6, 6), p.y + (to.y - p.y) * k + uniform(-6, 6)});
             if (!advance(between(1, 4))) return;
         }
         if (chance(0.3) && !advance(between(10, 200))) return;  // held there: a squat, a scrub
@@ -636,7 +643,8 @@ private:
 
     void watchPanels() {
         std::set<std::string> now;
-        for (auto* parent : {static_cast<eng::DisplayObject*>(&rt().stage()), static_cast<eng::DisplayObject*>(&root())})
+        for (auto* parent :
+             {static_cast<eng::DisplayObject*>(&rt().stage()), static_cast<eng::DisplayObject*>(&root())})
             for (auto* c : parent->children())
                 if (c->visible() && c != root().currentScreen() && !c->name().empty() &&
                     (dynamic_cast<game::MainScreen*>(c) || parent == &rt().stage()) && c != &root())
@@ -698,9 +706,9 @@ private:
         s.label = root().currentLabel();
         r_.samples.push_back(s);
         table_ << std::fixed << std::setprecision(2) << std::setw(6) << s.gameHours << std::setw(10) << s.rssKb
-               << std::setw(10) << s.heapKb << std::setw(9) << s.objects << std::setw(10) << s.listeners << std::setw(7) << s.tweens << std::setw(7)
-               << s.timers << std::setw(8) << s.frameListeners << std::setw(7) << s.sounds << std::setw(6) << s.pictures << std::setw(8)
-               << s.pictureKb << std::setw(10) << s.rasterKb
+               << std::setw(10) << s.heapKb << std::setw(9) << s.objects << std::setw(10) << s.listeners << std::setw(7)
+               << s.tweens << std::setw(7) << s.timers << std::setw(8) << s.frameListeners << std::setw(7) << s.sounds
+               << std::setw(6) << s.pictures << std::setw(8) << s.pictureKb << std::setw(10) << s.rasterKb
                << std::setw(8) << s.saveBytes << std::setw(5) << s.screensVisited << "/" << std::setw(2) << std::left
                << r_.visits.size() << std::right << "  " << s.label << std::endl;
     }
@@ -733,9 +741,10 @@ void printSummary(const Report& r, std::ostream& out) {
     out << "\nactions:";
     for (const auto& [what, n] : r.actions) out << ' ' << what << '=' << n;
     const double gameSeconds = static_cast<double>(r.ticks) / TPS;
-    out << "\n" << std::fixed << std::setprecision(2) << gameSeconds / 3600 << " game hours in " << r.wallSeconds
-        << " s: " << std::setprecision(0) << static_cast<double>(r.ticks) / std::max(r.wallSeconds, 1e-9) << " ticks/s, "
-        << r.frames << " frames drawn\n";
+    out << "\n"
+        << std::fixed << std::setprecision(2) << gameSeconds / 3600 << " game hours in " << r.wallSeconds
+        << " s: " << std::setprecision(0) << static_cast<double>(r.ticks) / std::max(r.wallSeconds, 1e-9)
+        << " ticks/s, " << r.frames << " frames drawn\n";
     out << "digest " << std::hex << r.digest << std::dec << "\n";
     if (r.ok()) out << "no faults\n";
     for (const auto& f : r.faults) out << "FAULT " << f << "\n";

@@ -18,14 +18,14 @@ public:
 };
 
 struct Options {
-    double hours = 24;            ///< game time played
-    std::uint64_t seed = 1;       ///< same seed, same run
-    double sampleMinutes = 60;    ///< game time between two samples
-    double warmupMinutes = 60;    ///< samples before this set nothing: caches and lists fill up
-    double restartMinutes = 360;  ///< game time between two starts of the game
-    int renderEvery = 60;         ///< ticks between two drawn frames (0 = never draw)
+    double hours = 24;              ///< game time played
+    std::uint64_t seed = 1;         ///< same seed, same run
+    double sampleMinutes = 60;      ///< game time between two samples
+    double warmupMinutes = 60;      ///< samples before this set nothing: caches and lists fill up
+    double restartMinutes = 360;    ///< game time between two starts of the game
+    int renderEvery = 60;           ///< ticks between two drawn frames (0 = never draw)
     std::filesystem::path dataDir;  ///< where the saves go (empty = a fresh temporary folder, removed after)
-    bool trace = false;  ///< every action to stderr, with its tick and screen
+    bool trace = false;             ///< every action to stderr, with its tick and screen
     bool help = false;
 };
 
@@ -64,10 +64,10 @@ struct Growth {
 
 struct Report {
     std::vector<Sample> samples;
-    std::map<std::string, int> visits;  ///< every registered label, with how often its screen was built
-    std::map<std::string, int> panels;  ///< overlays, with how often each came into view
+    std::map<std::string, int> visits;             ///< every registered label, with how often its screen was built
+    std::map<std::string, int> panels;             ///< overlays, with how often each came into view
     std::map<std::string, std::uint64_t> actions;  ///< taps, drags, keys, suspends, clock jumps...
-    std::vector<std::string> faults;    ///< what makes the run fail
+    std::vector<std::string> faults;               ///< what makes the run fail
     std::uint64_t ticks = 0;
     std::uint64_t frames = 0;  ///< frames drawn
     double wallSeconds = 0;
