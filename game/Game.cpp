@@ -175,7 +175,12 @@ Game::Game(eng::Runtime& rt, eng::RewardedVideo& video, const nlohmann::json& se
     build();
 }
 
-Game::~Game() { tearDown(); }
+Game::~Game() {
+    tearDown();
+    // The run's language inputs (--lang, the environment) outlive a rebuild, not the game.
+    Language::reset();
+    (void)eng::Translations::choose("en");
+}
 
 void Game::build() {
     eng::Runtime& rt = rt_;
@@ -227,8 +232,6 @@ void Game::tearDown() {
     root_ = nullptr;
     if (auto* sign = rt_.stage().childByName(SaveSign::NAME)) sign->removeFromParent();
     states_.reset();  // the spares in use again, made new
-    Language::reset();
-    (void)eng::Translations::choose("en");
 }
 
 void Game::restart() {

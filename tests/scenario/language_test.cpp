@@ -95,6 +95,19 @@ TEST_F(Languages, CommandLineBeatsTheStoredChoiceWhichBeatsTheSettingsFileWhichB
     EXPECT_EQ(settingsTitle(*start(german, {{"language", "it"}}, "uk")), "Налаштування");
 }
 
+// The game built again in the same run (a reset, another child) speaks what the run started
+// with: --lang and the environment are the run's, not the game's.
+TEST_F(Languages, AGameBuiltAgainInTheSameRunKeepsTheRunsLanguage) {
+    for (auto lang : {std::optional<std::string>("pl"), std::optional<std::string>()}) {
+        auto g = start({{"LANG", "de_DE.UTF-8"}}, nlohmann::json::object(), lang);
+        const std::string spoken = lang ? "Ustawienia" : "Einstellungen";
+        ASSERT_EQ(settingsTitle(*g), spoken);
+        g->game->restart();
+        g->toTitle();
+        EXPECT_EQ(settingsTitle(*g), spoken) << (lang ? "--lang" : "the environment");
+    }
+}
+
 TEST_F(Languages, AGrownUpChoosesBehindTheGateAndTheChoiceSurvivesARestart) {
     {
         auto g = start({{"LANG", "de_DE.UTF-8"}});
