@@ -198,7 +198,7 @@ void GrownUpsCorner::initScreen() {
     });
     wire("facebookButton", [] {
         Sounds::playCustomSound(snd::Tap);
-        if (!Data::facebookLink().empty() && GrownUpsOptions::links() && eng::isOpenableLink(Data::facebookLink()))
+        if (!Data::facebookLink().empty() && GrownUpsOptions::links())
             eng::Runtime::get().openLink(Data::facebookLink());
     });
 }
