@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include "engine/backend/Backdrop.hpp"
 #include "engine/backend/Letterbox.hpp"
@@ -67,6 +69,7 @@ struct SdlHost::Window {
     FrameStats stats;
     std::vector<SDL_Rect> pending;  ///< drawn and not yet on the screen
     FrameStats::Frame frame;        ///< the figures of the pending frame
+    int xConnection = -1;           ///< the X server's socket, under X
     double lastTick = 0;            ///< performance-counter time the last tick was due
 
     ~Window() {
@@ -265,6 +268,10 @@ SdlHost::SdlHost(Runtime& rt, int quality, std::optional<WindowSize> asked) : rt
     win_->window = SDL_CreateWindow("Burrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.w, first.h, flags);
     if (!win_->window) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
     SDL_ShowWindow(win_->window);
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(win_->window, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+        win_->xConnection = ConnectionNumber(wm.info.x11.display);
     if (!asked && !last.maximised && !last.fullscreen) {
         fit_ = Fit{rt_.tickCount() + FRAME_WAIT_TICKS, usable, remembered, first};
         fitToFrame();
@@ -528,7 +535,17 @@ void SdlHost::run(std::uint64_t ticks, bool untilQuit) {
         double wait = w.lastTick + step - now();
         if (wait > 0) {
             int ms = static_cast<int>(std::ceil(wait * 1000 / freq));
-            if (SDL_WaitEventTimeout(&ev, ms)) handle(ev);
+            if (w.xConnection < 0) {
+                if (SDL_WaitEventTimeout(&ev, ms)) handle(ev);
+            } else {
+                // Under X the server's socket is waited on here: SDL's own wait posts a wake-up
+                // to the window through a second connection for every event it turns into its
+                // own, and the last one (the close) can reach the server after the window is
+                // gone, which Xlib answers by ending the game (exit code 1, after the saves).
+                SDL_PumpEvents();
+                pollfd x{w.xConnection, POLLIN, 0};
+                if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) (void)poll(&x, 1, ms);
+            }
         }
     }
 }
