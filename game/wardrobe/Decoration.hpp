@@ -64,6 +64,8 @@ private:
 /// The rooms, paged with "left" and "right" (wrapping); "goto_RoomScreen" leaves.
 class DecorationContainer : public MainScreen {
 public:
+    static constexpr const char* ROOM_DECORATION_SCREEN = "ROOMDECORATION";
+
     DecorationContainer();
     [[nodiscard]] NeededNames neededNames() const override;
     void initScreen() override;

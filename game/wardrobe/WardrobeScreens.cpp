@@ -19,10 +19,10 @@ void registerWardrobeScreens(ScreenRegistry& screens) {
                  .make = ScreenRegistry::make<BunnyDecoration>(),
                  .pet = {109.1, 154.15, 0.8},
                  .settingsButton = false});
-    screens.add({.label = G::ROOM_DECORATION_SCREEN,
+    screens.add({.label = DecorationContainer::ROOM_DECORATION_SCREEN,
                  .make = ScreenRegistry::make<DecorationContainer>(),
                  .settingsButton = false});
-    screens.add({.label = G::MALL_SCREEN, .make = ScreenRegistry::make<Mall>()});
+    screens.add({.label = Mall::MALL_SCREEN, .make = ScreenRegistry::make<Mall>()});
 }
 
 void registerWardrobeClasses(eng::Library& lib) {
