@@ -42,8 +42,7 @@ private:
     void turnPage(bool left);
 
     struct Armed {
-        eng::DisplayObject* button;
-        eng::Watch alive;
+        eng::Ref<eng::DisplayObject> button;
         eng::ConnectionId id;
     };
 

@@ -52,7 +52,7 @@ public:
     int decoType = 1;
     /// The tool offered for dragging (hidden while above TOOL_BAND_Y), where it rests, and the
     /// screen's current step.
-    eng::DisplayObject* currentButton = nullptr;
+    eng::Ref<eng::DisplayObject> currentButton;
     double initialX = 0, initialY = 0;
     int stepCounter = 0;
 
@@ -64,8 +64,6 @@ private:
     void checkTool();
     eng::ConnectionId toolConnection_ = 0;
     bool toolChecking_ = false;
-    eng::DisplayObject* toolSeen_ = nullptr;
-    eng::Watch toolWatch_;
 };
 
 }  // namespace game
