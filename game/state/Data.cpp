@@ -314,7 +314,7 @@ const std::vector<Field>& fields() {
                    Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}),
             stored("money", &D::money, 700.0, wholeAmount),
             stored("diamonds", &D::diamonds, 50.0, wholeAmount),
-            stored("highscores", &D::highscores, Reals(highscoreSlots(), 0.0)),
+            stored("highscores", &D::highscores, Reals(HIGHSCORE_SLOTS, 0.0)),
             stored("currentMatchLevel", &D::currentMatchLevel, 1, tableLevel),
             stored("actualMatchLevel", &D::actualMatchLevel, 1, matchLevel),
             stored("boosterArray", &D::boosterArray, Row(4, 0), counts),
