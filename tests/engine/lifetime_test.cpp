@@ -69,7 +69,8 @@ TEST_F(LifetimeTest, ARefReadsNullOnceItsObjectIsGoneWhicheverWayItGoes) {
         DisplayObject* raw = screen->find(c.held);
         ASSERT_NE(raw, nullptr) << c.name;
         Ref<DisplayObject> ref = raw;
-        const Ref<DisplayObject> copy = ref;
+        const Ref<DisplayObject> copy =
+            ref;  // NOLINT(performance-unnecessary-copy-initialization): a copy's own watch is tested
         const Ref<DisplayObject> screenLeft = screen;  // some cases destroy the screen itself
         c.act(*this);
         EXPECT_EQ(ref.get() == nullptr, c.gone) << c.name;
