@@ -5,6 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Lifetime.hpp"
+
 namespace eng {
 class Library;
 class Runtime;
@@ -38,7 +40,7 @@ private:
     eng::RewardedVideo& video_;
     std::unique_ptr<nlohmann::json> settings_;  ///< the settings file's values, kept for a rebuild
     std::unique_ptr<States> states_;
-    MainClass* root_ = nullptr;
+    eng::Ref<MainClass> root_;
 };
 
 /// Every art symbol that is a game class, bound in the library.

@@ -15,12 +15,11 @@ class Shell;
 
 class GeneralProperties : public eng::Clip {
 public:
-    // Screen labels shared across the subsystems; a mini-game's label is its class's own, beside
-    // its row of the mini-game table.
-    static constexpr const char* TITLE_SCREEN = "TitleScreen";
+    // Screen labels shared across the subsystems. A label only one folder uses is a constant
+    // beside its class or its registry row (a mini-game's beside its row of the mini-game table),
+    // so changing it rebuilds that folder's few files, not everything that includes this one.
     static constexpr const char* ROOM_SCREEN = "RoomScreen";
     static constexpr const char* FOOD_SCREEN = "FOOD";
-    static constexpr const char* BUY_FOOD_SCREEN = "BUYFOOD";
     static constexpr const char* BATH_MENU_SCREEN = "BATHMENU";
     static constexpr const char* BATH_SCREEN = "BATH";
     static constexpr const char* TEETH_SCREEN = "TEETH";
@@ -28,13 +27,9 @@ public:
     static constexpr const char* SLEEP_SCREEN = "BED";
     static constexpr const char* GYM_SCREEN = "GYM";
     static constexpr const char* DRESSUP_SCREEN = "DRESSUP";
-    static constexpr const char* ROOM_DECORATION_SCREEN = "ROOMDECORATION";
-    static constexpr const char* MALL_SCREEN = "MALL";
     static constexpr const char* MAP_SCREEN = "MapScreen";
-    static constexpr const char* LEVEL_SCREEN = "LevelSelect";
     static constexpr const char* HOSPITAL_SCREEN = "HOSPITAL";
     static constexpr const char* LOAD_GAME = "Load";
-    static constexpr const char* RESET_GAME = "Reset";
 
     // Control-name tags and fixed names.
     static constexpr const char* GO_TO_SCREEN = "goto";

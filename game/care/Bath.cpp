@@ -36,7 +36,7 @@ NeededNames BathMenu::neededNames() const {
 }
 
 void BathMenu::initCaring() {
-    decoType = 4;
+    decoType = roomNumber("BathroomArt");
     CaringScreen::initCaring();
     if (inTutorial()) {
         // The tutorial's step goes straight on to the teeth, without covering the screen.
@@ -68,7 +68,7 @@ NeededNames Bath::neededNames() const {
 }
 
 void Bath::initCaring() {
-    decoType = 4;
+    decoType = roomNumber("BathroomArt");
     CaringScreen::initCaring();
     if (baby) {
         baby->removeCategories();

@@ -80,13 +80,13 @@ void BuyFood::armBuyButtons() {
         const int food = foodOf(n);
         const eng::ConnectionId id = c->on(
             eng::EventType::Tap, [this, food, c](eng::Event&) { buy(food, c); }, watch());
-        buyButtons_.push_back({c, c->watch(), id});
+        buyButtons_.push_back({c, id});
     }
 }
 
 void BuyFood::disarmBuyButtons() {
     for (const Armed& a : buyButtons_)
-        if (a.alive.alive()) a.button->off(eng::EventType::Tap, a.id);
+        if (a.button) a.button->off(eng::EventType::Tap, a.id);
     buyButtons_.clear();
 }
 

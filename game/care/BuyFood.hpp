@@ -11,6 +11,7 @@ namespace game {
 
 class BuyFood : public MainScreen {
 public:
+    static constexpr const char* BUY_FOOD_SCREEN = "BUYFOOD";
     /// How long the page's foods take to shrink away, and to grow back.
     static constexpr double TURN_SECONDS = 0.15;
     /// The bought food's flight to the basket.
@@ -41,8 +42,7 @@ private:
     void turnPage(bool left);
 
     struct Armed {
-        eng::DisplayObject* button;
-        eng::Watch alive;
+        eng::Ref<eng::DisplayObject> button;
         eng::ConnectionId id;
     };
 

@@ -18,7 +18,7 @@ void registerCareScreens(ScreenRegistry& screens) {
     using G = GeneralProperties;
     screens.add({.label = G::ROOM_SCREEN, .make = ScreenRegistry::make<RoomScreen>(), .pet = {467.85, 210.5, 0.75}});
     screens.add({.label = G::FOOD_SCREEN, .make = ScreenRegistry::make<Food>(), .pet = {355.65, 77.8, 1}});
-    screens.add({.label = G::BUY_FOOD_SCREEN, .make = ScreenRegistry::make<BuyFood>()});
+    screens.add({.label = BuyFood::BUY_FOOD_SCREEN, .make = ScreenRegistry::make<BuyFood>()});
     screens.add({.label = G::BATH_MENU_SCREEN, .make = ScreenRegistry::make<BathMenu>(), .pet = {358.25, 47.75, 1}});
     screens.add({.label = G::BATH_SCREEN, .make = ScreenRegistry::make<Bath>(), .pet = {699.3, 60.55, 0.838}});
     screens.add({.label = G::TEETH_SCREEN, .make = ScreenRegistry::make<Teeth>(), .pet = {126.05, -380.75, 1.616}});

@@ -84,16 +84,7 @@ void CaringScreen::removeCheck() {
 }
 
 void CaringScreen::checkTool() {
-    // The tool is set by the screen while it lives; remember its life so a removed one is never touched.
-    if (currentButton != toolSeen_) {
-        toolSeen_ = currentButton;
-        toolWatch_ = currentButton ? currentButton->watch() : eng::Watch{};
-    }
-    if (!currentButton) return;
-    if (!toolWatch_.alive()) {
-        currentButton = toolSeen_ = nullptr;
-        return;
-    }
+    if (!currentButton) return;  // none offered, or a frame change removed it
     currentButton->setVisible(currentButton->y() >= TOOL_BAND_Y);
 }
 

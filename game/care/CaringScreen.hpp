@@ -7,9 +7,10 @@
 //  - decides whether the first-run tutorial runs (character level below 1), which hides the
 //    shop, the map button and the need indicators;
 //  - hides the offered tool (`currentButton`) while it is dragged into the top band (y < 230).
-// Subclasses override initCaring: set `decoType`, call the base, then start themselves. The
-// tutorial helpers below are the pointers of the root's overlay "tutorial" (game/shell/Panels).
+// Subclasses override initCaring: set `decoType` (roomNumber of the room's art), call the base,
+// then start themselves. The tutorial helpers below are the pointers of the root's overlay "tutorial" (game/shell/Panels).
 #include "game/base/MainScreen.hpp"
+#include "game/state/RoomTable.hpp"
 
 namespace game {
 
@@ -47,11 +48,11 @@ public:
     static void hideTutorialHints();
     // The star burst over a finished step is the screen base's playStars.
 
-    /// Which room's furnishing this screen shows (1 room, 2 kitchen, 3 bedroom, 4 bathroom).
+    /// Which room's furnishing this screen shows: its number in the room table.
     int decoType = 1;
     /// The tool offered for dragging (hidden while above TOOL_BAND_Y), where it rests, and the
     /// screen's current step.
-    eng::DisplayObject* currentButton = nullptr;
+    eng::Ref<eng::DisplayObject> currentButton;
     double initialX = 0, initialY = 0;
     int stepCounter = 0;
 
@@ -63,8 +64,6 @@ private:
     void checkTool();
     eng::ConnectionId toolConnection_ = 0;
     bool toolChecking_ = false;
-    eng::DisplayObject* toolSeen_ = nullptr;
-    eng::Watch toolWatch_;
 };
 
 }  // namespace game

@@ -80,7 +80,7 @@ int Food::nextInStock(int p) {
 // --- set-up ------------------------------------------------------------------------------------
 
 void Food::initCaring() {
-    decoType = 2;
+    decoType = roomNumber("KitchenArt");
     CaringScreen::initCaring();
     if (baby) baby->pauseChar();
     food_ = dynamic_cast<eng::Clip*>(childByName("food_BUYFOOD"));

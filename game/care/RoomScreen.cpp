@@ -31,7 +31,7 @@ BaseNeed* indicatorFor(const std::string& label) {
 RoomScreen::RoomScreen() : CaringScreen(ROOM_SCREEN) {}
 
 void RoomScreen::initCaring() {
-    decoType = 1;
+    decoType = roomNumber("RoomArt");
     CaringScreen::initCaring();
     const eng::Watch self = watch();
     if (inTutorial()) {

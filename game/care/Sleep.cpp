@@ -34,7 +34,7 @@ void setShown(eng::DisplayObject* o, bool shown) {
 Sleep::Sleep() : CaringScreen(SLEEP_SCREEN) {}
 
 void Sleep::initCaring() {
-    decoType = 3;
+    decoType = roomNumber("BedroomArt");
     CaringScreen::initCaring();
     initSleep();
 }

@@ -127,6 +127,7 @@ void StepScreen::armPress(eng::DisplayObject* tool, std::function<void()> fn) {
 
 void StepScreen::disarmPress(eng::DisplayObject* tool) {
     std::erase_if(presses_, [tool](const Press& p) {
+        if (!p.tool) return true;  // gone, and its handler with it
         if (p.tool != tool) return false;
         p.tool->off(eng::EventType::Press, p.id);
         return true;
@@ -280,7 +281,7 @@ void StepScreen::offerPressTool(eng::Clip* tool, ToolKind kind) {
 }
 
 void StepScreen::onDragAnimButton() {
-    auto* tool = dynamic_cast<eng::Clip*>(currentButton);
+    auto* tool = dynamic_cast<eng::Clip*>(currentButton.get());
     if (!tool) return;
     const ToolKind kind = pressKind_;
     hideHints();
@@ -365,7 +366,7 @@ void StepScreen::updateShower() {
 // --- washing: the sponge, the drag tools and the shower ----------------------------------------
 
 void StepScreen::startWashing(bool rinsing) {
-    auto* tool = dynamic_cast<eng::Clip*>(currentButton);
+    auto* tool = dynamic_cast<eng::Clip*>(currentButton.get());
     if (!tool) return;
     if (rules_.washing) stopButton(tool);
     else tweens().killTweensOf(*tool);  // the scale stays where the wobble had it
@@ -380,7 +381,7 @@ void StepScreen::startWashing(bool rinsing) {
     else startLoop(stepCounter < 5 ? snd::Soap : rules_.lateLoop);
     if (rules_.washing) {
         if (baby) baby->playFromLabel(Baby::WASH_ANIM);
-        if (auto* it = dynamic_cast<eng::Clip*>(stepItem_)) it->gotoAndPlay(1);
+        if (auto* it = dynamic_cast<eng::Clip*>(stepItem_.get())) it->gotoAndPlay(1);
     }
     if (rinsing && rules_.showerDrops)
         if (auto* drops = childByName("remove_shower")) drops->setVisible(true);
@@ -428,7 +429,7 @@ void StepScreen::stopWashing() {
     hideHints();
     if (rules_.washing) {
         if (baby) baby->pauseChar();
-        if (auto* it = dynamic_cast<eng::Clip*>(stepItem_)) it->gotoAndStop(1);
+        if (auto* it = dynamic_cast<eng::Clip*>(stepItem_.get())) it->gotoAndStop(1);
     }
 }
 
@@ -473,9 +474,9 @@ void StepScreen::releaseTool() {
     hideHints();
     if (rules_.washing) {
         if (baby) baby->pauseChar();
-        if (auto* it = dynamic_cast<eng::Clip*>(stepItem_)) it->gotoAndStop(1);
+        if (auto* it = dynamic_cast<eng::Clip*>(stepItem_.get())) it->gotoAndStop(1);
     }
-    auto* tool = dynamic_cast<eng::Clip*>(currentButton);
+    auto* tool = dynamic_cast<eng::Clip*>(currentButton.get());
     if (!tool) return;
     tool->gotoAndStop(1);
     scheduleHint(tool);  // left alone again, the hand shows the way once more
@@ -491,7 +492,7 @@ void StepScreen::onDragUp() { releaseTool(); }
 void StepScreen::onShowerUp() { releaseTool(); }
 
 void StepScreen::tweenButtonOut() {
-    auto* tool = dynamic_cast<eng::Clip*>(currentButton);
+    auto* tool = dynamic_cast<eng::Clip*>(currentButton.get());
     if (!tool) return;
     tweens().killTweensOf(*tool);
     tool->setScale(1);

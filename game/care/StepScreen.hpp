@@ -145,10 +145,10 @@ protected:
 
     StepRules rules_;
     /// Item n of the step (foam, the clean look) and the one before it.
-    eng::DisplayObject* stepItem_ = nullptr;
-    eng::DisplayObject* previousItem_ = nullptr;
+    eng::Ref<eng::DisplayObject> stepItem_;
+    eng::Ref<eng::DisplayObject> previousItem_;
     /// Where the hand slides to from the tool (null: it points at the tool only).
-    eng::DisplayObject* hintTarget_ = nullptr;
+    eng::Ref<eng::DisplayObject> hintTarget_;
 
 private:
     void offerPressTool(eng::Clip* tool, ToolKind kind);
@@ -177,7 +177,7 @@ private:
     eng::ConnectionId releaseId_ = 0;
     eng::TweenId hintCall_ = 0;
     struct Press {
-        eng::DisplayObject* tool;
+        eng::Ref<eng::DisplayObject> tool;
         eng::ConnectionId id;
     };
     std::vector<Press> presses_;

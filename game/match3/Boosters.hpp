@@ -67,8 +67,8 @@ private:
     /// The chosen buy control back to its resting look, shrinking (or at once).
     void putBack(bool animated);
 
-    eng::DisplayObject* chosen_ = nullptr;  ///< a child of this panel, which keeps its children
-    eng::ConnectionId elsewhere_ = 0;       ///< the stage's tap, while a card is chosen
+    eng::Ref<eng::DisplayObject> chosen_;  ///< a child of this panel, which keeps its children
+    eng::ConnectionId elsewhere_ = 0;      ///< the stage's tap, while a card is chosen
 };
 
 }  // namespace game

@@ -20,7 +20,7 @@ void registerMatch3Screens(ScreenRegistry& screens) {
                  .minigame = MATCH3_NUMBER,
                  .settingsButton = false});
     screens.add({.label = G::MAP_SCREEN, .make = ScreenRegistry::make<Map>()});
-    screens.add({.label = G::LEVEL_SCREEN, .pet = {173.5, 48.8, 0.59}});
+    screens.add({.label = LEVEL_SCREEN, .pet = {173.5, 48.8, 0.59}});
 }
 
 void registerMatch3Classes(eng::Library& lib) {

@@ -60,9 +60,9 @@ private:
     /// The key under its cup fades in while the cup lifts.
     void revealKey();
 
-    UIZepotGames* hud_ = nullptr;
-    std::array<eng::DisplayObject*, 6> cups_{};
-    std::array<eng::DisplayObject*, 6> zones_{};
+    eng::Ref<UIZepotGames> hud_;
+    std::array<eng::Ref<eng::DisplayObject>, 6> cups_{};
+    std::array<eng::Ref<eng::DisplayObject>, 6> zones_{};
     eng::Ref<eng::DisplayObject> key_;
     int currentLevel_ = 1;
     int shuffleNr_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Flappy: taps kick a little bird up against a steady pull; pairs of pillars scroll in from the
 // right and each one passed scores a point worth 10 coins.
+#include <array>
 #include <optional>
 
 #include "engine/anim/Tweens.hpp"
@@ -54,8 +55,8 @@ private:
     eng::Ref<eng::Clip> player_;
     eng::Ref<eng::Clip> flap_;
     eng::Ref<eng::DisplayObject> hitBox_;
-    eng::Clip* obstacles_[2] = {nullptr, nullptr};
-    eng::DisplayObject* bases_[2] = {nullptr, nullptr};
+    std::array<eng::Ref<eng::Clip>, 2> obstacles_{};
+    std::array<eng::Ref<eng::DisplayObject>, 2> bases_{};
     eng::Ref<eng::DisplayObject> prompt_;  // gone with the screen's art, before the screen itself
     eng::Ref<eng::DisplayObject> close_;
 };

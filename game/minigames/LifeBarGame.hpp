@@ -31,7 +31,7 @@ protected:
     virtual void finish() = 0;
     void stopAndPay() override { finish(); }
 
-    UIZepotGames* hud_ = nullptr;
+    eng::Ref<UIZepotGames> hud_;
     double life_ = 100;
     double score_ = 0;
     double coins_ = 0;

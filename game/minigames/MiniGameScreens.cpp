@@ -51,12 +51,11 @@ constexpr bool numbersDistinct(const auto& rows) {
 }
 
 static_assert(numbersDistinct(kMiniGames), "each mini-game needs a number of its own, from 1, not the match-3's");
-// The saved files hold eight entries; a shorter table would drop a stored best.
-static_assert(slotsOf(kMiniGames) >= 8);
+static_assert(slotsOf(kMiniGames) == HIGHSCORE_SLOTS,
+              "the best scores need one slot per number: HIGHSCORE_SLOTS (game/state/HighscoreSlots.hpp) is "
+              "the highest number + 1");
 
 }  // namespace
-
-std::size_t highscoreSlots() { return slotsOf(kMiniGames); }
 
 std::span<const MiniGameRow> miniGames() { return kMiniGames; }
 

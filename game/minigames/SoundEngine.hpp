@@ -66,7 +66,7 @@ private:
     void showTurn(bool players);
     void finish();
 
-    UIZepotGames* hud_ = nullptr;
+    eng::Ref<UIZepotGames> hud_;
     const Song* song_ = nullptr;
     std::vector<std::vector<int>> lessons_;
     std::size_t currentLessonArrayPosition_ = 0;

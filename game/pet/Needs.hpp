@@ -34,7 +34,8 @@ struct NeedsState {
 
     /// The application root; the indicators and the sleep panel are its children.
     eng::Ref<eng::DisplayObject> _root;
-    /// The rewarded-video service, handed over by the shell with `_root` (null = none).
+    /// The rewarded-video service, handed over by the shell with `_root` (null = none). A
+    /// runtime service, not art: it outlives every game, so a plain pointer.
     eng::RewardedVideo* video = nullptr;
     /// Wall-clock time of the last suspension, ms since the epoch; 0 = never suspended.
     double savedTime = 0;
@@ -68,7 +69,7 @@ struct NeedsState {
     // --- the rewarded video's wiring ---
     /// Owns the model's subscriptions (the video service, the video button); renewed by reset().
     std::unique_ptr<eng::Lifetime> subscriptions;
-    eng::RewardedVideo* videoService = nullptr;
+    eng::RewardedVideo* videoService = nullptr;  ///< not art: kept only while `videoRoot` lives
     /// The root that owns `videoService`: the service is taken as new once that root is gone.
     eng::Ref<eng::DisplayObject> videoRoot;
     bool videoFinished = false;

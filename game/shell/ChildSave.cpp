@@ -62,7 +62,7 @@ std::string writeAtomically(const fs::path& file, const std::string& text) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const std::string why = std::strerror(errno);
+            std::string why = std::strerror(errno);
             ::close(fd);
             fs::remove(tmp, ec);
             return why;
@@ -72,7 +72,7 @@ std::string writeAtomically(const fs::path& file, const std::string& text) {
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     if (!synced || std::rename(tmp.c_str(), file.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+        std::string why = std::strerror(errno);
         fs::remove(tmp, ec);
         return why;
     }

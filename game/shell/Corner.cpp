@@ -1,6 +1,7 @@
 #include "game/shell/Corner.hpp"
 
 #include <ctime>
+#include <utility>
 
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
@@ -130,7 +131,7 @@ void GrownUpsCorner::initScreen() {
             yes->offAll(eng::EventType::Tap);
             yes->on(
                 eng::EventType::Tap,
-                [confirm, then](eng::Event&) {
+                [confirm, then = std::move(then)](eng::Event&) {
                     Sounds::playCustomSound(snd::Tap);
                     confirm->setVisible(false);
                     then();

@@ -127,8 +127,10 @@ void MainClass::init() {
 
 void MainClass::requestVideo() { video_.request(Data::adRewardedUnitId(), kChildSafeRequest); }
 
+bool MainClass::onGameScreen() const { return beyondLoading() && currentLabel() != TitleScreen::TITLE_SCREEN; }
+
 void MainClass::arrive(const std::string& label) {
-    if (label == TITLE_SCREEN && !titleReached_) {
+    if (label == TitleScreen::TITLE_SCREEN && !titleReached_) {
         titleReached_ = true;
         ConsentBar::setUp(*this);
         Needs::_root() = this;
@@ -151,22 +153,22 @@ void MainClass::arrive(const std::string& label) {
     }
     // The consent bar and the way to the privacy page are the title's: over a game screen the
     // bar would cover the controls along its bottom edge.
-    if (auto* info = childByName("privacy_button")) info->setVisible(label == TITLE_SCREEN);
-    ConsentBar::showOnTitle(*this, label == TITLE_SCREEN);
+    if (auto* info = childByName("privacy_button")) info->setVisible(label == TitleScreen::TITLE_SCREEN);
+    ConsentBar::showOnTitle(*this, label == TitleScreen::TITLE_SCREEN);
     if (auto* gear = childByName("settings_button")) {
         const ScreenRow* row = screens_.find(label);
         gear->setVisible(!row || row->settingsButton);
     }
     // In the first run the hints are the only way on: an indicator tapped on the title would
     // skip the tutorial's steps. The room shows the one its step needs.
-    if (label == TITLE_SCREEN && Data::currentCharacterLevel() < 1) {
+    if (label == TitleScreen::TITLE_SCREEN && Data::currentCharacterLevel() < 1) {
         Needs::hideNeeds();
         if (Needs::hairUI()) Needs::hairUI()->setVisible(false);
     }
     if (onGameScreen()) Needs::updateNeeds();
     // The level gained during a game is told again on the next screen that is no game, and its
     // close leads to the wardrobe as usual.
-    if (wardrobeOffered_ && !dynamic_cast<PausableGame*>(currentScreen()) && label != TITLE_SCREEN) {
+    if (wardrobeOffered_ && !dynamic_cast<PausableGame*>(currentScreen()) && label != TitleScreen::TITLE_SCREEN) {
         wardrobeOffered_ = false;
         if (auto* up = dynamic_cast<LevelUp*>(overlay("level_up")); up && !up->visible()) {
             up->setVisible(true);

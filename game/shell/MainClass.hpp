@@ -38,7 +38,8 @@ public:
     /// The arrival steps after every move (the navigator runs them).
     void arrive(const std::string& label);
     [[nodiscard]] bool beyondLoading() const { return !currentLabel().empty(); }
-    [[nodiscard]] bool onGameScreen() const { return beyondLoading() && currentLabel() != TITLE_SCREEN; }
+    /// Past the loading and the title screen.
+    [[nodiscard]] bool onGameScreen() const;
     [[nodiscard]] Navigator& navigator() { return navigator_; }
 
     // --- the root as the objects below the shell see it ---

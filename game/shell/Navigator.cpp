@@ -7,6 +7,8 @@
 #include "game/pet/Needs.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/shell/ScreenRegistry.hpp"
+#include "game/shell/ShellScreens.hpp"
+#include "game/shell/Title.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -42,7 +44,7 @@ void Navigator::init() {
 void Navigator::playOpening() {
     eng::Clip* t = transition();
     if (!t) {
-        moveTo(GeneralProperties::TITLE_SCREEN);
+        moveTo(TitleScreen::TITLE_SCREEN);
         return;
     }
     opening_ = true;
@@ -56,7 +58,7 @@ void Navigator::onMiddle() {
         opening_ = false;
         if (auto* ls = dynamic_cast<eng::Clip*>(loadingScreen_.get())) ls->gotoAndStop(2);
         eng::Runtime::get().tweens().delayedCall(
-            eng::Seconds{2}, [this] { moveTo(GeneralProperties::TITLE_SCREEN); }, root_.watch());
+            eng::Seconds{2}, [this] { moveTo(TitleScreen::TITLE_SCREEN); }, root_.watch());
         return;
     }
     MainScreen* mover = pendingMover();
@@ -153,8 +155,7 @@ void Navigator::changeScreen(MainScreen& mover) {
 
 void Navigator::moveTo(const std::string& requested) {
     // "Load" passes at once to "Reset", which brings the mini-game back behind a transition.
-    const std::string label =
-        requested == GeneralProperties::LOAD_GAME ? std::string(GeneralProperties::RESET_GAME) : requested;
+    const std::string label = requested == GeneralProperties::LOAD_GAME ? std::string(RESET_GAME) : requested;
     const ScreenRow* row = screens_.find(label);
     if (!row) return;  // no such screen: stay where we are
 

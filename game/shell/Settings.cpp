@@ -57,7 +57,7 @@ void Settings::initScreen() {
     for (int q = 1; q <= 3; ++q) wire("quality_" + std::to_string(q), [this, q] { chooseQuality(q); });
     for (const char* c : {"close", "close_1"}) wire(c, [] { SettingsButton::handleSettingsPanel(); });
     // The language and the grown-ups' corner are a grown-up's: the gate first.
-    auto pastTheGate = [this](std::function<void()> open) {
+    auto pastTheGate = [this](const std::function<void()>& open) {
         Sounds::playCustomSound(snd::Tap);
         setVisible(false);
         OutsideLinks::pastGate(open);

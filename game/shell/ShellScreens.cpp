@@ -24,10 +24,10 @@ public:
 }  // namespace
 
 void registerShellScreens(ScreenRegistry& screens) {
-    screens.add({.label = GeneralProperties::TITLE_SCREEN, .make = ScreenRegistry::make<TitleScreen>()});
+    screens.add({.label = TitleScreen::TITLE_SCREEN, .make = ScreenRegistry::make<TitleScreen>()});
     // "Load" passes at once to "Reset" (the navigator maps it); both build the reload step.
     screens.add({.label = GeneralProperties::LOAD_GAME, .make = ScreenRegistry::make<ResetScreen>()});
-    screens.add({.label = GeneralProperties::RESET_GAME, .make = ScreenRegistry::make<ResetScreen>()});
+    screens.add({.label = RESET_GAME, .make = ScreenRegistry::make<ResetScreen>()});
 }
 
 }  // namespace game

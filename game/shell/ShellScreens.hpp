@@ -4,6 +4,9 @@ namespace game {
 
 class ScreenRegistry;
 
+/// The reload's second step: "Load" (a label several folders lead to) comes back as this.
+inline constexpr const char* RESET_GAME = "Reset";
+
 /// "TitleScreen", "Load" and "Reset".
 void registerShellScreens(ScreenRegistry& screens);
 

@@ -19,6 +19,8 @@ class MainClass;
 /// The first screen the player can touch: "goto_RoomScreen" leads to the room.
 class TitleScreen : public MainScreen {
 public:
+    static constexpr const char* TITLE_SCREEN = "TitleScreen";
+
     TitleScreen() : MainScreen(TITLE_SCREEN) {}
     [[nodiscard]] NeededNames neededNames() const override;
     /// The screen-base start, then the start button plays its animation.

@@ -19,6 +19,7 @@
 #include "game/state/DataState.hpp"
 #include "game/state/FoodTable.hpp"
 #include "game/state/HighscoreSlots.hpp"
+#include "game/state/RoomTable.hpp"
 
 namespace game {
 
@@ -124,7 +125,7 @@ int goalCounter(int v) { return std::clamp(v, 0, 7); }  // the endless mode's cy
 
 // Row c of the wardrobe tables has one entry per item of category c, after the unused entry 0.
 constexpr std::array<std::size_t, 8> kBodyRowLengths = {1, 7, 18, 18, 19, 13, 14, 10};
-constexpr int VIDEO = -50;  ///< the price mark of an item unlocked by a rewarded video
+constexpr int VIDEO = VIDEO_PRICE;
 
 Data::Table bodyItemsDefault() {
     Data::Table t;
@@ -162,17 +163,39 @@ Data::Table bodyLockedDefault() {
     };
 }
 
+// The room tables from the room table, with the unused room 0 first (stored as [0]).
+Data::Table decoPositionDefault() {
+    Data::Table t{{0}};
+    for (const RoomRow& r : ROOMS) {
+        Data::Row places(static_cast<std::size_t>(r.places) + 1, 1);  // item 1 in every place
+        places[0] = 0;
+        t.push_back(std::move(places));
+    }
+    return t;
+}
+
 std::vector<Data::Table> decoLockedDefault() {
-    // Rooms 1 to 4 have 5, 6, 5 and 4 categories; item 1 of each is owned.
-    constexpr std::array<int, 4> categories = {5, 6, 5, 4};
+    // Item 1 of each place is owned.
+    Data::Row owned(ROOM_ITEMS + 1, 0);
+    owned[1] = 1;
     std::vector<Data::Table> rooms;
     rooms.push_back({{0}});
-    for (int n : categories) {
+    for (const RoomRow& r : ROOMS) {
         Data::Table room{{0}};
-        for (int c = 0; c < n; ++c) room.push_back({0, 1, 0, 0, 0});
+        room.insert(room.end(), static_cast<std::size_t>(r.places), owned);
         rooms.push_back(std::move(room));
     }
     return rooms;
+}
+
+Data::Table decoPriceDefault() {
+    Data::Table t{{0}};
+    for (const RoomRow& r : ROOMS) {
+        Data::Row prices{0};
+        prices.insert(prices.end(), r.prices.begin(), r.prices.end());
+        t.push_back(std::move(prices));
+    }
+    return t;
 }
 
 // The food rows from the food table, with the unused entry 0 first.
@@ -291,7 +314,7 @@ const std::vector<Field>& fields() {
                    Table{{0}, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 1, 1, 1, 1, 1, 1, 1}}),
             stored("money", &D::money, 700.0, wholeAmount),
             stored("diamonds", &D::diamonds, 50.0, wholeAmount),
-            stored("highscores", &D::highscores, Reals(highscoreSlots(), 0.0)),
+            stored("highscores", &D::highscores, Reals(HIGHSCORE_SLOTS, 0.0)),
             stored("currentMatchLevel", &D::currentMatchLevel, 1, tableLevel),
             stored("actualMatchLevel", &D::actualMatchLevel, 1, matchLevel),
             stored("boosterArray", &D::boosterArray, Row(4, 0), counts),
@@ -300,10 +323,7 @@ const std::vector<Field>& fields() {
             stored("rewardClaimed", &D::rewardClaimed, false),
             stored("goalCounterMatch3", &D::goalCounterMatch3, 0, goalCounter),
             committedOnly(stored("itemsPositionArray", &D::itemsPositionArray, Row(8, 0)), &D::committedItems),
-            committedOnly(
-                stored("decoPositionArray", &D::decoPositionArray,
-                       Table{{0}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1}}),
-                &D::committedDeco),
+            committedOnly(stored("decoPositionArray", &D::decoPositionArray, decoPositionDefault()), &D::committedDeco),
             withRoomZeroAsRow(stored("decoLockedArray", &D::decoLockedArray, decoLockedDefault())),
             stored("foodQuantityArray", &D::foodQuantityArray, foodQuantityDefault(), counts),
             stored("rateChoice", &D::rateChoice, true),
@@ -324,12 +344,7 @@ const std::vector<Field>& fields() {
             run("currentMinigameNR", &D::currentMinigameNR, 0),
             run("bodyPriceArray", &D::bodyPriceArray, bodyPriceDefault()),
             run("bodyLockedArray", &D::bodyLockedArray, bodyLockedDefault()),
-            run("decoPriceArray", &D::decoPriceArray,
-                Table{{0},
-                      {0, 0, 50, VIDEO, 100},
-                      {0, 0, 50, VIDEO, 100},
-                      {0, 0, 50, VIDEO, 100},
-                      {0, 0, 50, VIDEO, 125}}),
+            run("decoPriceArray", &D::decoPriceArray, decoPriceDefault()),
             run("foodPricesArray", &D::foodPricesArray, foodPrices()),
             run("foodPercentageArray", &D::foodPercentageArray, foodHunger()),
             run("match3FirstTime", &D::match3FirstTime, false),

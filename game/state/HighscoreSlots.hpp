@@ -1,11 +1,13 @@
 #pragma once
-// How many entries `Data::highscores()` has: one per mini-game number and the unused entry 0.
-// The mini-game table defines it, so a new game's best score has its slot by its row alone.
+// How many entries `Data::highscores()` has: the unused entry 0 and one per mini-game number. The
+// mini-game table (a layer above) refuses to build unless its highest number is the last entry,
+// so a game numbered past it cannot lose its best score: it raises this at the same time.
 #include <cstddef>
 
 namespace game {
 
-/// Fixed for the whole run; usable while static objects are built.
-[[nodiscard]] std::size_t highscoreSlots();
+inline constexpr std::size_t HIGHSCORE_SLOTS = 8;
+// The saved files have always held eight; fewer would drop a stored best.
+static_assert(HIGHSCORE_SLOTS >= 8);
 
 }  // namespace game

@@ -1,12 +1,16 @@
 #include "game/wardrobe/Decoration.hpp"
 
 #include <algorithm>
+#include <iterator>
+
+#include "game/state/RoomTable.hpp"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kCategoryButtons[] = {"frame_1", "frame_2", "frame_3", "frame_4", "frame_5", "frame_6"};
+static_assert(std::size(kCategoryButtons) == MOST_PLACES, "a button for every place a room may have");
 
 bool showsPlace(std::string_view name) {
     using G = GeneralProperties;

@@ -1,9 +1,10 @@
 #pragma once
-// The room decoration ("ROOMDECORATION"): a container paging through the four rooms, each page a
-// `Decoration` of its room. A room's furnishing places are chosen with the category buttons, and
-// their four items browsed in the panel, each shown in the room at once; an item is put in place,
-// taken out (item 1 comes back), bought with money or unlocked by a video (or 50 money). The
-// committed choices are the room's `temporaryArray`; Data::decoPositionArray() carries the preview.
+// The room decoration ("ROOMDECORATION"): a container paging through the rooms of the room table
+// (game/state/RoomTable.hpp), each page a `Decoration` of its room. A room's furnishing places are
+// chosen with the category buttons, and their four items browsed in the panel, each shown in the
+// room at once; an item is put in place, taken out (item 1 comes back), bought with money or
+// unlocked by a video (or 50 money). The committed choices are the room's `temporaryArray`;
+// Data::decoPositionArray() carries the preview.
 #include "game/base/MainScreen.hpp"
 #include "game/state/Data.hpp"
 #include "game/wardrobe/ItemPanel.hpp"
@@ -17,7 +18,7 @@ public:
     /// The item a place shows when nothing else is chosen.
     static constexpr int BASIC_ITEM = 1;
 
-    /// Built with the art of room `symbol` ("Decoration_1" to "Decoration_4").
+    /// Built with the art of room `symbol` ("Decoration_1" to "Decoration_N", one per room).
     explicit Decoration(std::string_view symbol);
     ~Decoration() override;
 
@@ -37,7 +38,7 @@ public:
     /// The preview goes: the record holds the committed choices again, the room shows them.
     void dropPreview();
 
-    /// The room, 1 to 4: the container's page.
+    /// The room, 1 to ROOM_COUNT: the container's page.
     int decoType = 1;
     /// The committed choices of every room.
     Data::Table temporaryArray;
@@ -60,10 +61,10 @@ private:
     VideoUnlock video_;
 };
 
-/// The four rooms, paged with "left" and "right" (wrapping); "goto_RoomScreen" leaves.
+/// The rooms, paged with "left" and "right" (wrapping); "goto_RoomScreen" leaves.
 class DecorationContainer : public MainScreen {
 public:
-    static constexpr int ROOMS = 4;
+    static constexpr const char* ROOM_DECORATION_SCREEN = "ROOMDECORATION";
 
     DecorationContainer();
     [[nodiscard]] NeededNames neededNames() const override;

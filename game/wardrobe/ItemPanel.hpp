@@ -70,7 +70,7 @@ public:
 private:
     void settle(double from);
 
-    MainScreen* owner_ = nullptr;
+    MainScreen* owner_ = nullptr;  ///< the screen this panel is a member of: it outlives the panel
     std::function<void(int)> onStep_;
     eng::Ref<eng::Clip> strip_;
     double restX_ = 0;

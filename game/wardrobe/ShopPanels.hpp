@@ -38,6 +38,8 @@ private:
 /// The mall: the same three links as big shop doors, and the ways back to the map and home.
 class Mall : public MainScreen {
 public:
+    static constexpr const char* MALL_SCREEN = "MALL";
+
     Mall() : MainScreen(MALL_SCREEN) {}
     [[nodiscard]] NeededNames neededNames() const override;
 };

@@ -69,6 +69,8 @@ TEST_F(LifetimeTest, ARefReadsNullOnceItsObjectIsGoneWhicheverWayItGoes) {
         DisplayObject* raw = screen->find(c.held);
         ASSERT_NE(raw, nullptr) << c.name;
         Ref<DisplayObject> ref = raw;
+        // A copy keeps a watch of its own: that is what is tested.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         const Ref<DisplayObject> copy = ref;
         const Ref<DisplayObject> screenLeft = screen;  // some cases destroy the screen itself
         c.act(*this);

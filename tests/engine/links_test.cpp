@@ -28,7 +28,7 @@ void writeFile(const std::filesystem::path& f, const std::string& text) {
 /// An opener that writes its arguments, one a line, to `record`.
 std::filesystem::path fakeOpener(const std::filesystem::path& dir, const std::filesystem::path& record) {
     std::filesystem::create_directories(dir);
-    const auto path = dir / "xdg-open";
+    auto path = dir / "xdg-open";
     writeFile(path, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.string() + "'\n");
     ::chmod(path.c_str(), 0755);
     return path;

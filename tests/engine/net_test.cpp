@@ -137,7 +137,7 @@ TEST(Fetcher, AnOwnerGoneBeforeTheAnswerHearsNothingAndTeardownDoesNotWait) {
         {
             eng::Lifetime owner;
             rt.net().fetch(
-                server.url("/a"), {}, [&](eng::FetchResult) { called = true; }, owner.watch());
+                server.url("/a"), {}, [&](const eng::FetchResult&) { called = true; }, owner.watch());
         }
         rt.net().waitIdle(3000ms);
         rt.tick();
@@ -145,7 +145,7 @@ TEST(Fetcher, AnOwnerGoneBeforeTheAnswerHearsNothingAndTeardownDoesNotWait) {
         // A fetch still out when the runtime ends is dropped, not waited for to its time limit.
         eng::Lifetime owner;
         rt.net().fetch(
-            server.url("/slow"), {1000, 60000ms}, [&](eng::FetchResult) { called = true; }, owner.watch());
+            server.url("/slow"), {1000, 60000ms}, [&](const eng::FetchResult&) { called = true; }, owner.watch());
         ASSERT_TRUE(server.waitForRequests(2));  // under way, not merely queued
     }
     EXPECT_FALSE(called);
@@ -162,7 +162,7 @@ TEST(Fetcher, WorkOnTheAnswerRunsOnTheWorkerAndItsResultOnTheGameThread) {
     eng::Lifetime owner;
     rt.net().fetchThen(
         server.url("/a"), {},
-        [&](eng::FetchResult r) -> eng::Fetcher::Then {
+        [&](const eng::FetchResult& r) -> eng::Fetcher::Then {
             workedOn = std::this_thread::get_id();
             const std::size_t made = r.body.size();  // what the worker made of it
             return [&, made] {
@@ -182,7 +182,7 @@ TEST(Fetcher, WorkOnTheAnswerRunsOnTheWorkerAndItsResultOnTheGameThread) {
     {
         eng::Lifetime gone;
         rt.net().fetchThen(
-            server.url("/a"), {}, [&](eng::FetchResult) -> eng::Fetcher::Then { return [&] { ran = true; }; },
+            server.url("/a"), {}, [&](const eng::FetchResult&) -> eng::Fetcher::Then { return [&] { ran = true; }; },
             gone.watch());
     }
     rt.net().waitIdle(3000ms);

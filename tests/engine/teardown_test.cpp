@@ -27,7 +27,8 @@ TEST(Teardown, DiscardingABusyScreenCancelsEverythingThatPointsAtIt) {
     for (int i = 0; i < 300; ++i) {
         DisplayObject* part = (i % 3 == 0) ? screen->addChild(std::make_unique<Clip>(rt.library(), "spin", "clip"))
                                            : screen->addChild(box("shape", 0, 0, 20, 20));
-        part->setPosition(i % 20 * 40, i / 20 * 80);
+        const int column = i % 20, row = i / 20;
+        part->setPosition(column * 40, row * 80);
         parts.push_back(part);
         TweenVars v;
         v.to = {{"x", 400.0}, {"rotation", 180.0}, {"alpha", 0.2}};

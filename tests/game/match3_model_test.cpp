@@ -62,7 +62,7 @@ M::Grid board(const std::vector<std::string>& rows) {
 const std::vector<std::string> FILLER(8, "--------");
 
 /// A seeded source whose draws can be fixed to one value from some point on.
-M::Uniform forcible(unsigned seed, std::shared_ptr<std::optional<double>> forced) {
+M::Uniform forcible(unsigned seed, const std::shared_ptr<std::optional<double>>& forced) {
     auto gen = seeded(seed);
     return [gen, forced] { return forced->has_value() ? **forced : gen(); };
 }

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/FolderLock.hpp"
+#include "support/GameRun.hpp"
 #include "support/Run.hpp"
 #include "support/Unprivileged.hpp"
 

@@ -185,7 +185,8 @@ TEST(Drums, TheLastLessonOfTheSongWinsTheGame) {
     int score = 0;
     for (int n = 3; n <= 61; ++n) score += 5 * n * (n + 1) / 2;
     EXPECT_EQ(Data::score(), score);
-    EXPECT_EQ(Data::coins(), 59 * 60 / 2);
-    EXPECT_EQ(Data::money(), money + 59 * 60 / 2);
+    const int coins = 59 * 60 / 2;  // 1 + 2 + ... + 59
+    EXPECT_EQ(Data::coins(), coins);
+    EXPECT_EQ(Data::money(), money + coins);
     EXPECT_EQ(Data::highscores()[4], score);
 }

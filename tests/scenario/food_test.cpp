@@ -25,7 +25,8 @@ using State = game::Food::State;
 namespace {
 
 /// A saved game with a level, a purse and the listed foods in stock (one unit each unless given).
-void writeSave(const std::filesystem::path& dir, int level, double money, std::vector<std::pair<int, int>> stock) {
+void writeSave(const std::filesystem::path& dir, int level, double money,
+               const std::vector<std::pair<int, int>>& stock) {
     nlohmann::json q = std::vector<int>(game::FOOD_COUNT + 1, 0);
     for (auto [food, n] : stock) q[food] = n;
     std::ofstream(dir / "pomvela.json")
@@ -33,8 +34,8 @@ void writeSave(const std::filesystem::path& dir, int level, double money, std::v
 }
 
 struct Feeding {
-    explicit Feeding(std::vector<std::pair<int, int>> stock, int level = 2, double money = 700) {
-        writeSave(dir.path(), level, money, std::move(stock));
+    explicit Feeding(const std::vector<std::pair<int, int>>& stock, int level = 2, double money = 700) {
+        writeSave(dir.path(), level, money, stock);
         g = std::make_unique<GameRun>(dir.path());
         g->toRoom(/*tutorial*/ level < 1);
     }

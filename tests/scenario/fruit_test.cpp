@@ -124,17 +124,17 @@ TEST(Fruit, EveryEscapeCostsItsTypesPenaltyAndABombNothing) {
     std::map<WholeFruit*, int> flying;
     int checked = 0;
     for (int t = 0; t < 60 * 120 && !ninja(g).ended(); ++t) {
-        std::map<WholeFruit*, int> now;
+        std::map<WholeFruit*, double> now;  // the penalties are reals
         for (WholeFruit* f : fruits(g)) now[f] = f->isBomb ? 0 : Data::LifePenalty[static_cast<std::size_t>(f->type)];
         const double life = ninja(g).life();
         g.ticks(1);
         std::map<WholeFruit*, int> after;
         for (WholeFruit* f : fruits(g)) after[f] = 0;
-        int lost = 0;
+        double lost = 0;
         for (auto [f, penalty] : now)
             if (!after.contains(f)) lost += penalty;
         if (lost > 0) ++checked;
-        EXPECT_EQ(life - ninja(g).life(), std::min<double>(lost, life));
+        EXPECT_EQ(life - ninja(g).life(), std::min(lost, life));
     }
     EXPECT_TRUE(ninja(g).ended());
     EXPECT_GT(checked, 3);

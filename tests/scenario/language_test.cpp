@@ -98,7 +98,7 @@ TEST_F(Languages, CommandLineBeatsTheStoredChoiceWhichBeatsTheSettingsFileWhichB
 // The game built again in the same run (a reset, another child) speaks what the run started
 // with: --lang and the environment are the run's, not the game's.
 TEST_F(Languages, AGameBuiltAgainInTheSameRunKeepsTheRunsLanguage) {
-    for (auto lang : {std::optional<std::string>("pl"), std::optional<std::string>()}) {
+    for (const auto& lang : {std::optional<std::string>("pl"), std::optional<std::string>()}) {
         auto g = start({{"LANG", "de_DE.UTF-8"}}, nlohmann::json::object(), lang);
         const std::string spoken = lang ? "Ustawienia" : "Einstellungen";
         ASSERT_EQ(settingsTitle(*g), spoken);

@@ -46,7 +46,7 @@ struct PromoRun {
     TempDir dir;
     std::unique_ptr<GameRun> g;
     std::uint64_t ticksWhileWaiting = 0;
-    explicit PromoRun(const std::string& address, nlohmann::json extra = nlohmann::json::object()) {
+    explicit PromoRun(const std::string& address, const nlohmann::json& extra = nlohmann::json::object()) {
         nlohmann::json settings = {{"promo_list", address},
                                    {"fetch_timeout_ms", 400},
                                    {"store_page", "market://details?id=burrow"}};

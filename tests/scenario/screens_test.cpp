@@ -12,8 +12,10 @@
 #include "game/Game.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/care/BuyFood.hpp"
 #include "game/care/Hospital.hpp"
 #include "game/match3/Match3.hpp"
+#include "game/match3/Match3Screens.hpp"
 #include "game/minigames/AlbaNeagraEngine.hpp"
 #include "game/minigames/Baloons.hpp"
 #include "game/minigames/Flappy.hpp"
@@ -24,7 +26,11 @@
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/ScreenRegistry.hpp"
+#include "game/shell/ShellScreens.hpp"
+#include "game/shell/Title.hpp"
 #include "game/state/Data.hpp"
+#include "game/wardrobe/Decoration.hpp"
+#include "game/wardrobe/ShopPanels.hpp"
 #include "support/GameRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -47,10 +53,10 @@ game::ScreenRegistry gameScreens() {
 TEST(ScreenRegistry, EveryLabelOfTheSequenceHasExactlyOneRow) {
     using G = GeneralProperties;
     const std::vector<std::string> labels = {
-        G::TITLE_SCREEN,
+        game::TitleScreen::TITLE_SCREEN,
         G::ROOM_SCREEN,
         G::FOOD_SCREEN,
-        G::BUY_FOOD_SCREEN,
+        game::BuyFood::BUY_FOOD_SCREEN,
         G::BATH_MENU_SCREEN,
         G::BATH_SCREEN,
         G::TEETH_SCREEN,
@@ -58,10 +64,10 @@ TEST(ScreenRegistry, EveryLabelOfTheSequenceHasExactlyOneRow) {
         G::SLEEP_SCREEN,
         G::GYM_SCREEN,
         G::DRESSUP_SCREEN,
-        G::ROOM_DECORATION_SCREEN,
-        G::MALL_SCREEN,
+        game::DecorationContainer::ROOM_DECORATION_SCREEN,
+        game::Mall::MALL_SCREEN,
         G::MAP_SCREEN,
-        G::LEVEL_SCREEN,
+        game::LEVEL_SCREEN,
         G::HOSPITAL_SCREEN,
         game::Match3::MATCH3_GAME,
         game::FruitNinja::FRUIT_NINJA,
@@ -71,7 +77,7 @@ TEST(ScreenRegistry, EveryLabelOfTheSequenceHasExactlyOneRow) {
         game::SadOne::SAD_ONE_GAME,
         game::Flappy::FLAPPY_GAME,
         G::LOAD_GAME,
-        G::RESET_GAME,
+        game::RESET_GAME,
     };
     std::vector<std::string> sorted = labels;
     std::sort(sorted.begin(), sorted.end());

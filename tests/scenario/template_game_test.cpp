@@ -74,14 +74,14 @@ private:
 };
 
 // --- its one row of the table in game/minigames/MiniGameScreens.cpp ---
-// (Here added at run time; the table's count gives the best scores a slot for number 8.)
+// (Here added at run time; with number 8 the real row also raises HIGHSCORE_SLOTS to 9.)
 const game::MiniGameRow kRow{TapGame::TAP_GAME, 8, "TileFlappy", game::makeScreen<TapGame>};
 
 class TemplateGame : public ::testing::Test {
 protected:
     void SetUp() override {
         game::addMiniGame(g.root().screens(), kRow);
-        Data::highscores().resize(9, 0);  // what the row in the table does for the saved record
+        Data::highscores().resize(9, 0);  // what HIGHSCORE_SLOTS = 9 does for the saved record
         g.toRoom();
     }
     void start() {
@@ -140,9 +140,9 @@ TEST(MiniGameTable, EachRowIsAScreenWithItsNumberATileAndASlotForItsBest) {
     GameRun g(dir.path());
     int top = game::MATCH3_NUMBER;
     for (const game::MiniGameRow& row : game::miniGames()) top = std::max(top, row.number);
-    EXPECT_EQ(game::highscoreSlots(), static_cast<std::size_t>(top) + 1);
-    EXPECT_EQ(game::highscoreSlots(), 8u);  // the length the saved files have always had
-    EXPECT_EQ(Data::highscores().size(), game::highscoreSlots());
+    EXPECT_EQ(game::HIGHSCORE_SLOTS, static_cast<std::size_t>(top) + 1);
+    EXPECT_EQ(game::HIGHSCORE_SLOTS, 8u);  // the length the saved files have always had
+    EXPECT_EQ(Data::highscores().size(), game::HIGHSCORE_SLOTS);
     g.toRoom();
     openMenu(g);
     const eng::DisplayObject* menu = g.root().overlay("minigames_panel");

@@ -55,9 +55,10 @@ std::optional<eng::Vec2> touchPoint(GameRun& g, eng::DisplayObject& o) {
     if (b.empty) return std::nullopt;
     constexpr int N = 8;
     for (int k = 0; k <= N * N; ++k) {
-        // From the middle outwards: the middle first, then a grid.
+        // From the middle outwards: the middle first, then a grid, cell k - 1 row by row.
+        const int column = (k - 1) % N, row = (k - 1) / N;
         const eng::Vec2 p =
-            k == 0 ? b.centre() : eng::Vec2{b.x + b.w * ((k - 1) % N + 0.5) / N, b.y + b.h * ((k - 1) / N + 0.5) / N};
+            k == 0 ? b.centre() : eng::Vec2{b.x + b.w * (column + 0.5) / N, b.y + b.h * (row + 0.5) / N};
         eng::DisplayObject* hit = g.rt->input().hitTarget(p);
         eng::DisplayObject* answering = hit;
         while (answering && !listens(*answering)) answering = answering->parent();

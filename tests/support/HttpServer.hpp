@@ -73,10 +73,12 @@ public:
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
         socklen_t len = sizeof a;
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+        const bool bound = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0;
         ::close(s);
+        // Without a port of its own the address would be refused for another reason.
+        if (!bound) throw std::runtime_error("no loopback port to close again");
         return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/list.xml";
     }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The generators follow the game's tables: one more row in the mini-game table gives the games
-menu one more tile in its grid (still finger-sized, on the card, overlapping nothing), and one more
-row in the food table with its drawing gives the food holder one more frame. Each case runs the
+menu one more tile in its grid (still finger-sized, on the card, overlapping nothing), one more
+row in the food table with its drawing gives the food holder one more frame, and one more row in
+the room table with its furnished art gives the room decoration one more page. Each case runs the
 generator in a scratch copy of the repository with the row added, as a developer would add it.
 Usage: art_tables_test.py [REPO_ROOT]"""
 import json
@@ -106,6 +107,38 @@ class ArtTables(unittest.TestCase):
                  '    FoodRow{"cake", 60, 1},\n    FoodRow{"plum", 20, 0.4},\n')
             with self.assertRaisesRegex(AssertionError, "def plum"):
                 run_generator(tmp, "care_food.py")
+
+    # A fifth room as docs/wardrobe.md adds one: its furnished art with three places, then its row.
+    ATTIC_ART = ('\nS["AtticArt"] = clip([\n    layer("category_1", symbol="RoomWall"),\n'
+                 '    layer("category_2", symbol="RoomFloor"),\n    layer("category_3", 90, 300, symbol="RoomWindow"),\n])\n')
+    LAST_ROOM = '    RoomRow{"BathroomArt", 4, {0, 50, VIDEO_PRICE, 125}},\n'
+
+    def add_room(self, tmp, places):
+        edit(os.path.join(tmp, "tools", "art", "care_rooms.py"), "\nwrite(\"care_rooms.json\"",
+             self.ATTIC_ART + "\nwrite(\"care_rooms.json\"")
+        edit(os.path.join(tmp, "game", "state", "RoomTable.hpp"), self.LAST_ROOM,
+             self.LAST_ROOM + '    RoomRow{"AtticArt", %d, {0, 20, VIDEO_PRICE, 40}},\n' % places)
+
+    def test_a_new_room_row_with_its_art_gets_a_decoration_page(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            scratch_repo(tmp)
+            self.add_room(tmp, 3)
+            symbols = run_generator(tmp, "wardrobe.py")
+            pages = symbols["ROOMDECORATION"]
+            self.assertEqual(pages["frames"], 5)
+            self.assertEqual([l["symbol"] for l in pages["layers"] if l["name"] == "decoration"],
+                             ["Decoration_%d" % r for r in range(1, 6)])
+            page = [l["name"] for l in symbols["Decoration_5"]["layers"]]
+            self.assertEqual([n for n in page if n.startswith("frame_")], ["frame_1", "frame_2", "frame_3"])
+            self.assertIn("room", page)
+            self.assertIn("DecoPic_5_3_4", symbols)  # each place's four items, drawn from the room's art
+
+    def test_a_room_row_that_miscounts_its_places_is_refused(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            scratch_repo(tmp)
+            self.add_room(tmp, 4)
+            with self.assertRaisesRegex(AssertionError, "AtticArt.*4 places"):
+                run_generator(tmp, "wardrobe.py")
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bunny  # noqa: E402  (its holders; it writes nothing on import)
-from artkit import OUTLINE, S, button, clip, layer, r1, text, write  # noqa: E402
+from artkit import OUTLINE, S, button, clip, layer, r1, table_rows, text, write  # noqa: E402
 
 W, H = 800, 1280
 CARD = 170      # an item's card, centred on its origin
@@ -333,19 +333,26 @@ S["DRESSUP"] = clip(
      layer("ads_panel", 400, 640, symbol="AdsNotAvailable", visible=False)])
 
 # === room decoration ================================================================================
-ROOMS = ["RoomArt", "KitchenArt", "BedroomArt", "BathroomArt"]
+# One page per row of the room table: its furnished art and its count of places.
+ROOMS = [(art, int(n)) for art, n in table_rows("game/state/RoomTable.hpp", r'RoomRow\{"(\w+)", (\d+), \{')]
 ROOM_SCALE = 0.8
+ROOM_TINTS = ["#ffe6f1", "#fff1dc", "#e6ecff", "#e3f7ec"]
 deco_pages = []
-for r, art in enumerate(ROOMS, start=1):
+for r, (art, count) in enumerate(ROOMS, start=1):
+    if art not in LIB:
+        raise SystemExit("room %d: no symbol %s in the rooms' art" % (r, art))
     places = sorted((l for l in LIB[art]["layers"] if l["name"].startswith("category_")),
                     key=lambda l: int(l["name"].split("_")[1]))
+    if [int(l["name"].split("_")[1]) for l in places] != list(range(1, count + 1)):
+        raise SystemExit("room %d (%s): the table gives %d places, the art has %s" %
+                         (r, art, count, [l["name"] for l in places]))
     pages = []
     for l in places:
         c = int(l["name"].split("_")[1])
         pics = [picture("DecoPic_%d_%d_%d" % (r, c, i), [(l["symbol"], i, 0, 0)]) for i in range(1, 5)]
         pages.append(strip("DecoStrip_%d_%d" % (r, c), pics, locks=False))
         round_button("DecoCategory_%d_%d" % (r, c), pics[0])
-    item_panel("DecoPanel_%d" % r, pages, ["#ffe6f1", "#fff1dc", "#e6ecff", "#e3f7ec"][r - 1])
+    item_panel("DecoPanel_%d" % r, pages, ROOM_TINTS[(r - 1) % len(ROOM_TINTS)])
     S["Decoration_%d" % r] = clip(
         [layer("backdrop", shape=[{"rect": [0, 0, W, H], "fill": "#f6e8ff"},
                                   {"rect": [0, 0, W * ROOM_SCALE + 8, H * ROOM_SCALE + 8], "radius": 0,
@@ -358,11 +365,11 @@ for r, art in enumerate(ROOMS, start=1):
 
 S["ROOMDECORATION"] = clip(
     [{"name": "decoration", "symbol": "Decoration_%d" % r, "from": r, "to": r, "keys": [{"frame": r}]}
-     for r in range(1, 5)] +
+     for r in range(1, len(ROOMS) + 1)] +
     # On the floor's front corners, where no furnishing place of any room stands.
     [layer("left", 70, 930, symbol="RoomArrowLeft"), layer("right", 580, 930, symbol="RoomArrowRight"),
      layer("goto_RoomScreen", 726, 1170, symbol="ShopHomeButton")],
-    frames=4, actions={str(r): "stop" for r in range(1, 5)})
+    frames=len(ROOMS), actions={str(r): "stop" for r in range(1, len(ROOMS) + 1)})
 
 # === the shop panel and the mall ====================================================================
 BASKET = [{"path": "M -40 -6 L 40 -6 L 30 34 L -30 34 Z", "fill": "#e8c49a", "stroke": OUTLINE, "width": 4},

@@ -318,7 +318,7 @@ private:
         digest_ = mix(digest_, what);
         ++r_.actions[std::string(what.substr(0, what.find(' ')))];
     }
-    void fault(std::string what) {
+    void fault(const std::string& what) {
         std::ostringstream msg;
         msg << "[hour " << std::fixed << std::setprecision(2) << hours() << "] " << what;
         r_.faults.push_back(msg.str());
