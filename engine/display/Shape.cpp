@@ -72,6 +72,24 @@ void buildPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
     }
 }
 
+/// How far cairo's flattened curves and round joins may stray from the true ones, in device
+/// pixels: cairo's default of 0.1 spends a large part of every outline on points no one can see;
+/// a quarter pixel looks the same at the window's scale.
+constexpr double kCurveTolerance = 0.25;
+
+/// Sets the tolerance for the shape's drawing and puts the caller's back after.
+class Tolerance {
+public:
+    explicit Tolerance(cairo_t* cr) : cr_(cr), old_(cairo_get_tolerance(cr)) { cairo_set_tolerance(cr, kCurveTolerance); }
+    ~Tolerance() { cairo_set_tolerance(cr_, old_); }
+    Tolerance(const Tolerance&) = delete;
+    Tolerance& operator=(const Tolerance&) = delete;
+
+private:
+    cairo_t* cr_;
+    double old_;
+};
+
 /// Whether every edge of the fill lies under the stroke: each outline goes back to where it
 /// began (a fill closes an open outline with a line its stroke does not draw).
 bool strokeTracesEveryEdge(const std::vector<PathCmd>& cmds, bool roundCaps) {
@@ -159,6 +177,7 @@ void Shape::paint(cairo_t* cr) const {
     const auto& items = g_.items();
     if (items.empty()) return;
     prepare();
+    const Tolerance tolerance(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Flash fills by the even-odd rule: a shape drawn inside another cuts a hole.
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -188,10 +207,11 @@ void Shape::paint(cairo_t* cr) const {
 }
 
 bool Shape::fillEdgesHidden(cairo_t* cr, std::size_t i) const {
-    // A pixel the fill's edge crosses lies within 1.42 pixels of it; cairo's curves and round
-    // joins are each within 0.1 of the true ones. Past that margin the opaque stroke covers
-    // every such pixel whole, so the fill's antialiased edge is never seen.
-    constexpr double kCoveringWidth = 2 * (1.42 + 0.3);
+    // Fill and stroke flatten a curve to the same points, and a pixel the fill's edge crosses lies
+    // within a pixel's diagonal of them. The stroke's round joins stray inwards by up to the
+    // tolerance (plus cairo's 1/256 pixel steps); past that the opaque stroke covers every such
+    // pixel whole, so the fill's antialiased edge is never seen.
+    constexpr double kCoveringWidth = 2 * (1.4143 + kCurveTolerance + 0.01);
     return cache_->items[i].opaqueOutline && cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE &&
            g_.items()[i].strokeWidth * narrowestScale(cr) >= kCoveringWidth;
 }
@@ -205,6 +225,7 @@ Rect Shape::partExtents(cairo_t* cr, std::size_t k) const {
     const bool stroke = k % 2 == 1;
     if (stroke ? !pats.stroke : (!pats.fill && !pats.gradient)) return {};
     cairo_save(cr);
+    cairo_set_tolerance(cr, kCurveTolerance);
     buildPath(cr, item.cmds);
     double x0, y0, x1, y1;
     if (stroke) {
@@ -236,6 +257,7 @@ void Shape::paintPart(cairo_t* cr, std::size_t k) const {
     prepare();
     const PathItem& item = items[k / 2];
     const Cache::Item& pats = cache_->items[k / 2];
+    const Tolerance tolerance(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     if (k % 2 == 0) {
