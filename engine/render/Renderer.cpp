@@ -508,6 +508,10 @@ void drawObject(cairo_t* cr, const DisplayObject& o) {
 
 // A piece joins the kept picture once it has looked the same this many frames running.
 constexpr int STABLE_FRAMES = 2;
+// Pieces cut out of it because one of them changed join it again only once they have held still
+// this long: what a finger moved (a strip of cards slid card after card) is likely to move again,
+// and cutting it out again costs its rows.
+constexpr int REJOIN_FRAMES = 60;
 // A shape or text above moving ones is laid down from pictures of itself once it has been
 // placed alike this many frames running.
 constexpr int STILL_PIECE_FRAMES = 2;
@@ -889,11 +893,14 @@ struct Renderer::Impl {
     SurfacePtr layer;
     std::size_t layerCount = 0;
     std::vector<int> stable;  ///< per piece of `prev`: frames it has looked the same running
+    /// Pieces from here up were cut out of the kept picture lately and rejoin it slowly.
+    std::size_t rejoinFrom = std::numeric_limits<std::size_t>::max();
     SurfacePtr scratch;       ///< rows drawn wider than a damaged rectangle (see drawRect)
 
     void dropLayer() {
         layer.reset();
         layerCount = 0;
+        rejoinFrom = std::numeric_limits<std::size_t>::max();
     }
 
     /// Keeps the kept picture in step with this frame's pieces, before `prev` becomes them.
@@ -902,11 +909,13 @@ struct Renderer::Impl {
         for (std::size_t i = 0; i < units.size() && i < prev.size() && units[i].sameAs(prev[i]); ++i)
             now[i] = stable[i] + 1;
         stable = std::move(now);
-        std::size_t wanted = 0;
-        while (wanted < units.size() && stable[wanted] >= STABLE_FRAMES) ++wanted;
         // Something inside it changed: it is cut back to the pieces below, or drawn again from
         // nothing once things settle.
         if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) cutLayer(units);
+        std::size_t wanted = 0;
+        while (wanted < units.size() && stable[wanted] >= (wanted >= rejoinFrom ? REJOIN_FRAMES : STABLE_FRAMES))
+            ++wanted;
+        if (wanted > rejoinFrom) rejoinFrom = std::numeric_limits<std::size_t>::max();
         if (wanted <= layerCount) return;
         if (!layer) {
             layer.reset(cairo_image_surface_create(cairo_image_surface_get_format(target), targetW, targetH));
@@ -971,6 +980,7 @@ struct Renderer::Impl {
         }
         cairo_surface_flush(layer.get());
         layerCount = keep;
+        rejoinFrom = keep;
         stats.cutRows = static_cast<std::uint64_t>(total);
     }
 

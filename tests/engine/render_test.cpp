@@ -884,6 +884,21 @@ TEST_F(RendererTest, APieceInsideTheKeptPictureThatStartsMovingCutsItBackToTheRo
     }
     EXPECT_EQ(renderer.lastFrame().drawn, 0u);
 
+    // What was cut out joins the kept picture again only after a second of holding still: slid
+    // again soon, it is not cut out a second time; slid after that second, it is.
+    for (int pause : {10, 70}) {
+        SCOPED_TRACE(pause);
+        for (int f = 0; f < pause; ++f) frame();
+        EXPECT_EQ(renderer.lastFrame().drawn, 0u);
+        strip->setX(strip->x() + 7.7);
+        frame();
+        expectSame("slid again");
+        if (pause == 10) EXPECT_EQ(renderer.lastFrame().cutRows, 0u);
+        else EXPECT_GT(renderer.lastFrame().cutRows, 150u);
+        EXPECT_LE(renderer.lastFrame().drawn, 9u);
+        frame();
+    }
+
     // The wall itself changes: nothing below it is left to keep, so the kept picture goes.
     wall->setAlpha(0.5);
     frame();
