@@ -80,7 +80,9 @@ constexpr double kCurveTolerance = 0.25;
 /// Sets the tolerance for the shape's drawing and puts the caller's back after.
 class Tolerance {
 public:
-    explicit Tolerance(cairo_t* cr) : cr_(cr), old_(cairo_get_tolerance(cr)) { cairo_set_tolerance(cr, kCurveTolerance); }
+    explicit Tolerance(cairo_t* cr) : cr_(cr), old_(cairo_get_tolerance(cr)) {
+        cairo_set_tolerance(cr, kCurveTolerance);
+    }
     ~Tolerance() { cairo_set_tolerance(cr_, old_); }
     Tolerance(const Tolerance&) = delete;
     Tolerance& operator=(const Tolerance&) = delete;

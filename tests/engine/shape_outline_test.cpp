@@ -207,8 +207,7 @@ TEST(ShapeOutline, AFillUnderItsOutlineGivesThePixelsOfTheFillAntialiasedUnderIt
                         }
                         reference(expected.context(scale, turn, dx).get(), item);
                         const std::string where = c.name + ", " + std::to_string(px) + " px, scale " +
-                                                  std::to_string(scale) + ", turn " + std::to_string(turn) +
-                                                  ", shift " + std::to_string(dx);
+                            std::to_string(scale) + ", turn " + std::to_string(turn) + ", shift " + std::to_string(dx);
                         EXPECT_EQ(drawn.differences(expected), 0) << where;
                         EXPECT_EQ(parts.differences(expected), 0) << where;
                     }
