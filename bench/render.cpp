@@ -1,4 +1,5 @@
-// Drawing a busy screen: 300 still shapes and 64 moving clips of 3 shapes, 800 x 1280, per quality.
+// Drawing a busy screen: 300 still shapes and 64 moving clips of 3 shapes, 800 x 1280, per quality;
+// and outlined gradient blobs, as the pet is drawn.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -156,6 +157,42 @@ void BM_FullRedraw(benchmark::State& state) {
     state.SetLabel(label(quality));
 }
 BENCHMARK(BM_FullRedraw)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+/// Soft gradient blobs outlined 4 pixels wide, as the pet's parts are, turned a little each
+/// frame, drawn from nothing at quality 3. With an opaque outline the fills' edges lie under it and
+/// are not antialiased; with one barely see-through (the same geometry) they are.
+void BM_OutlinedBlobs(benchmark::State& state) {
+    const bool opaque = state.range(0) == 1;
+    Runtime rt;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> x(60, STAGE_WIDTH - 60), y(60, STAGE_HEIGHT - 60), size(60, 200);
+    std::vector<Shape*> blobs;
+    for (int i = 0; i < 80; ++i) {
+        auto s = std::make_unique<Shape>();
+        Graphics& g = s->graphics();
+        const double r = size(rng) / 2;
+        g.lineStyle(4, Color::rgb(0x7b5366, opaque ? 1 : 0.99));
+        g.beginFill(gradient(rng, -r / 2, -r / 2, r * 1.6));
+        g.drawEllipse(0, 0, r, r * 0.8);
+        g.endFill();
+        s->setPosition(x(rng), y(rng));
+        blobs.push_back(rt.stage().add(std::move(s)));
+    }
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
+    CairoPtr cr(cairo_create(surface.get()));
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (std::size_t i = 0; i < blobs.size(); ++i) blobs[i]->setRotation(std::sin(frame * 0.1 + i) * 8);
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        renderTree(cr.get(), rt.stage(), 3);
+        cairo_surface_flush(surface.get());
+    }
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface.get()));
+    state.SetLabel(opaque ? "opaque outlines" : "see-through outlines");
+}
+BENCHMARK(BM_OutlinedBlobs)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -67,9 +67,10 @@ struct Dressing {
     }
 };
 
-/// Tick and draw times of `frames` frames; `finger(frame)` moves the pointer first.
+/// Tick and draw times of each frame, in order; `finger(frame)` moves the pointer first.
 template <typename Finger>
 std::vector<double> frameTimes(Dressing& d, benchmark::State& state, Finger finger) {
+    std::vector<double> frames;
     eng::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
     eng::Renderer renderer;
     std::vector<double> ms;
@@ -83,6 +84,7 @@ std::vector<double> frameTimes(Dressing& d, benchmark::State& state, Finger fing
         cairo_surface_flush(surface.get());
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    frames = ms;
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
         state.counters["p50_ms"] = ms[ms.size() / 2];
@@ -90,14 +92,14 @@ std::vector<double> frameTimes(Dressing& d, benchmark::State& state, Finger fing
     }
     // Memory held by the renderer's kept pictures (faded subtrees, still pieces), within their budget.
     state.counters["kept_MB"] = static_cast<double>(eng::rasterCacheStats().bytes) / 1e6;
-    return ms;
+    return frames;
 }
 
 /// Every 30 frames: 12 frames of a finger sliding the strip 180 units to the left, lifted, and
 /// the strip settling under the next card. Counts the cards slid.
 void slideStrip(Dressing& d, benchmark::State& state, double& cards) {
     auto& input = d.rt->input();
-    frameTimes(d, state, [&](int frame) {
+    const std::vector<double> ms = frameTimes(d, state, [&](int frame) {
         const int t = frame % 30;
         if (t == 0) {
             input.pointerMove({330, 1116});
@@ -109,6 +111,12 @@ void slideStrip(Dressing& d, benchmark::State& state, double& cards) {
             ++cards;
         }
     });
+    // The frame the strip starts to move (what lay still under the finger leaves the kept
+    // picture of the screen's bottom), on average.
+    double start = 0;
+    int starts = 0;
+    for (std::size_t i = 1; i < ms.size(); i += 30, ++starts) start += ms[i];
+    if (starts > 0) state.counters["slide_start_ms"] = start / starts;
 }
 
 /// One frame: the finger's next step along the strip, one tick, one window draw.

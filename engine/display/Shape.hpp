@@ -30,6 +30,9 @@ public:
 
 private:
     struct Cache;
+    /// Item `i`'s fill lies wholly under its stroke's edges at `cr`'s scale, so it can be filled
+    /// without antialiasing (cheaper, and the same pixels once the stroke is laid over it).
+    [[nodiscard]] bool fillEdgesHidden(cairo_t* cr, std::size_t i) const;
     Graphics g_;
     /// Gradient patterns built for the current revision of the drawing.
     mutable std::unique_ptr<Cache> cache_;

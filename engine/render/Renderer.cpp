@@ -10,6 +10,7 @@
 #include <thread>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/display/Clip.hpp"
@@ -507,6 +508,10 @@ void drawObject(cairo_t* cr, const DisplayObject& o) {
 
 // A piece joins the kept picture once it has looked the same this many frames running.
 constexpr int STABLE_FRAMES = 2;
+// Pieces cut out of it because one of them changed join it again only once they have held still
+// this long: what a finger moved (a strip of cards slid card after card) is likely to move again,
+// and cutting it out again costs its rows.
+constexpr int REJOIN_FRAMES = 60;
 // A shape or text above moving ones is laid down from pictures of itself once it has been
 // placed alike this many frames running.
 constexpr int STILL_PIECE_FRAMES = 2;
@@ -888,11 +893,14 @@ struct Renderer::Impl {
     SurfacePtr layer;
     std::size_t layerCount = 0;
     std::vector<int> stable;  ///< per piece of `prev`: frames it has looked the same running
+    /// Pieces from here up were cut out of the kept picture lately and rejoin it slowly.
+    std::size_t rejoinFrom = std::numeric_limits<std::size_t>::max();
     SurfacePtr scratch;       ///< rows drawn wider than a damaged rectangle (see drawRect)
 
     void dropLayer() {
         layer.reset();
         layerCount = 0;
+        rejoinFrom = std::numeric_limits<std::size_t>::max();
     }
 
     /// Keeps the kept picture in step with this frame's pieces, before `prev` becomes them.
@@ -901,10 +909,13 @@ struct Renderer::Impl {
         for (std::size_t i = 0; i < units.size() && i < prev.size() && units[i].sameAs(prev[i]); ++i)
             now[i] = stable[i] + 1;
         stable = std::move(now);
+        // Something inside it changed: it is cut back to the pieces below, or drawn again from
+        // nothing once things settle.
+        if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) cutLayer(units);
         std::size_t wanted = 0;
-        while (wanted < units.size() && stable[wanted] >= STABLE_FRAMES) ++wanted;
-        // Something inside it changed: it is drawn again from nothing once things settle.
-        if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) dropLayer();
+        while (wanted < units.size() && stable[wanted] >= (wanted >= rejoinFrom ? REJOIN_FRAMES : STABLE_FRAMES))
+            ++wanted;
+        if (wanted > rejoinFrom) rejoinFrom = std::numeric_limits<std::size_t>::max();
         if (wanted <= layerCount) return;
         if (!layer) {
             layer.reset(cairo_image_surface_create(cairo_image_surface_get_format(target), targetW, targetH));
@@ -926,6 +937,51 @@ struct Renderer::Impl {
         stats.drawn = drawn;  // counts what is drawn on the target only
         cairo_surface_flush(layer.get());
         layerCount = wanted;
+    }
+
+    /// Cuts the kept picture back to the pieces below the first one in it that changed (a strip a
+    /// finger starts to slide): only the rows the pieces above them covered are drawn again, full
+    /// width, as rows are exact. When those are most of the picture it is dropped instead.
+    void cutLayer(const std::vector<Unit>& units) {
+        std::size_t keep = 0;
+        while (keep < layerCount && keep < stable.size() && stable[keep] > 0) ++keep;
+        std::vector<std::pair<int, int>> rows;
+        for (std::size_t i = keep; i < layerCount; ++i) {
+            const IRect p = pixelsOf(prev[i].ink, clip);
+            if (!p.empty()) rows.emplace_back(p.y0, p.y1);
+        }
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::pair<int, int>> spans;
+        int total = 0;
+        for (const auto& r : rows) {
+            if (!spans.empty() && r.first <= spans.back().second) {
+                total += std::max(0, r.second - spans.back().second);
+                spans.back().second = std::max(spans.back().second, r.second);
+            } else {
+                spans.push_back(r);
+                total += r.second - r.first;
+            }
+        }
+        if (keep == 0 || total * 4 > (clip.y1 - clip.y0) * 3) {
+            dropLayer();
+            return;
+        }
+        for (const auto& [y0, y1] : spans) {
+            const IRect band{clip.x0, y0, clip.x1, y1};
+            CairoPtr lc(cairo_create(layer.get()));
+            cairo_rectangle(lc.get(), band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0);
+            cairo_clip(lc.get());
+            cairo_set_matrix(lc.get(), &base);
+            cairo_set_antialias(lc.get(), aa);
+            paintBackground(lc.get());
+            const std::size_t drawn = stats.drawn;
+            drawUnits(lc.get(), layer.get(), band, units, 0, keep, band);
+            stats.drawn = drawn;
+        }
+        cairo_surface_flush(layer.get());
+        layerCount = keep;
+        rejoinFrom = keep;
+        stats.cutRows = static_cast<std::uint64_t>(total);
     }
 
     /// Lays down the bottom of rectangle `r` on `cr`: the kept picture, or the background.

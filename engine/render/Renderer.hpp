@@ -77,6 +77,7 @@ public:
         std::uint64_t damagedPixels = 0;  ///< pixels drawn again
         bool full = false;                ///< the whole picture was drawn (first frame, new target or quality)
         bool rebuilt = false;             ///< the kept picture of the still bottom pieces was drawn from nothing
+        std::uint64_t cutRows = 0;        ///< rows of it drawn again to cut it back below a piece that changed
         bool threaded = false;            ///< some pieces were drawn on several threads
     };
     [[nodiscard]] const Stats& lastFrame() const;

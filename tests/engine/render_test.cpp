@@ -827,6 +827,85 @@ void drawBubbles(Graphics& g, std::uint32_t rgb) {
 
 }  // namespace
 
+TEST_F(RendererTest, APieceInsideTheKeptPictureThatStartsMovingCutsItBackToTheRowsItCovered) {
+    // A gradient wall over the whole stage, still pieces near the top, and a strip of cards near
+    // the bottom with a label over it: all of it still, so all of it in the kept picture.
+    Paint sky;
+    sky.kind = Paint::Kind::Linear;
+    sky.y1 = 1280;
+    sky.stops = {{0, Color::rgb(0x88ccff)}, {1, Color::rgb(0xffeecc)}};
+    auto* wall = add(std::make_unique<Shape>("wall"));
+    wall->graphics().beginFill(sky);
+    wall->graphics().drawRect(0, 0, 800, 1280);
+    wall->graphics().endFill();
+    for (int i = 0; i < 6; ++i) add(rect(40 + 120.0 * i, 120, 90, 200, Color::rgb(0x4080ff)));
+    auto* strip = add(std::make_unique<Clip>("strip"));
+    for (int i = 0; i < 8; ++i) {
+        auto* card = add(std::make_unique<Shape>(), strip);
+        card->graphics().lineStyle(4, Color::rgb(0x7b5366));
+        card->graphics().beginFill(Color::rgb(0xffc0d0));
+        card->graphics().drawRoundRect(150.0 * i, 0, 130, 150, 20);
+        card->graphics().endFill();
+    }
+    strip->setPosition(20, 1040);
+    auto* label = add(rect(300, 1100, 200, 40, Color::rgb(0x208040)));
+    for (int f = 0; f < 4; ++f) frame();
+    ASSERT_EQ(renderer.lastFrame().drawn, 0u);
+
+    // A finger slides the strip by part of a pixel and more, frame after frame.
+    for (int f = 1; f <= 6; ++f) {
+        SCOPED_TRACE(f);
+        strip->setX(20 - 13.3 * f);
+        frame();
+        expectSame("the strip slid");
+        EXPECT_FALSE(renderer.lastFrame().rebuilt);
+        if (f == 1) {
+            // Only the rows of the strip and the label over it are drawn again in the kept
+            // picture (the strip's 150 units and the outlines, at most 2 pixels more each side).
+            EXPECT_GT(renderer.lastFrame().cutRows, 150u);
+            EXPECT_LE(renderer.lastFrame().cutRows, 150u + 8u);
+        } else {
+            EXPECT_EQ(renderer.lastFrame().cutRows, 0u);
+        }
+        // The wall and the top pieces come from the kept picture: the strip and the label are
+        // drawn (the label's rows once laid from its own pictures).
+        EXPECT_LE(renderer.lastFrame().drawn, 9u);
+    }
+    // The label changes colour while the strip stands still again: all matches all along, and
+    // once settled nothing more is drawn.
+    label->graphics().clear();
+    label->graphics().beginFill(Color::rgb(0xc04020));
+    label->graphics().drawRect(300, 1100, 200, 40);
+    label->graphics().endFill();
+    label->invalidate();
+    for (int f = 0; f < 4; ++f) {
+        frame();
+        expectSame("settling");
+    }
+    EXPECT_EQ(renderer.lastFrame().drawn, 0u);
+
+    // What was cut out joins the kept picture again only after a second of holding still: slid
+    // again soon, it is not cut out a second time; slid after that second, it is.
+    for (int pause : {10, 70}) {
+        SCOPED_TRACE(pause);
+        for (int f = 0; f < pause; ++f) frame();
+        EXPECT_EQ(renderer.lastFrame().drawn, 0u);
+        strip->setX(strip->x() + 7.7);
+        frame();
+        expectSame("slid again");
+        if (pause == 10) EXPECT_EQ(renderer.lastFrame().cutRows, 0u);
+        else EXPECT_GT(renderer.lastFrame().cutRows, 150u);
+        EXPECT_LE(renderer.lastFrame().drawn, 9u);
+        frame();
+    }
+
+    // The wall itself changes: nothing below it is left to keep, so the kept picture goes.
+    wall->setAlpha(0.5);
+    frame();
+    expectSame("the wall faded");
+    EXPECT_EQ(renderer.lastFrame().cutRows, 0u);
+}
+
 TEST_F(RendererTest, AStillPieceOverAMovingOneIsLaidDownFromItsPictureUntilItChanges) {
     add(rect(0, 0, 800, 1280, Color::rgb(0xeef4ff)));
     auto* pet = add(rect(-60, -60, 120, 120, Color::rgb(0xaa6633)));
