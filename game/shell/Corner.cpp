@@ -13,6 +13,7 @@
 #include "game/base/GrownUpsOptions.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/PausableGame.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/ChildSave.hpp"

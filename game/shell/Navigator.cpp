@@ -155,7 +155,7 @@ void Navigator::changeScreen(MainScreen& mover) {
 
 void Navigator::moveTo(const std::string& requested) {
     // "Load" passes at once to "Reset", which brings the mini-game back behind a transition.
-    const std::string label = requested == GeneralProperties::LOAD_GAME ? std::string(RESET_GAME) : requested;
+    const std::string label = requested == LOAD_GAME ? std::string(RESET_GAME) : requested;
     const ScreenRow* row = screens_.find(label);
     if (!row) return;  // no such screen: stay where we are
 

@@ -4,6 +4,7 @@
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Shell.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/base/Squash.hpp"

@@ -7,10 +7,12 @@
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/PausableGame.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Shell.hpp"
 #include "game/shell/Corner.hpp"
 #include "game/shell/LanguagePanel.hpp"
 #include "game/shell/MainClass.hpp"
+#include "game/shell/ShellScreens.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include "engine/audio/RecordingBackend.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 #include "support/GameRun.hpp"
 #include "support/TempDir.hpp"
@@ -18,7 +19,7 @@ namespace {
 class TemplateScreen : public game::MainScreen {
 public:
     // The hospital's art stands in for the template's own symbol.
-    TemplateScreen() : MainScreen(HOSPITAL_SCREEN) {}
+    TemplateScreen() : MainScreen(game::HOSPITAL_SCREEN) {}
 
     void initScreen() override {
         MainScreen::initScreen();
