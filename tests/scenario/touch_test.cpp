@@ -15,6 +15,7 @@
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
 #include "support/TempDir.hpp"
+#include "support/TreePath.hpp"
 
 using namespace testing_support;
 
@@ -22,12 +23,6 @@ namespace {
 
 constexpr int kAnswerTicks = 12;  // 0.2 s
 constexpr int kFingerTicks = 4;
-
-std::string pathOf(const eng::DisplayObject& o) {
-    std::string p = o.name();
-    for (auto* a = o.parent(); a && a->parent(); a = a->parent()) p = a->name() + "/" + p;
-    return p;
-}
 
 bool listens(const eng::DisplayObject& o) {
     return o.listenerCount(eng::EventType::Tap) + o.listenerCount(eng::EventType::Press) > 0;
