@@ -4,8 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/base/ScreenLabels.hpp"

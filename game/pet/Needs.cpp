@@ -8,9 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/core/Numbers.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/store/LocalStore.hpp"
+#include "engine/store/Value.hpp"
 #include "game/base/ScreenLabels.hpp"
 #include "game/state/ChildStores.hpp"
 #include "game/audio/Sounds.hpp"

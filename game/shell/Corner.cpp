@@ -7,6 +7,8 @@
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
+#include "engine/store/LocalStore.hpp"
+#include "engine/store/Value.hpp"
 #include "game/audio/MusicHandler.hpp"
 #include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"

@@ -1,6 +1,9 @@
 #include "game/shell/Navigator.hpp"
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/pet/Baby.hpp"

@@ -1,7 +1,10 @@
 #include "game/shell/Settings.hpp"
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/audio/MusicHandler.hpp"
 #include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"

@@ -1,5 +1,6 @@
 #include "game/shell/ShellScreens.hpp"
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/shell/ScreenRegistry.hpp"

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/script/Script.hpp"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/TextField.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/Game.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/base/MainScreen.hpp"

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Timer.hpp"
+#include "engine/anim/Tweens.hpp"
 #include "engine/audio/RecordingBackend.hpp"
+#include "engine/audio/Sound.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/care/CareScreens.hpp"
