@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
 #include "engine/runtime/Runtime.hpp"
@@ -17,6 +18,7 @@
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/StopSignals.hpp"
 #include "engine/platform/TextFile.hpp"
+#include "engine/scene/Library.hpp"
 #include "engine/script/Script.hpp"
 #include "engine/store/FolderLock.hpp"
 #include "engine/store/LocalStore.hpp"

@@ -14,6 +14,7 @@
 
 #include "bench/support/GameScene.hpp"
 #include "engine/display/CairoPtr.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/base/MainScreen.hpp"

@@ -10,6 +10,8 @@
 
 #include "bench/support/GameScene.hpp"
 #include "engine/display/CairoPtr.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/care/Food.hpp"
 #include "game/pet/Needs.hpp"

@@ -12,6 +12,8 @@
 
 #include "bench/support/GameScene.hpp"
 #include "engine/display/CairoPtr.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/shell/MainClass.hpp"

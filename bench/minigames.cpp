@@ -13,6 +13,7 @@
 
 #include "bench/support/GameScene.hpp"
 #include "engine/display/CairoPtr.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/minigames/Baloons.hpp"
 #include "game/minigames/FruitNinja.hpp"

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include "engine/display/CairoPtr.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/shell/MainClass.hpp"

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/Shape.hpp"

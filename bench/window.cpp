@@ -17,12 +17,16 @@
 #include <unistd.h>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/backend/SdlHost.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Library.hpp"
 #include "engine/script/Script.hpp"
 #include "game/Game.hpp"
 

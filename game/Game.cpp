@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
+#include "engine/scene/Library.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"

@@ -21,9 +21,11 @@
 
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/backend/HeadlessHost.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/CairoPtr.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Library.hpp"
 #include "engine/script/Script.hpp"
 #include "game/Game.hpp"
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Channel.hpp"
 #include "engine/core/Signal.hpp"
 
 namespace eng {
-
-using ChannelId = std::int64_t;  ///< 0 = nothing playing
 
 /// What actually makes noise; SDL_mixer in the app, a recording stand-in in tests.
 class SoundBackend {

@@ -1,5 +1,6 @@
 #include "engine/backend/HeadlessHost.hpp"
 
+#include "engine/net/Fetcher.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/render/Renderer.hpp"
 

@@ -14,6 +14,8 @@
 #include "engine/backend/Backdrop.hpp"
 #include "engine/backend/Letterbox.hpp"
 #include "engine/backend/WindowMemory.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/display/CairoPtr.hpp"

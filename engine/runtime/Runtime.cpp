@@ -6,9 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Timer.hpp"
+#include "engine/anim/Tweens.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/net/Fetcher.hpp"
 #include "engine/platform/Links.hpp"
 #include "engine/platform/StopSignals.hpp"
+#include "engine/scene/Library.hpp"
+#include "engine/store/LocalStore.hpp"
 
 namespace eng {
 
@@ -16,15 +24,23 @@ namespace {
 Runtime* g_current = nullptr;
 }
 
+RuntimeConfig::RuntimeConfig() : openerFolders(systemProgramFolders()) {}
+RuntimeConfig::~RuntimeConfig() = default;
+RuntimeConfig::RuntimeConfig(RuntimeConfig&&) noexcept = default;
+RuntimeConfig& RuntimeConfig::operator=(RuntimeConfig&&) noexcept = default;
+
 Runtime::Runtime(RuntimeConfig cfg)
-    : clock_(cfg.virtualTime, cfg.startWallMs),
+    : tweens_(std::make_unique<Tweens>()),
+      timers_(std::make_unique<Timers>()),
+      clock_(cfg.virtualTime, cfg.startWallMs),
       random_(cfg.seed),
-      stores_(cfg.dataDir),
+      stores_(std::make_unique<Stores>(cfg.dataDir)),
+      library_(std::make_unique<Library>()),
       quality_(std::clamp(cfg.quality, 1, 3)),
       openerFolders_(std::move(cfg.openerFolders)) {
     // Installed before anything is built: timers and clips made from here on find this runtime.
     g_current = this;
-    Timers::setCurrent(&timers_);
+    Timers::setCurrent(timers_.get());
     stage_ = std::make_unique<Stage>();
     input_ = std::make_unique<Input>(*stage_);
     sound_ = std::make_unique<Sound>(cfg.sound ? std::move(cfg.sound) : makeRecordingSoundBackend({}));
@@ -36,11 +52,11 @@ Runtime::~Runtime() {
     // The program may end right after this: nothing asked to be written is lost.
     flushStores();
     // The tree goes first, while the services its objects unregister from still exist.
-    tweens_.killAll();
+    tweens_->killAll();
     destroyRetired();
     input_.reset();
     stage_.reset();
-    if (Timers::current() == &timers_) Timers::setCurrent(nullptr);
+    if (Timers::current() == timers_.get()) Timers::setCurrent(nullptr);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -70,19 +86,19 @@ void Runtime::tick() {
     const double dtMs = 1000.0 / TICKS_PER_SECOND;
     clock_.advance(dtMs);
     // The tick's time is spent at its start: what it starts counts from the next tick.
-    tweens_.setHolding(true);
+    tweens_->setHolding(true);
     onTickStart.emit();
     stage_->advanceClips();
     onEnterFrame.emitUnheld();
-    timers_.update(Seconds{1.0 / TICKS_PER_SECOND});
-    tweens_.update(Seconds{1.0 / TICKS_PER_SECOND});
-    tweens_.setHolding(false);
+    timers_->update(Seconds{1.0 / TICKS_PER_SECOND});
+    tweens_->update(Seconds{1.0 / TICKS_PER_SECOND});
+    tweens_->setHolding(false);
     sound_->update(dtMs);
     // The end of the tick: what was left now returns nowhere, and one write covers every save.
     destroyRetired();
     flushStores();
     // A save that could not land (a full or read-only disk) is tried again once a second.
-    if (ticks_ % TICKS_PER_SECOND == 0) stores_.retryFailed();
+    if (ticks_ % TICKS_PER_SECOND == 0) stores_->retryFailed();
 }
 
 void Runtime::destroyRetired() {
@@ -98,7 +114,7 @@ void Runtime::destroyLater(std::unique_ptr<DisplayObject> object) {
     if (object) retired_.push_back(std::move(object));
 }
 
-void Runtime::flushStores() { stores_.flushPending(); }
+void Runtime::flushStores() { stores_->flushPending(); }
 
 void Runtime::requestQuit() {
     flushStores();

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,21 +12,31 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/anim/Timer.hpp"
-#include "engine/anim/Tweens.hpp"
-#include "engine/audio/Sound.hpp"
 #include "engine/core/Signal.hpp"
-#include "engine/display/Stage.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/net/Fetcher.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/platform/Clock.hpp"
-#include "engine/platform/Links.hpp"
-#include "engine/scene/Library.hpp"
-#include "engine/store/LocalStore.hpp"
 
 namespace eng {
 
+// The services are declared only: a file that uses one includes its header, so a change to the
+// sound or the network rebuilds their users, not everything that reaches the runtime.
+class DisplayObject;
+class Fetcher;
+class Input;
+class Library;
+class Sound;
+class SoundBackend;
+class Stage;
+class Stores;
+class Timers;
+class Tweens;
+
 struct RuntimeConfig {
+    RuntimeConfig();
+    ~RuntimeConfig();
+    RuntimeConfig(RuntimeConfig&&) noexcept;
+    RuntimeConfig& operator=(RuntimeConfig&&) noexcept;
+
     bool virtualTime = true;  ///< headless: time moves only with ticks
     std::filesystem::path
         dataDir;  ///< where stores live (empty = a fresh temp folder is not made: stores do not write)
@@ -35,8 +44,8 @@ struct RuntimeConfig {
     std::int64_t startWallMs = 0;         ///< virtual clock start (0 = the real time now)
     std::unique_ptr<SoundBackend> sound;  ///< null = a recording stand-in
     int quality = 3;                      ///< rendering quality 1..3
-    /// Where the URL opener is taken from (the system's own folders; tests give their own).
-    std::vector<std::filesystem::path> openerFolders = systemProgramFolders();
+    /// Where the URL opener is taken from (by default the system's own folders; tests give their own).
+    std::vector<std::filesystem::path> openerFolders;
 };
 
 class Runtime {
@@ -52,13 +61,13 @@ public:
 
     [[nodiscard]] Stage& stage() { return *stage_; }
     [[nodiscard]] Input& input() { return *input_; }
-    [[nodiscard]] Tweens& tweens() { return tweens_; }
-    [[nodiscard]] Timers& timers() { return timers_; }
+    [[nodiscard]] Tweens& tweens() { return *tweens_; }
+    [[nodiscard]] Timers& timers() { return *timers_; }
     [[nodiscard]] WallClock& clock() { return clock_; }
     [[nodiscard]] Random& random() { return random_; }
-    [[nodiscard]] Stores& stores() { return stores_; }
+    [[nodiscard]] Stores& stores() { return *stores_; }
     [[nodiscard]] Sound& sound() { return *sound_; }
-    [[nodiscard]] Library& library() { return library_; }
+    [[nodiscard]] Library& library() { return *library_; }
     /// Network fetches; their answers arrive through post().
     [[nodiscard]] Fetcher& net() { return *net_; }
 
@@ -115,13 +124,13 @@ private:
     void destroyRetired();
     std::unique_ptr<Stage> stage_;
     std::unique_ptr<Input> input_;
-    Tweens tweens_;
-    Timers timers_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Timers> timers_;
     WallClock clock_;
     Random random_;
-    Stores stores_;
+    std::unique_ptr<Stores> stores_;
     std::unique_ptr<Sound> sound_;
-    Library library_;
+    std::unique_ptr<Library> library_;
     std::uint64_t ticks_ = 0;
     bool active_ = true;
     bool quit_ = false;

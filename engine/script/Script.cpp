@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/backend/Host.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/display/Stage.hpp"

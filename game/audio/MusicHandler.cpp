@@ -1,5 +1,6 @@
 #include "game/audio/MusicHandler.hpp"
 
+#include "engine/audio/Sound.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/state/Current.hpp"

@@ -1,5 +1,6 @@
 #include "game/audio/Sounds.hpp"
 
+#include "engine/audio/Sound.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/state/Current.hpp"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio/Sound.hpp"
+#include "engine/audio/Channel.hpp"
 #include "game/base/SoundAsset.hpp"
 
 namespace game {

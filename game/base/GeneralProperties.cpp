@@ -1,6 +1,7 @@
 #include "game/base/GeneralProperties.hpp"
 
 #include "engine/runtime/Runtime.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/base/BaseState.hpp"
 #include "game/base/Shell.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The root of every game object on the display: the screen labels, the control-name tags, and
-// `init`, which runs once when the object is first placed on the display.
+// The root of every game object on the display: the control-name tags, and `init`,
+// which runs once when the object is first placed on the display.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,22 +15,6 @@ class Shell;
 
 class GeneralProperties : public eng::Clip {
 public:
-    // Screen labels shared across the subsystems. A label only one folder uses is a constant
-    // beside its class or its registry row (a mini-game's beside its row of the mini-game table),
-    // so changing it rebuilds that folder's few files, not everything that includes this one.
-    static constexpr const char* ROOM_SCREEN = "RoomScreen";
-    static constexpr const char* FOOD_SCREEN = "FOOD";
-    static constexpr const char* BATH_MENU_SCREEN = "BATHMENU";
-    static constexpr const char* BATH_SCREEN = "BATH";
-    static constexpr const char* TEETH_SCREEN = "TEETH";
-    static constexpr const char* HAIR_SALON_SCREEN = "HAIRSALON";
-    static constexpr const char* SLEEP_SCREEN = "BED";
-    static constexpr const char* GYM_SCREEN = "GYM";
-    static constexpr const char* DRESSUP_SCREEN = "DRESSUP";
-    static constexpr const char* MAP_SCREEN = "MapScreen";
-    static constexpr const char* HOSPITAL_SCREEN = "HOSPITAL";
-    static constexpr const char* LOAD_GAME = "Load";
-
     // Control-name tags and fixed names.
     static constexpr const char* GO_TO_SCREEN = "goto";
     static constexpr const char* NEED_TAG = "need";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Runtime.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/state/Current.hpp"
 
 namespace game {

@@ -1,3 +1,5 @@
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
 #include "game/base/GrownUpsOptions.hpp"
 #include "game/base/MainScreen.hpp"
 

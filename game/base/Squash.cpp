@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
+#include "engine/display/DisplayObject.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/base/BaseState.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/Panels.hpp"

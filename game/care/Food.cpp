@@ -4,10 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/Squash.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Needs.hpp"

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/state/Data.hpp"

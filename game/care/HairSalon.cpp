@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/state/Data.hpp"
 
@@ -24,8 +25,9 @@ StepRules salonRules() {
 /// The worn hairstyle is the item of wardrobe category 4.
 constexpr std::size_t HAIR_CATEGORY = 4;
 
-/// A card that was picked gives a little squash under the finger.
-void squash(eng::DisplayObject& card) {
+/// A card that was picked shrinks under the finger and springs back past its size (not the shared
+/// squash: a picked style answers more slowly and boldly than a button).
+void springPickedCard(eng::DisplayObject& card) {
     auto& tw = eng::Runtime::get().tweens();
     tw.killTweensOf(card);
     card.setScale(0.85);
@@ -120,7 +122,7 @@ void HairSalon::armHairButtons() {
             eng::EventType::Tap,
             [this, n, c](eng::Event&) {
                 pickHairstyle(n);
-                squash(*c);
+                springPickedCard(*c);
             },
             watch());
     }

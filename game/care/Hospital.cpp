@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"

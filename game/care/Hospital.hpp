@@ -4,6 +4,7 @@
 // check-up: a tap on the stethoscope "checkup" lays it on the bunny's chest, the heartbeat
 // sounds, the bunny is glad of the care (a little happiness) and the stethoscope goes back.
 #include "game/base/MainScreen.hpp"
+#include "game/care/CareScreens.hpp"
 
 namespace game {
 

@@ -2,6 +2,8 @@
 
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/ScreenLabels.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/pet/BaseNeed.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
@@ -20,9 +22,9 @@ constexpr const char* TOY_CORNER = "category_4";
 
 /// The indicator the tutorial points at when it resumes on the room after a suspension there.
 BaseNeed* indicatorFor(const std::string& label) {
-    if (label == GeneralProperties::FOOD_SCREEN) return Needs::hungerUI();
-    if (label == GeneralProperties::BATH_MENU_SCREEN) return Needs::poopUI();
-    if (label == GeneralProperties::SLEEP_SCREEN) return Needs::energyUI();
+    if (label == FOOD_SCREEN) return Needs::hungerUI();
+    if (label == BATH_MENU_SCREEN) return Needs::poopUI();
+    if (label == SLEEP_SCREEN) return Needs::energyUI();
     return nullptr;
 }
 

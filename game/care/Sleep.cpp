@@ -3,6 +3,7 @@
 #include "engine/ads/RewardedVideo.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Shell.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"

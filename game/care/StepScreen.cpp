@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/audio/Sound.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/anim/Tweens.hpp"
-#include "engine/audio/Sound.hpp"
+#include "engine/audio/Channel.hpp"
 #include "engine/core/Signal.hpp"
 #include "game/care/CaringScreen.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "game/audio/Sounds.hpp"
 #include "game/care/Bath.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/state/Data.hpp"

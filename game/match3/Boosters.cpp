@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"

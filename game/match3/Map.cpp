@@ -1,6 +1,7 @@
 #include "game/match3/Map.hpp"
 
 #include "game/audio/Sounds.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Shell.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/match3/Boosters.hpp"

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/match3/Boosters.hpp"
 #include "game/match3/Match3Panels.hpp"

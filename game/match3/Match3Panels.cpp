@@ -4,13 +4,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Shell.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/pet/Baby.hpp"
+#include "game/shell/ShellScreens.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {

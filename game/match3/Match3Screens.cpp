@@ -2,6 +2,7 @@
 
 #include "engine/scene/Library.hpp"
 #include "game/base/GeneralProperties.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/match3/Boosters.hpp"
 #include "game/match3/Map.hpp"
 #include "game/match3/Match3.hpp"
@@ -12,14 +13,13 @@
 namespace game {
 
 void registerMatch3Screens(ScreenRegistry& screens) {
-    using G = GeneralProperties;
     // The pause button stands in the settings button's corner; the pause menu has the sound toggles.
     screens.add({.label = Match3::MATCH3_GAME,
                  .make = ScreenRegistry::make<Match3>(),
                  .pet = {322.5, 66.35, 0.238},
                  .minigame = MATCH3_NUMBER,
                  .settingsButton = false});
-    screens.add({.label = G::MAP_SCREEN, .make = ScreenRegistry::make<Map>()});
+    screens.add({.label = MAP_SCREEN, .make = ScreenRegistry::make<Map>(), .firstRunStep = true});
     screens.add({.label = LEVEL_SCREEN, .pet = {173.5, 48.8, 0.59}});
 }
 

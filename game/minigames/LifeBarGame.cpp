@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/minigames/UIZepotGames.hpp"

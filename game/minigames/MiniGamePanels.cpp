@@ -3,10 +3,12 @@
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Shell.hpp"
 #include "game/base/Squash.hpp"
 #include "game/minigames/MiniGameScreens.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
+#include "game/shell/ShellScreens.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {
@@ -23,7 +25,7 @@ void reload() {
     Shell* r = GeneralProperties::root();
     MainScreen* s = r ? r->currentScreen() : nullptr;
     if (!s) return;
-    s->target_framelabel = GeneralProperties::LOAD_GAME;
+    s->target_framelabel = LOAD_GAME;
     s->changeScreen();
 }
 

@@ -1,3 +1,5 @@
+#include "engine/anim/Tweens.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/i18n/Translations.hpp"
 #include "game/minigames/SoundEngine.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Sound.hpp"
+#include "engine/audio/Channel.hpp"
 #include "game/minigames/MiniGamesMain.hpp"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/minigames/MiniGamesMain.hpp"

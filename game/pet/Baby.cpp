@@ -7,8 +7,11 @@
 #include <memory>
 #include <utility>
 
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Event.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Eyes.hpp"
 #include "game/pet/Needs.hpp"

@@ -1,7 +1,9 @@
 #include "game/pet/BaseNeed.hpp"
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/Sounds.hpp"
 
 namespace game {

@@ -8,9 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/core/Numbers.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/store/LocalStore.hpp"
+#include "engine/store/Value.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/state/ChildStores.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
@@ -130,7 +134,7 @@ void Needs::prepareRewardedVideo() {
     if (rewardVideo()) {
         // The panel stays up while asleep, but its video button belongs to the sleep screen.
         const Shell* shell = Shell::current();
-        const bool elsewhere = isSleeping() && !(shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN);
+        const bool elsewhere = isSleeping() && !(shell && shell->currentLabel() == SLEEP_SCREEN);
         // The first run wakes the pet with its potion: no video then, a resume included.
         const bool tutorial = Data::currentCharacterLevel() < 1;
         rewardVideo()->setVisible(service && service->ready() && !elsewhere && !tutorial);
@@ -158,7 +162,7 @@ void Needs::prepareRewardedVideo() {
 void Needs::onVideoClosed() {
     eng::Runtime::get().sound().setGlobalVolume(1);
     const Shell* shell = Shell::current();
-    if (Needs::pet().videoFinished && shell && shell->currentLabel() == GeneralProperties::SLEEP_SCREEN) {
+    if (Needs::pet().videoFinished && shell && shell->currentLabel() == SLEEP_SCREEN) {
         Sounds::stopSnor();
         Data::gymStatus().assign(5, false);
         energyValue() = 1;

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "game/base/GrownUpsOptions.hpp"

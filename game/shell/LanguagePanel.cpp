@@ -6,6 +6,8 @@
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
+#include "engine/scene/Library.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/shell/Language.hpp"
 #include "game/shell/Settings.hpp"

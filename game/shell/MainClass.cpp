@@ -3,10 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/anim/Tweens.hpp"
+#include "engine/audio/Sound.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/base/PausableGame.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Squash.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/BaseNeed.hpp"
@@ -20,17 +24,6 @@
 namespace game {
 
 namespace {
-
-/// The screens of the first run the room resumes by when it finds them stored (the room itself is
-/// the first step, and a screen off the tutorial's way would leave the room without a way on).
-bool resumesFirstRun(const std::string& label) {
-    for (const char* step :
-         {GeneralProperties::FOOD_SCREEN, GeneralProperties::BATH_MENU_SCREEN, GeneralProperties::TEETH_SCREEN,
-          GeneralProperties::BATH_SCREEN, GeneralProperties::HAIR_SALON_SCREEN, GeneralProperties::SLEEP_SCREEN,
-          GeneralProperties::MAP_SCREEN, GeneralProperties::GYM_SCREEN})
-        if (label == step) return true;
-    return false;
-}
 
 /// The advertising identifiers come from the settings; every request is child-directed.
 const eng::AdRequest kChildSafeRequest{"G", true, true};
@@ -175,7 +168,7 @@ void MainClass::arrive(const std::string& label) {
             up->updatePanelLevel(false);
         }
     }
-    if (resumesFirstRun(label)) Data::reachFirstRunStep(label);
+    if (const ScreenRow* row = screens_.find(label); row && row->firstRunStep) Data::reachFirstRunStep(label);
 }
 
 void MainClass::holdCoveredGame() {

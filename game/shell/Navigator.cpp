@@ -1,6 +1,9 @@
 #include "game/shell/Navigator.hpp"
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/pet/Baby.hpp"
@@ -155,7 +158,7 @@ void Navigator::changeScreen(MainScreen& mover) {
 
 void Navigator::moveTo(const std::string& requested) {
     // "Load" passes at once to "Reset", which brings the mini-game back behind a transition.
-    const std::string label = requested == GeneralProperties::LOAD_GAME ? std::string(RESET_GAME) : requested;
+    const std::string label = requested == LOAD_GAME ? std::string(RESET_GAME) : requested;
     const ScreenRow* row = screens_.find(label);
     if (!row) return;  // no such screen: stay where we are
 

@@ -1,9 +1,11 @@
 #include "game/shell/Panels.hpp"
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Shell.hpp"
 #include "game/base/PausableGame.hpp"
 #include "game/base/Squash.hpp"

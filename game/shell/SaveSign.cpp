@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/store/LocalStore.hpp"
 
 namespace game {
 

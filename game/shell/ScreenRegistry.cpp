@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/base/MainScreen.hpp"
 
 namespace game {

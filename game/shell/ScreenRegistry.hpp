@@ -4,10 +4,10 @@
 //
 //   // game/care/CareScreens.cpp
 //   void registerCareScreens(ScreenRegistry& screens) {
-//       screens.add({.label = GeneralProperties::FOOD_SCREEN,
+//       screens.add({.label = FOOD_SCREEN,
 //                    .make = ScreenRegistry::make<Food>(),
 //                    .pet = {355.65, 77.8, 1}});
-//       screens.add({.label = GeneralProperties::HOSPITAL_SCREEN, .pet = {-53.8, -107.95, 1.2}});
+//       screens.add({.label = HOSPITAL_SCREEN, .pet = {-53.8, -107.95, 1.2}});
 //   }
 //
 // A row without `make` builds the plain screen base on the art symbol named by its label (or a
@@ -38,6 +38,9 @@ struct ScreenRow {
     int minigame = 0;
     /// False for a screen whose own controls fill the corner where the settings button stands.
     bool settingsButton = true;
+    /// A step of the first run the room resumes by when it finds it stored (the room itself is
+    /// the first step, and a screen off the tutorial's way would leave the room without a way on).
+    bool firstRunStep = false;
 };
 
 class ScreenRegistry {

@@ -1,16 +1,21 @@
 #include "game/shell/Settings.hpp"
 
+#include "engine/anim/Tweens.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/audio/MusicHandler.hpp"
 #include "game/audio/SoundToggles.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/OutsideLinks.hpp"
 #include "game/base/PausableGame.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/base/Shell.hpp"
 #include "game/shell/Corner.hpp"
 #include "game/shell/LanguagePanel.hpp"
 #include "game/shell/MainClass.hpp"
+#include "game/shell/ShellScreens.hpp"
 #include "game/state/Data.hpp"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/shell/ShellScreens.hpp"
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/base/MainScreen.hpp"
 #include "game/shell/ScreenRegistry.hpp"
@@ -26,7 +27,7 @@ public:
 void registerShellScreens(ScreenRegistry& screens) {
     screens.add({.label = TitleScreen::TITLE_SCREEN, .make = ScreenRegistry::make<TitleScreen>()});
     // "Load" passes at once to "Reset" (the navigator maps it); both build the reload step.
-    screens.add({.label = GeneralProperties::LOAD_GAME, .make = ScreenRegistry::make<ResetScreen>()});
+    screens.add({.label = LOAD_GAME, .make = ScreenRegistry::make<ResetScreen>()});
     screens.add({.label = RESET_GAME, .make = ScreenRegistry::make<ResetScreen>()});
 }
 

@@ -4,6 +4,9 @@ namespace game {
 
 class ScreenRegistry;
 
+/// The reload: the saved game read again from the start (the mini-games' and the match-3's
+/// panels lead here too).
+inline constexpr const char* LOAD_GAME = "Load";
 /// The reload's second step: "Load" (a label several folders lead to) comes back as this.
 inline constexpr const char* RESET_GAME = "Reset";
 

@@ -1,3 +1,7 @@
+#include "engine/anim/Tweens.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/base/GrownUpsOptions.hpp"
 #include "game/shell/Title.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/state/ChildStores.hpp"
 
 #include "engine/runtime/Runtime.hpp"
+#include "engine/store/LocalStore.hpp"
 
 namespace game {
 

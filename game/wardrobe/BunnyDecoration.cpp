@@ -1,6 +1,7 @@
 #include "game/wardrobe/BunnyDecoration.hpp"
 
 #include "engine/display/TextField.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/pet/Baby.hpp"
 
 namespace game {

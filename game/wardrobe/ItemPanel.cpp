@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/anim/Tweens.hpp"
+#include "engine/audio/Sound.hpp"
+#include "engine/core/Ease.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"

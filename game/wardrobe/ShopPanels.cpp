@@ -1,5 +1,6 @@
 #include "game/wardrobe/ShopPanels.hpp"
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/base/Shell.hpp"
 #include "game/pet/Baby.hpp"

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Library.hpp"
 #include "game/base/GeneralProperties.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 #include "game/state/RoomTable.hpp"
 #include "game/wardrobe/BunnyDecoration.hpp"
@@ -13,9 +14,8 @@
 namespace game {
 
 void registerWardrobeScreens(ScreenRegistry& screens) {
-    using G = GeneralProperties;
     // The category tabs of these two fill the right edge, the settings button's corner too.
-    screens.add({.label = G::DRESSUP_SCREEN,
+    screens.add({.label = DRESSUP_SCREEN,
                  .make = ScreenRegistry::make<BunnyDecoration>(),
                  .pet = {109.1, 154.15, 0.8},
                  .settingsButton = false});

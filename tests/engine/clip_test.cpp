@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Stage.hpp"
+#include "engine/display/Timeline.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/scene/Library.hpp"
 
 using namespace eng;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "support/Box.hpp"
 

@@ -8,6 +8,7 @@
 
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "support/TempDir.hpp"
 
 namespace {

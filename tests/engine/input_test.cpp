@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "support/Box.hpp"
 

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/core/Lifetime.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/display/Timeline.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/scene/Library.hpp"
 #include "support/Box.hpp"
 
 using namespace eng;

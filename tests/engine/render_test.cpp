@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"

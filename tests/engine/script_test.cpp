@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/backend/HeadlessHost.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/script/Script.hpp"
 #include "support/Box.hpp"

@@ -13,8 +13,12 @@
 
 #include "engine/backend/Letterbox.hpp"
 #include "engine/backend/SdlHost.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Shape.hpp"
+#include "engine/store/LocalStore.hpp"
+#include "engine/store/Value.hpp"
 #include "support/Run.hpp"
 
 using namespace eng;

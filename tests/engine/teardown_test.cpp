@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "engine/anim/Timer.hpp"
+#include "engine/anim/Tweens.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/scene/Library.hpp"
 #include "support/Box.hpp"
 
 using namespace eng;

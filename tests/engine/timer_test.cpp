@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/DisplayObject.hpp"
 #include "engine/runtime/Runtime.hpp"
 
 namespace {

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Sound.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/Picture.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Eyes.hpp"

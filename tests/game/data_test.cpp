@@ -11,6 +11,7 @@
 
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/base/MainScreen.hpp"

@@ -10,6 +10,7 @@
 
 #include "game/base/MainScreen.hpp"
 #include "game/base/NeededNames.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 #include "support/GameRun.hpp"
 #include "support/TempDir.hpp"
@@ -92,7 +93,7 @@ TEST_F(CheckedNames, NamesNoSceneHoldsYetAreMarkedOptionalWithWhatBringsThem) {
     // Looked up today, drawn by no scene file yet: each must stay optional until its art lands.
     const std::vector<std::pair<std::string, game::NeededNames>> holders = {
         {"root", run.root().neededNames()},
-        {"screen base", run.root().screens().build(game::GeneralProperties::ROOM_SCREEN)->neededNames()},
+        {"screen base", run.root().screens().build(game::ROOM_SCREEN)->neededNames()},
     };
     for (const char* name : {"minigames_panel", "moreGamesButton", "shop"}) {
         int found = 0;

@@ -12,8 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/anim/Tweens.hpp"
+#include "engine/audio/Sound.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/scene/Library.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/Game.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/pet/BaseNeed.hpp"

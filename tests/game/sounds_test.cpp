@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/audio/RecordingBackend.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Event.hpp"
+#include "engine/scene/Library.hpp"
 #include "game/audio/AudioClasses.hpp"
 #include "game/audio/MusicHandler.hpp"
 #include "game/audio/SoundToggles.hpp"

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/audio/RecordingBackend.hpp"
+#include "engine/input/Input.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/care/Bath.hpp"
 #include "game/care/HairSalon.hpp"

@@ -7,6 +7,7 @@
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/GrownUpsOptions.hpp"
 #include "game/base/OutsideLinks.hpp"

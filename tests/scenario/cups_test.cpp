@@ -2,6 +2,7 @@
 // guesses, taps that do not count, one end.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Tweens.hpp"
 #include "game/minigames/AlbaNeagraEngine.hpp"
 #include "game/state/Data.hpp"
 #include "support/MiniGameRun.hpp"

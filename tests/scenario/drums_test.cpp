@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingBackend.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/minigames/SoundEngine.hpp"
 #include "game/state/Data.hpp"

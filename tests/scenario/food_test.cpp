@@ -4,8 +4,12 @@
 
 #include <fstream>
 
+#include "engine/anim/Tweens.hpp"
 #include "engine/audio/RecordingBackend.hpp"
+#include "engine/audio/Sound.hpp"
+#include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/input/Input.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/care/BuyFood.hpp"
 #include "game/care/Food.hpp"

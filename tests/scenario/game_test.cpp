@@ -7,8 +7,11 @@
 
 #include <unistd.h>
 
+#include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/StopSignals.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/base/MainScreen.hpp"

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/script/Script.hpp"
@@ -16,6 +18,7 @@
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
 #include "support/TempDir.hpp"
+#include "support/TreePath.hpp"
 
 using namespace testing_support;
 
@@ -39,12 +42,6 @@ std::vector<eng::DisplayObject*> shownHints(GameRun& g) {
             if (auto* p = tut->find(n); p && p->visible()) hints.push_back(p);
     std::erase_if(hints, [](eng::DisplayObject* h) { return h->bounds(nullptr).empty; });
     return hints;
-}
-
-std::string pathOf(const eng::DisplayObject& o) {
-    std::string p = o.name();
-    for (auto* a = o.parent(); a && a->parent(); a = a->parent()) p = a->name() + "/" + p;
-    return p;
 }
 
 /// A hint that answers a touch itself, as what it points at does, by the rules of its screen.

@@ -9,8 +9,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/i18n/Translations.hpp"
+#include "engine/store/LocalStore.hpp"
+#include "engine/store/Value.hpp"
 #include "engine/web/WebView.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "support/Gate.hpp"

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "engine/display/Clip.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/pet/Needs.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "game/shell/ProfileRow.hpp"

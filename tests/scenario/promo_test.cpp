@@ -9,6 +9,7 @@
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/RasterPicture.hpp"
+#include "engine/net/Fetcher.hpp"
 #include "game/promo/Mobile.hpp"
 #include "game/shell/GrownUpsGate.hpp"
 #include "support/Gate.hpp"

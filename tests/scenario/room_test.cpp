@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
 #include "game/care/CaringScreen.hpp"
 #include "game/care/Hospital.hpp"

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "engine/display/TextField.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/Game.hpp"
 #include "game/base/GeneralProperties.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/base/ScreenLabels.hpp"
 #include "game/care/BuyFood.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/care/Hospital.hpp"
 #include "game/match3/Match3.hpp"
 #include "game/match3/Match3Screens.hpp"
@@ -51,24 +54,23 @@ game::ScreenRegistry gameScreens() {
 }  // namespace
 
 TEST(ScreenRegistry, EveryLabelOfTheSequenceHasExactlyOneRow) {
-    using G = GeneralProperties;
     const std::vector<std::string> labels = {
         game::TitleScreen::TITLE_SCREEN,
-        G::ROOM_SCREEN,
-        G::FOOD_SCREEN,
+        game::ROOM_SCREEN,
+        game::FOOD_SCREEN,
         game::BuyFood::BUY_FOOD_SCREEN,
-        G::BATH_MENU_SCREEN,
-        G::BATH_SCREEN,
-        G::TEETH_SCREEN,
-        G::HAIR_SALON_SCREEN,
-        G::SLEEP_SCREEN,
-        G::GYM_SCREEN,
-        G::DRESSUP_SCREEN,
+        game::BATH_MENU_SCREEN,
+        game::BATH_SCREEN,
+        game::TEETH_SCREEN,
+        game::HAIR_SALON_SCREEN,
+        game::SLEEP_SCREEN,
+        game::GYM_SCREEN,
+        game::DRESSUP_SCREEN,
         game::DecorationContainer::ROOM_DECORATION_SCREEN,
         game::Mall::MALL_SCREEN,
-        G::MAP_SCREEN,
+        game::MAP_SCREEN,
         game::LEVEL_SCREEN,
-        G::HOSPITAL_SCREEN,
+        game::HOSPITAL_SCREEN,
         game::Match3::MATCH3_GAME,
         game::FruitNinja::FRUIT_NINJA,
         game::AlbaNeagraEngine::COIN_GUESS,
@@ -76,7 +78,7 @@ TEST(ScreenRegistry, EveryLabelOfTheSequenceHasExactlyOneRow) {
         game::SoundEngine::SOUND_GAME,
         game::SadOne::SAD_ONE_GAME,
         game::Flappy::FLAPPY_GAME,
-        G::LOAD_GAME,
+        game::LOAD_GAME,
         game::RESET_GAME,
     };
     std::vector<std::string> sorted = labels;

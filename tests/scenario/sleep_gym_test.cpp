@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/Stage.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/care/CaringScreen.hpp"
 #include "game/care/Gym.hpp"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Timer.hpp"
+#include "engine/anim/Tweens.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/minigames/MiniGameScreens.hpp"

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Timer.hpp"
+#include "engine/anim/Tweens.hpp"
 #include "engine/audio/RecordingBackend.hpp"
+#include "engine/audio/Sound.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/MainScreen.hpp"
+#include "game/care/CareScreens.hpp"
 #include "game/shell/ScreenRegistry.hpp"
 #include "support/GameRun.hpp"
 #include "support/TempDir.hpp"
@@ -18,7 +21,7 @@ namespace {
 class TemplateScreen : public game::MainScreen {
 public:
     // The hospital's art stands in for the template's own symbol.
-    TemplateScreen() : MainScreen(HOSPITAL_SCREEN) {}
+    TemplateScreen() : MainScreen(game::HOSPITAL_SCREEN) {}
 
     void initScreen() override {
         MainScreen::initScreen();

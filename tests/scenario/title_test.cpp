@@ -10,6 +10,7 @@
 
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
+#include "engine/store/LocalStore.hpp"
 #include "engine/web/WebView.hpp"
 #include "game/audio/Sounds.hpp"
 #include "game/base/PausableGame.hpp"

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/display/Clip.hpp"
 #include "engine/display/TextField.hpp"
@@ -15,6 +17,7 @@
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"
 #include "support/TempDir.hpp"
+#include "support/TreePath.hpp"
 
 using namespace testing_support;
 
@@ -22,12 +25,6 @@ namespace {
 
 constexpr int kAnswerTicks = 12;  // 0.2 s
 constexpr int kFingerTicks = 4;
-
-std::string pathOf(const eng::DisplayObject& o) {
-    std::string p = o.name();
-    for (auto* a = o.parent(); a && a->parent(); a = a->parent()) p = a->name() + "/" + p;
-    return p;
-}
 
 bool listens(const eng::DisplayObject& o) {
     return o.listenerCount(eng::EventType::Tap) + o.listenerCount(eng::EventType::Press) > 0;

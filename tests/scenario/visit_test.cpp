@@ -2,8 +2,12 @@
 // tween, timer, per-frame listener, loop sound or display object of a screen outlives it.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Timer.hpp"
+#include "engine/anim/Tweens.hpp"
 #include "engine/audio/RecordingBackend.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/display/Clip.hpp"
+#include "engine/display/Stage.hpp"
 #include "game/pet/Baby.hpp"
 #include "game/shell/MainClass.hpp"
 #include "game/base/MainScreen.hpp"

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/display/CairoPtr.hpp"
+#include "engine/display/Stage.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/state/Data.hpp"
 #include "support/GameRun.hpp"

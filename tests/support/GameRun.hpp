@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/RewardedVideo.hpp"
+#include "engine/audio/Sound.hpp"
 #include "engine/backend/HeadlessHost.hpp"
 #include "engine/runtime/Runtime.hpp"
 #include "engine/scene/Library.hpp"
