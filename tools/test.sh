@@ -10,7 +10,11 @@ stamp() { echo "   ($SECONDS s)"; }
 # calls return at once instead of waiting for a disk that other work keeps busy (the waits left
 # the cores idle). A TMPDIR the caller chose is kept.
 scratch=""
-cleanup() { [ -z "$scratch" ] || rm -rf "$scratch"; }
+ccache_dir=""
+cleanup() {
+  [ -z "$ccache_dir" ] || rm -rf "$ccache_dir"
+  [ -z "$scratch" ] || rm -rf "$scratch"
+}
 trap cleanup EXIT
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
   && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -ge $((4 * 1024 * 1024)) ]; then
@@ -28,6 +32,18 @@ await() {
     exit "$rc"
   fi
 }
+
+# One compiler cache for this run alone (in the scratch folder, gone at the end), so every run
+# still compiles everything once: the package check's fresh newcomer build then finds the normal
+# build's objects. Paths under the tree are hashed relative to the build folder (the newcomer's
+# is its sibling), the folder itself is left out of the hash (the line tables name sources
+# relative to it) and -Werror, which changes no object, is left out too.
+if command -v ccache >/dev/null; then
+  ccache_dir=$(mktemp -d "${TMPDIR:-/tmp}/burrow-ccache-XXXXXX")
+  export CCACHE_DIR=$ccache_dir
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1 CCACHE_IGNOREOPTIONS=-Werror CCACHE_DEPEND=1 CCACHE_NOCOMPRESS=1 \
+    CCACHE_MAXSIZE=20G
+fi
 
 echo "== build and test"
 # Both builds keep line tables only (-g1, -gline-tables-only): enough for every backtrace and
@@ -57,7 +73,8 @@ echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the
 # too; not its own session, which would give it a scheduling group of its own beside the niced rest.
 asan_log=$(mktemp "${TMPDIR:-/tmp}/burrow-asan-build-XXXXXX.log")
 set -m
-CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
+# Nothing else in the run is built with its compiler and flags: it does not use the cache.
+CCACHE_DISABLE=1 CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
   cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
     -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON -DBURROW_TEST_OPTIMIZE=-O0 >/dev/null
   cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
@@ -67,6 +84,7 @@ cleanup() {
   kill "$e2e_pid" 2>/dev/null || true
   kill -- "-$asan_pid" 2>/dev/null || true
   rm -f "$e2e_log" "$asan_log"
+  [ -z "$ccache_dir" ] || rm -rf "$ccache_dir"
   [ -z "$scratch" ] || rm -rf "$scratch"
 }
 
