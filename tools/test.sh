@@ -58,7 +58,7 @@ stamp
 # animations), so it runs beside everything after the normal build rather than after it.
 echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py), in the background"
 e2e_log=$(mktemp "${TMPDIR:-/tmp}/burrow-e2e-XXXXXX.log")
-python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" >"$e2e_log" 2>&1 &
+(python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" && stamp) >"$e2e_log" 2>&1 &
 e2e_pid=$!
 
 # The sanitizer build compiles beside the normal build's tests, the package check and the kill
@@ -77,7 +77,8 @@ set -m
 CCACHE_DISABLE=1 CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
   cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
     -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON -DBURROW_TEST_OPTIMIZE=-O0 >/dev/null
-  cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
+  cmake --build "$1/build-asan" -j "$2"
+  echo "   (built at $(($(date +%s) - $3)) s)"' asan-build "$root" "$jobs" "$(($(date +%s) - SECONDS))" >"$asan_log" 2>&1 &
 asan_pid=$!
 set +m
 cleanup() {
@@ -93,6 +94,7 @@ stamp
 
 echo "== packaged and installed from a newcomer's build: cpack, cmake --install, both copies played"
 "$root/tools/ci/package-check.sh"
+stamp
 
 echo "== the real game killed at random moments while it saves (the long run: tools/kill-loop.sh 1000)"
 KILL_ROUNDS=2 "$root/tools/kill-loop.sh" 50 "$root/build/burrow"
