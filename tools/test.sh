@@ -35,9 +35,9 @@ await() {
 
 # One compiler cache for this run alone (in the scratch folder, gone at the end), so every run
 # still compiles everything once: the package check's fresh newcomer build then finds the normal
-# build's objects. Paths under the tree are hashed relative to the build folder (the newcomer's
-# is its sibling), the folder itself is left out of the hash (the line tables name sources
-# relative to it) and -Werror, which changes no object, is left out too.
+# build's objects of the game (only those go through the cache). Paths under the tree are hashed
+# relative to the build folder (the newcomer's is its sibling), the folder itself is left out of
+# the hash (the line tables name sources relative to it) and so is -Werror, which changes no object.
 if command -v ccache >/dev/null; then
   ccache_dir=$(mktemp -d "${TMPDIR:-/tmp}/burrow-ccache-XXXXXX")
   export CCACHE_DIR=$ccache_dir
@@ -50,7 +50,7 @@ echo "== build and test"
 # sanitizer report, and a fifth less compiling than full debug information. A plain configure
 # keeps the full information for a debugger.
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DBURROW_BENCH=ON -DBURROW_WERROR=ON >/dev/null
+  -DBURROW_BENCH=ON -DBURROW_WERROR=ON -DBURROW_CCACHE_ALL=OFF >/dev/null
 cmake --build "$root/build" -j "$jobs"
 stamp
 
