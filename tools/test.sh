@@ -45,11 +45,26 @@ if command -v ccache >/dev/null; then
     CCACHE_MAXSIZE=20G
 fi
 
-# The sanitizer build compiles beside the normal build, its tests, the package check and the kill
-# loop: they leave cores idle (the one-unit steps of the build: a precompiled header, a link;
-# waits on the disk, the last long tests) that its compiles fill. It and the tests run niced: the
-# play in a real window keeps to the game's real time only when it gets the processor as soon as
-# it asks (on two busy cores a tap was otherwise missed).
+echo "== build and test"
+# Both builds keep line tables only (-g1, -gline-tables-only): enough for every backtrace and
+# sanitizer report, and a fifth less compiling than full debug information. A plain configure
+# keeps the full information for a debugger.
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DBURROW_BENCH=ON -DBURROW_WERROR=ON -DBURROW_CCACHE_ALL=OFF >/dev/null
+cmake --build "$root/build" -j "$jobs"
+stamp
+
+# The play in a real window runs in the game's own real time (about 4 minutes, mostly its
+# animations), so it runs beside everything after the normal build rather than after it.
+echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py), in the background"
+e2e_log=$(mktemp "${TMPDIR:-/tmp}/burrow-e2e-XXXXXX.log")
+(python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" && stamp) >"$e2e_log" 2>&1 &
+e2e_pid=$!
+
+# The sanitizer build compiles beside the normal build's tests, the package check and the kill
+# loop: they leave cores idle (waits on the disk, the last long tests) that its compiles fill. It
+# and the tests run niced: the play in a real window keeps to the game's real time only when it
+# gets the processor as soon as it asks (on two busy cores a tap was otherwise missed).
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the fuzzers, in the background"
 # Debug keeps the asserts; -O1 runs the scenario tests about four times faster than -O0 and
 # still reports every fault the sanitizers find. The test programs' own units, which do little of
@@ -66,32 +81,13 @@ CCACHE_DISABLE=1 CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
   echo "   (built at $(($(date +%s) - $3)) s)"' asan-build "$root" "$jobs" "$(($(date +%s) - SECONDS))" >"$asan_log" 2>&1 &
 asan_pid=$!
 set +m
-e2e_pid=""
-e2e_log=""
 cleanup() {
-  [ -z "$e2e_pid" ] || kill "$e2e_pid" 2>/dev/null || true
+  kill "$e2e_pid" 2>/dev/null || true
   kill -- "-$asan_pid" 2>/dev/null || true
-  rm -f "$asan_log"
-  [ -z "$e2e_log" ] || rm -f "$e2e_log"
+  rm -f "$e2e_log" "$asan_log"
   [ -z "$ccache_dir" ] || rm -rf "$ccache_dir"
   [ -z "$scratch" ] || rm -rf "$scratch"
 }
-
-echo "== build and test"
-# Both builds keep line tables only (-g1, -gline-tables-only): enough for every backtrace and
-# sanitizer report, and a fifth less compiling than full debug information. A plain configure
-# keeps the full information for a debugger.
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DBURROW_BENCH=ON -DBURROW_WERROR=ON -DBURROW_CCACHE_ALL=OFF >/dev/null
-cmake --build "$root/build" -j "$jobs"
-stamp
-
-# The play in a real window runs in the game's own real time (about 4 minutes, mostly its
-# animations), so it runs beside everything after the normal build rather than after it.
-echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py), in the background"
-e2e_log=$(mktemp "${TMPDIR:-/tmp}/burrow-e2e-XXXXXX.log")
-(python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" && stamp) >"$e2e_log" 2>&1 &
-e2e_pid=$!
 
 nice -n 5 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
 stamp
