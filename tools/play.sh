@@ -6,7 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BURROW_BUILD_DIR:-$root/build}
 "$root/tools/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBURROW_BENCH=OFF >/dev/null
+# Line tables only, as the test command builds: every backtrace keeps file and line, with a fifth
+# less compiling than full debug information (and the test command's objects serve this build).
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DBURROW_BENCH=OFF >/dev/null
 cmake --build "$build" --target burrow
 if [ "${1:-}" = --build-only ]; then exit 0; fi
 exec "$build/burrow" "$@"

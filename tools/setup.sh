@@ -2,7 +2,7 @@
 # Installs what Burrow needs to build, run and test on Debian (apt-get; sudo when not root).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev ccache
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev libpango1.0-dev librsvg2-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev

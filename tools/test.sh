@@ -10,7 +10,11 @@ stamp() { echo "   ($SECONDS s)"; }
 # calls return at once instead of waiting for a disk that other work keeps busy (the waits left
 # the cores idle). A TMPDIR the caller chose is kept.
 scratch=""
-cleanup() { [ -z "$scratch" ] || rm -rf "$scratch"; }
+ccache_dir=""
+cleanup() {
+  [ -z "$ccache_dir" ] || rm -rf "$ccache_dir"
+  [ -z "$scratch" ] || rm -rf "$scratch"
+}
 trap cleanup EXIT
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
   && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -ge $((4 * 1024 * 1024)) ]; then
@@ -29,12 +33,24 @@ await() {
   fi
 }
 
+# One compiler cache for this run alone (in the scratch folder, gone at the end), so every run
+# still compiles everything once: the package check's fresh newcomer build then finds the normal
+# build's objects of the game (only those go through the cache). Paths under the tree are hashed
+# relative to the build folder (the newcomer's is its sibling), the folder itself is left out of
+# the hash (the line tables name sources relative to it) and so is -Werror, which changes no object.
+if command -v ccache >/dev/null; then
+  ccache_dir=$(mktemp -d "${TMPDIR:-/tmp}/burrow-ccache-XXXXXX")
+  export CCACHE_DIR=$ccache_dir
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1 CCACHE_IGNOREOPTIONS=-Werror CCACHE_DEPEND=1 CCACHE_NOCOMPRESS=1 \
+    CCACHE_MAXSIZE=20G
+fi
+
 echo "== build and test"
 # Both builds keep line tables only (-g1, -gline-tables-only): enough for every backtrace and
 # sanitizer report, and a fifth less compiling than full debug information. A plain configure
 # keeps the full information for a debugger.
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DBURROW_BENCH=ON -DBURROW_WERROR=ON >/dev/null
+  -DBURROW_BENCH=ON -DBURROW_WERROR=ON -DBURROW_CCACHE_ALL=OFF >/dev/null
 cmake --build "$root/build" -j "$jobs"
 stamp
 
@@ -42,7 +58,7 @@ stamp
 # animations), so it runs beside everything after the normal build rather than after it.
 echo "== the game played in a real window under Xvfb with real X input (tools/e2e/run.py), in the background"
 e2e_log=$(mktemp "${TMPDIR:-/tmp}/burrow-e2e-XXXXXX.log")
-python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" >"$e2e_log" 2>&1 &
+(python3 "$root/tools/e2e/run.py" --burrow "$root/build/burrow" && stamp) >"$e2e_log" 2>&1 &
 e2e_pid=$!
 
 # The sanitizer build compiles beside the normal build's tests, the package check and the kill
@@ -57,16 +73,19 @@ echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) with the
 # too; not its own session, which would give it a scheduling group of its own beside the niced rest.
 asan_log=$(mktemp "${TMPDIR:-/tmp}/burrow-asan-build-XXXXXX.log")
 set -m
-CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
+# Nothing else in the run is built with its compiler and flags: it does not use the cache.
+CCACHE_DISABLE=1 CC=clang CXX=clang++ nice -n 19 bash -c 'set -e
   cmake -S "$1" -B "$1/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" \
     -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" -DBURROW_SANITIZE=ON -DBURROW_FUZZ=ON -DBURROW_BENCH=OFF -DBURROW_WERROR=ON -DBURROW_TEST_OPTIMIZE=-O0 >/dev/null
-  cmake --build "$1/build-asan" -j "$2"' asan-build "$root" "$jobs" >"$asan_log" 2>&1 &
+  cmake --build "$1/build-asan" -j "$2"
+  echo "   (built at $(($(date +%s) - $3)) s)"' asan-build "$root" "$jobs" "$(($(date +%s) - SECONDS))" >"$asan_log" 2>&1 &
 asan_pid=$!
 set +m
 cleanup() {
   kill "$e2e_pid" 2>/dev/null || true
   kill -- "-$asan_pid" 2>/dev/null || true
   rm -f "$e2e_log" "$asan_log"
+  [ -z "$ccache_dir" ] || rm -rf "$ccache_dir"
   [ -z "$scratch" ] || rm -rf "$scratch"
 }
 
@@ -75,6 +94,7 @@ stamp
 
 echo "== packaged and installed from a newcomer's build: cpack, cmake --install, both copies played"
 "$root/tools/ci/package-check.sh"
+stamp
 
 echo "== the real game killed at random moments while it saves (the long run: tools/kill-loop.sh 1000)"
 KILL_ROUNDS=2 "$root/tools/kill-loop.sh" 50 "$root/build/burrow"

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/display/Stage.hpp"
@@ -18,6 +17,7 @@
 #include "engine/display/Shape.hpp"
 #include "engine/display/TextField.hpp"
 #include "engine/display/CairoPtr.hpp"
+#include "engine/platform/Cores.hpp"
 #include "engine/render/Renderer.hpp"
 #include "support/Run.hpp"
 
@@ -485,7 +485,7 @@ TEST_F(RendererTest, FramesMatchAFreshDrawingAsTheTreeChanges) {
         expectSame("moving shapes on top");
         const auto& st = renderer.lastFrame();
         EXPECT_EQ(st.full, f == 0);
-        if (f == 0 && std::thread::hardware_concurrency() > 1) {
+        if (f == 0 && usableCores() > 1) {
             EXPECT_TRUE(st.threaded);
         }
         if (f > 0) {
@@ -691,7 +691,7 @@ TEST_F(RendererTest, ALargeMovingPartUnderAWideStillOneIsDrawnInBandsAndMatches)
     }
     EXPECT_FALSE(renderer.lastFrame().full);
     EXPECT_LT(renderer.lastFrame().damagedPixels, 800u * 1280 / 2);
-    if (std::thread::hardware_concurrency() > 1) {
+    if (usableCores() > 1) {
         EXPECT_TRUE(renderer.lastFrame().threaded);
     }
 }

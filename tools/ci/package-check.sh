@@ -8,7 +8,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The newcomer's build folder stands beside build/, as a newcomer's would: a compiler cache that
+# the test command shares then sees the same relative paths and reuses the normal build's objects.
+build=$(mktemp -d "$root/build-newcomer-XXXXXX")
+trap 'rm -rf "$work" "$build"' EXIT
 work=$(cd "$work" && pwd -P)
 fail() { echo "package check: $*" >&2; exit 1; }
 metainfo_name=invalid.burrow.Burrow.metainfo.xml
@@ -36,7 +39,6 @@ PY
 }
 
 echo "-- a newcomer's build: tools/play.sh --build-only, which builds the game alone"
-build=$work/newcomer
 BURROW_BUILD_DIR=$build "$root/tools/play.sh" --build-only >"$work/build.log" 2>&1 \
   || { tail -30 "$work/build.log"; fail "the newcomer's build failed"; }
 
