@@ -628,9 +628,10 @@ void flatten(const DisplayObject& o, const cairo_matrix_t& parent, std::vector<U
     for (std::size_t i = 0, n = o.numChildren(); i < n; ++i) flatten(*o.childAt(i), m, out);
 }
 
-/// Draws `u` on `cr`; `window` is the device rectangle the whole picture is drawn in.
-void drawUnit(cairo_t* cr, const Unit& u, const IRect& window) {
-    if (u.still && drawPieceFromRaster(cr, *u.obj, u.m, u.content, window)) return;
+/// Draws `u` on `cr`; `window` is the device rectangle the whole picture is drawn in. A still
+/// piece comes from its kept pictures when `pictures` allows it.
+void drawUnit(cairo_t* cr, const Unit& u, const IRect& window, bool pictures = true) {
+    if (pictures && u.still && drawPieceFromRaster(cr, *u.obj, u.m, u.content, window)) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &u.parent);
     if (u.kind == Unit::Kind::Group) {
@@ -922,7 +923,10 @@ struct Renderer::Impl {
         if (layerCount == 0) paintBackground(lc.get());
         // Pieces that became still on top of it are added without drawing it again.
         const std::size_t drawn = stats.drawn;
-        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, clip);
+        // Drawn straight, not from pictures of each piece: the kept picture is their one copy, and
+        // pictures of the pieces under it would never be laid down again (in the room they were
+        // most of the budget).
+        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, clip, {}, false);
         stats.drawn = drawn;  // counts what is drawn on the target only
         cairo_surface_flush(layer.get());
         layerCount = wanted;
@@ -1064,7 +1068,7 @@ struct Renderer::Impl {
     /// `target`, whose pixel (0, 0) is device pixel `origin`. Long runs of shapes over a large
     /// rectangle are drawn in bands of `area` (all of it drawn, rows split) on the pool.
     void drawUnits(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units,
-                   std::size_t from, std::size_t to, const IRect& area, Vec2 origin = {}) {
+                   std::size_t from, std::size_t to, const IRect& area, Vec2 origin = {}, bool pictures = true) {
         const bool bands = pool && pool->bands() > 1 && area.area() >= THREADED_MIN_PIXELS;
         auto touches = [&](const Unit& u) {
             IRect p = pixelsOf(u.ink, clip);
@@ -1073,16 +1077,16 @@ struct Renderer::Impl {
         std::size_t i = from;
         while (i < to) {
             std::size_t j = i;
-            while (j < to && units[j].kind == Unit::Kind::Shape && !units[j].still) ++j;
+            while (j < to && units[j].kind == Unit::Kind::Shape && (!pictures || !units[j].still)) ++j;
             if (bands && j - i >= THREADED_MIN_SHAPES) {
-                drawBands(target, area, r, origin, units, i, j);
+                drawBands(target, area, r, origin, units, i, j, pictures);
                 i = j;
                 continue;
             }
             // Short runs, and anything that is not a plain shape, on this thread.
             for (std::size_t end = std::max(j, i + 1); i < end; ++i) {
                 if (touches(units[i])) {
-                    drawUnit(cr, units[i], clip);
+                    drawUnit(cr, units[i], clip, pictures);
                     ++stats.drawn;
                 }
             }
@@ -1091,7 +1095,7 @@ struct Renderer::Impl {
 
     /// Draws units[from, to) that touch `select` over `area` of `target`, in bands of rows.
     void drawBands(cairo_surface_t* target, const IRect& area, const IRect& select, Vec2 origin,
-                   const std::vector<Unit>& units, std::size_t from, std::size_t to) {
+                   const std::vector<Unit>& units, std::size_t from, std::size_t to, bool pictures) {
         for (std::size_t k = from; k < to; ++k) static_cast<const Shape*>(units[k].obj)->prepare();
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
@@ -1114,7 +1118,7 @@ struct Renderer::Impl {
             cairo_set_antialias(cr.get(), aa);
             for (std::size_t k = from; k < to; ++k) {
                 IRect p = pixelsOf(units[k].ink, clip);
-                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k], clip);
+                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k], clip, pictures);
             }
         };
         pool->run(bandCount, band);
