@@ -136,6 +136,9 @@ cairo_matrix_t placed(const DisplayObject& o, const cairo_matrix_t& parent);
 //   washing bunny, a game's counters over its fruit), laid down rather than drawn again.
 // Each is drawn with the whole pixels of its placement taken out and laid down at them.
 constexpr std::size_t GROUP_RASTER_BUDGET = 16u << 20;  // bytes kept for all of them
+// A picture not laid down for this many window frames goes: the screen it was made for has
+// usually gone (its objects with it), and what a screen reuses is laid down every few frames.
+constexpr std::uint64_t GROUP_RASTER_IDLE_FRAMES = 120;
 // Larger faded subtrees (far beyond any window) are drawn the old way, into a group of the clip.
 constexpr std::int64_t GROUP_RASTER_MAX_PIXELS = 4096 * 4096;
 // A still piece larger than this (a quarter of the budget) is drawn again instead.
@@ -153,6 +156,7 @@ public:
         bool complete = true;                             ///< false: the key cannot tell this look apart, never found
         std::vector<std::uint64_t> levels;                ///< faded: keys of its own drawing and each child added
         std::vector<std::pair<IRect, SurfacePtr>> parts;  ///< a piece: each part's picture, where it goes
+        std::uint64_t lastFrame = 0;  ///< the window frame it was last laid down in
     };
     /// The kept picture of `o` of this kind for `key`, or null; counts a hit.
     cairo_surface_t* find(const DisplayObject& o, Kept kind, std::uint64_t key, const IRect& box) {
@@ -161,6 +165,7 @@ public:
         if (it == entries_.end() || !it->second.complete || it->second.key != key || !(it->second.box == box))
             return nullptr;
         it->second.lastUse = ++clock_;
+        it->second.lastFrame = frame_;
         ++counts(kind).first;
         return it->second.surface.get();
     }
@@ -182,6 +187,7 @@ public:
         auto& slot = entries_[{&o, kind}];
         bytes_ -= bytesOf(slot);
         e.lastUse = ++clock_;
+        e.lastFrame = frame_;
         slot = std::move(e);
         bytes_ += size;
         if (built) ++counts(kind).second;
@@ -195,6 +201,21 @@ public:
             if (oldest == entries_.end()) break;
             bytes_ -= bytesOf(oldest->second);
             entries_.erase(oldest);
+        }
+        stats_.bytes = bytes_;
+    }
+    /// A window frame begins: pictures idle for GROUP_RASTER_IDLE_FRAMES are let go (looked
+    /// over every few frames, the list being a few hundred long).
+    void nextFrame() {
+        std::lock_guard lock(m_);
+        if (++frame_ % 16 != 0) return;
+        for (auto i = entries_.begin(); i != entries_.end();) {
+            if (frame_ - i->second.lastFrame > GROUP_RASTER_IDLE_FRAMES) {
+                bytes_ -= bytesOf(i->second);
+                i = entries_.erase(i);
+            } else {
+                ++i;
+            }
         }
         stats_.bytes = bytes_;
     }
@@ -241,6 +262,7 @@ private:
     std::unordered_map<Id, Entry, IdHash> entries_;
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
+    std::uint64_t frame_ = 0;
     RasterCacheStats stats_;
 };
 
@@ -1146,6 +1168,7 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
     Impl& s = *impl_;
     s.stats = {};
     s.damage.clear();
+    groupRasters().nextFrame();
     const cairo_antialias_t aa = antialiasFor(quality);
     cairo_surface_t* target = cairo_get_target(cr);
     const int tw =

@@ -915,6 +915,70 @@ TEST_F(RendererTest, AStillPieceOverAMovingOneIsLaidDownFromItsPictureUntilItCha
     }
 }
 
+TEST_F(RendererTest, PiecesUnderTheKeptBottomAreDrawnIntoItWithoutPicturesOfTheirOwn) {
+    // A still room of many pieces under a moving pet: the kept bottom holds them, so a picture of
+    // each would only take memory.
+    for (int i = 0; i < 30; ++i) {
+        auto* s = add(rect(-50, -30, 100, 60, Color::rgb(0x203040u + 0x050301u * static_cast<unsigned>(i))));
+        s->setPosition(30.3 + 25.0 * i, 40.6 + 40.0 * i);
+        s->setRotation(i * 11.0);
+    }
+    auto* pet = add(rect(-60, -60, 120, 120, Color::rgb(0xaa6633)));
+    clearRasterCache();
+    for (int f = 0; f < 12; ++f) {
+        pet->setPosition(300 + 3.3 * (f % 5), 500 + 1.7 * (f % 3));
+        frame();
+        expectSame("the pet moving over the room");
+    }
+    EXPECT_EQ(rasterCacheStats().pieceBuilds, 0u);
+    EXPECT_EQ(rasterCacheStats().bytes, 0u);
+    EXPECT_LT(renderer.lastFrame().drawn, 4u) << "the room comes from the kept bottom";
+}
+
+TEST_F(RendererTest, AKeptPictureNotLaidDownForTwoSecondsIsLetGo) {
+    add(rect(0, 0, 800, 1280, Color::rgb(0xeef4ff)));
+    auto* pet = add(rect(-60, -60, 120, 120, Color::rgb(0xaa6633)));
+    auto* tub = add(std::make_unique<Shape>("tub"));
+    drawBubbles(tub->graphics(), 0xd6ecff);
+    tub->setPosition(80.35, 300.6);
+    int frameNo = 0;
+    auto frames = [&](int n, bool moving) {
+        for (int i = 0; i < n; ++i) {
+            if (moving) pet->setPosition(40 + 3.3 * (frameNo % 5), 330 + 1.7 * (frameNo % 3));
+            ++frameNo;
+            frame();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> leave;  ///< what makes the tub's picture go unused
+        bool petMoves;
+    };
+    const Case cases[] = {
+        {"the pet stops: nothing over it is drawn again", [] {}, false},
+        {"the tub goes from the tree, as with a screen that is left", [&] { tub->setVisible(false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearRasterCache();
+        tub->setVisible(true);
+        frames(4, true);
+        ASSERT_GE(rasterCacheStats().pieceBuilds, 1u);
+        ASSERT_GT(rasterCacheStats().bytes, 0u);
+        c.leave();
+        frames(100, c.petMoves);
+        EXPECT_GT(rasterCacheStats().bytes, 0u) << "still kept after 100 frames";
+        frames(60, c.petMoves);
+        EXPECT_EQ(rasterCacheStats().bytes, 0u) << "let go after two seconds";
+        // Needed again, it is made again and shows the same.
+        tub->setVisible(true);
+        const std::uint64_t built = rasterCacheStats().pieceBuilds;
+        frames(4, true);
+        EXPECT_GT(rasterCacheStats().pieceBuilds, built);
+        expectSame("the tub over the pet again");
+    }
+}
+
 TEST_F(RendererTest, AFadedSubtreeWhoseTopChangesStartsFromAPictureOfItsStillBottom) {
     add(rect(0, 0, 800, 1280, Color::rgb(0xfff0dd)));
     // Foam over the pet: a faded group of still bubbles with froth bobbing on top.
