@@ -45,7 +45,7 @@ int cubicExtrema(double p0, double p1, double p2, double p3, double out[2]) {
 }
 
 /// Exact bounds of one item's outline (without the stroke).
-Rect pathBounds(const std::vector<PathCmd>& cmds) {
+Rect pathBounds(const PathCmds& cmds) {
     Rect r;
     Vec2 cur, start;
     bool pendingMove = false;  // a lone moveTo draws nothing and must not stretch the bounds

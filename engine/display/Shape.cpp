@@ -33,7 +33,7 @@ PatternPtr makePattern(const Paint& p) {
     return PatternPtr(pat);
 }
 
-void buildPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
+void buildPath(cairo_t* cr, const PathCmds& cmds) {
     cairo_new_path(cr);
     double cx = 0, cy = 0, sx = 0, sy = 0;
     for (const auto& c : cmds) {

@@ -177,8 +177,7 @@ public:
         }
 
         PathItem out;
-        for (const PathItem& piece : scratch.items())
-            out.cmds.insert(out.cmds.end(), piece.cmds.begin(), piece.cmds.end());
+        for (const PathItem& piece : scratch.items()) out.cmds.append(piece.cmds);
         if (const json* f = field(o, "fill")) out.fill = paint(*f, joinField(at, "fill"));
         if (const json* s = field(o, "stroke")) {
             out.stroke = Paint::solid(colour(*s, joinField(at, "stroke")));
