@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -129,6 +130,13 @@ struct PathItem {
 
 class Graphics {
 public:
+    Graphics() = default;
+    Graphics(const Graphics& other);
+    Graphics& operator=(const Graphics& other);
+    Graphics(Graphics&&) noexcept = default;
+    Graphics& operator=(Graphics&&) noexcept = default;
+    ~Graphics();
+
     /// Line style for the following paths; width 0 means no stroke.
     void lineStyle(double width, Color c = {});
     void beginFill(Color c);
@@ -147,6 +155,8 @@ public:
     void drawPolygon(const std::vector<Vec2>& pts);
     /// Adds a finished item as it stands.
     void addItem(PathItem item);
+    /// Room for `n` items in all, so a drawing read from art holds no spare.
+    void reserve(std::size_t n) { items_.reserve(n); }
     /// Removes every drawn piece.
     void clear();
 
@@ -165,14 +175,20 @@ private:
     void ensureSubpath();
     void push(PathCmd::Op op, std::initializer_list<double> pts);
     void touch();
+    /// What drawing calls carry from one to the next. Made by the first that needs it: the
+    /// art's thousands of drawings are read as finished items and never need one.
+    struct Pen {
+        Vec2 at;  ///< current point
+        Vec2 subpathStart;
+        Paint fill;
+        Paint stroke;
+        double strokeWidth = 0;
+    };
+    Pen& pen();
     std::vector<PathItem> items_;
     bool open_ = false;     ///< items_.back() still takes drawing
     bool subpath_ = false;  ///< the open item has an unclosed subpath
-    Vec2 pen_;              ///< current point
-    Vec2 subpathStart_;
-    Paint fill_;
-    Paint stroke_;
-    double strokeWidth_ = 0;
+    std::unique_ptr<Pen> pen_;
     std::uint64_t revision_ = 0;
     mutable Rect bounds_;
     mutable std::uint64_t boundsRevision_ = ~0ull;
