@@ -57,6 +57,17 @@ void BM_ArtLoaded(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtLoaded)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+/// The loaded art copied whole, as each headless game of the tests starts from the one read once.
+void BM_ArtCopied(benchmark::State& state) {
+    eng::Library library;
+    library.loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
+    for (auto _ : state) {
+        eng::Library copy = library;
+        benchmark::DoNotOptimize(copy.size());
+    }
+}
+BENCHMARK(BM_ArtCopied)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 /// Peak resident memory of the real executable playing a minute of the game headless.
 void BM_PeakMemoryOfTheGame(benchmark::State& state) {
     const fs::path exe = fs::path(BURROW_BINARY_DIR) / "burrow";

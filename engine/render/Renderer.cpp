@@ -136,9 +136,12 @@ cairo_matrix_t placed(const DisplayObject& o, const cairo_matrix_t& parent);
 //   washing bunny, a game's counters over its fruit), laid down rather than drawn again.
 // Each is drawn with the whole pixels of its placement taken out and laid down at them.
 constexpr std::size_t GROUP_RASTER_BUDGET = 16u << 20;  // bytes kept for all of them
-// A picture not laid down for this many window frames goes: the screen it was made for has
-// usually gone (its objects with it), and what a screen reuses is laid down every few frames.
+// A picture whose object has not been in the window's tree for this many frames goes: the
+// screen it was made for has gone, or the object is hidden. One still in the tree is kept however
+// long it waits (a need label fading in again after a pause).
 constexpr std::uint64_t GROUP_RASTER_IDLE_FRAMES = 120;
+// The tree is looked over for the objects that keep their pictures every this many frames.
+constexpr std::uint64_t GROUP_RASTER_SWEEP_EVERY = 16;
 // Larger faded subtrees (far beyond any window) are drawn the old way, into a group of the clip.
 constexpr std::int64_t GROUP_RASTER_MAX_PIXELS = 4096 * 4096;
 // A still piece larger than this (a quarter of the budget) is drawn again instead.
@@ -156,7 +159,7 @@ public:
         bool complete = true;                             ///< false: the key cannot tell this look apart, never found
         std::vector<std::uint64_t> levels;                ///< faded: keys of its own drawing and each child added
         std::vector<std::pair<IRect, SurfacePtr>> parts;  ///< a piece: each part's picture, where it goes
-        std::uint64_t lastFrame = 0;  ///< the window frame it was last laid down in
+        std::uint64_t lastFrame = 0;  ///< the window frame its object was last seen in the tree
     };
     /// The kept picture of `o` of this kind for `key`, or null; counts a hit.
     cairo_surface_t* find(const DisplayObject& o, Kept kind, std::uint64_t key, const IRect& box) {
@@ -204,11 +207,20 @@ public:
         }
         stats_.bytes = bytes_;
     }
-    /// A window frame begins: pictures idle for GROUP_RASTER_IDLE_FRAMES are let go (looked
-    /// over every few frames, the list being a few hundred long).
-    void nextFrame() {
+    /// A window frame begins; true when it is one that looks the tree over (sweep() follows).
+    bool nextFrame() {
         std::lock_guard lock(m_);
-        if (++frame_ % 16 != 0) return;
+        return ++frame_ % GROUP_RASTER_SWEEP_EVERY == 0;
+    }
+    /// The objects of `units` are in the window's tree: their pictures stay. Pictures of objects
+    /// not seen there for GROUP_RASTER_IDLE_FRAMES go.
+    template <class Units>
+    void sweep(const Units& units) {
+        std::lock_guard lock(m_);
+        if (entries_.empty()) return;
+        for (const auto& u : units)
+            for (Kept kind : {Kept::Faded, Kept::Bottom, Kept::Piece})
+                if (auto it = entries_.find({u.obj, kind}); it != entries_.end()) it->second.lastFrame = frame_;
         for (auto i = entries_.begin(); i != entries_.end();) {
             if (frame_ - i->second.lastFrame > GROUP_RASTER_IDLE_FRAMES) {
                 bytes_ -= bytesOf(i->second);
@@ -1168,7 +1180,7 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
     Impl& s = *impl_;
     s.stats = {};
     s.damage.clear();
-    groupRasters().nextFrame();
+    const bool sweep = groupRasters().nextFrame();
     const cairo_antialias_t aa = antialiasFor(quality);
     cairo_surface_t* target = cairo_get_target(cr);
     const int tw =
@@ -1214,6 +1226,7 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
     units.reserve(s.prev.size() + 16);
     flatten(root, base, units);
     s.stats.units = units.size();
+    if (sweep) groupRasters().sweep(units);
 
     // The target still holds the last picture only if nothing about how it is drawn changed.
     const bool same = s.lastTarget == target && s.targetW == tw && s.targetH == th && s.clip == clip && s.aa == aa &&

@@ -935,7 +935,7 @@ TEST_F(RendererTest, PiecesUnderTheKeptBottomAreDrawnIntoItWithoutPicturesOfThei
     EXPECT_LT(renderer.lastFrame().drawn, 4u) << "the room comes from the kept bottom";
 }
 
-TEST_F(RendererTest, AKeptPictureNotLaidDownForTwoSecondsIsLetGo) {
+TEST_F(RendererTest, AKeptPictureGoesTwoSecondsAfterItsObjectLeftTheTree) {
     add(rect(0, 0, 800, 1280, Color::rgb(0xeef4ff)));
     auto* pet = add(rect(-60, -60, 120, 120, Color::rgb(0xaa6633)));
     auto* tub = add(std::make_unique<Shape>("tub"));
@@ -951,17 +951,20 @@ TEST_F(RendererTest, AKeptPictureNotLaidDownForTwoSecondsIsLetGo) {
     };
     struct Case {
         const char* what;
-        std::function<void()> leave;  ///< what makes the tub's picture go unused
+        std::function<void()> leave;
         bool petMoves;
+        bool kept;  ///< the tub's pictures are still there after 160 frames
     };
+    std::unique_ptr<DisplayObject> taken;
     const Case cases[] = {
-        {"the pet stops: nothing over it is drawn again", [] {}, false},
-        {"the tub goes from the tree, as with a screen that is left", [&] { tub->setVisible(false); }, true},
+        {"the pet stops: nothing is drawn over it, but the tub is still in the tree", [] {}, false, true},
+        {"the tub hidden", [&] { tub->setVisible(false); }, true, false},
+        {"the tub taken out of the tree, as with a screen left", [&] { taken = tub->removeFromParent(); }, true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearRasterCache();
-        tub->setVisible(true);
         frames(4, true);
         ASSERT_GE(rasterCacheStats().pieceBuilds, 1u);
         ASSERT_GT(rasterCacheStats().bytes, 0u);
@@ -969,12 +972,15 @@ TEST_F(RendererTest, AKeptPictureNotLaidDownForTwoSecondsIsLetGo) {
         frames(100, c.petMoves);
         EXPECT_GT(rasterCacheStats().bytes, 0u) << "still kept after 100 frames";
         frames(60, c.petMoves);
-        EXPECT_EQ(rasterCacheStats().bytes, 0u) << "let go after two seconds";
-        // Needed again, it is made again and shows the same.
+        if (c.kept) EXPECT_GT(rasterCacheStats().bytes, 0u);
+        else EXPECT_EQ(rasterCacheStats().bytes, 0u) << "let go after two seconds";
+        // Back in the tree, it is laid down again (made again when it went) and shows the same.
+        if (taken) stage().addChild(std::move(taken));
         tub->setVisible(true);
-        const std::uint64_t built = rasterCacheStats().pieceBuilds;
+        const RasterCacheStats before = rasterCacheStats();
         frames(4, true);
-        EXPECT_GT(rasterCacheStats().pieceBuilds, built);
+        if (c.kept) EXPECT_EQ(rasterCacheStats().pieceBuilds, before.pieceBuilds);
+        else EXPECT_GT(rasterCacheStats().pieceBuilds, before.pieceBuilds);
         expectSame("the tub over the pet again");
     }
 }
