@@ -165,6 +165,8 @@ def play_through(burrow, display, work, pin):
     """The first run's tutorial, then the wardrobe on the save it left; balloon pop and the first
     match-3 level on their own saves and seeds (their scripts tap blind): each a process in the
     window playing to its end. Returns [(what, peak MB)], VmHWM read from /proc while each runs."""
+    work = work / f"play-{time.monotonic_ns()}"  # each play-through (of either build) on fresh saves
+    work.mkdir()
     data = work / "play-through"
     # At level 1 the map leads only to the match-3: the wardrobe through the room's shop.
     wardrobe = (TO_ROOM + "tap shop\nwait 0.3\ntap goto_DRESSUP_tween\nwait 1.5\n" +

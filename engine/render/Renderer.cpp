@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/display/Clip.hpp"
@@ -664,7 +666,7 @@ void flatten(const DisplayObject& o, const cairo_matrix_t& parent, std::vector<U
 
 /// Draws `u` on `cr`; `window` is the device rectangle the whole picture is drawn in. A still
 /// piece comes from its kept pictures when `pictures` allows it.
-void drawUnit(cairo_t* cr, const Unit& u, const IRect& window, bool pictures = true) {
+void drawUnit(cairo_t* cr, const Unit& u, const IRect& window, bool pictures) {
     if (pictures && u.still && drawPieceFromRaster(cr, *u.obj, u.m, u.content, window)) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &u.parent);
@@ -924,6 +926,16 @@ struct Renderer::Impl {
     std::size_t layerCount = 0;
     std::vector<int> stable;  ///< per piece of `prev`: frames it has looked the same running
     SurfacePtr scratch;       ///< rows drawn wider than a damaged rectangle (see drawRect)
+    /// Pieces drawn into the kept picture from pictures of their own: those that were in it when
+    /// it was dropped for the DROPS_OFTEN-th time within DROPS_WITHIN frames (the plate under a
+    /// chewing pet drops it every ten frames), as it will be drawn again soon. The idle room drops
+    /// it at a blink now and then: drawing it straight then costs one frame, where pictures of its
+    /// pieces would hold 10 MB. Forgotten with the target, or all at once when the list grows long.
+    std::unordered_set<const DisplayObject*> redrawnOften;
+    std::uint64_t frameNo = 0;  ///< renders so far
+    std::array<std::uint64_t, 4> drops{};  ///< the renders of the last drops, oldest first
+    static constexpr std::size_t MAX_REDRAWN_OFTEN = 4096;
+    static constexpr std::uint64_t DROPS_WITHIN = 120;
 
     void dropLayer() {
         layer.reset();
@@ -939,7 +951,14 @@ struct Renderer::Impl {
         std::size_t wanted = 0;
         while (wanted < units.size() && stable[wanted] >= STABLE_FRAMES) ++wanted;
         // Something inside it changed: it is drawn again from nothing once things settle.
-        if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) dropLayer();
+        if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) {
+            if (redrawnOften.size() > MAX_REDRAWN_OFTEN) redrawnOften.clear();
+            std::rotate(drops.begin(), drops.begin() + 1, drops.end());
+            drops.back() = frameNo;
+            if (drops.front() > 0 && frameNo - drops.front() < DROPS_WITHIN)
+                for (std::size_t i = 0; i < layerCount && i < units.size(); ++i) redrawnOften.insert(units[i].obj);
+            dropLayer();
+        }
         if (wanted <= layerCount) return;
         if (!layer) {
             layer.reset(cairo_image_surface_create(cairo_image_surface_get_format(target), targetW, targetH));
@@ -958,9 +977,10 @@ struct Renderer::Impl {
         // Pieces that became still on top of it are added without drawing it again.
         const std::size_t drawn = stats.drawn;
         // Drawn straight, not from pictures of each piece: the kept picture is their one copy, and
-        // pictures of the pieces under it would never be laid down again (in the room they were
-        // most of the budget).
-        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, clip, {}, false);
+        // pictures of the pieces under it would not be laid down again while it lasts (in the room
+        // they were most of the budget). Only where it is dropped often do its pieces come from
+        // pictures (`redrawnOften`).
+        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, clip, {}, &redrawnOften);
         stats.drawn = drawn;  // counts what is drawn on the target only
         cairo_surface_flush(layer.get());
         layerCount = wanted;
@@ -1101,8 +1121,11 @@ struct Renderer::Impl {
     /// Draws the pieces of `units` that touch `r` onto `cr`, whose target is the image surface
     /// `target`, whose pixel (0, 0) is device pixel `origin`. Long runs of shapes over a large
     /// rectangle are drawn in bands of `area` (all of it drawn, rows split) on the pool.
+    /// Still pieces come from their kept pictures; with `onlyFor`, only the pieces in it do.
     void drawUnits(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units,
-                   std::size_t from, std::size_t to, const IRect& area, Vec2 origin = {}, bool pictures = true) {
+                   std::size_t from, std::size_t to, const IRect& area, Vec2 origin = {},
+                   const std::unordered_set<const DisplayObject*>* onlyFor = nullptr) {
+        auto fromPictures = [onlyFor](const Unit& u) { return u.still && (!onlyFor || onlyFor->count(u.obj) > 0); };
         const bool bands = pool && pool->bands() > 1 && area.area() >= THREADED_MIN_PIXELS;
         auto touches = [&](const Unit& u) {
             IRect p = pixelsOf(u.ink, clip);
@@ -1111,25 +1134,26 @@ struct Renderer::Impl {
         std::size_t i = from;
         while (i < to) {
             std::size_t j = i;
-            while (j < to && units[j].kind == Unit::Kind::Shape && (!pictures || !units[j].still)) ++j;
+            while (j < to && units[j].kind == Unit::Kind::Shape && !fromPictures(units[j])) ++j;
             if (bands && j - i >= THREADED_MIN_SHAPES) {
-                drawBands(target, area, r, origin, units, i, j, pictures);
+                drawBands(target, area, r, origin, units, i, j);
                 i = j;
                 continue;
             }
             // Short runs, and anything that is not a plain shape, on this thread.
             for (std::size_t end = std::max(j, i + 1); i < end; ++i) {
                 if (touches(units[i])) {
-                    drawUnit(cr, units[i], clip, pictures);
+                    drawUnit(cr, units[i], clip, fromPictures(units[i]));
                     ++stats.drawn;
                 }
             }
         }
     }
 
-    /// Draws units[from, to) that touch `select` over `area` of `target`, in bands of rows.
+    /// Draws units[from, to) that touch `select` over `area` of `target`, in bands of rows, from
+    /// their paths.
     void drawBands(cairo_surface_t* target, const IRect& area, const IRect& select, Vec2 origin,
-                   const std::vector<Unit>& units, std::size_t from, std::size_t to, bool pictures) {
+                   const std::vector<Unit>& units, std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) static_cast<const Shape*>(units[k].obj)->prepare();
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
@@ -1152,7 +1176,7 @@ struct Renderer::Impl {
             cairo_set_antialias(cr.get(), aa);
             for (std::size_t k = from; k < to; ++k) {
                 IRect p = pixelsOf(units[k].ink, clip);
-                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k], clip, pictures);
+                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k], clip, false);
             }
         };
         pool->run(bandCount, band);
@@ -1169,6 +1193,8 @@ void Renderer::reset() {
     impl_->prev.clear();
     impl_->stable.clear();
     impl_->dropLayer();
+    impl_->redrawnOften.clear();
+    impl_->drops = {};
     impl_->lastTarget = nullptr;
 }
 
@@ -1178,6 +1204,7 @@ const std::vector<PixelRect>& Renderer::damage() const { return impl_->damage; }
 
 void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color background) {
     Impl& s = *impl_;
+    ++s.frameNo;
     s.stats = {};
     s.damage.clear();
     const bool sweep = groupRasters().nextFrame();
@@ -1247,7 +1274,11 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
         dmg.add(clip);
         s.stats.full = true;
     }
-    if (!same) s.dropLayer();
+    if (!same) {
+        s.dropLayer();
+        s.redrawnOften.clear();
+        s.drops = {};
+    }
     if (!s.pool && usableCores() > 1) s.pool = std::make_unique<BandPool>();
     s.updateLayer(target, units);
     s.prev = std::move(units);

@@ -933,6 +933,38 @@ TEST_F(RendererTest, PiecesUnderTheKeptBottomAreDrawnIntoItWithoutPicturesOfThei
     EXPECT_EQ(rasterCacheStats().pieceBuilds, 0u);
     EXPECT_EQ(rasterCacheStats().bytes, 0u);
     EXPECT_LT(renderer.lastFrame().drawn, 4u) << "the room comes from the kept bottom";
+
+    // A piece under them that changes often drops the kept bottom each time: at the fourth drop
+    // within two seconds, the pieces in it are drawn into the next from pictures, which the drops
+    // after lay down again. Dropped now and then (as the idle room at a blink), it is drawn straight.
+    auto* plate = stage().childAt(0);
+    std::uint64_t builds = 0, hits = 0;
+    for (int drop = 0; drop < 8; ++drop) {
+        static_cast<Shape*>(plate)->graphics().clear();
+        static_cast<Shape*>(plate)->graphics().beginFill(Color::rgb(0x102030u + 0x101010u * static_cast<unsigned>(drop)));
+        static_cast<Shape*>(plate)->graphics().drawRect(-50, -30, 100, 60);
+        static_cast<Shape*>(plate)->graphics().endFill();
+        plate->invalidate();
+        for (int f = 0; f < (drop < 2 ? 130 : 12); ++f) {
+            pet->setPosition(300 + 3.3 * (f % 5), 500 + 1.7 * (f % 3));
+            frame();
+        }
+        expectSame("the plate changed under the room");
+        SCOPED_TRACE(drop);
+        const RasterCacheStats now = rasterCacheStats();
+        // (The few over the plate get pictures as it changes under them, as any still piece over
+        // a changing one does.)
+        if (drop < 5) {
+            EXPECT_LT(now.pieceBuilds, 15u) << "dropped now and then, or not four times within two seconds yet";
+        } else if (drop == 5) {
+            EXPECT_GE(now.pieceBuilds, builds + 15) << "dropped often: the pieces get pictures";
+        } else {
+            EXPECT_LE(now.pieceBuilds, builds + 1) << "laid down again, not drawn (but the plate)";
+            EXPECT_GE(now.pieceHits, hits + 25);
+        }
+        builds = now.pieceBuilds;
+        hits = now.pieceHits;
+    }
 }
 
 TEST_F(RendererTest, AKeptPictureGoesTwoSecondsAfterItsObjectLeftTheTree) {
@@ -972,15 +1004,21 @@ TEST_F(RendererTest, AKeptPictureGoesTwoSecondsAfterItsObjectLeftTheTree) {
         frames(100, c.petMoves);
         EXPECT_GT(rasterCacheStats().bytes, 0u) << "still kept after 100 frames";
         frames(60, c.petMoves);
-        if (c.kept) EXPECT_GT(rasterCacheStats().bytes, 0u);
-        else EXPECT_EQ(rasterCacheStats().bytes, 0u) << "let go after two seconds";
+        if (c.kept) {
+            EXPECT_GT(rasterCacheStats().bytes, 0u);
+        } else {
+            EXPECT_EQ(rasterCacheStats().bytes, 0u) << "let go after two seconds";
+        }
         // Back in the tree, it is laid down again (made again when it went) and shows the same.
         if (taken) stage().addChild(std::move(taken));
         tub->setVisible(true);
         const RasterCacheStats before = rasterCacheStats();
         frames(4, true);
-        if (c.kept) EXPECT_EQ(rasterCacheStats().pieceBuilds, before.pieceBuilds);
-        else EXPECT_GT(rasterCacheStats().pieceBuilds, before.pieceBuilds);
+        if (c.kept) {
+            EXPECT_EQ(rasterCacheStats().pieceBuilds, before.pieceBuilds);
+        } else {
+            EXPECT_GT(rasterCacheStats().pieceBuilds, before.pieceBuilds);
+        }
         expectSame("the tub over the pet again");
     }
 }
