@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -139,6 +140,33 @@ void BM_WindowFrameBottomShapeMoves(benchmark::State& state) {
     state.SetLabel(label(quality));
 }
 BENCHMARK(BM_WindowFrameBottomShapeMoves)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+/// Still pieces over moving ones, as a tub's front over the washing pet: 300 of them laid down
+/// from their kept pictures every frame, the store looked over for idle ones as it goes.
+void BM_WindowFrameStillPiecesOverMovingOnes(benchmark::State& state) {
+    Scene scene;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> x(0, STAGE_WIDTH), y(0, STAGE_HEIGHT), size(30, 90);
+    for (int i = 0; i < 300; ++i) {
+        auto* s = scene.rt.stage().add(randomShape(rng, size(rng)));
+        s->setPosition(x(rng), y(rng));
+    }
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1280));
+    Renderer renderer;
+    clearRasterCache();
+    int frame = 0;
+    for (auto _ : state) {
+        scene.move(frame++);
+        CairoPtr cr(cairo_create(surface.get()));
+        renderer.render(cr.get(), scene.rt.stage(), 3);
+        cairo_surface_flush(surface.get());
+    }
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface.get()));
+    state.counters["kept_MB"] = static_cast<double>(rasterCacheStats().bytes) / (1024.0 * 1024.0);
+    state.counters["piece_hits_per_frame"] =
+        static_cast<double>(rasterCacheStats().pieceHits) / static_cast<double>(std::max(frame, 1));
+}
+BENCHMARK(BM_WindowFrameStillPiecesOverMovingOnes)->Unit(benchmark::kMillisecond);
 
 /// Everything drawn from nothing on one thread, as a screenshot is.
 void BM_FullRedraw(benchmark::State& state) {

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,15 +41,33 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-/// The art alone: every scene file read, parsed and checked into symbols.
+/// The art alone: every scene file read, parsed and checked into symbols; and the memory the
+/// loaded library holds (in use once reading is over).
 void BM_ArtLoaded(benchmark::State& state) {
+    double heldMb = 0;
     for (auto _ : state) {
+        const auto before = mallinfo2();
         eng::Library library;
         library.loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
+        const auto after = mallinfo2();
+        heldMb = static_cast<double>(after.uordblks + after.hblkhd) / (1024.0 * 1024.0) -
+            static_cast<double>(before.uordblks + before.hblkhd) / (1024.0 * 1024.0);
         benchmark::DoNotOptimize(library.size());
     }
+    state.counters["library_MB"] = heldMb;
 }
 BENCHMARK(BM_ArtLoaded)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// The loaded art copied whole, as each headless game of the tests starts from the one read once.
+void BM_ArtCopied(benchmark::State& state) {
+    eng::Library library;
+    library.loadDirectory(fs::path(BURROW_SOURCE_DIR) / "assets" / "scenes");
+    for (auto _ : state) {
+        eng::Library copy = library;
+        benchmark::DoNotOptimize(copy.size());
+    }
+}
+BENCHMARK(BM_ArtCopied)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// Peak resident memory of the real executable playing a minute of the game headless.
 void BM_PeakMemoryOfTheGame(benchmark::State& state) {

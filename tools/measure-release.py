@@ -10,6 +10,7 @@ seconds, frame times from the game's own --stats reports (every 2 s: the median 
 given, and the worst frame of all). Prints Markdown tables.
 
     tools/measure-release.py [--pin 12,13] [--cold] [--runs 3] [--only bath,wardrobe] [--out FILE]
+    tools/measure-release.py --before OLD/burrow ...   # two builds by turns, run for run: a table each
     tools/measure-release.py --shots DIR    # each screen's script headless, a picture at the
                                             # start and the end of what is measured
 
@@ -164,6 +165,8 @@ def play_through(burrow, display, work, pin):
     """The first run's tutorial, then the wardrobe on the save it left; balloon pop and the first
     match-3 level on their own saves and seeds (their scripts tap blind): each a process in the
     window playing to its end. Returns [(what, peak MB)], VmHWM read from /proc while each runs."""
+    work = work / f"play-{time.monotonic_ns()}"  # each play-through (of either build) on fresh saves
+    work.mkdir()
     data = work / "play-through"
     # At level 1 the map leads only to the match-3: the wardrobe through the room's shop.
     wardrobe = (TO_ROOM + "tap shop\nwait 0.3\ntap goto_DRESSUP_tween\nwait 1.5\n" +
@@ -202,7 +205,16 @@ def play_through(burrow, display, work, pin):
 def start_ups(burrow, display, work, pin, runs, cold):
     """ms from the process's start to the first frame presented: (cold runs, warm runs). A cold run
     follows a drop of the page cache (root only), so the program, its libraries and its art are read
-    from the disk."""
+    from the disk. `burrow` may be a list of builds: each start is made by each of them in turn, and
+    a list of (cold, warm) comes back."""
+    if isinstance(burrow, list):
+        out = [([], []) for _ in burrow]
+        for _ in range(runs):
+            for i, b in enumerate(burrow):
+                c, w = start_ups(b, display, work, pin, 1, cold)
+                out[i][0].extend(c)
+                out[i][1].extend(w)
+        return out
     script = work / "start.txt"
     script.write_text("wait 0.5\nquit\n")
     def one():
@@ -238,6 +250,7 @@ def bench_counters(program, pin, flt):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--burrow", default=str(ROOT / "build" / "burrow"))
+    ap.add_argument("--before", help="another build, run by turns with --burrow (a table each)")
     ap.add_argument("--build", default=str(ROOT / "build"), help="where the benchmarks are")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--seconds", type=float, default=10, help="how long most screens are measured")
@@ -258,8 +271,9 @@ def main():
     work = pathlib.Path(tempfile.mkdtemp(prefix="burrow-release-"))
     xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "800x1280x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    results = {name: [] for name in wanted}
-    extra = {}
+    builds = ([("before", args.before)] if args.before else []) + [("after" if args.before else "", args.burrow)]
+    results = {(label, name): [] for label, _ in builds for name in wanted}
+    extras = {label: {} for label, _ in builds}
     try:
         for _ in range(50):
             if subprocess.run(["xdpyinfo", "-display", args.display], stdout=subprocess.DEVNULL,
@@ -268,20 +282,36 @@ def main():
             time.sleep(0.1)
         for run in range(args.runs):  # interleaved, so a busy moment of the machine spreads out
             for name in wanted:
-                save, script, settle, seconds, _, seed = (table[name] + (3,))[:6]
-                r = mw.run_scene(pathlib.Path(args.burrow), args.display, name, script, settle, seconds, work,
-                                 args.pin, save=save, seed=seed)
-                results[name].append(r)
-                print(f"run {run + 1} {name}: {r['cpu']:.3f} cores, peak {r['peak']:.1f} MB; " +
-                      ", ".join(f"{k} {v:.3f}" for k, v in sorted(r["per_thread"].items(), key=lambda kv: -kv[1])
-                                if v >= 0.005), file=sys.stderr)
+                for label, burrow in builds:
+                    save, script, settle, seconds, _, seed = (table[name] + (3,))[:6]
+                    r = mw.run_scene(pathlib.Path(burrow), args.display, name, script, settle, seconds, work,
+                                     args.pin, save=save, seed=seed)
+                    results[(label, name)].append(r)
+                    print(f"run {run + 1} {label} {name}: {r['cpu']:.3f} cores, peak {r['peak']:.1f} MB; " +
+                          ", ".join(f"{k} {v:.3f}" for k, v in sorted(r["per_thread"].items(), key=lambda kv: -kv[1])
+                                    if v >= 0.005), file=sys.stderr)
         if not args.only:
+            extra = extras[builds[-1][0]]
             extra["still"] = []
             for _ in range(args.runs):
                 b = bench_counters(pathlib.Path(args.build) / "bench_window", args.pin, "StillWindow")
                 extra["still"] += [v["cores"] for v in b.values() if "cores" in v]
-            extra["play"] = [play_through(pathlib.Path(args.burrow), args.display, work, args.pin) for _ in range(args.play_runs)]
-            extra["start"] = start_ups(pathlib.Path(args.burrow), args.display, work, args.pin, args.runs, args.cold)
+            # A minute in the room: the peak of a room scene measured for 60 s.
+            minute = scenes(60)["room"]
+            for label, _ in builds:
+                extras[label]["play"] = []
+                extras[label]["minute"] = []
+            for _ in range(args.runs):
+                for label, burrow in builds:
+                    r = mw.run_scene(pathlib.Path(burrow), args.display, "minute", minute[1], minute[2], minute[3],
+                                     work, args.pin, save=minute[0])
+                    extras[label]["minute"].append(r["peak"])
+            for _ in range(args.play_runs):
+                for label, burrow in builds:
+                    extras[label]["play"].append(play_through(pathlib.Path(burrow), args.display, work, args.pin))
+            starts = start_ups([pathlib.Path(b) for _, b in builds], args.display, work, args.pin, args.runs, args.cold)
+            for (label, _), start in zip(builds, starts):
+                extras[label]["start"] = start
             extra["flush"] = []
             for _ in range(args.runs):
                 b = bench_counters(pathlib.Path(args.build) / "bench_store_flush", one_core, ".")
@@ -293,8 +323,17 @@ def main():
         xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
 
+    text = "".join(tables(label, wanted, table, {n: results[(label, n)] for n in wanted}, extras[label])
+                   for label, _ in builds)
+    print(text, end="")
+    if args.out:
+        pathlib.Path(args.out).write_text(text)
+
+
+def tables(label, wanted, table, results, extra):
+    """The Markdown tables of one build's runs (headed by `label` when there are two builds)."""
     span = mw.span
-    rows = ["| screen | CPU (cores) | frame p95: draw / push / present / whole, ms (worst whole) | fps | redrawn a frame | peak memory |",
+    rows = ([f"**{label}**", ""] if label else []) + ["| screen | CPU (cores) | frame p95: draw / push / present / whole, ms (worst whole) | fps | redrawn a frame | peak memory |",
             "|---|---|---|---|---|---|"]
     for name in wanted:
         rs = results[name]
@@ -310,20 +349,20 @@ def main():
         rows.append(f"| {table[name][4]} | {span([r['cpu'] for r in rs], '{:.3f}')} | {' / '.join(cols)} "
                     f"({'—' if worst is None else f'{worst:.1f}'}) | {fps} | {redrawn} % | {span([r['peak'] for r in rs], '{:.0f}')} MB |")
     text = "\n".join(rows) + "\n"
-    if extra:
+    if "play" in extra:
         text += "\n| also | measured |\n|---|---|\n"
-        text += f"| a still window (bench_window StillWindowSecond), CPU | {span(extra['still'], '{:.4f}')} cores |\n"
+        if "still" in extra:
+            text += f"| a still window (bench_window StillWindowSecond), CPU | {span(extra['still'], '{:.4f}')} cores |\n"
+        text += f"| peak memory (VmHWM), a minute in the room | {span(extra['minute'], '{:.1f}')} MB |\n"
         for i, (what, _) in enumerate(extra["play"][0]):
             text += f"| peak memory (VmHWM), {what} | {span([p[i][1] for p in extra['play']], '{:.1f}')} MB |\n"
         colds, warms = extra["start"]
         if colds:
             text += f"| start-up to the first frame presented, cold (page cache dropped) | {span(colds, '{:.0f}')} ms |\n"
         text += f"| start-up to the first frame presented, warm | {span(warms, '{:.0f}')} ms (median {statistics.median([w for w in warms if w is not None]):.0f}) |\n"
-        for name in extra["flush"][0] if extra["flush"] else []:
+        for name in extra["flush"][0] if extra.get("flush") else []:
             text += f"| {name} (bench_store_flush) | {span([f.get(name) for f in extra['flush']], '{:.3f}')} ms |\n"
-    print(text, end="")
-    if args.out:
-        pathlib.Path(args.out).write_text(text)
+    return text + "\n"
 
 
 if __name__ == "__main__":

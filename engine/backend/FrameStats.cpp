@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "engine/render/Renderer.hpp"
+
 namespace eng {
 
 namespace {
@@ -121,12 +123,13 @@ void FrameStats::report(double now) {
         line, sizeof line,
         "stats fps %.1f frames %zu draw p50 %.2f p95 %.2f max %.2f ms, push p50 %.2f p95 %.2f ms, present "
         "p50 %.2f p95 %.2f ms, tick p50 %.2f p95 %.2f ms, whole p50 %.2f p95 %.2f max %.2f ms, redrawn "
-        "%.1f%% of the window and %.0f of %.0f pieces a frame, cpu %.3f cores, rss %.1f MB peak %.1f MB, threads %d",
+        "%.1f%% of the window and %.0f of %.0f pieces a frame, cpu %.3f cores, rss %.1f MB peak %.1f MB, threads %d, kept pictures %.1f MB",
         static_cast<double>(window_.size()) / elapsed, window_.size(), percentile(draw, 0.5), percentile(draw, 0.95),
         percentile(draw, 1), percentile(push, 0.5), percentile(push, 0.95), percentile(present, 0.5),
         percentile(present, 0.95), percentile(tick, 0.5), percentile(tick, 0.95), percentile(whole, 0.5),
         percentile(whole, 0.95), percentile(whole, 1), area, perFrame(drawnPieces), perFrame(pieces),
-        (cpu - lastCpu_) / elapsed, statusMb("VmRSS"), statusMb("VmHWM"), threadCount());
+        (cpu - lastCpu_) / elapsed, statusMb("VmRSS"), statusMb("VmHWM"), threadCount(),
+        static_cast<double>(rasterCacheStats().bytes) / (1024.0 * 1024.0));
     *out_ << line << std::endl;
     window_.clear();
     last_ = now;

@@ -27,7 +27,7 @@ Placement placementAt(const Layer& layer, int frame) {
     Placement p = k->at;
     if (k->at.tween && next && next->frame > k->frame) {
         double t = static_cast<double>(frame - k->frame) / (next->frame - k->frame);
-        double e = k->at.ease(t);
+        double e = Ease{k->at.ease}(t);
         auto lerp = [e](double a, double b) { return a + (b - a) * e; };
         p.x = lerp(k->at.x, next->at.x);
         p.y = lerp(k->at.y, next->at.y);

@@ -45,7 +45,7 @@ int cubicExtrema(double p0, double p1, double p2, double p3, double out[2]) {
 }
 
 /// Exact bounds of one item's outline (without the stroke).
-Rect pathBounds(const std::vector<PathCmd>& cmds) {
+Rect pathBounds(const PathCmds& cmds) {
     Rect r;
     Vec2 cur, start;
     bool pendingMove = false;  // a lone moveTo draws nothing and must not stretch the bounds
@@ -106,6 +106,27 @@ std::atomic<std::uint64_t> g_revisions{0};
 
 void Graphics::touch() { revision_ = ++g_revisions; }
 
+Graphics::Graphics(const Graphics& other)
+    : items_(other.items_),
+      open_(other.open_),
+      subpath_(other.subpath_),
+      pen_(other.pen_ ? std::make_unique<Pen>(*other.pen_) : nullptr),
+      revision_(other.revision_),
+      bounds_(other.bounds_),
+      boundsRevision_(other.boundsRevision_) {}
+
+Graphics& Graphics::operator=(const Graphics& other) {
+    if (this != &other) *this = Graphics(other);
+    return *this;
+}
+
+Graphics::~Graphics() = default;
+
+Graphics::Pen& Graphics::pen() {
+    if (!pen_) pen_ = std::make_unique<Pen>();
+    return *pen_;
+}
+
 bool Color::parse(std::string_view s, Color& out) {
     if (s.size() < 2 || s[0] != '#') return false;
     s.remove_prefix(1);
@@ -128,10 +149,11 @@ Color Color::rgb(std::uint32_t hex, double alpha) {
 
 PathItem& Graphics::current() {
     if (!open_) {
+        const Pen& p = pen();
         PathItem item;
-        item.fill = fill_;
-        item.stroke = strokeWidth_ > 0 ? stroke_ : Paint{};
-        item.strokeWidth = strokeWidth_ > 0 ? strokeWidth_ : 1;
+        item.fill = p.fill;
+        item.stroke = p.strokeWidth > 0 ? p.stroke : Paint{};
+        item.strokeWidth = p.strokeWidth > 0 ? p.strokeWidth : 1;
         items_.push_back(std::move(item));
         open_ = true;
         subpath_ = false;
@@ -155,23 +177,25 @@ void Graphics::push(PathCmd::Op op, std::initializer_list<double> pts) {
 void Graphics::ensureSubpath() {
     current();
     if (!subpath_) {
-        push(PathCmd::Op::Move, {pen_.x, pen_.y});
-        subpathStart_ = pen_;
+        Pen& p = pen();
+        push(PathCmd::Op::Move, {p.at.x, p.at.y});
+        p.subpathStart = p.at;
         subpath_ = true;
     }
 }
 
 void Graphics::lineStyle(double width, Color c) {
     bool on = width > 0;
-    stroke_ = on ? Paint::solid(c) : Paint{};
-    strokeWidth_ = on ? width : 0;
+    Pen& p = pen();
+    p.stroke = on ? Paint::solid(c) : Paint{};
+    p.strokeWidth = on ? width : 0;
     if (!open_) return;
     PathItem& item = items_.back();
-    bool same = item.stroke.kind == stroke_.kind && (!on || (item.stroke.color == c && item.strokeWidth == width));
+    bool same = item.stroke.kind == p.stroke.kind && (!on || (item.stroke.color == c && item.strokeWidth == width));
     if (same) return;  // a trail that restates its style every segment stays one piece
     if (!item.fill.none()) {
         // Inside a fill the outline is one piece: the new style is the item's style.
-        item.stroke = stroke_;
+        item.stroke = p.stroke;
         item.strokeWidth = on ? width : 1;
         touch();
         return;
@@ -186,18 +210,18 @@ void Graphics::beginFill(Color c) { beginFill(Paint::solid(c)); }
 
 void Graphics::beginFill(Paint p) {
     flush();
-    fill_ = std::move(p);
+    pen().fill = std::move(p);
 }
 
 void Graphics::endFill() {
     if (open_ && subpath_ && !items_.back().fill.none()) push(PathCmd::Op::Close, {});
     flush();
-    fill_ = Paint{};
+    if (pen_) pen_->fill = Paint{};
 }
 
 void Graphics::moveTo(double x, double y) {
     current();
-    pen_ = subpathStart_ = {x, y};
+    pen().at = pen().subpathStart = {x, y};
     push(PathCmd::Op::Move, {x, y});
     subpath_ = true;
 }
@@ -205,25 +229,25 @@ void Graphics::moveTo(double x, double y) {
 void Graphics::lineTo(double x, double y) {
     ensureSubpath();
     push(PathCmd::Op::Line, {x, y});
-    pen_ = {x, y};
+    pen().at = {x, y};
 }
 
 void Graphics::curveTo(double cx, double cy, double x, double y) {
     ensureSubpath();
     push(PathCmd::Op::Quad, {cx, cy, x, y});
-    pen_ = {x, y};
+    pen().at = {x, y};
 }
 
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     ensureSubpath();
     push(PathCmd::Op::Cubic, {c1x, c1y, c2x, c2y, x, y});
-    pen_ = {x, y};
+    pen().at = {x, y};
 }
 
 void Graphics::closePath() {
     if (!open_ || !subpath_) return;
     push(PathCmd::Op::Close, {});
-    pen_ = subpathStart_;
+    pen().at = pen().subpathStart;
     subpath_ = false;
 }
 
@@ -289,10 +313,7 @@ void Graphics::addItem(PathItem item) {
 void Graphics::clear() {
     items_.clear();
     flush();
-    pen_ = subpathStart_ = {};
-    fill_ = Paint{};
-    stroke_ = Paint{};
-    strokeWidth_ = 0;
+    pen_.reset();
     touch();
 }
 

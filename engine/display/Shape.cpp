@@ -35,7 +35,7 @@ PatternPtr makePattern(const Paint& p) {
     return PatternPtr(pat);
 }
 
-void buildPath(cairo_t* cr, const std::vector<PathCmd>& cmds) {
+void buildPath(cairo_t* cr, const PathCmds& cmds) {
     cairo_new_path(cr);
     double cx = 0, cy = 0, sx = 0, sy = 0;
     for (const auto& c : cmds) {
@@ -94,7 +94,7 @@ private:
 
 /// Whether every edge of the fill lies under the stroke: each outline goes back to where it
 /// began (a fill closes an open outline with a line its stroke does not draw).
-bool strokeTracesEveryEdge(const std::vector<PathCmd>& cmds, bool roundCaps) {
+bool strokeTracesEveryEdge(const PathCmds& cmds, bool roundCaps) {
     double sx = 0, sy = 0, cx = 0, cy = 0;
     bool open = false;
     auto closes = [&] { return !open || (roundCaps && cx == sx && cy == sy); };

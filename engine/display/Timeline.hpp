@@ -21,7 +21,9 @@ struct Placement {
     bool visible = true;
     int frame = 0;                ///< frame the instance (a clip) is sent to on this key; 0 = leave it
     bool tween = false;           ///< interpolate from this key to the layer's next key
-    Ease ease{EaseKind::Linear};  ///< ease of that interpolation (named in the file, resolved on reading)
+    /// Ease of that interpolation (named in the file, resolved on reading): a kind only, as the
+    /// art names no swing or overshoot, which keeps the art's ten thousand keys small.
+    EaseKind ease = EaseKind::Linear;
 };
 
 struct Keyframe {

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -137,6 +139,12 @@ cairo_matrix_t placed(const DisplayObject& o, const cairo_matrix_t& parent);
 //   washing bunny, a game's counters over its fruit), laid down rather than drawn again.
 // Each is drawn with the whole pixels of its placement taken out and laid down at them.
 constexpr std::size_t GROUP_RASTER_BUDGET = 16u << 20;  // bytes kept for all of them
+// A picture whose object has not been in the window's tree for this many frames goes: the
+// screen it was made for has gone, or the object is hidden. One still in the tree is kept however
+// long it waits (a need label fading in again after a pause).
+constexpr std::uint64_t GROUP_RASTER_IDLE_FRAMES = 120;
+// The tree is looked over for the objects that keep their pictures every this many frames.
+constexpr std::uint64_t GROUP_RASTER_SWEEP_EVERY = 16;
 // Larger faded subtrees (far beyond any window) are drawn the old way, into a group of the clip.
 constexpr std::int64_t GROUP_RASTER_MAX_PIXELS = 4096 * 4096;
 // A still piece larger than this (a quarter of the budget) is drawn again instead.
@@ -154,6 +162,7 @@ public:
         bool complete = true;                             ///< false: the key cannot tell this look apart, never found
         std::vector<std::uint64_t> levels;                ///< faded: keys of its own drawing and each child added
         std::vector<std::pair<IRect, SurfacePtr>> parts;  ///< a piece: each part's picture, where it goes
+        std::uint64_t lastFrame = 0;  ///< the window frame its object was last seen in the tree
     };
     /// The kept picture of `o` of this kind for `key`, or null; counts a hit.
     cairo_surface_t* find(const DisplayObject& o, Kept kind, std::uint64_t key, const IRect& box) {
@@ -162,6 +171,7 @@ public:
         if (it == entries_.end() || !it->second.complete || it->second.key != key || !(it->second.box == box))
             return nullptr;
         it->second.lastUse = ++clock_;
+        it->second.lastFrame = frame_;
         ++counts(kind).first;
         return it->second.surface.get();
     }
@@ -183,6 +193,7 @@ public:
         auto& slot = entries_[{&o, kind}];
         bytes_ -= bytesOf(slot);
         e.lastUse = ++clock_;
+        e.lastFrame = frame_;
         slot = std::move(e);
         bytes_ += size;
         if (built) ++counts(kind).second;
@@ -196,6 +207,30 @@ public:
             if (oldest == entries_.end()) break;
             bytes_ -= bytesOf(oldest->second);
             entries_.erase(oldest);
+        }
+        stats_.bytes = bytes_;
+    }
+    /// A window frame begins; true when it is one that looks the tree over (sweep() follows).
+    bool nextFrame() {
+        std::lock_guard lock(m_);
+        return ++frame_ % GROUP_RASTER_SWEEP_EVERY == 0;
+    }
+    /// The objects of `units` are in the window's tree: their pictures stay. Pictures of objects
+    /// not seen there for GROUP_RASTER_IDLE_FRAMES go.
+    template <class Units>
+    void sweep(const Units& units) {
+        std::lock_guard lock(m_);
+        if (entries_.empty()) return;
+        for (const auto& u : units)
+            for (Kept kind : {Kept::Faded, Kept::Bottom, Kept::Piece})
+                if (auto it = entries_.find({u.obj, kind}); it != entries_.end()) it->second.lastFrame = frame_;
+        for (auto i = entries_.begin(); i != entries_.end();) {
+            if (frame_ - i->second.lastFrame > GROUP_RASTER_IDLE_FRAMES) {
+                bytes_ -= bytesOf(i->second);
+                i = entries_.erase(i);
+            } else {
+                ++i;
+            }
         }
         stats_.bytes = bytes_;
     }
@@ -242,6 +277,7 @@ private:
     std::unordered_map<Id, Entry, IdHash> entries_;
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
+    std::uint64_t frame_ = 0;
     RasterCacheStats stats_;
 };
 
@@ -633,9 +669,10 @@ void flatten(const DisplayObject& o, const cairo_matrix_t& parent, std::vector<U
     for (std::size_t i = 0, n = o.numChildren(); i < n; ++i) flatten(*o.childAt(i), m, out);
 }
 
-/// Draws `u` on `cr`; `window` is the device rectangle the whole picture is drawn in.
-void drawUnit(cairo_t* cr, const Unit& u, const IRect& window) {
-    if (u.still && drawPieceFromRaster(cr, *u.obj, u.m, u.content, window)) return;
+/// Draws `u` on `cr`; `window` is the device rectangle the whole picture is drawn in. A still
+/// piece comes from its kept pictures when `pictures` allows it.
+void drawUnit(cairo_t* cr, const Unit& u, const IRect& window, bool pictures) {
+    if (pictures && u.still && drawPieceFromRaster(cr, *u.obj, u.m, u.content, window)) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &u.parent);
     if (u.kind == Unit::Kind::Group) {
@@ -896,6 +933,16 @@ struct Renderer::Impl {
     /// Pieces from here up were cut out of the kept picture lately and rejoin it slowly.
     std::size_t rejoinFrom = std::numeric_limits<std::size_t>::max();
     SurfacePtr scratch;       ///< rows drawn wider than a damaged rectangle (see drawRect)
+    /// Pieces drawn into the kept picture from pictures of their own: those that were in it when
+    /// it was dropped for the DROPS_OFTEN-th time within DROPS_WITHIN frames (the plate under a
+    /// chewing pet drops it every ten frames), as it will be drawn again soon. The idle room drops
+    /// it at a blink now and then: drawing it straight then costs one frame, where pictures of its
+    /// pieces would hold 10 MB. Forgotten with the target, or all at once when the list grows long.
+    std::unordered_set<const DisplayObject*> redrawnOften;
+    std::uint64_t frameNo = 0;  ///< renders so far
+    std::array<std::uint64_t, 4> drops{};  ///< the renders of the last drops, oldest first
+    static constexpr std::size_t MAX_REDRAWN_OFTEN = 4096;
+    static constexpr std::uint64_t DROPS_WITHIN = 120;
 
     void dropLayer() {
         layer.reset();
@@ -911,7 +958,10 @@ struct Renderer::Impl {
         stable = std::move(now);
         // Something inside it changed: it is cut back to the pieces below, or drawn again from
         // nothing once things settle.
-        if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) cutLayer(units);
+        if (layer && (layerCount > units.size() || (layerCount > 0 && stable[layerCount - 1] == 0))) {
+            noteChange(units);
+            cutLayer(units);
+        }
         std::size_t wanted = 0;
         while (wanted < units.size() && stable[wanted] >= (wanted >= rejoinFrom ? REJOIN_FRAMES : STABLE_FRAMES))
             ++wanted;
@@ -933,10 +983,24 @@ struct Renderer::Impl {
         if (layerCount == 0) paintBackground(lc.get());
         // Pieces that became still on top of it are added without drawing it again.
         const std::size_t drawn = stats.drawn;
-        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, clip);
+        // Drawn straight, not from pictures of each piece: the kept picture is their one copy, and
+        // pictures of the pieces under it would not be laid down again while it lasts (in the room
+        // they were most of the budget). Only where it is dropped often do its pieces come from
+        // pictures (`redrawnOften`).
+        drawUnits(lc.get(), layer.get(), clip, units, layerCount, wanted, clip, {}, &redrawnOften);
         stats.drawn = drawn;  // counts what is drawn on the target only
         cairo_surface_flush(layer.get());
         layerCount = wanted;
+    }
+
+    /// Counts a change inside the kept picture; when they come often, the pieces in it are marked
+    /// to be drawn into it from pictures of their own (`redrawnOften`), as it is redrawn soon.
+    void noteChange(const std::vector<Unit>& units) {
+        if (redrawnOften.size() > MAX_REDRAWN_OFTEN) redrawnOften.clear();
+        std::rotate(drops.begin(), drops.begin() + 1, drops.end());
+        drops.back() = frameNo;
+        if (drops.front() > 0 && frameNo - drops.front() < DROPS_WITHIN)
+            for (std::size_t i = 0; i < layerCount && i < units.size(); ++i) redrawnOften.insert(units[i].obj);
     }
 
     /// Cuts the kept picture back to the pieces below the first one in it that changed (a strip a
@@ -975,7 +1039,7 @@ struct Renderer::Impl {
             cairo_set_antialias(lc.get(), aa);
             paintBackground(lc.get());
             const std::size_t drawn = stats.drawn;
-            drawUnits(lc.get(), layer.get(), band, units, 0, keep, band);
+            drawUnits(lc.get(), layer.get(), band, units, 0, keep, band, {}, &redrawnOften);
             stats.drawn = drawn;
         }
         cairo_surface_flush(layer.get());
@@ -1119,8 +1183,11 @@ struct Renderer::Impl {
     /// Draws the pieces of `units` that touch `r` onto `cr`, whose target is the image surface
     /// `target`, whose pixel (0, 0) is device pixel `origin`. Long runs of shapes over a large
     /// rectangle are drawn in bands of `area` (all of it drawn, rows split) on the pool.
+    /// Still pieces come from their kept pictures; with `onlyFor`, only the pieces in it do.
     void drawUnits(cairo_t* cr, cairo_surface_t* target, const IRect& r, const std::vector<Unit>& units,
-                   std::size_t from, std::size_t to, const IRect& area, Vec2 origin = {}) {
+                   std::size_t from, std::size_t to, const IRect& area, Vec2 origin = {},
+                   const std::unordered_set<const DisplayObject*>* onlyFor = nullptr) {
+        auto fromPictures = [onlyFor](const Unit& u) { return u.still && (!onlyFor || onlyFor->count(u.obj) > 0); };
         const bool bands = pool && pool->bands() > 1 && area.area() >= THREADED_MIN_PIXELS;
         auto touches = [&](const Unit& u) {
             IRect p = pixelsOf(u.ink, clip);
@@ -1129,7 +1196,7 @@ struct Renderer::Impl {
         std::size_t i = from;
         while (i < to) {
             std::size_t j = i;
-            while (j < to && units[j].kind == Unit::Kind::Shape && !units[j].still) ++j;
+            while (j < to && units[j].kind == Unit::Kind::Shape && !fromPictures(units[j])) ++j;
             if (bands && j - i >= THREADED_MIN_SHAPES) {
                 drawBands(target, area, r, origin, units, i, j);
                 i = j;
@@ -1138,14 +1205,15 @@ struct Renderer::Impl {
             // Short runs, and anything that is not a plain shape, on this thread.
             for (std::size_t end = std::max(j, i + 1); i < end; ++i) {
                 if (touches(units[i])) {
-                    drawUnit(cr, units[i], clip);
+                    drawUnit(cr, units[i], clip, fromPictures(units[i]));
                     ++stats.drawn;
                 }
             }
         }
     }
 
-    /// Draws units[from, to) that touch `select` over `area` of `target`, in bands of rows.
+    /// Draws units[from, to) that touch `select` over `area` of `target`, in bands of rows, from
+    /// their paths.
     void drawBands(cairo_surface_t* target, const IRect& area, const IRect& select, Vec2 origin,
                    const std::vector<Unit>& units, std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) static_cast<const Shape*>(units[k].obj)->prepare();
@@ -1170,7 +1238,7 @@ struct Renderer::Impl {
             cairo_set_antialias(cr.get(), aa);
             for (std::size_t k = from; k < to; ++k) {
                 IRect p = pixelsOf(units[k].ink, clip);
-                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k], clip);
+                if (!p.empty() && overlaps(p, rows) && overlaps(p, select)) drawUnit(cr.get(), units[k], clip, false);
             }
         };
         pool->run(bandCount, band);
@@ -1187,6 +1255,8 @@ void Renderer::reset() {
     impl_->prev.clear();
     impl_->stable.clear();
     impl_->dropLayer();
+    impl_->redrawnOften.clear();
+    impl_->drops = {};
     impl_->lastTarget = nullptr;
 }
 
@@ -1196,8 +1266,10 @@ const std::vector<PixelRect>& Renderer::damage() const { return impl_->damage; }
 
 void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color background) {
     Impl& s = *impl_;
+    ++s.frameNo;
     s.stats = {};
     s.damage.clear();
+    const bool sweep = groupRasters().nextFrame();
     const cairo_antialias_t aa = antialiasFor(quality);
     cairo_surface_t* target = cairo_get_target(cr);
     const int tw =
@@ -1243,6 +1315,7 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
     units.reserve(s.prev.size() + 16);
     flatten(root, base, units);
     s.stats.units = units.size();
+    if (sweep) groupRasters().sweep(units);
 
     // The target still holds the last picture only if nothing about how it is drawn changed.
     const bool same = s.lastTarget == target && s.targetW == tw && s.targetH == th && s.clip == clip && s.aa == aa &&
@@ -1263,7 +1336,11 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
         dmg.add(clip);
         s.stats.full = true;
     }
-    if (!same) s.dropLayer();
+    if (!same) {
+        s.dropLayer();
+        s.redrawnOften.clear();
+        s.drops = {};
+    }
     if (!s.pool && usableCores() > 1) s.pool = std::make_unique<BandPool>();
     s.updateLayer(target, units);
     s.prev = std::move(units);

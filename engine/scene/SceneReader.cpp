@@ -122,6 +122,7 @@ public:
     [[nodiscard]] Graphics items(const json& v, const std::string& at) const {
         if (!v.is_array()) fail(at, "must be a list of items, not " + typeName(v));
         Graphics g;
+        g.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) g.addItem(item(v[i], indexed(at, i)));
         return g;
     }
@@ -177,8 +178,7 @@ public:
         }
 
         PathItem out;
-        for (const PathItem& piece : scratch.items())
-            out.cmds.insert(out.cmds.end(), piece.cmds.begin(), piece.cmds.end());
+        for (const PathItem& piece : scratch.items()) out.cmds.append(piece.cmds);
         if (const json* f = field(o, "fill")) out.fill = paint(*f, joinField(at, "fill"));
         if (const json* s = field(o, "stroke")) {
             out.stroke = Paint::solid(colour(*s, joinField(at, "stroke")));
@@ -355,7 +355,7 @@ public:
             if (const json* v = field(k, "visible")) p.visible = flag(*v, joinField(kat, "visible"));
             if (const json* v = field(k, "frame_of_child")) p.frame = frame(*v, joinField(kat, "frame_of_child"));
             if (const json* v = field(k, "ease")) {
-                p.ease = ease(*v, joinField(kat, "ease"));
+                p.ease = ease(*v, joinField(kat, "ease")).kind;
                 p.tween = true;  // naming an ease asks for a tween
             }
             if (const json* v = field(k, "tween")) p.tween = flag(*v, joinField(kat, "tween"));

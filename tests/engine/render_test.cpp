@@ -995,6 +995,114 @@ TEST_F(RendererTest, AStillPieceOverAMovingOneIsLaidDownFromItsPictureUntilItCha
     }
 }
 
+TEST_F(RendererTest, PiecesUnderTheKeptBottomAreDrawnIntoItWithoutPicturesOfTheirOwn) {
+    // A still room of many pieces under a moving pet: the kept bottom holds them, so a picture of
+    // each would only take memory.
+    for (int i = 0; i < 30; ++i) {
+        auto* s = add(rect(-50, -30, 100, 60, Color::rgb(0x203040u + 0x050301u * static_cast<unsigned>(i))));
+        s->setPosition(30.3 + 25.0 * i, 40.6 + 40.0 * i);
+        s->setRotation(i * 11.0);
+    }
+    auto* pet = add(rect(-60, -60, 120, 120, Color::rgb(0xaa6633)));
+    clearRasterCache();
+    for (int f = 0; f < 12; ++f) {
+        pet->setPosition(300 + 3.3 * (f % 5), 500 + 1.7 * (f % 3));
+        frame();
+        expectSame("the pet moving over the room");
+    }
+    EXPECT_EQ(rasterCacheStats().pieceBuilds, 0u);
+    EXPECT_EQ(rasterCacheStats().bytes, 0u);
+    EXPECT_LT(renderer.lastFrame().drawn, 4u) << "the room comes from the kept bottom";
+
+    // A piece under them that changes often drops the kept bottom each time: at the fourth drop
+    // within two seconds, the pieces in it are drawn into the next from pictures, which the drops
+    // after lay down again. Dropped now and then (as the idle room at a blink), it is drawn straight.
+    auto* plate = stage().childAt(0);
+    std::uint64_t builds = 0, hits = 0;
+    for (int drop = 0; drop < 8; ++drop) {
+        static_cast<Shape*>(plate)->graphics().clear();
+        static_cast<Shape*>(plate)->graphics().beginFill(Color::rgb(0x102030u + 0x101010u * static_cast<unsigned>(drop)));
+        static_cast<Shape*>(plate)->graphics().drawRect(-50, -30, 100, 60);
+        static_cast<Shape*>(plate)->graphics().endFill();
+        plate->invalidate();
+        for (int f = 0; f < (drop < 2 ? 130 : 12); ++f) {
+            pet->setPosition(300 + 3.3 * (f % 5), 500 + 1.7 * (f % 3));
+            frame();
+        }
+        expectSame("the plate changed under the room");
+        SCOPED_TRACE(drop);
+        const RasterCacheStats now = rasterCacheStats();
+        // (The few over the plate get pictures as it changes under them, as any still piece over
+        // a changing one does.)
+        if (drop < 5) {
+            EXPECT_LT(now.pieceBuilds, 15u) << "dropped now and then, or not four times within two seconds yet";
+        } else if (drop == 5) {
+            EXPECT_GE(now.pieceBuilds, builds + 15) << "dropped often: the pieces get pictures";
+        } else {
+            EXPECT_LE(now.pieceBuilds, builds + 1) << "laid down again, not drawn (but the plate)";
+            EXPECT_GE(now.pieceHits, hits + 25);
+        }
+        builds = now.pieceBuilds;
+        hits = now.pieceHits;
+    }
+}
+
+TEST_F(RendererTest, AKeptPictureGoesTwoSecondsAfterItsObjectLeftTheTree) {
+    add(rect(0, 0, 800, 1280, Color::rgb(0xeef4ff)));
+    auto* pet = add(rect(-60, -60, 120, 120, Color::rgb(0xaa6633)));
+    auto* tub = add(std::make_unique<Shape>("tub"));
+    drawBubbles(tub->graphics(), 0xd6ecff);
+    tub->setPosition(80.35, 300.6);
+    int frameNo = 0;
+    auto frames = [&](int n, bool moving) {
+        for (int i = 0; i < n; ++i) {
+            if (moving) pet->setPosition(40 + 3.3 * (frameNo % 5), 330 + 1.7 * (frameNo % 3));
+            ++frameNo;
+            frame();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        bool petMoves;
+        bool kept;  ///< the tub's pictures are still there after 160 frames
+    };
+    std::unique_ptr<DisplayObject> taken;
+    const Case cases[] = {
+        {"the pet stops: nothing is drawn over it, but the tub is still in the tree", [] {}, false, true},
+        {"the tub hidden", [&] { tub->setVisible(false); }, true, false},
+        {"the tub taken out of the tree, as with a screen left", [&] { taken = tub->removeFromParent(); }, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearRasterCache();
+        frames(4, true);
+        ASSERT_GE(rasterCacheStats().pieceBuilds, 1u);
+        ASSERT_GT(rasterCacheStats().bytes, 0u);
+        c.leave();
+        frames(100, c.petMoves);
+        EXPECT_GT(rasterCacheStats().bytes, 0u) << "still kept after 100 frames";
+        frames(60, c.petMoves);
+        if (c.kept) {
+            EXPECT_GT(rasterCacheStats().bytes, 0u);
+        } else {
+            EXPECT_EQ(rasterCacheStats().bytes, 0u) << "let go after two seconds";
+        }
+        // Back in the tree, it is laid down again (made again when it went) and shows the same.
+        if (taken) stage().addChild(std::move(taken));
+        tub->setVisible(true);
+        const RasterCacheStats before = rasterCacheStats();
+        frames(4, true);
+        if (c.kept) {
+            EXPECT_EQ(rasterCacheStats().pieceBuilds, before.pieceBuilds);
+        } else {
+            EXPECT_GT(rasterCacheStats().pieceBuilds, before.pieceBuilds);
+        }
+        expectSame("the tub over the pet again");
+    }
+}
+
 TEST_F(RendererTest, AFadedSubtreeWhoseTopChangesStartsFromAPictureOfItsStillBottom) {
     add(rect(0, 0, 800, 1280, Color::rgb(0xfff0dd)));
     // Foam over the pet: a faded group of still bubbles with froth bobbing on top.

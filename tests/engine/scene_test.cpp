@@ -590,7 +590,7 @@ TEST(SceneClip, KeysInheritWhatTheyLeaveOut) {
     EXPECT_EQ(a.scaleY, 2);
     EXPECT_EQ(a.frame, 3);
     EXPECT_TRUE(a.tween);  // an ease asks for a tween
-    EXPECT_EQ(a.ease.kind, EaseKind::QuadOut);
+    EXPECT_EQ(a.ease, EaseKind::QuadOut);
 
     const Placement& b = keys[1].at;
     EXPECT_EQ(b.x, 10);
@@ -602,7 +602,7 @@ TEST(SceneClip, KeysInheritWhatTheyLeaveOut) {
     EXPECT_FALSE(b.visible);
     EXPECT_EQ(b.frame, 0);  // sending the child to a frame is that key's alone
     EXPECT_TRUE(b.tween);
-    EXPECT_EQ(b.ease.kind, EaseKind::QuadOut);
+    EXPECT_EQ(b.ease, EaseKind::QuadOut);
 
     const Placement& c = keys[2].at;
     EXPECT_FALSE(c.tween);
@@ -611,7 +611,7 @@ TEST(SceneClip, KeysInheritWhatTheyLeaveOut) {
 
     const Placement& d = keys[3].at;
     EXPECT_TRUE(d.tween);
-    EXPECT_EQ(d.ease.kind, EaseKind::BounceOut);
+    EXPECT_EQ(d.ease, EaseKind::BounceOut);
     EXPECT_EQ(def<ClipSymbol>(lib, "C").totalFrames, 12);
 }
 

@@ -189,7 +189,7 @@ TEST(ShapeOutline, AFillUnderItsOutlineGivesThePixelsOfTheFillAntialiasedUnderIt
                 for (double turn : turns)
                     for (double dx : shifts) {
                         PathItem item;
-                        item.cmds = c.cmds;
+                        for (const PathCmd& k : c.cmds) item.cmds.push_back(k);
                         item.fill = c.fill;
                         item.stroke = Paint::solid(c.stroke);
                         // The narrowest device width of the outline is px (the y scale is 0.93).

@@ -99,6 +99,9 @@ TEST_F(WindowFrames, MatchADrawingFromNothingThroughTheRoomAndPetting) {
     // The idle room redraws the pet and the labels, not the room under them.
     EXPECT_LT(static_cast<double>(redrawn - roomRedrawn) / static_cast<double>(frames - roomFrames), W * H * 0.4);
     EXPECT_LE(difference(), 2) << "the idle room";
+    // Its kept pictures are what it lays down again, a few MB, not the whole 16 MB budget: the room
+    // under the pet is in the kept bottom picture alone, and the title's pictures have gone.
+    EXPECT_LT(eng::rasterCacheStats().bytes, std::size_t{4} << 20);
 
     const eng::Vec2 chest = g.rt->stage().find("bpart_chest_2")->bounds(nullptr).centre();
     eng::Input& in = g.rt->input();
