@@ -26,6 +26,12 @@ target_link_options(burrow_engine INTERFACE -fsanitize=fuzzer-no-link)
 # Inputs are kept small, but a reader with a size limit is fed inputs on both sides of it.
 set(FUZZ_MAX_LEN_promo_fuzz 80000)  # the promotion list's limit is 64 KiB
 
+# The page's text is fitted at sizes from a continuous range, so the font caches grow with almost
+# every input, and libFuzzer's leak check after each such input (a whole-heap scan) was nearly all
+# of this fuzzer's time (3000 runs: 55 s with it, 2.3 s without). LeakSanitizer still looks for
+# leaks when the run ends and fails it on any; only the input that leaked is no longer named.
+set(FUZZ_OPTIONS_page_fuzz -detect_leaks=0)
+
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
 foreach(src ${FUZZ_SOURCES})
   get_filename_component(fname ${src} NAME_WE)
@@ -50,7 +56,7 @@ foreach(src ${FUZZ_SOURCES})
     set(seeds "")
   endif()
   add_test(NAME ${target}
-           COMMAND ${target} -runs=20000 -max_len=${max_len} -timeout=10
+           COMMAND ${target} -runs=20000 -max_len=${max_len} -timeout=10 ${FUZZ_OPTIONS_${fname}}
                    -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${fname}/ ${work} ${seeds})
   # The fuzzers are among the longest tests: started first, they do not run alone at the end.
   set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS fuzz COST 1500)
