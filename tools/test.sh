@@ -49,8 +49,8 @@ echo "== build and test"
 # Both builds keep line tables only (-g1, -gline-tables-only): enough for every backtrace and
 # sanitizer report, and a fifth less compiling than full debug information. A plain configure
 # keeps the full information for a debugger. Here each suite of the scenario tests runs as one
-# test in both builds (a process each case read the scenes and built a game for one case only;
-# gtest's output names the case that fails); a plain configure keeps one test a case.
+# test in both builds (each case's own process read the scenes and built a game for that case
+# alone; gtest's output names the case that fails); a plain configure keeps one test a case.
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DBURROW_BENCH=ON -DBURROW_WERROR=ON -DBURROW_CCACHE_ALL=OFF -DBURROW_GROUP_SCENARIOS=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"

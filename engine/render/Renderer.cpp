@@ -939,15 +939,23 @@ struct Renderer::Impl {
     /// it at a blink now and then: drawing it straight then costs one frame, where pictures of its
     /// pieces would hold 10 MB. Forgotten with the target, or all at once when the list grows long.
     std::unordered_set<const DisplayObject*> redrawnOften;
-    std::uint64_t frameNo = 0;  ///< renders so far
-    std::array<std::uint64_t, 4> drops{};  ///< the renders of the last drops, oldest first
-    static constexpr std::size_t MAX_REDRAWN_OFTEN = 4096;
+    static constexpr std::size_t DROPS_OFTEN = 4;
     static constexpr std::uint64_t DROPS_WITHIN = 120;
+    static constexpr std::size_t MAX_REDRAWN_OFTEN = 4096;
+    std::uint64_t frameNo = 0;                       ///< renders so far
+    std::array<std::uint64_t, DROPS_OFTEN> drops{};  ///< the renders of the last drops, oldest first
 
     void dropLayer() {
         layer.reset();
         layerCount = 0;
         rejoinFrom = std::numeric_limits<std::size_t>::max();
+    }
+
+    /// The kept picture dropped and what was learnt of how often it is: the target changed.
+    void forgetLayer() {
+        dropLayer();
+        redrawnOften.clear();
+        drops = {};
     }
 
     /// Keeps the kept picture in step with this frame's pieces, before `prev` becomes them.
@@ -1254,9 +1262,7 @@ Renderer::~Renderer() = default;
 void Renderer::reset() {
     impl_->prev.clear();
     impl_->stable.clear();
-    impl_->dropLayer();
-    impl_->redrawnOften.clear();
-    impl_->drops = {};
+    impl_->forgetLayer();
     impl_->lastTarget = nullptr;
 }
 
@@ -1336,11 +1342,7 @@ void Renderer::render(cairo_t* cr, const DisplayObject& root, int quality, Color
         dmg.add(clip);
         s.stats.full = true;
     }
-    if (!same) {
-        s.dropLayer();
-        s.redrawnOften.clear();
-        s.drops = {};
-    }
+    if (!same) s.forgetLayer();
     if (!s.pool && usableCores() > 1) s.pool = std::make_unique<BandPool>();
     s.updateLayer(target, units);
     s.prev = std::move(units);
